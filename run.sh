@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game (Release) and starts it from the repository root.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+./tools/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_TESTS=OFF >/dev/null
+cmake --build build --target quillmere -j "$(nproc)"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "QUILLMERE needs a display. Start it from a desktop session, or under Xvfb:" >&2
+  echo "  xvfb-run -a -s \"-screen 0 1920x1080x24\" ./build/quillmere" >&2
+  exit 1
+fi
+exec ./build/quillmere

@@ -1,0 +1,113 @@
+#include "core/AssetManager.hpp"
+
+#include "core/Mp3Reader.hpp"
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+const char* const notFoundMessage = "The file has not been found...";
+
+} // namespace
+
+std::string toNativePath(const std::string& path)
+{
+    std::string native = path;
+#ifndef _WIN32
+    std::replace(native.begin(), native.end(), '\\', '/');
+#endif
+    return native;
+}
+
+AssetManager::TextureTable& AssetManager::textures()
+{
+    static TextureTable table;
+    return table;
+}
+
+AssetManager::MusicTable& AssetManager::music()
+{
+    static MusicTable table;
+    return table;
+}
+
+AssetManager::FontTable& AssetManager::fonts()
+{
+    static FontTable table;
+    return table;
+}
+
+void AssetManager::loadTexture(const std::string& name, const std::string& path)
+{
+    auto texture = std::make_shared<sf::Texture>();
+    if (!texture->loadFromFile(toNativePath(path))) {
+        std::cout << notFoundMessage << std::endl;
+        return;
+    }
+    textures()[name] = texture;
+}
+
+void AssetManager::loadMusic(const std::string& name, const std::string& path)
+{
+    Mp3Reader::registerWithSfml();
+    auto stream = std::make_shared<sf::Music>();
+    if (!stream->openFromFile(toNativePath(path)))
+        std::cout << notFoundMessage << std::endl;
+    // A stream that failed to open is kept too: playing it is silent.
+    music()[name] = stream;
+}
+
+void AssetManager::loadFont(const std::string& name, const std::string& path)
+{
+    auto font = std::make_shared<sf::Font>();
+    if (!font->loadFromFile(toNativePath(path))) {
+        std::cout << notFoundMessage << std::endl;
+        return;
+    }
+    fonts()[name] = font;
+}
+
+std::shared_ptr<sf::Texture>& AssetManager::getTexture(const std::string& name) { return textures()[name]; }
+std::shared_ptr<sf::Music>& AssetManager::getMusic(const std::string& name) { return music()[name]; }
+std::shared_ptr<sf::Font>& AssetManager::getFont(const std::string& name) { return fonts()[name]; }
+
+sf::Texture& AssetManager::getLoadedTexture(const std::string& name)
+{
+    auto& texture = textures().at(name);
+    if (!texture)
+        throw std::out_of_range("texture not loaded: " + name);
+    return *texture;
+}
+
+std::shared_ptr<sf::Texture> AssetManager::getTextureOrEmpty(const std::string& name)
+{
+    auto& texture = textures()[name];
+    if (!texture)
+        texture = std::make_shared<sf::Texture>();
+    return texture;
+}
+
+void AssetManager::play(const std::string& name)
+{
+    auto found = music().find(name);
+    if (found != music().end() && found->second)
+        found->second->play();
+}
+
+void AssetManager::setVolume(const std::string& name, float volume)
+{
+    auto found = music().find(name);
+    if (found != music().end() && found->second)
+        found->second->setVolume(volume);
+}
+
+void AssetManager::clear()
+{
+    textures().clear();
+    for (auto& entry : music())
+        if (entry.second)
+            entry.second->stop();
+    music().clear();
+    fonts().clear();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+
+// The process-wide store of loaded media, by short name. Every sound, music and short
+// effects alike, is an sf::Music stream played by name.
+class AssetManager {
+public:
+    using TextureTable = std::map<std::string, std::shared_ptr<sf::Texture>>;
+    using MusicTable = std::map<std::string, std::shared_ptr<sf::Music>>;
+    using FontTable = std::map<std::string, std::shared_ptr<sf::Font>>;
+
+    static void loadTexture(const std::string& name, const std::string& path);
+    static void loadMusic(const std::string& name, const std::string& path);
+    static void loadFont(const std::string& name, const std::string& path);
+
+    // Missing names are inserted with an empty pointer, which is returned.
+    static std::shared_ptr<sf::Texture>& getTexture(const std::string& name);
+    static std::shared_ptr<sf::Music>& getMusic(const std::string& name);
+    static std::shared_ptr<sf::Font>& getFont(const std::string& name);
+    // The stored texture; throws std::out_of_range for a name never stored.
+    static sf::Texture& getLoadedTexture(const std::string& name);
+    // The stored texture, or an empty one when it could not be loaded (the level goes on).
+    static std::shared_ptr<sf::Texture> getTextureOrEmpty(const std::string& name);
+
+    // Plays the named stream if it exists (a missing name plays nothing).
+    static void play(const std::string& name);
+    static void setVolume(const std::string& name, float volume);
+
+    // Empties textures, then music (stopping every stream), then fonts.
+    static void clear();
+
+    static TextureTable& textures();
+    static MusicTable& music();
+    static FontTable& fonts();
+};
+
+// Asset names are written with backslashes ("Assets\Textures\start.png"); this turns them
+// into a path the file system of this platform opens.
+std::string toNativePath(const std::string& path);

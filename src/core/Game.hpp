@@ -1,0 +1,34 @@
+#pragma once
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Clock.hpp>
+
+// Owns the window and drives the frame loop: events, update, clear, draw, present.
+class Game {
+public:
+    Game(unsigned int width, unsigned int height, const char* title);
+
+    // Builds the screens and runs frames until the window closes.
+    void run();
+    void init();
+    void update(float dt);
+
+    // One frame of the loop, without the frame clock (tests drive it with a fixed dt).
+    void frame(float dt);
+
+    sf::RenderWindow& getWindow() { return window; }
+    int getFinishedStates() const { return finishedStates; }
+
+private:
+    unsigned int windowWidth;
+    unsigned int windowHeight;
+    const char* title;
+    sf::Color clearColor;
+    sf::Clock frameClock;
+    int frameCount = 0;
+    int lastFps = 0;
+    sf::Clock fpsClock;
+    sf::RenderWindow window;
+    int finishedStates = 0;
+};

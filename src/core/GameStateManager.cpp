@@ -1,0 +1,39 @@
+#include "core/GameStateManager.hpp"
+
+#include <iostream>
+
+GameStateManager& GameStateManager::instance()
+{
+    static GameStateManager manager;
+    return manager;
+}
+
+void GameStateManager::registerState(const std::string& name, std::shared_ptr<GameState> state)
+{
+    states[name] = std::move(state);
+}
+
+void GameStateManager::setCurrent(sf::RenderWindow& window, const std::string& name)
+{
+    auto found = states.find(name);
+    if (found == states.end() || !found->second) {
+        std::cerr << "No screen is registered as \"" << name << "\"" << std::endl;
+        return;
+    }
+    std::shared_ptr<GameState> next = found->second;
+    if (next == current)
+        return;
+    // Keep the old screen alive while it exits, even if exit re-registers screens.
+    std::shared_ptr<GameState> old = current;
+    if (old)
+        old->exit();
+    current = next;
+    current->init(window);
+}
+
+void GameStateManager::reset()
+{
+    current.reset();
+    states.clear();
+    useGamepad = false;
+}

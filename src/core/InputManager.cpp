@@ -1,0 +1,104 @@
+#include "core/InputManager.hpp"
+
+#include <SFML/Window/Mouse.hpp>
+
+namespace {
+
+const sf::Keyboard::Key preRegisteredKeys[] = {
+    sf::Keyboard::W,     sf::Keyboard::A,    sf::Keyboard::S,      sf::Keyboard::D,
+    sf::Keyboard::Space, sf::Keyboard::Num1, sf::Keyboard::Num2,   sf::Keyboard::Up,
+    sf::Keyboard::Left,  sf::Keyboard::Down, sf::Keyboard::Right,  sf::Keyboard::Home,
+    sf::Keyboard::End,   sf::Keyboard::PageUp, sf::Keyboard::PageDown, sf::Keyboard::Enter,
+    sf::Keyboard::Q,     sf::Keyboard::E,    sf::Keyboard::LAlt,   sf::Keyboard::RControl,
+};
+
+template <typename Table>
+void clearTable(Table& table)
+{
+    for (auto& entry : table)
+        entry.second = false;
+}
+
+} // namespace
+
+InputManager& InputManager::instance()
+{
+    static InputManager manager;
+    return manager;
+}
+
+void InputManager::init(sf::RenderWindow& target)
+{
+    target.setKeyRepeatEnabled(false);
+    for (sf::Keyboard::Key key : preRegisteredKeys) {
+        keysPressed[key] = false;
+        keysReleased[key] = false;
+        keysHeld[key] = false;
+    }
+    for (int b = 0; b < sf::Mouse::ButtonCount; ++b) {
+        auto button = static_cast<sf::Mouse::Button>(b);
+        mouseButtonsPressed[button] = false;
+        mouseButtonsReleased[button] = false;
+        mouseButtonsHeld[button] = false;
+    }
+    mousePosition = {0, 0};
+}
+
+void InputManager::handleEvent(const sf::Event& event)
+{
+    switch (event.type) {
+    case sf::Event::KeyPressed:
+        keysPressed[event.key.code] = true;
+        keysHeld[event.key.code] = true;
+        break;
+    case sf::Event::KeyReleased:
+        keysReleased[event.key.code] = true;
+        keysHeld[event.key.code] = false;
+        break;
+    case sf::Event::MouseButtonPressed:
+        mouseButtonsPressed[event.mouseButton.button] = true;
+        mouseButtonsHeld[event.mouseButton.button] = true;
+        break;
+    case sf::Event::MouseButtonReleased:
+        mouseButtonsReleased[event.mouseButton.button] = true;
+        mouseButtonsHeld[event.mouseButton.button] = false;
+        break;
+    case sf::Event::MouseMoved:
+        mousePosition = window ? sf::Mouse::getPosition(*window)
+                               : sf::Vector2i(event.mouseMove.x, event.mouseMove.y);
+        break;
+    case sf::Event::Resized:
+        if (window)
+            mousePosition = sf::Mouse::getPosition(*window);
+        break;
+    default:
+        break;
+    }
+}
+
+void InputManager::resetFrame()
+{
+    clearTable(keysPressed);
+    clearTable(keysReleased);
+    clearTable(mouseButtonsPressed);
+    clearTable(mouseButtonsReleased);
+}
+
+bool InputManager::isKeyDown(sf::Keyboard::Key key) { return keysHeld[key]; }
+bool InputManager::isKeyPressed(sf::Keyboard::Key key) { return keysPressed[key]; }
+bool InputManager::isKeyReleased(sf::Keyboard::Key key) { return keysReleased[key]; }
+bool InputManager::isMouseButtonPressed(sf::Mouse::Button button) { return mouseButtonsPressed[button]; }
+bool InputManager::isMouseButtonReleased(sf::Mouse::Button button) { return mouseButtonsReleased[button]; }
+bool InputManager::isMouseButtonDown(sf::Mouse::Button button) { return mouseButtonsHeld[button]; }
+
+void InputManager::reset()
+{
+    keysPressed.clear();
+    keysHeld.clear();
+    keysReleased.clear();
+    mouseButtonsPressed.clear();
+    mouseButtonsReleased.clear();
+    mouseButtonsHeld.clear();
+    mousePosition = {0, 0};
+    window = nullptr;
+}

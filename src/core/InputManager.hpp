@@ -1,0 +1,41 @@
+#pragma once
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <map>
+
+// Keyboard and mouse state for one frame: what went down, what came up, what is held.
+class InputManager {
+public:
+    static InputManager& instance();
+
+    void init(sf::RenderWindow& window);
+    void handleEvent(const sf::Event& event);
+    // Clears the pressed and released tables; held keys and the mouse position stay.
+    void resetFrame();
+
+    bool isKeyDown(sf::Keyboard::Key key);
+    bool isKeyPressed(sf::Keyboard::Key key);
+    bool isKeyReleased(sf::Keyboard::Key key);
+    bool isMouseButtonPressed(sf::Mouse::Button button);
+    bool isMouseButtonReleased(sf::Mouse::Button button);
+    bool isMouseButtonDown(sf::Mouse::Button button);
+    sf::Vector2i getMousePosition() const { return mousePosition; }
+
+    // Forgets everything, including the bound window (used between tests).
+    void reset();
+
+    std::map<sf::Keyboard::Key, bool> keysPressed;
+    std::map<sf::Keyboard::Key, bool> keysHeld;
+    std::map<sf::Keyboard::Key, bool> keysReleased;
+    std::map<sf::Mouse::Button, bool> mouseButtonsPressed;
+    std::map<sf::Mouse::Button, bool> mouseButtonsReleased;
+    std::map<sf::Mouse::Button, bool> mouseButtonsHeld;
+    sf::Vector2i mousePosition{0, 0};
+    // The window mouse positions are measured in; without one the events' own coordinates count.
+    sf::RenderWindow* window = nullptr;
+
+private:
+    InputManager() = default;
+};

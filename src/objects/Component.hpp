@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class GameObject;
+
+// The base of every ...CP class: one piece of behaviour owned by a GameObject.
+class Component {
+public:
+    Component(std::weak_ptr<GameObject> owner, std::string id);
+    virtual ~Component() = default;
+
+    virtual void update(float dt) = 0;
+    virtual std::string getId() const { return id; }
+    virtual void setId(const std::string& newId) { id = newId; }
+    // Called once the whole level is built, when siblings can be found.
+    virtual void init() = 0;
+
+    std::weak_ptr<GameObject> owner;
+
+protected:
+    std::string id;
+};

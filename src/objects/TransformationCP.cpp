@@ -1,0 +1,61 @@
+#include "objects/TransformationCP.hpp"
+
+#include "objects/GameObject.hpp"
+#include "objects/GraphicsCP.hpp"
+#include "physics/RigidBodyCP.hpp"
+
+namespace {
+
+// The snapshot is refreshed every sixth update, so it lags the object by up to six frames.
+constexpr int updatesPerSnapshot = 5;
+
+} // namespace
+
+TransformationCP::TransformationCP(const sf::Vector2f& start, std::weak_ptr<GameObject> ownerObject,
+                                   std::string name)
+    : Component(std::move(ownerObject), std::move(name)), origin(start), startPosition(start)
+{
+}
+
+void TransformationCP::init()
+{
+    speedLocked = false;
+    position = startPosition;
+    auto object = owner.lock();
+    if (!object)
+        return;
+    if (auto graphics = object->getComponent<GraphicsCP>()) {
+        const sf::IntRect rect = graphics->getSprite()->getTextureRect();
+        setOrigin(sf::Vector2f(static_cast<float>(rect.width / 2), static_cast<float>(rect.height / 2)));
+    }
+    if (auto body = object->getComponent<RigidBodyCP>())
+        rigidBody = body;
+}
+
+void TransformationCP::update(float dt)
+{
+    if (++snapshotCounter > updatesPerSnapshot) {
+        savedPosition = position;
+        snapshotCounter = 0;
+    }
+    if (forcedSpeed != 0.f && !speedLocked)
+        speed = forcedSpeed;
+    position.x += speed * direction.x * dt;
+    position.y += speed * direction.y * dt;
+    if (rigidBody)
+        rigidBody->position = position;
+}
+
+void TransformationCP::setSpeed(float value)
+{
+    if (!speedLocked)
+        speed = value;
+}
+
+void TransformationCP::restoreSavedPosition()
+{
+    position = savedPosition;
+    if (rigidBody)
+        rigidBody->position = position;
+    snapshotCounter = 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "objects/Component.hpp"
+
+#include <SFML/System/Vector2.hpp>
+
+#include <memory>
+
+// A physical body: the collision response puts its object back to its last snapshot.
+class RigidBodyCP : public Component {
+public:
+    RigidBodyCP(std::weak_ptr<GameObject> owner, std::string id, const sf::Vector2f& velocity, float mass,
+                float inverseMass);
+
+    void update(float) override {}
+    void init() override {}
+
+    // Stops the owner and puts it back where its transformation last saved it.
+    void onCollision(const std::shared_ptr<GameObject>& other);
+
+    float mass;
+    float inverseMass;
+    sf::Vector2f position{0.f, 0.f};
+    sf::Vector2f velocity;
+};

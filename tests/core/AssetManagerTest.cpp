@@ -1,0 +1,110 @@
+#include "core/AssetManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+std::string writeImage(const std::string& name, unsigned width, unsigned height)
+{
+    sf::Image image;
+    image.create(width, height, sf::Color::Red);
+    std::string path = (std::filesystem::temp_directory_path() / name).string();
+    image.saveToFile(path);
+    return path;
+}
+
+// Captures what the store prints on standard output.
+class CoutCapture {
+public:
+    CoutCapture() : old(std::cout.rdbuf(buffer.rdbuf())) {}
+    ~CoutCapture() { std::cout.rdbuf(old); }
+    std::string text() const { return buffer.str(); }
+
+private:
+    std::ostringstream buffer;
+    std::streambuf* old;
+};
+
+class AssetManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { AssetManager::clear(); }
+    void TearDown() override { AssetManager::clear(); }
+};
+
+TEST_F(AssetManagerTest, LoadingTheSameNameAgainReplacesButHoldersKeepTheirs)
+{
+    AssetManager::loadTexture("tex", writeImage("quillmere_a.png", 4, 4));
+    auto first = AssetManager::getTexture("tex");
+    AssetManager::loadTexture("tex", writeImage("quillmere_b.png", 8, 2));
+    EXPECT_NE(AssetManager::getTexture("tex"), first);
+    EXPECT_EQ(first->getSize(), sf::Vector2u(4, 4));
+    EXPECT_EQ(AssetManager::getTexture("tex")->getSize(), sf::Vector2u(8, 2));
+}
+
+TEST_F(AssetManagerTest, FailedLoadPrintsTheMessageAndKeepsTheEarlierTexture)
+{
+    AssetManager::loadTexture("tex", writeImage("quillmere_c.png", 4, 4));
+    auto kept = AssetManager::getTexture("tex");
+    CoutCapture capture;
+    AssetManager::loadTexture("tex", "Assets\\Textures\\does_not_exist.png");
+    EXPECT_EQ(capture.text(), "The file has not been found...\n");
+    EXPECT_EQ(AssetManager::getTexture("tex"), kept);
+}
+
+TEST_F(AssetManagerTest, UnknownNamesReadEmptyAndGetLoadedThrows)
+{
+    EXPECT_FALSE(AssetManager::getMusic("never"));
+    EXPECT_FALSE(AssetManager::getTexture("never"));
+    EXPECT_THROW(AssetManager::getLoadedTexture("nothing-here"), std::out_of_range);
+    AssetManager::play("never"); // a missing stream plays nothing, quietly
+}
+
+TEST_F(AssetManagerTest, FailedMusicIsStoredAsASilentStream)
+{
+    CoutCapture capture;
+    AssetManager::loadMusic("ghost", "Assets\\Music\\missing.mp3");
+    EXPECT_EQ(capture.text(), "The file has not been found...\n");
+    ASSERT_TRUE(AssetManager::getMusic("ghost"));
+    AssetManager::getMusic("ghost")->play();
+}
+
+TEST_F(AssetManagerTest, BackslashPathOpensAFileAndMp3DecodesWithItsDuration)
+{
+    AssetManager::loadMusic("tone", "tests\\fixtures\\tone.mp3");
+    auto tone = AssetManager::getMusic("tone");
+    ASSERT_TRUE(tone);
+    EXPECT_EQ(tone->getChannelCount(), 2u);
+    EXPECT_EQ(tone->getSampleRate(), 44100u);
+    EXPECT_NEAR(tone->getDuration().asSeconds(), 1.0f, 0.06f);
+}
+
+TEST_F(AssetManagerTest, ClearStopsAPlayingStreamEvenWhenSomeoneHoldsIt)
+{
+    AssetManager::loadMusic("tone", "tests/fixtures/tone.mp3");
+    auto held = AssetManager::getMusic("tone");
+    held->play();
+    EXPECT_EQ(held->getStatus(), sf::SoundSource::Playing);
+    AssetManager::clear();
+    EXPECT_EQ(held->getStatus(), sf::SoundSource::Stopped);
+    EXPECT_TRUE(AssetManager::music().empty());
+}
+
+TEST_F(AssetManagerTest, NonMp3FilesAreNotClaimedByTheMp3Reader)
+{
+    std::string path = (std::filesystem::temp_directory_path() / "quillmere_junk.mp3").string();
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fputs("this is not audio at all, just some text to resync on", f);
+        std::fclose(f);
+    }
+    CoutCapture capture;
+    AssetManager::loadMusic("junk", path);
+    EXPECT_EQ(capture.text(), "The file has not been found...\n");
+}
+
+} // namespace
