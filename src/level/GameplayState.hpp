@@ -1,18 +1,66 @@
 #pragma once
 
 #include "core/GameState.hpp"
+#include "level/tiled/TiledMap.hpp"
 
+#include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/View.hpp>
 
+#include <filesystem>
+#include <initializer_list>
+#include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
+class GameObject;
+class RenderCP;
+
+// The level screen: builds a level from the Tiled map, runs its frame (removal, camera,
+// victory and defeat, component updates, physics) and draws it in layer order.
 class GameplayState : public GameState {
 public:
+    using GridSize = std::pair<int, int>;               // (rows, columns)
+    using CellList = std::vector<std::pair<int, int>>;  // (row, column) for walls
+
+    GameplayState();
+
     void init(sf::RenderWindow& window) override;
     void exit() override;
     void update(float dt) override;
     void draw() override;
 
-private:
+    void loadMap(const std::string& fileName, const sf::Vector2f& offset);
+
+    // Builders of map objects; each appends what it builds to gameObjects.
+    void createPlayer(const tiled::Object& object, const tiled::Layer& objectLayer);
+    void createBoundary(const tiled::Object& object, const tiled::Layer& objectLayer);
+    void createSpawner(const tiled::Object& object, const tiled::Layer& objectLayer, const GridSize& gridSize,
+                       const CellList& blockedCells, int tileSize);
+    std::shared_ptr<GameObject> createEnemy(const tiled::Object& object, const tiled::Layer& objectLayer,
+                                            const std::string& suffix);
+    void createBoss(const tiled::Object& object, const tiled::Layer& objectLayer);
+    void linkBossToPlayers();
+
+    // Prints one line per missing property (naming the object) and answers whether all exist.
+    static bool hasProperties(const tiled::Object& object, std::initializer_list<const char*> names);
+
+    // The process-wide render list, rebuilt every update and drawn sorted by layer.
+    static std::vector<std::shared_ptr<RenderCP>>& renderList();
+
     std::shared_ptr<sf::RenderWindow> window;
+    std::vector<std::shared_ptr<GameObject>> gameObjects;
+    std::map<std::string, std::vector<int>> animationFrames;
+    bool won = false;
+    bool lost = false;
+    std::shared_ptr<sf::Music> music;
+    std::unordered_map<std::string, std::shared_ptr<sf::Texture>> tilesetTextures;
+    std::filesystem::path assetRoot;
+    int tileSize = 0;
+    sf::View camera;
+    sf::View defaultView;
 };

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "physics/Manifold.hpp"
+
+#include <SFML/Graphics/Rect.hpp>
+
+#include <memory>
+#include <vector>
+
+class GameObject;
+
+using ObjectList = std::vector<std::shared_ptr<GameObject>>;
+using ManifoldList = std::vector<std::shared_ptr<Manifold>>;
+
+// The overlap test: on a hit, the normal points from b towards a along the axis of least overlap.
+bool testOverlap(const sf::FloatRect& a, const sf::FloatRect& b, sf::Vector2f& normal, float& penetration);
+void detectCollisions(const ObjectList& objects, ManifoldList& manifolds);
+void resolveCollisions(const ManifoldList& manifolds);
+// Runs the contact pass in sub-steps of 0.001 s; the time left over carries to the next call.
+void stepPhysics(float dt, const ObjectList& objects);
+
+// The process-wide state of the step (the accumulator lives for the whole process).
+float& physicsAccumulator();
+ManifoldList& physicsManifolds();

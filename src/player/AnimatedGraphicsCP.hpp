@@ -1,0 +1,54 @@
+#pragma once
+
+#include "objects/GraphicsCP.hpp"
+#include "player/AnimationTypes.hpp"
+
+#include <SFML/Graphics/Rect.hpp>
+
+#include <vector>
+
+// A character drawn from a sprite sheet: one row per animation, one column per frame.
+// Plays the death sequence (all characters) and the hurt sequence (enemies and boss) to
+// their end, and fades a damage tint back to white.
+// T is Player_Animationtype, Enemy_Animationtype or Boss_Animationtype; animationType holds
+// the row number of that enumeration.
+template <typename T>
+class AnimatedGraphicsCP : public GraphicsCP {
+public:
+    AnimatedGraphicsCP(std::weak_ptr<GameObject> owner, std::string id, const sf::Texture& texture,
+                       const std::vector<int>& framesPerRow, float animationSpeed, int initialType);
+
+    void init() override;
+    void update(float dt) override;
+
+    std::vector<int> framesPerRow;
+    int animationType;
+    float frameTime = 0.f;
+    float animationSpeed;
+    int frameIndex = 0;
+    int maxFrames = 0;
+    int rowCount = 0;
+    bool locked = false;
+    bool sheetRectKnown = false;
+    bool dying = false;
+    bool oneShot = false;
+    bool oneShotStarted = false;
+    sf::IntRect sheetRect{0, 0, 0, 0};
+    int savedType = 0;
+    float savedSpeed = 0.f;
+    bool interruptible = true;
+    float flashTimer = 0.f;
+    float flashDuration = 0.5f;
+
+private:
+    void runDeathSequence();
+    void runHurtSequence();
+};
+
+using PlayerAnimationCP = AnimatedGraphicsCP<Player_Animationtype>;
+using EnemyAnimationCP = AnimatedGraphicsCP<Enemy_Animationtype>;
+using BossAnimationCP = AnimatedGraphicsCP<Boss_Animationtype>;
+
+extern template class AnimatedGraphicsCP<Player_Animationtype>;
+extern template class AnimatedGraphicsCP<Enemy_Animationtype>;
+extern template class AnimatedGraphicsCP<Boss_Animationtype>;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "objects/Component.hpp"
+#include "player/GamepadButton.hpp"
+
+#include <SFML/Window/Keyboard.hpp>
+
+#include <memory>
+
+class InputCP;
+class StatsCP;
+class TransformationCP;
+template <typename T> class AnimatedGraphicsCP;
+enum class Player_Animationtype : int;
+
+// The player's dodge: three times the walking speed for 0.3 s, invulnerable for 0.25 s, no
+// steering, a dash animation; the next dash after 0.5 s. T is the trigger: a key or a button.
+template <typename T>
+class DashCP : public Component {
+public:
+    DashCP(T trigger, int animationSpeed, std::weak_ptr<GameObject> owner, std::string id);
+
+    void init() override;
+    void update(float dt) override;
+    void startDash(const std::shared_ptr<AnimatedGraphicsCP<Player_Animationtype>>& animation,
+                   const std::shared_ptr<StatsCP>& stats, const std::shared_ptr<TransformationCP>& transformation,
+                   const std::shared_ptr<InputCP>& input);
+
+    T trigger;
+    float dashTimer = 0.f;
+    float cooldownTimer = 0.f;
+    float invulnerabilityTimer = 0.f;
+    bool dashing = false;
+    bool invulnerable = false;
+    bool inputRestorePending = false;
+    bool animationRestorePending = false;
+    float savedBaseSpeed = 0.f;
+    float normalAnimationSpeed;
+    int savedAnimationType = 0;
+    // Set by the sword while a swing is in progress: only the timers advance.
+    bool blocked = false;
+    bool animationSpeedRestored = false;
+
+private:
+    bool triggered();
+};
+
+extern template class DashCP<sf::Keyboard::Key>;
+extern template class DashCP<GamepadButton>;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "objects/Component.hpp"
+#include "player/GamepadButton.hpp"
+
+#include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Keyboard.hpp>
+
+#include <memory>
+#include <vector>
+
+class InputCP;
+class StatsCP;
+class TransformationCP;
+template <typename T> class AnimatedGraphicsCP;
+enum class Player_Animationtype : int;
+
+// The player's sword: a swing hits every known enemy and the boss within range on the faced
+// side, freezes the player for 0.2 s and can repeat after 0.4 s. T is the trigger.
+template <typename T>
+class PlayerAttackCP : public Component {
+public:
+    PlayerAttackCP(std::weak_ptr<GameObject> owner, std::string id, int attackRange,
+                   std::vector<std::weak_ptr<GameObject>> targets, T trigger);
+
+    void init() override;
+    void update(float dt) override;
+    void startAttack(const std::shared_ptr<TransformationCP>& transformation,
+                     const std::shared_ptr<AnimatedGraphicsCP<Player_Animationtype>>& animation,
+                     const std::shared_ptr<StatsCP>& stats, const std::shared_ptr<InputCP>& input);
+
+    std::vector<std::weak_ptr<GameObject>> targets;
+    T trigger;
+    int attackRange;
+    std::weak_ptr<GameObject> boss;
+    bool attacking = false;
+    bool inputRestorePending = false;
+    bool animationRestorePending = false;
+    float swingTimer = 0.f;
+    float cooldownTimer = 0.f;
+    int savedAnimationSpeed = 0;
+
+private:
+    bool triggered();
+    bool hits(const sf::Vector2f& player, const sf::Vector2f& target, int animationType) const;
+};
+
+extern template class PlayerAttackCP<sf::Keyboard::Key>;
+extern template class PlayerAttackCP<GamepadButton>;

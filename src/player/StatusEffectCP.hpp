@@ -1,0 +1,21 @@
+#pragma once
+
+#include "objects/Component.hpp"
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+// The stun icon above the player's head while the boss's charm holds it.
+class StatusEffectCP : public Component {
+public:
+    StatusEffectCP(const sf::Texture& texture, std::weak_ptr<GameObject> owner, std::string id);
+
+    void init() override;
+    void update(float dt) override;
+
+    int offsetX = 20;
+    int offsetY = 20;
+    // Flipped by the charm when it takes hold and when it wears off.
+    bool visible = false;
+    sf::Sprite sprite;
+};
