@@ -60,6 +60,8 @@ public:
     std::shared_ptr<sf::Music> music;
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> tilesetTextures;
     std::filesystem::path assetRoot;
+    // The map file under assetRoot that init builds the level from.
+    std::string mapFile = "game.tmj";
     int tileSize = 0;
     sf::View camera;
     sf::View defaultView;

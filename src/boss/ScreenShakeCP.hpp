@@ -1,0 +1,31 @@
+#pragma once
+
+#include "objects/Component.hpp"
+#include "player/AnimatedGraphicsCP.hpp"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/View.hpp>
+
+#include <memory>
+
+// Wobbles the camera when the boss's melee blow strikes, and plays the punch.
+class ScreenShakeCP : public Component {
+public:
+    ScreenShakeCP(std::shared_ptr<AnimatedGraphicsCP<Boss_Animationtype>> bossGraphics,
+                  std::weak_ptr<GameObject> owner, std::string id, std::weak_ptr<sf::RenderWindow> window);
+
+    void init() override;
+    void update(float dt) override;
+
+    std::shared_ptr<AnimatedGraphicsCP<Boss_Animationtype>> bossGraphics;
+    std::shared_ptr<sf::RenderWindow> window;
+    // The unshaken view; the level refreshes it with its camera every frame.
+    sf::View baseView;
+    float amplitude = 2.f;
+    float frequency = 100.f;
+    float timer = 0.f;
+    int shakeFrame;
+    int soundFrame;
+    float duration;
+    bool shaking = false;
+};

@@ -1,0 +1,5 @@
+#include "level/GameplayState.hpp"
+
+void GameplayState::createBoss(const tiled::Object&, const tiled::Layer&) {}
+
+void GameplayState::linkBossToPlayers() {}

@@ -1,0 +1,3 @@
+#include "level/GameplayState.hpp"
+
+void GameplayState::createBoundary(const tiled::Object&, const tiled::Layer&) {}
