@@ -1,6 +1,7 @@
 #include "objects/SpriteRenderCP.hpp"
 
 #include "objects/GameObject.hpp"
+#include "player/StatusEffectCP.hpp"
 
 SpriteRenderCP::SpriteRenderCP(std::weak_ptr<GameObject> ownerObject, std::string name,
                                std::weak_ptr<sf::RenderWindow> target, int drawLayer)
@@ -32,6 +33,11 @@ void SpriteRenderCP::draw()
     }
 }
 
-void SpriteRenderCP::drawOverlays(const GameObject&)
+void SpriteRenderCP::drawOverlays(const GameObject& object)
 {
+    // The stun icon above a charmed player.
+    if (object.idContains("Player"))
+        if (auto status = object.getComponent<StatusEffectCP>())
+            if (status->visible)
+                window->draw(status->sprite);
 }

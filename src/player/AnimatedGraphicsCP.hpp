@@ -40,9 +40,20 @@ public:
     float flashTimer = 0.f;
     float flashDuration = 0.5f;
 
+    // What init brings a character back to after a death or hurt sequence changed the row or
+    // speed: a released enemy must not come back in its death row, locked.
+    int initialType;
+    float initialSpeed;
+    bool sequenceChangedLook = false;
+    // Whether a death or hurt sequence holds a flip of the transformation's speedLocked.
+    bool holdsSpeedLock = false;
+
 private:
     void runDeathSequence();
     void runHurtSequence();
+    // The frame count of a row, never below one, so that the column never divides by zero.
+    int framesOf(int row) const;
+    void flipSpeedLock(bool stop);
 };
 
 using PlayerAnimationCP = AnimatedGraphicsCP<Player_Animationtype>;

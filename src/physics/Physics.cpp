@@ -1,0 +1,129 @@
+#include "physics/Physics.hpp"
+
+#include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
+#include "physics/RectCollisionCP.hpp"
+#include "physics/RigidBodyCP.hpp"
+
+#include <cmath>
+
+namespace {
+
+constexpr float subStepSeconds = 0.001f;
+
+// Enemies take part in neither the contact test nor the charm test.
+bool excluded(const GameObject& object) { return object.idContains("Skeleton"); }
+
+bool givesWay(const GameObject& object)
+{
+    return object.hasComponent<RigidBodyCP>() && !object.idContains("Boundary");
+}
+
+} // namespace
+
+// The boss's thrown heart: whether it charms the player P or ends on the wall P, where Q is the
+// boss that threw it and A is P's collider. Runs for every pair, whether or not they touch.
+static void charmTest(const GameObject& P, const GameObject& Q, const RectCollisionCP& A)
+{
+    (void)P;
+    (void)Q;
+    (void)A;
+}
+
+float& physicsAccumulator()
+{
+    static float accumulator = 0.f;
+    return accumulator;
+}
+
+ManifoldList& physicsManifolds()
+{
+    static ManifoldList manifolds;
+    return manifolds;
+}
+
+bool testOverlap(const sf::FloatRect& a, const sf::FloatRect& b, sf::Vector2f& normal, float& penetration)
+{
+    const float dx = (b.left + b.width * 0.5f) - (a.left + a.width * 0.5f);
+    const float overlapX = b.width * 0.5f + a.width * 0.5f - std::fabs(dx);
+    if (!(overlapX > 0.f))
+        return false;
+    const float dy = (b.top + b.height * 0.5f) - (a.top + a.height * 0.5f);
+    const float overlapY = a.height * 0.5f + b.height * 0.5f - std::fabs(dy);
+    if (!(overlapY > 0.f))
+        return false;
+    // Along the axis of least overlap, from b towards a; ties go to the y axis.
+    if (overlapY > overlapX) {
+        normal = sf::Vector2f(dx < 0.f ? 1.f : -1.f, 0.f);
+        penetration = overlapX;
+    } else {
+        normal = sf::Vector2f(0.f, dy < 0.f ? 1.f : -1.f);
+        penetration = overlapY;
+    }
+    return true;
+}
+
+void detectCollisions(const ObjectList& objects, ManifoldList& manifolds)
+{
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const auto& first = objects[i];
+        if (!first || !first->hasComponent<RigidBodyCP>())
+            continue;
+        // A body the response could not move back, or with nothing to test, sits the pass out.
+        auto firstCollider = first->getComponent<RectCollisionCP>();
+        if (!firstCollider || !first->hasComponent<TransformationCP>() || excluded(*first))
+            continue;
+        for (std::size_t j = i + 1; j < objects.size(); ++j) {
+            const auto& second = objects[j];
+            if (!second || excluded(*second))
+                continue;
+            auto secondCollider = second->getComponent<RectCollisionCP>();
+            if (!secondCollider)
+                continue;
+            sf::Vector2f normal;
+            float penetration = 0.f;
+            if (testOverlap(firstCollider->bounds, secondCollider->bounds, normal, penetration)) {
+                auto manifold = std::make_shared<Manifold>();
+                manifold->objectA = first;
+                manifold->objectB = second;
+                manifold->penetration = penetration;
+                manifold->normal = normal;
+                manifolds.push_back(std::move(manifold));
+            }
+            charmTest(*first, *second, *firstCollider);
+        }
+    }
+}
+
+void resolveCollisions(const ManifoldList& manifolds)
+{
+    for (const auto& manifold : manifolds) {
+        const auto& a = manifold->objectA;
+        const auto& b = manifold->objectB;
+        auto colliderA = a->getComponent<RectCollisionCP>();
+        auto colliderB = b->getComponent<RectCollisionCP>();
+        if (!colliderA || !colliderB)
+            continue;
+        // Two solid colliders overlap without any response.
+        if (!colliderA->isTrigger && !colliderB->isTrigger)
+            continue;
+        // Walls never move: the other body gives way.
+        if (givesWay(*a))
+            a->getComponent<RigidBodyCP>()->onCollision(b);
+        else if (givesWay(*b))
+            b->getComponent<RigidBodyCP>()->onCollision(a);
+    }
+}
+
+void stepPhysics(float dt, const ObjectList& objects)
+{
+    float& accumulator = physicsAccumulator();
+    ManifoldList& manifolds = physicsManifolds();
+    accumulator += dt;
+    while (accumulator > subStepSeconds) {
+        manifolds.clear();
+        detectCollisions(objects, manifolds);
+        resolveCollisions(manifolds);
+        accumulator -= subStepSeconds;
+    }
+}

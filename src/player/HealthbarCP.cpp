@@ -1,0 +1,39 @@
+#include "player/HealthbarCP.hpp"
+
+#include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
+#include "player/StatsCP.hpp"
+
+#include <algorithm>
+
+HealthbarCP::HealthbarCP(const sf::Texture& texture, std::weak_ptr<GameObject> ownerObject, std::string name)
+    : GraphicsCP(texture, std::move(ownerObject), std::move(name))
+{
+}
+
+void HealthbarCP::init()
+{
+    sprite->setScale(1.f, 1.f);
+    fullWidth = static_cast<float>(sprite->getTextureRect().width);
+}
+
+void HealthbarCP::update(float)
+{
+    auto object = owner.lock();
+    if (!object)
+        return;
+    if (auto transformation = object->getComponent<TransformationCP>()) {
+        const sf::Vector2f& position = transformation->getPosition();
+        sprite->setPosition(position.x, position.y - static_cast<float>(yOffset));
+    }
+    auto stats = object->getComponent<StatsCP>();
+    if (!stats)
+        return;
+    // Health may fall below zero (and a character may be built with none): the bar stops at empty.
+    const float ratio = stats->maxHealth > 0
+                            ? std::clamp(static_cast<float>(stats->health) / static_cast<float>(stats->maxHealth), 0.f, 1.f)
+                            : 0.f;
+    sf::IntRect rect = sprite->getTextureRect();
+    rect.width = static_cast<int>(ratio * fullWidth);
+    sprite->setTextureRect(rect);
+}

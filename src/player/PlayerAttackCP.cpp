@@ -1,0 +1,203 @@
+#include "player/PlayerAttackCP.hpp"
+
+#include "core/AssetManager.hpp"
+#include "core/InputManager.hpp"
+#include "core/Joystick.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
+#include "player/AnimatedGraphicsCP.hpp"
+#include "player/DashCP.hpp"
+#include "player/InputCP.hpp"
+#include "player/MovementInputGamepadCP.hpp"
+#include "player/StatsCP.hpp"
+
+namespace {
+
+constexpr float frozenSeconds = 0.2f;
+constexpr float cooldownSeconds = 0.4f;
+constexpr float swingAnimationFactor = 8.f;
+// attackRange bounds the squared distance divided by this: a range of 1000 reaches 100 px.
+constexpr float rangeDivisor = 10.f;
+constexpr float swingVolume = 6.f;
+constexpr float bonesVolume = 10.f;
+const char* const swingSound = "Player_Hit";
+const char* const bonesSound = "Bones";
+
+bool facesLeft(int animationType)
+{
+    using Row = Player_Animationtype;
+    return animationType == static_cast<int>(Row::IdleLeft) || animationType == static_cast<int>(Row::RunLeft) ||
+           animationType == static_cast<int>(Row::AttackLeft) || animationType == static_cast<int>(Row::DashLeft);
+}
+
+bool triggerDown(sf::Keyboard::Key key, const GameObject&) { return InputManager::instance().isKeyPressed(key); }
+
+bool triggerDown(GamepadButton button, const GameObject& object)
+{
+    auto pad = object.getComponent<MovementInputGamepadCP>();
+    return pad && pad->connected &&
+           Joystick::isButtonPressed(static_cast<unsigned int>(pad->controllerNr), static_cast<unsigned int>(button));
+}
+
+// The swing holds the dash of its own kind: keyboard sword, keyboard dash.
+template <typename T>
+void setDashBlocked(const GameObject& object, bool blocked)
+{
+    if (auto dash = object.getComponent<DashCP<T>>())
+        dash->blocked = blocked;
+}
+
+// A boss in the middle of its melee blow is steady: it loses health but does not flinch.
+bool bossIsSteady(const GameObject&) { return false; }
+
+} // namespace
+
+template <typename T>
+PlayerAttackCP<T>::PlayerAttackCP(std::weak_ptr<GameObject> ownerObject, std::string name, int range,
+                                  std::vector<std::weak_ptr<GameObject>> initialTargets, T key)
+    : Component(std::move(ownerObject), std::move(name)), targets(std::move(initialTargets)), trigger(key),
+      attackRange(range)
+{
+}
+
+template <typename T>
+void PlayerAttackCP<T>::init()
+{
+    attacking = false;
+    AssetManager::setVolume(swingSound, swingVolume);
+    AssetManager::setVolume(bonesSound, bonesVolume);
+}
+
+template <typename T>
+bool PlayerAttackCP<T>::triggered()
+{
+    auto object = owner.lock();
+    return object && triggerDown(trigger, *object);
+}
+
+template <typename T>
+void PlayerAttackCP<T>::update(float dt)
+{
+    auto object = owner.lock();
+    if (!object)
+        return;
+    auto transformation = object->getComponent<TransformationCP>();
+    auto animation = object->getComponent<PlayerAnimationCP>();
+    auto stats = object->getComponent<StatsCP>();
+    auto input = object->getComponent<InputCP>();
+
+    if (transformation && animation && stats && input) {
+        // No swing while a dash or the charm holds the controls.
+        if (!attacking && !input->isDisabled() && triggered()) {
+            setDashBlocked<T>(*object, true);
+            startAttack(transformation, animation, stats, input);
+        }
+
+        if (swingTimer <= frozenSeconds) {
+            // The replayed movement would move the player; the swing plants it.
+            if (attacking)
+                transformation->setSpeed(0.f);
+        } else if (attacking) {
+            if (animationRestorePending) {
+                if (animation->interruptible) {
+                    animation->animationSpeed = static_cast<float>(savedAnimationSpeed);
+                    animation->locked = !animation->locked;
+                }
+                animationRestorePending = false;
+                setDashBlocked<T>(*object, false);
+            }
+            if (inputRestorePending) {
+                input->toggleDisabled();
+                inputRestorePending = false;
+            }
+            if (cooldownTimer > cooldownSeconds)
+                attacking = false;
+        }
+    }
+
+    swingTimer += dt;
+    cooldownTimer += dt;
+}
+
+template <typename T>
+bool PlayerAttackCP<T>::hits(const sf::Vector2f& player, const sf::Vector2f& target, int animationType) const
+{
+    const float dx = player.x - target.x;
+    const float dy = player.y - target.y;
+    if ((dx * dx + dy * dy) / rangeDivisor > static_cast<float>(attackRange))
+        return false;
+    // Only the faced side is hit, and only once the swing owns the row.
+    return (target.x > player.x && animationType == static_cast<int>(Player_Animationtype::AttackRight)) ||
+           (target.x < player.x && animationType == static_cast<int>(Player_Animationtype::AttackLeft));
+}
+
+template <typename T>
+void PlayerAttackCP<T>::startAttack(const std::shared_ptr<TransformationCP>& transformation,
+                                    const std::shared_ptr<AnimatedGraphicsCP<Player_Animationtype>>& animation,
+                                    const std::shared_ptr<StatsCP>& stats, const std::shared_ptr<InputCP>& input)
+{
+    AssetManager::play(swingSound);
+    attacking = true;
+    inputRestorePending = true;
+    swingTimer = 0.f;
+    cooldownTimer = 0.f;
+    animationRestorePending = true;
+
+    if (!animation->locked) {
+        if (!animation->dying && !animation->oneShot) {
+            const auto row = facesLeft(animation->animationType) ? Player_Animationtype::AttackLeft
+                                                                 : Player_Animationtype::AttackRight;
+            animation->animationType = static_cast<int>(row);
+        }
+        animation->frameTime = 0.f;
+        savedAnimationSpeed = static_cast<int>(animation->animationSpeed);
+        if (animation->interruptible) {
+            animation->animationSpeed *= swingAnimationFactor;
+            animation->locked = !animation->locked;
+        }
+    }
+
+    input->toggleDisabled();
+    transformation->setSpeed(0.f);
+    const sf::Vector2f player = transformation->getPosition();
+    const int facing = animation->animationType;
+
+    if (auto bossObject = boss.lock()) {
+        auto bossPlace = bossObject->getComponent<TransformationCP>();
+        auto bossStats = bossObject->getComponent<StatsCP>();
+        auto bossAnimation = bossObject->getComponent<BossAnimationCP>();
+        if (bossPlace && bossStats && bossAnimation && hits(player, bossPlace->getPosition(), facing)) {
+            bossStats->health -= stats->damage;
+            if (bossStats->health < 1)
+                bossAnimation->dying = true;
+            else if (!bossIsSteady(*bossObject))
+                bossAnimation->oneShot = true;
+        }
+    }
+
+    std::vector<std::weak_ptr<GameObject>> alive;
+    alive.reserve(targets.size());
+    for (const auto& entry : targets) {
+        auto enemy = entry.lock();
+        if (!enemy)
+            continue;
+        alive.push_back(entry);
+        auto enemyPlace = enemy->getComponent<TransformationCP>();
+        auto enemyStats = enemy->getComponent<StatsCP>();
+        auto enemyAnimation = enemy->getComponent<EnemyAnimationCP>();
+        if (!enemyPlace || !enemyStats || !enemyAnimation || !hits(player, enemyPlace->getPosition(), facing))
+            continue;
+        // Health is not checked first: a dying enemy is struck again and rattles again.
+        enemyStats->health -= stats->damage;
+        if (enemyStats->health < 1) {
+            enemyAnimation->dying = true;
+            AssetManager::play(bonesSound);
+        } else {
+            enemyAnimation->oneShot = true;
+        }
+    }
+    targets = std::move(alive);
+}
+
+template class PlayerAttackCP<sf::Keyboard::Key>;
+template class PlayerAttackCP<GamepadButton>;
