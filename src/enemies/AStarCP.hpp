@@ -30,4 +30,8 @@ public:
     std::vector<std::pair<int, int>> blockedCells; // (row, column)
     std::vector<Cell> occupiedCells;               // (column, row)
     int tileSize;
+
+private:
+    // grid with this frame's walls and enemies marked; kept to reuse its storage.
+    Grid searchGrid;
 };

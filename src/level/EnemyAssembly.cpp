@@ -1,10 +1,103 @@
 #include "level/GameplayState.hpp"
 
+#include "core/AssetManager.hpp"
+#include "enemies/SpawnerCP.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/SpriteRenderCP.hpp"
+#include "objects/TransformationCP.hpp"
+#include "physics/RectCollisionCP.hpp"
+#include "physics/RigidBodyCP.hpp"
+#include "player/AnimatedGraphicsCP.hpp"
+#include "player/HealthbarCP.hpp"
+#include "player/StatsCP.hpp"
 
-std::shared_ptr<GameObject> GameplayState::createEnemy(const tiled::Object&, const tiled::Layer&, const std::string&)
+#include <SFML/System/Err.hpp>
+
+namespace {
+
+constexpr int enemyDamage = 25;
+constexpr float enemyColliderScale = 0.8f;
+const char* const healthbarTexture = "healthbar";
+const char* const healthbarFile = "Assets\\Textures\\health_bar.png";
+// An enemy kind without a frame table is drawn one frame per row, over as many rows as an
+// enemy's animations can select (up to DeathLeft), so no row or column lies outside the table.
+constexpr int fallbackRows = static_cast<int>(Enemy_Animationtype::DeathLeft) + 1;
+
+void ensureTexture(const std::string& name, const std::string& file)
 {
-    return nullptr;
+    if (!AssetManager::getTexture(name))
+        AssetManager::loadTexture(name, file);
 }
 
-void GameplayState::createSpawner(const tiled::Object&, const tiled::Layer&, const GridSize&, const CellList&, int) {}
+} // namespace
+
+std::shared_ptr<GameObject> GameplayState::createEnemy(const tiled::Object& object, const tiled::Layer& objectLayer,
+                                                       const std::string& suffix)
+{
+    const auto& properties = object.properties;
+    const std::string kind = properties.getString("EnemyName");
+    auto enemy = std::make_shared<GameObject>(kind + suffix);
+    const float animationSpeed = static_cast<float>(properties.getInt("AnimationSpeed"));
+
+    // Every spawner of one kind shares the texture of the first one built. A file that cannot
+    // be read leaves an empty texture (the store has said so); the enemy is invisible, not fatal.
+    const std::string textureName = kind + "Texture";
+    ensureTexture(textureName, properties.getString("EnemyTexture"));
+    auto texture = AssetManager::getTextureOrEmpty(textureName);
+
+    auto& frames = animationFrames[kind];
+    if (frames.empty()) {
+        sf::err() << "No animation frames for the enemy kind \"" << kind << "\": drawing one frame per row"
+                  << std::endl;
+        // Stored, so the kind's other enemies find it and the message comes once per level.
+        frames.assign(fallbackRows, 1);
+    }
+    auto animation = std::make_shared<EnemyAnimationCP>(enemy, "EnemySpriteCP", *texture, frames, animationSpeed,
+                                                        static_cast<int>(Enemy_Animationtype::IdleRight));
+    enemy->addComponent(animation);
+
+    const sf::Vector2f position(static_cast<float>(object.x), static_cast<float>(object.y));
+    auto transformation = std::make_shared<TransformationCP>(position, enemy, "EnemyTransformationCP");
+    transformation->setBaseSpeed(static_cast<float>(properties.getInt("Velocity")));
+    transformation->applyBaseSpeed();
+    enemy->addComponent(transformation);
+
+    // The whole sheet, since no frame has been cut out of it yet.
+    const sf::IntRect sheet = animation->getSprite()->getTextureRect();
+    enemy->addComponent(std::make_shared<RectCollisionCP>(
+        properties.getBool("isTrigger"), enemy, "EnemyCollisionCP",
+        sf::Vector2f(static_cast<float>(sheet.width), static_cast<float>(sheet.height)), enemyColliderScale));
+
+    const float mass = properties.getFloat("Mass");
+    const float inverseMass = mass == 0.f ? 0.f : 1.f / mass;
+    const sf::Vector2f velocity = transformation->getSpeed() * transformation->getDirection();
+    enemy->addComponent(std::make_shared<RigidBodyCP>(enemy, "EnemyRigidBodyCP", velocity, mass, inverseMass));
+
+    enemy->addComponent(
+        std::make_shared<SpriteRenderCP>(enemy, "EnemyRenderCP", window, objectLayer.properties.getInt("LayerNr")));
+    enemy->addComponent(
+        std::make_shared<StatsCP>(enemy, "EnemyStatsCP", properties.getInt("Health"), enemyDamage, "Enemy"));
+
+    ensureTexture(healthbarTexture, healthbarFile);
+    enemy->addComponent(
+        std::make_shared<HealthbarCP>(*AssetManager::getTextureOrEmpty(healthbarTexture), enemy, "HealthbarCP"));
+    return enemy;
+}
+
+void GameplayState::createSpawner(const tiled::Object& object, const tiled::Layer& objectLayer,
+                                  const GridSize& gridSize, const CellList& blockedCells, int tileSize)
+{
+    if (!hasProperties(object, {"EnemyNr", "SpawnerNr", "EnemyName", "MaxEnemies", "SpawnTime", "EnemyTexture",
+                                "AnimationSpeed", "Velocity", "isTrigger", "Mass", "Health"}))
+        return;
+    const auto& properties = object.properties;
+    const std::string enemyNr = properties.getString("EnemyNr");
+    auto firstEnemy = createEnemy(object, objectLayer, enemyNr);
+    auto secondEnemy = createEnemy(object, objectLayer, enemyNr + enemyNr);
+
+    auto spawner = std::make_shared<GameObject>("Spawner" + properties.getString("SpawnerNr"));
+    spawner->addComponent(std::make_shared<SpawnerCP>(
+        gameObjects, firstEnemy, secondEnemy, spawner, "SpawnerCP", properties.getString("EnemyName"),
+        properties.getInt("MaxEnemies"), properties.getFloat("SpawnTime"), gridSize, blockedCells, tileSize));
+    gameObjects.push_back(spawner);
+}

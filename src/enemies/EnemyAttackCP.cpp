@@ -1,0 +1,127 @@
+#include "enemies/EnemyAttackCP.hpp"
+
+#include "core/AssetManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
+#include "player/AnimatedGraphicsCP.hpp"
+#include "player/StatsCP.hpp"
+
+namespace {
+
+const char* const hitSound = "Sword_Hit";
+constexpr float hitVolume = 20.f;
+// The range is a squared distance scaled down by this, so 200 reaches about 44.7 pixels.
+constexpr float rangeDivisor = 10.f;
+// The enemy is held during the swing, gets its walking animation back after it, may strike
+// again only after the cooldown.
+constexpr float holdSeconds = 0.2f;
+constexpr float recoverySeconds = 0.4f;
+constexpr float cooldownSeconds = 2.f;
+// The swing plays this many times faster than the walk, so it reads as one quick blow.
+constexpr float swingSpeedFactor = 8.f;
+
+// The sheet's last row has no name in the enumeration but faces left like its odd neighbours.
+constexpr int unnamedLeftRow = 13;
+
+bool held(const EnemyAnimationCP& animation) { return animation.locked || animation.dying || animation.oneShot; }
+
+// The rows after which a swing goes to the left; all others swing to the right.
+bool swingsLeft(int type)
+{
+    return type == static_cast<int>(Enemy_Animationtype::IdleLeft) ||
+           type == static_cast<int>(Enemy_Animationtype::RunLeft) ||
+           type == static_cast<int>(Enemy_Animationtype::HurtLeft) || type == unnamedLeftRow;
+}
+
+} // namespace
+
+EnemyAttackCP::EnemyAttackCP(std::weak_ptr<GameObject> ownerObject, std::string name,
+                             std::weak_ptr<GameObject> player, int reach)
+    : Component(std::move(ownerObject), std::move(name)), target(std::move(player)), range(reach)
+{
+}
+
+void EnemyAttackCP::init()
+{
+    cooldownTimer = 0.f;
+    AssetManager::setVolume(hitSound, hitVolume);
+}
+
+void EnemyAttackCP::update(float dt)
+{
+    auto object = owner.lock();
+    if (!object)
+        return;
+    auto transformation = object->getComponent<TransformationCP>();
+    auto animation = object->getComponent<EnemyAnimationCP>();
+    auto stats = object->getComponent<StatsCP>();
+
+    if (auto player = target.lock()) {
+        auto playerTransformation = player->getComponent<TransformationCP>();
+        auto playerStats = player->getComponent<StatsCP>();
+        if (playerTransformation && playerStats) {
+            const sf::Vector2f own = transformation->getPosition();
+            const sf::Vector2f other = playerTransformation->getPosition();
+            const float dx = own.x - other.x;
+            const float dy = own.y - other.y;
+            const bool inRange = (dx * dx + dy * dy) / rangeDivisor <= static_cast<float>(range);
+            // Only a walking enemy strikes, and only towards where it walks.
+            const bool facing =
+                (other.x > own.x && animation->animationType == static_cast<int>(Enemy_Animationtype::RunRight)) ||
+                (other.x < own.x && animation->animationType == static_cast<int>(Enemy_Animationtype::RunLeft));
+            if (inRange && facing && cooldownTimer > cooldownSeconds) {
+                attacking = true;
+                animationRestorePending = true;
+                attackTimer = 0.f;
+                cooldownTimer = 0.f;
+                savedAnimationType = animation->animationType;
+                if (!held(*animation))
+                    animation->animationType = static_cast<int>(swingsLeft(savedAnimationType)
+                                                                     ? Enemy_Animationtype::AttackLeft
+                                                                     : Enemy_Animationtype::AttackRight);
+                animation->frameTime = 0.f;
+                savedAnimationSpeed = static_cast<int>(animation->animationSpeed);
+                if (animation->interruptible) {
+                    animation->animationSpeed *= swingSpeedFactor;
+                    animation->locked = !animation->locked;
+                }
+                transformation->setSpeed(0.f);
+
+                // A dashing player slips through the blow untouched.
+                if (!playerStats->invulnerable) {
+                    AssetManager::play(hitSound);
+                    playerStats->health -= stats->damage;
+                    if (auto look = player->getComponent<PlayerAnimationCP>()) {
+                        if (playerStats->health > 0) {
+                            look->getSprite()->setColor(sf::Color::Red);
+                            look->flashTimer = 0.f;
+                        } else {
+                            look->dying = true;
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    if (attacking) {
+        if (attackTimer > holdSeconds) {
+            if (animationRestorePending) {
+                if (animation->interruptible)
+                    animation->locked = !animation->locked;
+                animationRestorePending = false;
+                if (!held(*animation))
+                    animation->animationType = savedAnimationType;
+            }
+            if (animation->interruptible)
+                animation->animationSpeed = static_cast<float>(savedAnimationSpeed);
+            if (cooldownTimer > recoverySeconds)
+                attacking = false;
+        } else {
+            transformation->setSpeed(0.f);
+        }
+    }
+
+    cooldownTimer += dt;
+    attackTimer += dt;
+}

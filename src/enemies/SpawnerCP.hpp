@@ -1,0 +1,51 @@
+#pragma once
+
+#include "objects/Component.hpp"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Where enemies enter the level: owns two enemies, gives them their AI when the level starts
+// and releases one into the level every spawnTime seconds while one of its two slots is free.
+// A released enemy is always one of the same two objects, made fresh again by init.
+class SpawnerCP : public Component {
+public:
+    SpawnerCP(std::vector<std::shared_ptr<GameObject>>& gameObjects, std::shared_ptr<GameObject> firstEnemy,
+              std::shared_ptr<GameObject> secondEnemy, std::weak_ptr<GameObject> owner, std::string id,
+              std::string enemyName, int maxEnemies, float spawnTime, std::pair<int, int> gridSize,
+              std::vector<std::pair<int, int>> blockedCells, int tileSize);
+
+    void init() override;
+    void update(float dt) override;
+    // Gives both enemies their AI components and registers them with the player's sword.
+    void buildEnemies(const std::shared_ptr<GameObject>& player);
+
+    std::vector<std::shared_ptr<GameObject>>& gameObjects;
+    int maxEnemies;
+    float spawnTime;
+    std::string enemyName;
+    float timer = 0.f;
+    std::vector<std::shared_ptr<GameObject>> enemies;
+    std::pair<int, int> gridSize;                   // (rows, columns)
+    std::vector<std::pair<int, int>> blockedCells; // (row, column)
+    int tileSize;
+    bool firstSlotActive = false;
+    bool secondSlotActive = false;
+
+private:
+    bool& slotActive(std::size_t slot) { return slot == 0 ? firstSlotActive : secondSlotActive; }
+    bool inLevel(const std::shared_ptr<GameObject>& enemy) const;
+    void release(std::size_t slot);
+
+    // Without a player there is nobody to chase: the enemies stay in reserve.
+    bool armed = false;
+    // How each enemy's animation looked when it was built, so every release starts from there.
+    struct FreshAnimation {
+        int type = 0;
+        float speed = 0.f;
+    };
+    std::array<FreshAnimation, 2> freshAnimations;
+};
