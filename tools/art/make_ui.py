@@ -1,0 +1,333 @@
+#!/usr/bin/python3
+"""Draws the small pictures of QUILLMERE's interface and effects:
+
+  Assets/Textures/start.png, exit.png, restart.png   button words, 600x80
+      (shown at half size inside the 750x50 menu buttons)
+  Assets/Textures/GamePad.png, noGamePad.png          96x96 gamepad icons
+  Assets/Textures/health_bar.png                      48x6 bar (cropped from the right)
+  Assets/Textures/heartSpriteSheet.png                4 frames of 16x16: the charm heart
+  Assets/Textures/heartSpriteSheetIndicator.png       4 frames of 16x16: charm warning
+  Assets/Textures/meeleeIndicator.png                 9 frames of 64x64: melee danger ring,
+      in step with the boss's melee row (impact on frames 5-7)
+  Assets/UI/Keyboard.png, Assets/UI/Gamepad.png        2400x1200 control sheets (shown at 1/10:
+      drawn at 240x120 and enlarged 10x, so every stroke survives the reduction)
+  Assets/UI/stun.png                                   24x24 charm icon over the hero's head
+
+Run:  /usr/bin/python3 tools/art/make_ui.py [output-root]   (default: the repository's Assets/)
+"""
+
+import math
+import os
+import random
+import sys
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pixlib import Canvas, C, RGBA, save_png, dilate, polar, index_scale  # noqa: E402
+from textart import put_text, text_size  # noqa: E402
+
+INK = C("ink")
+INK2 = C("ink2")
+
+
+def img(a):
+    return Image.fromarray(RGBA[a], "RGBA")
+
+
+# ---------------------------------------------------------------------------
+def label(word):
+    """Button word: 10 px per font pixel, cream letters with a darker base and
+    a drop shadow one font pixel down and right; 600x80."""
+    k = 10
+    w, h = text_size(word, k)
+    cv = Canvas(600, 80)
+    x = (600 - (w + k)) // 2
+    rows = [C("wh"), C("bn3"), C("bn3"), C("bn3"), C("bn2"), C("bn2"), C("bn1")]
+    put_text(cv, word, x, 0, k, rows=rows, shadow=(k, k, C("ink2")))
+    return cv
+
+
+# ---------------------------------------------------------------------------
+def heart_mask(cv, x, y, r):
+    return (cv.m_circle(x - r * 0.5, y - r * 0.28, r * 0.6) | cv.m_circle(x + r * 0.5, y - r * 0.28, r * 0.6) |
+            cv.m_poly([(x - r * 1.08, y - r * 0.1), (x + r * 1.08, y - r * 0.1), (x, y + r * 1.0)]))
+
+
+def heart_frames():
+    out = np.zeros((16, 64), np.uint8)
+    sizes = [5.2, 6.0, 6.8, 6.0]
+    for f, r in enumerate(sizes):
+        cv = Canvas(16, 16)
+        m = heart_mask(cv, 8.0, 8.3, r)
+        cv.part(m, [C("mg1"), C("mg3"), C("mg4")])
+        # glossy highlight
+        cv.put(8 - r * 0.55, 8.3 - r * 0.5, C("wh"))
+        cv.put(8 - r * 0.55 + 1, 8.3 - r * 0.5, C("mg4"))
+        cv.outline(C("mg0"))
+        if f == 2:
+            for (x, y) in ((1, 2), (14, 3)):
+                cv.put(x, y, C("wh"))
+        out[:, f * 16:(f + 1) * 16] = cv.a
+    return out
+
+
+def heart_indicator_frames():
+    """A pulsing heart outline with sparkles turning around it."""
+    out = np.zeros((16, 64), np.uint8)
+    for f in range(4):
+        cv = Canvas(16, 16)
+        r = [5.0, 6.0, 7.0, 6.0][f]
+        m = heart_mask(cv, 8.0, 8.5, r)
+        inner = heart_mask(cv, 8.0, 8.5, r - 1.4)
+        cv.a[m & ~inner] = C("mg4") if f % 2 == 0 else C("mg3")
+        cv.a[inner & ~heart_mask(cv, 8.0, 8.5, r - 2.4)] = C("mg2")
+        for i in range(4):
+            a = f * 22.5 + i * 90
+            q = polar(8, 8.5, 7.2, a)
+            x, y = int(q[0]), int(q[1])
+            cv.put(x, y, C("wh"))
+            if i % 2 == f % 2:
+                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                    if 0 <= x + dx < 16 and 0 <= y + dy < 16 and cv.a[y + dy, x + dx] == 0:
+                        cv.a[y + dy, x + dx] = C("mg4")
+        out[:, f * 16:(f + 1) * 16] = cv.a
+    return out
+
+
+def melee_frames():
+    """Red danger zone: grows (0-4), flashes at the impact (5-7), fades (8)."""
+    out = np.zeros((64, 64 * 9), np.uint8)
+    cx = cy = 32.0
+    for f in range(9):
+        cv = Canvas(64, 64)
+        ys, xs = np.mgrid[0:64, 0:64]
+        if f <= 4:
+            k = (f + 1) / 5.0
+            rr = 12 + 19 * k
+            # the boundary of the zone: a dark-red ring
+            cv.a[cv.m_ring(cx, cy, 31, 29.5)] = C("rd0")
+            # the zone fills up from the middle, dithered lighter towards its edge
+            fill = cv.m_circle(cx, cy, rr)
+            cv.a[fill & ((xs + ys) % 2 == 0)] = C("rd1")
+            cv.a[fill & ((xs + ys) % 4 == 1) & cv.m_circle(cx, cy, rr * 0.6)] = C("rd1")
+            cv.a[cv.m_ring(cx, cy, rr, rr - 1.6)] = C("rd2")
+            # warning ticks round the rim, more of them lit as the blow nears
+            for i in range(12):
+                a = i * 30
+                p0 = polar(cx, cy, 27, a)
+                p1 = polar(cx, cy, 30.5, a)
+                lit = i < int(12 * k + 0.5)
+                cv.a[cv.m_capsule(p0[0], p0[1], p1[0], p1[1], 0.8)] = C("rd3") if lit else C("rd1")
+        elif f <= 7:
+            # impact: the whole zone flashes, white-hot at the first frame,
+            # and a shock ring runs out from the centre to the rim
+            zone = cv.m_circle(cx, cy, 31)
+            base = [C("rd3"), C("rd2"), C("rd1")][f - 5]
+            hot = [C("wh"), C("rd3"), C("rd2")][f - 5]
+            cv.a[zone] = base
+            cv.a[zone & ((xs + ys) % 2 == 0)] = hot
+            wave = [10, 19, 27][f - 5]
+            cv.a[cv.m_ring(cx, cy, wave + 2, wave - 1)] = C("wh") if f < 7 else C("rd3")
+            cv.a[cv.m_ring(cx, cy, wave - 1, wave - 3)] = C("rd3") if f < 7 else C("rd2")
+            cv.a[cv.m_ring(cx, cy, 31.5, 29.5)] = [C("wh"), C("rd3"), C("rd3")][f - 5]
+            if f == 5:
+                cv.a[cv.m_circle(cx, cy, 6)] = C("wh")
+        else:
+            cv.a[cv.m_ring(cx, cy, 31, 29.8)] = C("rd1")
+            cv.a[cv.m_ring(cx, cy, 20, 19) & ((xs + ys) % 2 == 0)] = C("rd0")
+        out[:, f * 64:(f + 1) * 64] = cv.a
+    return out
+
+
+# ---------------------------------------------------------------------------
+def health_bar():
+    a = np.zeros((6, 48), np.uint8)
+    a[:, :] = INK
+    a[1:5, 1:47] = C("rd2")
+    a[1, 1:47] = C("rd3")
+    a[4, 1:47] = C("rd1")
+    return a
+
+
+def stun_icon():
+    """Three small hearts circling in a halo, with two twinkles."""
+    cv = Canvas(24, 24)
+    ring = cv.m_ellipse(12, 13, 10.5, 4.5) & ~cv.m_ellipse(12, 13, 9.5, 3.5)
+    cv.a[ring & ((cv.px.astype(int) % 2) == 0)] = C("mg2")
+    for a in (200, 320, 80):
+        q = (12 + 9.0 * math.cos(math.radians(a)), 13 + 4.0 * math.sin(math.radians(a)))
+        small = Canvas(24, 24)
+        m = heart_mask(small, q[0], q[1] - 1, 3.2 if a != 80 else 3.8)
+        cv.a[dilate(m, True) & ~m] = C("mg0")
+        cv.a[m] = C("mg3")
+        cv.put(q[0] - 1.5, q[1] - 2.5, C("wh"))
+    for (x, y) in ((4, 4), (19, 3)):
+        cv.put(x, y, C("wh"))
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            cv.put(x + dx, y + dy, C("gd2"))
+    return cv.a
+
+
+# ---------------------------------------------------------------------------
+def gamepad_icon(crossed=False):
+    cv = Canvas(48, 48)
+    body = (cv.m_ellipse(11, 26, 10, 13, 0.25) | cv.m_ellipse(37, 26, 10, 13, -0.25) | cv.m_rect(11, 14, 38, 32))
+    body &= ~cv.m_ellipse(24, 41, 9, 7)
+    cv.part(body, [C("st1"), C("st2"), C("st3")])
+    # d-pad
+    cv.a[cv.m_rect(6, 20, 17, 25)] = INK
+    cv.a[cv.m_rect(9, 17, 14, 28)] = INK
+    cv.a[cv.m_rect(7, 21, 16, 24)] = C("st0")
+    cv.a[cv.m_rect(10, 18, 13, 27)] = C("st0")
+    # face buttons: green A (bottom), red B (right), blue X (left), gold Y (top)
+    for (x, y, col) in ((37, 27, "gr2"), (42, 22, "rd2"), (32, 22, "bl2"), (37, 17, "gd2")):
+        m = cv.m_circle(x, y, 2.7)
+        cv.a[dilate(m) & ~m & body] = INK
+        cv.a[m] = C(col)
+        cv.put(x - 1, y - 1, C("wh"))
+    # sticks
+    for (x, y) in ((18, 31), (30, 31)):
+        m = cv.m_circle(x, y, 3.8)
+        cv.a[dilate(m) & ~m] = INK
+        cv.a[m] = C("st0")
+        cv.a[cv.m_circle(x - 0.6, y - 0.6, 2.0)] = C("st1")
+    # shoulder buttons
+    cv.a[cv.m_rect(8, 11, 17, 14)] = C("st2")
+    cv.a[cv.m_rect(31, 11, 40, 14)] = C("st2")
+    # centre light
+    cv.put(24, 19, C("gl1"))
+    cv.outline(INK)
+    if crossed:
+        grey = {C("gr2"): C("st2"), C("rd2"): C("st2"), C("bl2"): C("st2"), C("gd2"): C("st3"),
+                C("gl1"): C("st1"), C("st3"): C("st2"), C("st2"): C("st1"), C("st1"): C("st0"), C("wh"): C("st3")}
+        a = cv.a.copy()
+        for s, d in grey.items():
+            a[cv.a == s] = d
+        cv.a = a
+        line = cv.m_capsule(6, 6, 42, 42, 2.6)
+        cv.a[dilate(line) & ~line] = INK
+        cv.a[line] = C("rd2")
+        cv.a[cv.m_capsule(6, 6, 42, 42, 1.0)] = C("rd3")
+    return index_scale(cv.a, 2)
+
+
+# ---------------------------------------------------------------------------
+PANEL = (0x14, 0x0c, 0x1c, 200)
+
+
+def keycap(cv, x, y, w, h, text):
+    """A key seen slightly from above: light top face, darker front edge."""
+    cv.a[y:y + h, x:x + w] = INK
+    cv.a[y + 1:y + h - 1, x + 1:x + w - 1] = C("st1")
+    cv.a[y + 1:y + h - 3, x + 1:x + w - 1] = C("st3")
+    cv.a[y + 1, x + 1:x + w - 1] = C("st4")
+    tw, th = text_size(text, 1)
+    put_text(cv, text, x + (w - tw) // 2, y + (h - 3 - th) // 2 + 1, 1, col=INK)
+
+
+def round_button(cv, x, y, r, text, col):
+    m = cv.m_circle(x, y, r)
+    cv.a[dilate(m, True) & ~m] = INK
+    cv.a[m] = C(col)
+    cv.a[m & ~cv.m_circle(x - 0.8, y - 0.8, r - 1)] = C(col[:-1] + str(int(col[-1]) - 1))
+    tw, th = text_size(text, 1)
+    put_text(cv, text, int(x - tw / 2 + 0.5), int(y - th / 2 + 0.5), 1, col=C("wh"), outline=None)
+
+
+def panel(w, h):
+    cv = Canvas(w, h)
+    cv.a[:, :] = 0
+    border = np.zeros((h, w), bool)
+    border[0, :] = border[-1, :] = True
+    border[:, 0] = border[:, -1] = True
+    cv.a[border] = C("gd1")
+    cv.a[1, 1:-1] = C("gd2")
+    # corner studs
+    for (x, y) in ((2, 2), (w - 3, 2), (2, h - 3), (w - 3, h - 3)):
+        cv.put(x, y, C("gd1"))
+    return cv
+
+
+def to_rgba_with_panel(cv):
+    rgba = RGBA[cv.a].copy()
+    inside = np.zeros(cv.a.shape, bool)
+    inside[1:-1, 1:-1] = True
+    clear = (cv.a == 0) & inside
+    rgba[clear] = PANEL
+    return rgba
+
+
+def keyboard_sheet():
+    cv = panel(240, 120)
+    gold, cream = C("gd2"), C("bn3")
+    # W A S D cluster
+    keycap(cv, 26, 6, 15, 15, "W")
+    keycap(cv, 9, 22, 15, 15, "A")
+    keycap(cv, 26, 22, 15, 15, "S")
+    keycap(cv, 43, 22, 15, 15, "D")
+    put_text(cv, "move", 96, 14, 2, col=cream, shadow=(1, 1, INK))
+    put_text(cv, "W A S D", 168, 18, 1, col=gold)
+    # space bar
+    keycap(cv, 9, 46, 76, 15, "SPACE")
+    put_text(cv, "dash", 96, 48, 2, col=cream, shadow=(1, 1, INK))
+    # left alt
+    keycap(cv, 9, 78, 50, 15, "LEFT ALT")
+    put_text(cv, "sword", 96, 80, 2, col=cream, shadow=(1, 1, INK))
+    put_text(cv, "ESC quit", 168, 104, 1, col=C("st3"))
+    return cv
+
+
+def gamepad_sheet():
+    cv = panel(240, 120)
+    cream = C("bn3")
+    # left stick
+    m = cv.m_circle(22, 20, 11)
+    cv.a[dilate(m, True) & ~m] = INK
+    cv.a[m] = C("st1")
+    cv.a[cv.m_circle(21, 19, 7)] = C("st0")
+    cv.a[cv.m_circle(20, 18, 5)] = C("st2")
+    cv.a[cv.m_circle(19, 17, 2)] = C("st3")
+    for (x0, y0, x1, y1) in ((22, 5, 22, 7), (22, 33, 22, 35), (7, 20, 9, 20), (35, 20, 37, 20)):
+        cv.a[cv.m_capsule(x0, y0, x1, y1, 0.6)] = C("gd2")
+    put_text(cv, "stick", 44, 8, 1, col=C("st3"))
+    put_text(cv, "move", 44, 18, 2, col=cream, shadow=(1, 1, INK))
+    # A button
+    round_button(cv, 22, 56, 10, "A", "gr2")
+    put_text(cv, "button 0 (A)", 44, 44, 1, col=C("st3"))
+    put_text(cv, "dash", 44, 54, 2, col=cream, shadow=(1, 1, INK))
+    # X button
+    round_button(cv, 22, 92, 10, "X", "bl2")
+    put_text(cv, "button 2 (X)", 44, 80, 1, col=C("st3"))
+    put_text(cv, "sword", 44, 90, 2, col=cream, shadow=(1, 1, INK))
+    return cv
+
+
+def big(cv, k=10):
+    rgba = to_rgba_with_panel(cv)
+    rgba = np.repeat(np.repeat(rgba, k, axis=0), k, axis=1)
+    return Image.fromarray(rgba, "RGBA")
+
+
+def build(root):
+    tex = os.path.join(root, "Textures")
+    ui = os.path.join(root, "UI")
+    for word, name in (("START", "start.png"), ("EXIT", "exit.png"), ("RESTART", "restart.png")):
+        save_png(label(word), os.path.join(tex, name))
+    save_png(img(gamepad_icon(False)), os.path.join(tex, "GamePad.png"))
+    save_png(img(gamepad_icon(True)), os.path.join(tex, "noGamePad.png"))
+    save_png(img(health_bar()), os.path.join(tex, "health_bar.png"))
+    save_png(img(heart_frames()), os.path.join(tex, "heartSpriteSheet.png"))
+    save_png(img(heart_indicator_frames()), os.path.join(tex, "heartSpriteSheetIndicator.png"))
+    save_png(img(melee_frames()), os.path.join(tex, "meeleeIndicator.png"))
+    save_png(big(keyboard_sheet()), os.path.join(ui, "Keyboard.png"))
+    save_png(big(gamepad_sheet()), os.path.join(ui, "Gamepad.png"))
+    save_png(img(stun_icon()), os.path.join(ui, "stun.png"))
+
+
+if __name__ == "__main__":
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.abspath(os.path.join(here, "..", "..", "Assets"))
+    build(root)
+    print("wrote interface pictures under", root)
