@@ -419,13 +419,25 @@ def kiss(n):
 
 
 def cast(n):
+    """Staff lifted, the heart jewel charges and a charm heart forms in her
+    free hand."""
     out = []
     for f in range(n):
         k = ease(f / (n - 1))
-        p = P(bob=-1.0 * k, wing=0.8 * k, arm_r=(lerp(62, -30, k), lerp(98, -70, k)),
-              staff=lerp(-84, -95, k), staff_grip=lerp(14, 8, k), gem_glow=min(2, f // 2),
-              eyes="glow" if f >= 3 else "open", arm_l=(lerp(120, 160, k), lerp(70, 200, k)))
-        out.append(draw_boss(p))
+        p = P(bob=-1.0 * k, wing=0.8 * k, hand_r=(lerp(42, 47, k), lerp(38, 24, k) - k),
+              staff=lerp(-80, -92, k), staff_above=lerp(24, 11, k), staff_below=lerp(10, 20, k),
+              gem_glow=min(2, f // 2), eyes="glow" if f >= 3 else "open",
+              arm_l=(lerp(120, 200, k), lerp(70, 250, k)))
+        fx = None
+        if f >= 2:
+            r = 1.5 + 0.8 * (f - 2)
+
+            def front(cv, r=r, k=k):
+                J = polar(26.0, 24.0 - k, 8.0, lerp(120, 200, k))
+                hx, hy = polar(J[0], J[1], 8.0, lerp(70, 250, k))
+                draw_heart(cv, hx, hy - 3.5, r, GEM)
+            fx = {"front": front}
+        out.append(draw_boss(p, fx))
     return out
 
 
@@ -496,7 +508,8 @@ def flare(n):
         k = [0.0, 0.4, 1.0, 1.0, 0.6, 0.2][f]
         p = P(wing=1.2 * k - 0.2, wing_spread=1.0 + 0.08 * k, bob=-2 * k, eyes="glow" if k > 0.5 else "open",
               mouth="open" if k > 0.5 else "smile", arm_l=(lerp(120, 170, k), lerp(70, 190, k)),
-              arm_r=(lerp(62, 10, k), lerp(98, -60, k)), staff=-84 - 10 * k, gem_glow=int(2 * k))
+              hand_r=(lerp(42, 49, k), lerp(38, 26, k) - 2 * k), staff=lerp(-80, -88, k),
+              staff_above=lerp(24, 13, k), staff_below=lerp(10, 18, k), gem_glow=int(2 * k))
         fx = None
         if k > 0.5:
             rr = 26 + 4 * (f - 2)

@@ -228,8 +228,8 @@ def idle(n):
             af=(70.0 - 2 * s, 20.0 - 3 * s),
             weapon=-40.0 - 3 * s,
         )
-        # breathing: torso rises and falls, feet stay planted
-        pose["hip"] = (21.5, 30.0 + bob * 0.6)
+        # breathing: the chest rises and falls a pixel, the feet stay planted
+        pose["torso"] = DIMS["torso"] + 0.55 + bob
         cv = draw_hero(pose, cape=118 + 6 * math.sin(2 * math.pi * t + 1.0), blink=(f == 9))
         out.append(cv)
     return out

@@ -323,7 +323,7 @@ def idle(n):
     for f in range(n):
         t = f / n
         s = math.sin(2 * math.pi * t)
-        pose = P(hip=(22.0, 30.0 + 0.7 * s), lean=11 + 2 * s, head=-12 + 3 * s,
+        pose = P(torso=DIMS["torso"] + 1.0 * s, lean=11 + 2 * s, head=-12 + 3 * s,
                  ab=(108 + 4 * s, 62 + 4 * s), af=(62 - 3 * s, 12 - 4 * s), weapon=-22 - 4 * s)
         jaw = 1.0 if f in (3, 4, 8) else 0.0
         out.append(draw_skeleton(pose_segments(pose), jaw=jaw, eyes=(f != 6),

@@ -14,6 +14,8 @@ Tile numbers (local ids; the map's global id is local + 1):
   56-63  more decorations: cobweb NW, cobweb NE, hanging chains, pink rune, bone pile, moss, skulls, petals
   64-91  a 4x4 rune circle for the boss arena (columns 0-3 of rows 8-11)
   68-71  floor extras: plain D, bones in the stone, big slab, grate; 76-79 arena extras
+  84-85  deep rock far from any room (84 darkest, 85 the step between it and
+         the wall tops), so the level fades into the darkness around it
 Every floor tile is built from the same slab routine with a fixed seed per tile,
 so the floor tiles with each other without seams.
 
@@ -251,6 +253,22 @@ def wall_top(mask, seed):
     if (mask & 1) and (mask & 8):
         cv.a[0:2, 0:2] = INK
         cv.a[1, 1] = C("st4")
+    return cv
+
+
+def deep_rock(seed, level):
+    """Rock far from the rooms: level 0 nearly black, level 1 a dithered step
+    between that and an ordinary wall top (same stone pattern)."""
+    top = wall_top(0, seed)
+    cv = Canvas(T, T)
+    ys, xs = np.mgrid[0:T, 0:T]
+    if level == 0:
+        cv.a[:, :] = INK
+        cv.a[(top.a == C("ink2")) & ((xs + ys) % 2 == 0)] = INK2
+    else:
+        cv.a = top.a.copy()
+        cv.a[(xs + ys) % 2 == 0] = INK
+        cv.a[(top.a == C("ink2"))] = INK
     return cv
 
 
@@ -749,6 +767,9 @@ def build():
     add_cracks(t, 57, INK, n=1, lite=C("rd1"))
     d_rune(t, None)
     tiles[79] = t
+
+    tiles[84] = deep_rock(61, 0)
+    tiles[85] = deep_rock(62, 1)
 
     sheet = np.zeros((ROWS * T, COLS * T), dtype=np.uint8)
     for i, cv in tiles.items():

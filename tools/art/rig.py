@@ -46,6 +46,8 @@ def solve(pose, dims):
     """
     p = dict(DEFAULT)
     p.update(pose)
+    if "torso" in pose:           # breathing: the torso stretches and settles
+        dims = dict(dims, torso=pose["torso"])
     hx, hy = p["hip"]
     rot = p["rot"]
     J = {}

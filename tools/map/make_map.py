@@ -91,6 +91,7 @@ FACE_PLAIN, FACE_CRACK, FACE_MOSS, FACE_TORCH, FACE_BANNER, FACE_PINK, FACE_GATE
 D_BONES, D_SKULL, D_RUBBLE, D_CRACK, D_BLOOD, D_CANDLES, D_PUDDLE, D_BRAZIER = range(48, 56)
 D_WEB_NW, D_WEB_NE, D_CHAINS, D_RUNE, D_BONEPILE, D_MOSS, D_SKULLS, D_PETALS = range(56, 64)
 CIRCLE0 = 64
+DEEP_ROCK, DEEP_STEP = 84, 85
 
 
 def circle_tile(r, c):
@@ -165,6 +166,21 @@ def build():
             ground[y][x] = t
 
     # ---- walls: faces where a room lies below, tops elsewhere ---------------------------
+    # distance (in cells, diagonals count 1) from every wall cell to the nearest floor
+    INF = 99
+    dist = [[0 if not is_wall(x, y) else INF for x in range(W)] for y in range(H)]
+    changed = True
+    while changed:
+        changed = False
+        for y in range(H):
+            for x in range(W):
+                if dist[y][x] == 0:
+                    continue
+                best = min(dist[yy][xx] for yy in range(max(0, y - 1), min(H, y + 2))
+                           for xx in range(max(0, x - 1), min(W, x + 2))) + 1
+                if best < dist[y][x]:
+                    dist[y][x] = best
+                    changed = True
     walls = [[None] * W for _ in range(H)]
     for y in range(H):
         run = 0
@@ -187,6 +203,9 @@ def build():
                     t = (FACE_CRACK if r < 0.15 else FACE_MOSS if r < 0.27 else FACE_NICHE if r < 0.33
                          else FACE_BANNER if r < 0.40 else FACE_PLAIN)
                 walls[y][x] = t
+            elif dist[y][x] >= 3:
+                run = 0
+                walls[y][x] = DEEP_ROCK if dist[y][x] >= 4 else DEEP_STEP
             else:
                 run = 0
                 mask = 0
