@@ -69,7 +69,7 @@ def slab_floor(pal, layout, seed):
         cv.a[sy0:y1, sx0] = pal["lite"]
         cv.a[y1 - 1, sx0 + 1:x1] = pal["dark"]
         cv.a[sy0 + 1:y1, x1 - 1] = pal["dark"]
-        # speckle texture
+        # grainy stone texture
         area = (x1 - sx0) * (y1 - sy0)
         for _ in range(area // 14):
             x = rnd.randint(sx0 + 1, x1 - 2)
