@@ -4,10 +4,13 @@
 #include "level/tiled/TiledMap.hpp"
 
 #include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -49,6 +52,13 @@ public:
     // Prints one line per missing property (naming the object) and answers whether all exist.
     static bool hasProperties(const tiled::Object& object, std::initializer_list<const char*> names);
 
+    // Gives a tile sprite its piece of the tileset and puts it in the cell whose top-left corner is
+    // `corner`, mirrored and turned as Tiled's flip flags say.
+    static void placeTile(sf::Sprite& sprite, const sf::IntRect& textureRect, const sf::Vector2f& corner,
+                          std::uint32_t flags);
+    // Moves the first object whose id contains "Player" to the front; the others keep their order.
+    static void moveFirstPlayerToFront(std::vector<std::shared_ptr<GameObject>>& objects);
+
     // The process-wide render list, rebuilt every update and drawn sorted by layer.
     static std::vector<std::shared_ptr<RenderCP>>& renderList();
 
@@ -63,6 +73,9 @@ public:
     // The map file under assetRoot that init builds the level from.
     std::string mapFile = "game.tmj";
     int tileSize = 0;
+    // The navigation grid of the last map loaded, as handed to its spawners.
+    GridSize gridSize{0, 0};
+    CellList blockedCells;
     sf::View camera;
     sf::View defaultView;
 };

@@ -16,6 +16,9 @@ constexpr std::uint32_t flipDiagonal = 0x20000000u;
 constexpr std::uint32_t rotateHex120 = 0x10000000u;
 constexpr std::uint32_t flagMask = flipHorizontal | flipVertical | flipDiagonal | rotateHex120;
 
+// The tile id without its flip flags.
+inline std::uint32_t plainId(std::uint32_t rawId) { return rawId & ~flagMask; }
+
 struct Object {
     int id = 0;
     std::string name;
@@ -31,7 +34,9 @@ struct Object {
 struct Tileset {
     int firstId = 0;
     std::string name;
-    std::string image; // as written in the file, relative to the map (or the external tileset)
+    // Relative to the map's folder with '/' separators; for an external tileset its own folder is
+    // folded in, so joining this to the map's folder always names the image.
+    std::string image;
     int imageWidth = 0;
     int imageHeight = 0;
     int tileWidth = 0;
@@ -52,11 +57,11 @@ struct Layer {
     TiledProperties properties;
 };
 
-enum class ParseStatus { OK, FileNotFound, ParseError, MissingField, Unsupported };
+enum class ParseStatus { OK, FileNotFound, ParseError, MissingField, WrongType, InvalidValue, Unsupported };
 
 struct TiledMap {
     ParseStatus status = ParseStatus::ParseError;
-    std::string error; // why the file was not read, for the console
+    std::string error; // why the file was not read, one line for the console
     int width = 0;
     int height = 0;
     int tileWidth = 0;

@@ -1,0 +1,207 @@
+#include "level/GameplayState.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/LayerCP.hpp"
+
+#include <SFML/System/Err.hpp>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+// Collects what the loader says on sf::err() while it lives.
+class ErrCapture {
+public:
+    ErrCapture() : previous(sf::err().rdbuf(text.rdbuf())) {}
+    ~ErrCapture() { sf::err().rdbuf(previous); }
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> result;
+        std::istringstream in(text.str());
+        for (std::string line; std::getline(in, line);)
+            result.push_back(line);
+        return result;
+    }
+    int count(const std::string& part) const
+    {
+        int found = 0;
+        for (const auto& line : lines())
+            found += line.find(part) != std::string::npos;
+        return found;
+    }
+
+private:
+    std::ostringstream text;
+    std::streambuf* previous;
+};
+
+class MapLoaderTest : public ::testing::Test {
+protected:
+    void load(const std::string& file)
+    {
+        level.assetRoot = QUILLMERE_FIXTURE_DIR;
+        level.loadMap(file, offset);
+        ASSERT_FALSE(level.gameObjects.empty());
+        for (auto& layer : level.gameObjects.front()->getComponents<LayerCP>())
+            layers.push_back(layer);
+    }
+
+    GameplayState level;
+    sf::Vector2f offset{0.f, 0.f};
+    std::vector<std::shared_ptr<LayerCP>> layers;
+};
+
+TEST_F(MapLoaderTest, EveryLayerBecomesALayerComponentOfTheMapObject)
+{
+    ErrCapture err;
+    load("loader_grid.tmj");
+    ASSERT_EQ(level.gameObjects.size(), 1u);
+    EXPECT_EQ(level.gameObjects[0]->getId(), "Map");
+
+    struct Expected {
+        const char* id;
+        int layer;
+        std::size_t tiles;
+    };
+    // Floor has one empty cell; Patch keeps only its one tile of a usable tileset.
+    const Expected expected[] = {{"Layer0", 0, 59}, {"Layer2", 2, 2}, {"Layer0", 0, 0}, {"Layer0", 0, 1}, {"Layer7", 7, 0}};
+    ASSERT_EQ(layers.size(), std::size(expected));
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        EXPECT_EQ(layers[i]->getId(), expected[i].id) << i;
+        EXPECT_EQ(layers[i]->getLayer(), expected[i].layer) << i;
+        EXPECT_EQ(layers[i]->tiles.size(), expected[i].tiles) << i;
+    }
+    EXPECT_EQ(level.tileSize, 32);
+}
+
+TEST_F(MapLoaderTest, NavigationGridComesFromTheLastGroundLayerAndTheWallLayers)
+{
+    ErrCapture err;
+    load("loader_grid.tmj");
+    // Index 45 of a 20 wide layer is row 2, column 5: rows first.
+    EXPECT_EQ(level.blockedCells, (GameplayState::CellList{{0, 3}, {2, 5}}));
+    // "Patch", 10 x 2, is the last layer numbered 0.
+    EXPECT_EQ(level.gridSize, GameplayState::GridSize(2, 10));
+}
+
+TEST_F(MapLoaderTest, TilesAreCutFromTheirTilesetAndPlacedInTheirCell)
+{
+    ErrCapture err;
+    offset = {1000.f, 2000.f};
+    load("loader_grid.tmj");
+    const auto& walls = layers.at(1)->tiles;
+    ASSERT_EQ(walls.size(), 2u);
+    // Id 5 is the tileset's first tile; id 15 is first + 10, in a texture 8 tiles wide.
+    EXPECT_EQ(walls[0]->getTextureRect(), sf::IntRect(0, 0, 32, 32));
+    EXPECT_EQ(walls[0]->getPosition(), sf::Vector2f(1000.f + 96.f, 2000.f));
+    EXPECT_EQ(walls[1]->getTextureRect(), sf::IntRect(64, 32, 32, 32));
+    EXPECT_EQ(walls[1]->getPosition(), sf::Vector2f(1000.f + 160.f, 2000.f + 64.f));
+    EXPECT_EQ(walls[1]->getTexture(), level.tilesetTextures.at("test").get());
+}
+
+TEST_F(MapLoaderTest, ReportsEachProblemOnceAndGoesOn)
+{
+    ErrCapture err;
+    load("loader_grid.tmj");
+    const std::string root = std::filesystem::path(QUILLMERE_FIXTURE_DIR).string();
+    EXPECT_EQ(err.count("Load tile map with size: 20, 3 and tile size: 32, 32"), 1);
+    EXPECT_EQ(err.count("Load layer: Floor with width: 20 and height: 3"), 1);
+    EXPECT_EQ(err.count("Load layer: Things with width: 0 and height: 0"), 1);
+    EXPECT_EQ(err.count("Could not load texture \"" + root + "/no_such_tiles.png\""), 1);
+    EXPECT_EQ(err.count("Layer \"NoNumber\" has no int property \"LayerNr\""), 1);
+    // Three unusable ids in Patch (no tileset, too narrow, not loaded), one line.
+    EXPECT_EQ(err.count("Layer \"Patch\""), 1);
+    EXPECT_EQ(err.count("Map object 3 \"nameless\" at (96, 40) in layer \"Things\" has no property \"ObjectGroup\""), 1);
+    EXPECT_EQ(err.count("lowercase"), 0);
+    EXPECT_EQ(level.tilesetTextures.size(), 3u);
+}
+
+TEST_F(MapLoaderTest, ObjectGroupMustMatchExactly)
+{
+    ErrCapture err;
+    load("loader_grid.tmj");
+    // "player", "Player " and "Decoration" build nothing.
+    ASSERT_EQ(level.gameObjects.size(), 1u);
+    EXPECT_EQ(level.gameObjects[0]->getId(), "Map");
+}
+
+TEST_F(MapLoaderTest, UnreadableMapLeavesAnEmptyMapObjectAndSaysWhy)
+{
+    ErrCapture err;
+    level.tileSize = 7;
+    load("no_such_map.tmj");
+    ASSERT_EQ(level.gameObjects.size(), 1u);
+    EXPECT_TRUE(level.gameObjects[0]->getAllComponents().empty());
+    EXPECT_EQ(level.tileSize, 7);
+    ASSERT_EQ(err.lines().size(), 1u);
+    EXPECT_NE(err.lines()[0].find("no_such_map.tmj\": file not found"), std::string::npos) << err.lines()[0];
+}
+
+TEST(MapLoader, FirstPlayerMovesToTheFrontAndTheRestKeepTheirOrder)
+{
+    struct Case {
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {{"Map", "BoundaryA", "BoundaryB", "Player1", "Spawner1", "Boss1"},
+         {"Player1", "Map", "BoundaryA", "BoundaryB", "Spawner1", "Boss1"}},
+        {{"Map", "Player1", "Player2"}, {"Player1", "Map", "Player2"}},
+        {{"Player1", "Map"}, {"Player1", "Map"}},
+        {{"Map", "BoundaryA"}, {"Map", "BoundaryA"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::shared_ptr<GameObject>> objects;
+        for (const auto& id : c.before)
+            objects.push_back(std::make_shared<GameObject>(id));
+        GameplayState::moveFirstPlayerToFront(objects);
+        std::vector<std::string> ids;
+        for (const auto& object : objects)
+            ids.push_back(object->getId());
+        EXPECT_EQ(ids, c.after);
+    }
+}
+
+TEST(MapLoader, FlippedTilesCoverTheirOwnCell)
+{
+    constexpr float tile = 32.f;
+    const sf::Vector2f corner(64.f, 96.f);
+    const sf::IntRect rect(32, 0, 32, 32);
+    // Where Tiled shows the texel at (u, v) of the tile: diagonal first, then horizontal, then vertical.
+    const auto tiledPlace = [&](std::uint32_t flags, sf::Vector2f t) {
+        if (flags & tiled::flipDiagonal)
+            t = {t.y, t.x};
+        if (flags & tiled::flipHorizontal)
+            t.x = tile - t.x;
+        if (flags & tiled::flipVertical)
+            t.y = tile - t.y;
+        return corner + t;
+    };
+    using namespace tiled;
+    const std::uint32_t combinations[] = {0,
+                                          flipHorizontal,
+                                          flipVertical,
+                                          flipHorizontal | flipVertical,
+                                          flipDiagonal,
+                                          flipDiagonal | flipHorizontal,
+                                          flipDiagonal | flipVertical,
+                                          flipDiagonal | flipHorizontal | flipVertical};
+    for (std::uint32_t flags : combinations) {
+        sf::Sprite sprite;
+        GameplayState::placeTile(sprite, rect, corner, flags);
+        EXPECT_EQ(sprite.getPosition(), corner) << std::hex << flags;
+        // Each corner of the sprite's quad carries a texture coordinate; it must land where Tiled puts that texel.
+        const sf::IntRect used = sprite.getTextureRect();
+        const sf::Vector2f quad[] = {{0.f, 0.f}, {tile, 0.f}, {0.f, tile}, {tile, tile}};
+        for (const auto& local : quad) {
+            const sf::Vector2f texel(used.left + used.width * local.x / tile - rect.left,
+                                     used.top + used.height * local.y / tile - rect.top);
+            const sf::Vector2f shown = sprite.getTransform().transformPoint(local);
+            const sf::Vector2f expected = tiledPlace(flags, texel);
+            EXPECT_NEAR(shown.x, expected.x, 1e-3) << std::hex << flags;
+            EXPECT_NEAR(shown.y, expected.y, 1e-3) << std::hex << flags;
+        }
+    }
+}
+
+} // namespace

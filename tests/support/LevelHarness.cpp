@@ -1,0 +1,115 @@
+#include "LevelHarness.hpp"
+
+#include "Events.hpp"
+#include "core/AssetManager.hpp"
+#include "core/GameStateManager.hpp"
+#include "core/InputManager.hpp"
+#include "core/Joystick.hpp"
+#include "objects/GameObject.hpp"
+#include "physics/Physics.hpp"
+
+#include <SFML/Graphics/Color.hpp>
+
+namespace {
+
+constexpr unsigned int windowWidth = 1920;
+constexpr unsigned int windowHeight = 1080;
+const sf::Color clearColor(50, 50, 50, 255);
+
+// An end screen that only notes when it is entered and left.
+class RecordingState : public GameState {
+public:
+    RecordingState(std::string screenName, std::vector<std::string>& screenLog) : name(std::move(screenName)), log(screenLog) {}
+    void init(sf::RenderWindow&) override { log.push_back(name + ".init"); }
+    void exit() override { log.push_back(name + ".exit"); }
+    void update(float) override {}
+    void draw() override {}
+
+private:
+    std::string name;
+    std::vector<std::string>& log;
+};
+
+} // namespace
+
+LevelHarness::Options LevelHarness::fixture(const std::string& mapFile)
+{
+    Options options;
+    options.mapFile = mapFile;
+    options.assetRoot = fixtureFolder();
+    return options;
+}
+
+std::filesystem::path LevelHarness::fixtureFolder() { return QUILLMERE_FIXTURE_DIR; }
+
+LevelHarness::LevelHarness(const Options& options)
+    : window(sf::VideoMode(windowWidth, windowHeight), "QUILLMERE test"), gameplay(std::make_shared<GameplayState>()),
+      drawEveryStep(options.draw)
+{
+    InputManager::instance().init(window);
+    auto& screens = GameStateManager::instance();
+    screens.useGamepad = options.useGamepad;
+    if (options.useGamepad) {
+        joystick = std::make_shared<ScriptedJoystick>();
+        joystick->plug(0);
+        Joystick::setBackend(joystick);
+    }
+    gameplay->assetRoot = options.assetRoot;
+    gameplay->mapFile = options.mapFile;
+    screens.registerState("Gameplay", gameplay);
+    screens.registerState("Win", std::make_shared<RecordingState>("Win", screenLog));
+    screens.registerState("Loose", std::make_shared<RecordingState>("Loose", screenLog));
+    screens.setCurrent(window, "Gameplay");
+}
+
+LevelHarness::~LevelHarness()
+{
+    if (auto current = GameStateManager::instance().getCurrent())
+        current->exit();
+    InputManager::instance().reset();
+    GameStateManager::instance().reset();
+    AssetManager::clear();
+    Joystick::setBackend(nullptr);
+    physicsAccumulator() = 0.f;
+    physicsManifolds().clear();
+}
+
+void LevelHarness::press(sf::Keyboard::Key key) { InputManager::instance().handleEvent(events::keyPressed(key)); }
+
+void LevelHarness::release(sf::Keyboard::Key key) { InputManager::instance().handleEvent(events::keyReleased(key)); }
+
+void LevelHarness::step(int frames, float dt)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        if (auto current = GameStateManager::instance().getCurrent())
+            current->update(dt);
+        InputManager::instance().resetFrame();
+        if (drawEveryStep)
+            drawFrame();
+    }
+}
+
+void LevelHarness::drawFrame()
+{
+    window.clear(clearColor);
+    if (auto current = GameStateManager::instance().getCurrent())
+        current->draw();
+    window.display();
+}
+
+std::shared_ptr<GameObject> LevelHarness::find(const std::string& idPart) const
+{
+    for (const auto& object : gameplay->gameObjects)
+        if (object->getId().find(idPart) != std::string::npos)
+            return object;
+    return nullptr;
+}
+
+std::string LevelHarness::currentScreen() const
+{
+    const auto& screens = GameStateManager::instance();
+    for (const auto& [name, state] : screens.states)
+        if (state && state == screens.getCurrent())
+            return name;
+    return "";
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ScriptedJoystick.hpp"
+#include "level/GameplayState.hpp"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Keyboard.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameObject;
+
+// A real level in a real 1920 x 1080 window (run under Xvfb), driven frame by frame.
+// The level is registered as "Gameplay" and made current; "Win" and "Loose" are recording
+// screens, so a switch shows up in currentScreen() and screenLog. The destructor brings the
+// process-wide services (input, screens, assets, joystick, physics clock) back to a clean state.
+class LevelHarness {
+public:
+    struct Options {
+        std::string mapFile = "game.tmj";
+        std::filesystem::path assetRoot = "Assets";
+        bool useGamepad = false; // installs `joystick` as the gamepad backend, joystick 0 plugged in
+        bool draw = false;       // draw and present the window after every step
+    };
+
+    // A map from tests/fixtures.
+    static Options fixture(const std::string& mapFile);
+    static std::filesystem::path fixtureFolder();
+
+    explicit LevelHarness(const Options& options);
+    explicit LevelHarness(const std::string& fixtureMap) : LevelHarness(fixture(fixtureMap)) {}
+    ~LevelHarness();
+    LevelHarness(const LevelHarness&) = delete;
+    LevelHarness& operator=(const LevelHarness&) = delete;
+
+    void press(sf::Keyboard::Key key);
+    void release(sf::Keyboard::Key key);
+    // Exactly what the game does per frame: the current screen's update, then the input
+    // manager's resetFrame, then (when asked) clear, draw and display.
+    void step(int frames = 1, float dt = 1.f / 60.f);
+    void drawFrame();
+
+    // The first object of the level whose id contains the text, or an empty pointer.
+    std::shared_ptr<GameObject> find(const std::string& idPart) const;
+    GameplayState& level() { return *gameplay; }
+    // "Gameplay", "Win", "Loose" or "" when nothing is current.
+    std::string currentScreen() const;
+
+    sf::RenderWindow window;
+    std::shared_ptr<GameplayState> gameplay;
+    std::shared_ptr<ScriptedJoystick> joystick;
+    // Every init and exit of the recording end screens, as "Win.init", "Loose.exit"...
+    std::vector<std::string> screenLog;
+    bool drawEveryStep = false;
+};
