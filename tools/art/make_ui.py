@@ -7,8 +7,9 @@
   Assets/Textures/health_bar.png                      48x6 bar (cropped from the right)
   Assets/Textures/heartSpriteSheet.png                4 frames of 16x16: the charm heart
   Assets/Textures/heartSpriteSheetIndicator.png       4 frames of 16x16: charm warning
-  Assets/Textures/meeleeIndicator.png                 9 frames of 64x64: melee danger ring,
-      in step with the boss's melee row (impact on frames 5-7)
+  Assets/Textures/meeleeIndicator.png                 9 frames of 128x128: melee danger ring,
+      in step with the boss's melee row (impact on frames 5-7); the ring sits off the frame's
+      centre so that, placed where the game puts the indicator, it surrounds the boss
   Assets/UI/Keyboard.png, Assets/UI/Gamepad.png        2400x1200 control sheets (shown at 1/10:
       drawn at 240x120 and enlarged 10x, so every stroke survives the reduction)
   Assets/UI/stun.png                                   24x24 charm icon over the hero's head
@@ -138,7 +139,14 @@ def melee_frames():
             cv.a[cv.m_ring(cx, cy, 31, 29.8)] = C("rd1")
             cv.a[cv.m_ring(cx, cy, 20, 19) & ((xs + ys) % 2 == 0)] = C("rd0")
         out[:, f * 64:(f + 1) * 64] = cv.a
-    return out
+    # The game centres each frame on (boss x - 20, boss y) at scale 2, while the boss's picture is
+    # centred on (boss x + 32, boss y + 32): moving the ring 26 px right and 16 px down inside a
+    # 128 px frame puts it around the boss.
+    framed = np.zeros((128, 128 * 9), np.uint8)
+    ring_x, ring_y = 64 + 26 - 32, 64 + 16 - 32
+    for f in range(9):
+        framed[ring_y:ring_y + 64, f * 128 + ring_x:f * 128 + ring_x + 64] = out[:, f * 64:(f + 1) * 64]
+    return framed
 
 
 # ---------------------------------------------------------------------------
