@@ -1,13 +1,34 @@
 #include "screens/LooseState.hpp"
 
+#include "core/AssetManager.hpp"
+#include "screens/ScreenPictures.hpp"
+
+namespace {
+
+// Quieter than the laugh, which carries the moment; the music plays once, not looped.
+constexpr float musicVolume = 5.f;
+const char* const musicName = "Celestial_Wanderer";
+
+} // namespace
+
 void LooseState::init(sf::RenderWindow& target)
 {
-    window = std::shared_ptr<sf::RenderWindow>(&target, [](sf::RenderWindow*) {});
+    window = screen::windowHandle(target);
+    AssetManager::loadMusic(musicName, "Assets\\Music\\Celestial_Wanderer.mp3");
+    music = AssetManager::getMusic(musicName);
+    if (music) {
+        music->setVolume(musicVolume);
+        music->play();
+    }
+    build(target, "Assets\\Textures\\overScreen.png");
+    playSound("Laugh", "Assets\\Sounds\\lust_laugh.wav");
     finished = false;
 }
 
-void LooseState::exit() {}
-
-void LooseState::update(float) {}
-
-void LooseState::draw() { window->clear(); }
+void LooseState::exit()
+{
+    if (music)
+        music->stop();
+    music.reset();
+    release();
+}

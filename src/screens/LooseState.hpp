@@ -1,18 +1,11 @@
 #pragma once
 
-#include "core/GameState.hpp"
+#include "screens/EndScreenState.hpp"
 
-#include <SFML/Graphics/RenderWindow.hpp>
-
-#include <memory>
-
-class LooseState : public GameState {
+// The defeat screen, shown when the player is dead: the title music once more, with the
+// boss laughing over it.
+class LooseState : public EndScreenState {
 public:
     void init(sf::RenderWindow& window) override;
     void exit() override;
-    void update(float dt) override;
-    void draw() override;
-
-private:
-    std::shared_ptr<sf::RenderWindow> window;
 };

@@ -1,13 +1,179 @@
 #include "screens/MenuState.hpp"
 
-void MenuState::init(sf::RenderWindow& target)
+#include "core/AssetManager.hpp"
+#include "core/GameStateManager.hpp"
+#include "core/InputManager.hpp"
+#include "core/Joystick.hpp"
+#include "screens/ScreenPictures.hpp"
+
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+constexpr float musicVolume = 3.f;
+constexpr int startBelowCentrePixels = 50;
+constexpr int exitBelowCentrePixels = 150;
+constexpr float imageScale = 0.5f;
+const sf::Vector2f gamepadIconPosition{1800.f, 100.f};
+constexpr unsigned int hintCharacterSize = 24;
+constexpr unsigned int screenJoystick = 0;
+constexpr unsigned int startButton = 7;
+constexpr float toggleCooldownSeconds = 0.2f;
+
+const char* const musicName = "Celestial_Wanderer";
+const char* const musicFile = "Assets\\Music\\Celestial_Wanderer.mp3";
+const char* const fontName = "perfect";
+const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
+const char* const hintOff = "Press Start to enable Gamepad!";
+const char* const hintOn = "Gamepad connected!";
+
+struct Picture {
+    const char* name;
+    const char* file;
+};
+const Picture pictures[] = {
+    {"BackgroundImage", "Assets\\Textures\\TitleScreenBackgroundTitle.png"},
+    {"startImage", "Assets\\Textures\\start.png"},
+    {"exitImage", "Assets\\Textures\\exit.png"},
+    {"gamePad", "Assets\\Textures\\GamePad.png"},
+    {"noGamePad", "Assets\\Textures\\noGamePad.png"},
+};
+
+// Loads the title font unless the store has it, and warns about a font without a family
+// name (or none at all); answers the stored font, which may be missing.
+const sf::Font* titleFont()
 {
-    window = std::shared_ptr<sf::RenderWindow>(&target, [](sf::RenderWindow*) {});
-    finished = false;
+    if (!AssetManager::getFont(fontName))
+        AssetManager::loadFont(fontName, fontFile);
+    const auto& font = AssetManager::getFont(fontName);
+    if (!font || font->getInfo().family.empty())
+        std::cerr << "Font not loaded properly!" << std::endl;
+    return font.get();
 }
 
-void MenuState::exit() {}
+void reportMissingPicture()
+{
+    // Only the first missing picture is named.
+    if (!AssetManager::getTexture("BackgroundImage"))
+        std::cout << "Background-Image not found " << std::endl;
+    else if (!AssetManager::getTexture("startImage"))
+        std::cout << "Start-Image not found " << std::endl;
+    else if (!AssetManager::getTexture("exitImage"))
+        std::cout << "Exit-Image not found " << std::endl;
+}
 
-void MenuState::update(float) {}
+} // namespace
 
-void MenuState::draw() { window->clear(); }
+void MenuState::init(sf::RenderWindow& target)
+{
+    window = screen::windowHandle(target);
+
+    AssetManager::loadMusic(musicName, musicFile);
+    music = AssetManager::getMusic(musicName);
+    if (music) {
+        music->setVolume(musicVolume);
+        music->setLoop(true);
+        music->play();
+    }
+
+    screen::fitViewToWindow(target);
+    for (const Picture& picture : pictures)
+        AssetManager::loadTexture(picture.name, picture.file);
+    reportMissingPicture();
+
+    const sf::Vector2f startCentre = screen::centreBelow(target, startBelowCentrePixels);
+    const sf::Vector2f exitCentre = screen::centreBelow(target, exitBelowCentrePixels);
+    screen::placePicture(background, "BackgroundImage", screen::centreBelow(target, 0));
+    screen::placePicture(startImage, "startImage", startCentre, {imageScale, imageScale});
+    screen::placePicture(exitImage, "exitImage", exitCentre, {imageScale, imageScale});
+    screen::placePicture(gamepadIcon, "gamePad", gamepadIconPosition);
+    buttons.place(startCentre, exitCentre);
+
+    finished = false;
+
+    hintText = sf::Text();
+    if (const sf::Font* font = titleFont())
+        hintText.setFont(*font);
+    hintText.setCharacterSize(hintCharacterSize);
+    hintText.setFillColor(sf::Color::White);
+    hintText.setString(hintOff);
+    blinkTime = 0.f;
+    refreshHint();
+}
+
+void MenuState::exit()
+{
+    if (music)
+        music->stop();
+    music.reset();
+    // The store is about to release every texture and the font: nothing may point at them.
+    background = startImage = exitImage = gamepadIcon = sf::Sprite();
+    hintText = sf::Text();
+    AssetManager::clear();
+}
+
+void MenuState::update(float dt)
+{
+    auto& states = GameStateManager::instance();
+    toggleTimer += dt;
+    blinkTime += dt;
+
+    // Tested as a level, not an edge: holding Start flips the setting once per cooldown.
+    if (Joystick::isButtonPressed(screenJoystick, startButton) && toggleTimer >= toggleCooldownSeconds) {
+        states.useGamepad = !states.useGamepad;
+        toggleTimer = 0.f;
+    }
+    if (!Joystick::isConnected(screenJoystick) && states.useGamepad)
+        states.useGamepad = false;
+    screen::showStoredTexture(gamepadIcon, states.useGamepad ? "gamePad" : "noGamePad");
+    refreshHint();
+
+    auto& input = InputManager::instance();
+    switch (buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left),
+                           states.useGamepad)) {
+    case ScreenButtons::Choice::Start:
+        // Exits this screen before returning: nothing of it may be touched afterwards.
+        states.setCurrent(*window, "Gameplay");
+        return;
+    case ScreenButtons::Choice::Exit:
+        window->close();
+        return;
+    case ScreenButtons::Choice::None:
+        break;
+    }
+}
+
+bool MenuState::isHintVisible() const
+{
+    return std::lround(blinkTime) % 2 == 0;
+}
+
+std::string MenuState::hintMessage() const
+{
+    return GameStateManager::instance().useGamepad ? hintOn : hintOff;
+}
+
+void MenuState::refreshHint()
+{
+    hintText.setString(hintMessage());
+    const sf::FloatRect bounds = hintText.getLocalBounds();
+    hintText.setOrigin(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);
+    const sf::Vector2u size = window->getSize();
+    hintText.setPosition(static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.5f);
+}
+
+void MenuState::draw()
+{
+    window->clear(sf::Color::Black);
+    window->draw(background);
+    buttons.draw(*window);
+    // The font is looked up every frame, so a font that went missing is reported every frame.
+    if (const sf::Font* font = titleFont())
+        hintText.setFont(*font);
+    window->draw(startImage);
+    window->draw(exitImage);
+    window->draw(gamepadIcon);
+    if (isHintVisible())
+        window->draw(hintText);
+}

@@ -1,11 +1,18 @@
 #pragma once
 
 #include "core/GameState.hpp"
+#include "screens/ScreenButtons.hpp"
 
+#include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
 
 #include <memory>
+#include <string>
 
+// The title screen: title music, "Start" and "Exit" by mouse or gamepad, and the gamepad's
+// Start button switching the level's control scheme between keyboard and gamepad.
 class MenuState : public GameState {
 public:
     void init(sf::RenderWindow& window) override;
@@ -13,6 +20,27 @@ public:
     void update(float dt) override;
     void draw() override;
 
+    // The hint blinks: shown for the first half second, then hidden and shown a second each.
+    bool isHintVisible() const;
+    std::string hintMessage() const;
+
+    const ScreenButtons& getButtons() const { return buttons; }
+    const sf::Sprite& getBackground() const { return background; }
+    const sf::Sprite& getGamepadIcon() const { return gamepadIcon; }
+    const sf::Text& getHintText() const { return hintText; }
+
 private:
+    void refreshHint();
+
     std::shared_ptr<sf::RenderWindow> window;
+    std::shared_ptr<sf::Music> music;
+    sf::Sprite background;
+    sf::Sprite startImage;
+    sf::Sprite exitImage;
+    sf::Sprite gamepadIcon;
+    ScreenButtons buttons;
+    // Kept across visits, so re-entering the menu cannot toggle faster than the cooldown.
+    float toggleTimer = 0.f;
+    float blinkTime = 0.f;
+    sf::Text hintText;
 };

@@ -1,13 +1,16 @@
 #include "screens/WinState.hpp"
 
+#include "screens/ScreenPictures.hpp"
+
 void WinState::init(sf::RenderWindow& target)
 {
-    window = std::shared_ptr<sf::RenderWindow>(&target, [](sf::RenderWindow*) {});
+    window = screen::windowHandle(target);
+    build(target, "Assets\\Textures\\winScreen.png");
+    playSound("Win", "Assets\\Sounds\\win.wav");
     finished = false;
 }
 
-void WinState::exit() {}
-
-void WinState::update(float) {}
-
-void WinState::draw() { window->clear(); }
+void WinState::exit()
+{
+    release();
+}

@@ -1,18 +1,10 @@
 #pragma once
 
-#include "core/GameState.hpp"
+#include "screens/EndScreenState.hpp"
 
-#include <SFML/Graphics/RenderWindow.hpp>
-
-#include <memory>
-
-class WinState : public GameState {
+// The victory screen, shown when the boss is dead; plays a short fanfare.
+class WinState : public EndScreenState {
 public:
     void init(sf::RenderWindow& window) override;
     void exit() override;
-    void update(float dt) override;
-    void draw() override;
-
-private:
-    std::shared_ptr<sf::RenderWindow> window;
 };

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/GameState.hpp"
+#include "screens/ScreenButtons.hpp"
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+
+#include <memory>
+#include <string>
+
+// What the victory and defeat screens share: a picture, "Start" to play the level again and
+// "Exit", chosen by mouse or by joystick 0 whenever one is connected. The two screens differ
+// only in what they load and play on the way in and out.
+class EndScreenState : public GameState {
+public:
+    void update(float dt) override;
+    void draw() override;
+
+    const ScreenButtons& getButtons() const { return buttons; }
+    const sf::Sprite& getBackground() const { return background; }
+
+protected:
+    // Fits the view, loads the pictures (the background from `backgroundFile`) and places
+    // the pictures and buttons.
+    void build(sf::RenderWindow& target, const std::string& backgroundFile);
+    // Loads a short sound into the store and plays it once.
+    static void playSound(const std::string& name, const std::string& file);
+    // Drops everything that points into the asset store, then empties the store.
+    void release();
+
+    std::shared_ptr<sf::RenderWindow> window;
+    std::shared_ptr<sf::Music> music;
+
+private:
+    sf::Sprite background;
+    sf::Sprite restartImage;
+    sf::Sprite exitImage;
+    ScreenButtons buttons;
+};

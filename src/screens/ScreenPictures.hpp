@@ -1,0 +1,29 @@
+#pragma once
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+
+#include <memory>
+#include <string>
+
+// Helpers the title and end screens share for their window handle, layout and pictures.
+namespace screen {
+
+// A handle to a window owned by the Game; dropping it never destroys the window.
+std::shared_ptr<sf::RenderWindow> windowHandle(sf::RenderWindow& window);
+
+// Makes one view unit one window pixel again (the level leaves its camera on the window).
+void fitViewToWindow(sf::RenderWindow& window);
+
+// The window's centre in whole pixels, moved down by `below` pixels.
+sf::Vector2f centreBelow(const sf::RenderWindow& window, int below);
+
+// Points the sprite at the stored texture (whole image), or leaves it without texture when
+// the store has none; origin, position and scale stay.
+void showStoredTexture(sf::Sprite& sprite, const std::string& textureName);
+
+// Rebuilds the sprite from the stored texture, centred on `position`.
+void placePicture(sf::Sprite& sprite, const std::string& textureName, const sf::Vector2f& position,
+                  const sf::Vector2f& scale = {1.f, 1.f});
+
+} // namespace screen

@@ -1,0 +1,134 @@
+#include "ScreenTest.hpp"
+
+#include <cmath>
+
+namespace screens_test {
+namespace {
+
+using MenuTest = ScreenTest;
+
+std::size_t count(const std::string& text, const std::string& part)
+{
+    std::size_t found = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++found;
+    return found;
+}
+
+TEST_F(MenuTest, TitleMusicLoopsQuietlyAndStopsWhenTheMenuIsLeft)
+{
+    enter("Menu");
+    auto music = AssetManager::getMusic("Celestial_Wanderer");
+    ASSERT_TRUE(music);
+    EXPECT_FLOAT_EQ(music->getVolume(), 3.f);
+    EXPECT_TRUE(music->getLoop());
+    EXPECT_EQ(music->getStatus(), sf::Music::Playing);
+
+    enter("Gameplay");
+    EXPECT_EQ(music->getStatus(), sf::Music::Stopped);
+    EXPECT_TRUE(AssetManager::textures().empty());
+    EXPECT_TRUE(AssetManager::music().empty());
+    EXPECT_TRUE(AssetManager::fonts().empty());
+}
+
+TEST_F(MenuTest, GamepadIconSitsTopRightAndTheHintAtTheCentre)
+{
+    enter("Menu");
+    EXPECT_EQ(menu->getGamepadIcon().getPosition(), sf::Vector2f(1800.f, 100.f));
+    EXPECT_EQ(menu->getGamepadIcon().getTexture(), AssetManager::getTexture("gamePad").get());
+    const sf::Text& hint = menu->getHintText();
+    EXPECT_EQ(hint.getPosition(), sf::Vector2f(windowWidth * 0.5f, windowHeight * 0.5f));
+    EXPECT_EQ(hint.getCharacterSize(), 24u);
+    EXPECT_EQ(hint.getFillColor(), sf::Color::White);
+    const sf::FloatRect bounds = hint.getLocalBounds();
+    EXPECT_EQ(hint.getOrigin(), sf::Vector2f(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f));
+}
+
+// The Start button is read as a level: holding it flips the choice once per 0.2 s, and
+// unplugging the pad clears it.
+TEST_F(MenuTest, StartButtonTogglesGamepadControlWithCooldown)
+{
+    struct Step {
+        bool held;
+        bool plugged;
+        bool expected;
+    };
+    constexpr float dt = 0.15f;
+    const Step steps[] = {
+        {true, true, false},   // 0.15 s since the menu was built: still cooling down
+        {true, true, true},    // 0.30 s: on
+        {true, true, true},    // held 0.15 s more
+        {true, true, false},   // held 0.30 s: off again
+        {false, true, false},  // let go
+        {true, true, true},    // pressed again 0.30 s after the last flip: on
+        {false, true, true},   // stays on without the button
+        {false, false, false}, // unplugged: off
+        {true, false, false},  // a pad that is not there cannot switch it on
+    };
+    joystick->plug(0);
+    enter("Menu");
+    auto& states = GameStateManager::instance();
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        if (steps[i].plugged)
+            joystick->plug(0);
+        else
+            joystick->unplug(0);
+        if (steps[i].held)
+            joystick->press(0, 7);
+        else
+            joystick->release(0, 7);
+        frame(dt);
+        EXPECT_EQ(states.useGamepad, steps[i].expected);
+        const char* icon = steps[i].expected ? "gamePad" : "noGamePad";
+        EXPECT_EQ(menu->getGamepadIcon().getTexture(), AssetManager::getTexture(icon).get());
+        EXPECT_EQ(menu->getGamepadIcon().getTextureRect().width,
+                  static_cast<int>(AssetManager::getTexture(icon)->getSize().x));
+    }
+}
+
+TEST_F(MenuTest, HintBlinksEveryHalfSecondAndNamesTheControlScheme)
+{
+    struct Step {
+        float until;
+        bool visible;
+    };
+    // Shown while the nearest whole second is even: [0, 0.5), [1.5, 2.5), ...
+    const Step steps[] = {{0.2f, true}, {0.4f, true}, {0.6f, false}, {1.0f, false}, {1.4f, false},
+                          {1.6f, true}, {2.4f, true}, {2.6f, false}, {3.6f, true}};
+    constexpr float dt = 0.1f;
+    for (bool gamepad : {false, true}) {
+        SCOPED_TRACE(gamepad ? "gamepad" : "keyboard");
+        joystick->plug(0);
+        GameStateManager::instance().useGamepad = gamepad;
+        enter("Menu");
+        EXPECT_TRUE(menu->isHintVisible());
+        float time = 0.f;
+        for (const Step& step : steps) {
+            while (time + dt / 2 < step.until) {
+                frame(dt);
+                time += dt;
+            }
+            EXPECT_EQ(menu->isHintVisible(), step.visible) << "at " << step.until << " s";
+        }
+        const std::string expected = gamepad ? "Gamepad connected!" : "Press Start to enable Gamepad!";
+        EXPECT_EQ(menu->hintMessage(), expected);
+        EXPECT_EQ(menu->getHintText().getString().toAnsiString(), expected);
+        enter("Gameplay");
+    }
+}
+
+TEST_F(MenuTest, MissingFontWarnsOnEntryAndEveryDrawWithoutCrashing)
+{
+    fs::remove(sandbox / "Assets" / "Fonts" / "Perfect.ttf");
+    ::testing::internal::CaptureStderr();
+    enter("Menu");
+    frame();
+    frame();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(errors, "Font not loaded properly!\n"), 3u);
+    EXPECT_EQ(menu->getHintText().getFont(), nullptr);
+}
+
+} // namespace
+} // namespace screens_test

@@ -1,0 +1,201 @@
+#include "ScreenTest.hpp"
+
+#include <SFML/Graphics/View.hpp>
+
+#include <sstream>
+
+namespace screens_test {
+namespace {
+
+using LifecycleTest = ScreenTest;
+
+const sf::Sprite& backgroundOf(const std::shared_ptr<GameState>& state)
+{
+    if (auto menuScreen = std::dynamic_pointer_cast<MenuState>(state))
+        return menuScreen->getBackground();
+    return std::dynamic_pointer_cast<EndScreenState>(state)->getBackground();
+}
+
+struct LayoutCase {
+    const char* screen;
+    int startBelowCentre;
+    int exitBelowCentre;
+    const char* backgroundFile;
+};
+
+const LayoutCase layouts[] = {
+    {"Menu", 50, 150, "TitleScreenBackgroundTitle.png"},
+    {"Win", 150, 250, "winScreen.png"},
+    {"Loose", 150, 250, "overScreen.png"},
+};
+
+TEST_F(LifecycleTest, LayoutFollowsTheWindowAndResetsTheView)
+{
+    const sf::Vector2f centre(windowWidth / 2, windowHeight / 2);
+    for (const LayoutCase& c : layouts) {
+        SCOPED_TRACE(c.screen);
+        // The level leaves its camera on the window.
+        window.setView(sf::View(sf::Vector2f(5000.f, 5000.f), sf::Vector2f(300.f, 200.f)));
+        enter(c.screen);
+        auto state = screen(c.screen);
+        EXPECT_EQ(window.getView().getCenter(), centre);
+        EXPECT_EQ(window.getView().getSize(), sf::Vector2f(windowWidth, windowHeight));
+
+        const auto& buttons = buttonsOf(state).getButtons();
+        ASSERT_EQ(buttons.size(), 2u);
+        EXPECT_EQ(buttons.at("Start").getPosition(), centre + sf::Vector2f(0.f, c.startBelowCentre));
+        EXPECT_EQ(buttons.at("Exit").getPosition(), centre + sf::Vector2f(0.f, c.exitBelowCentre));
+        for (const auto& entry : buttons) {
+            EXPECT_EQ(entry.second.getSize(), sf::Vector2f(750.f, 50.f));
+            EXPECT_EQ(entry.second.getOrigin(), sf::Vector2f(375.f, 25.f));
+            EXPECT_EQ(entry.second.getFillColor(), sf::Color::Black);
+        }
+
+        sf::Image picture;
+        ASSERT_TRUE(picture.loadFromFile((sandbox / "Assets" / "Textures" / c.backgroundFile).string()));
+        const sf::Sprite& background = backgroundOf(state);
+        ASSERT_NE(background.getTexture(), nullptr);
+        EXPECT_EQ(background.getTexture()->getSize(), picture.getSize());
+        EXPECT_EQ(background.getPosition(), centre);
+        EXPECT_EQ(background.getOrigin(), sf::Vector2f(picture.getSize().x / 2.f, picture.getSize().y / 2.f));
+        enter("Gameplay");
+    }
+}
+
+struct Stream {
+    const char* name;
+    float volume;
+    bool loops;
+};
+
+struct AudioCase {
+    const char* screen;
+    std::vector<Stream> streams;
+};
+
+TEST_F(LifecycleTest, EachScreenPlaysItsStreamsAndSilencesThemOnTheWayOut)
+{
+    const AudioCase cases[] = {
+        {"Menu", {{"Celestial_Wanderer", 3.f, true}}},
+        {"Win", {{"Win", 30.f, false}}},
+        {"Loose", {{"Celestial_Wanderer", 5.f, false}, {"Laugh", 30.f, false}}},
+    };
+    for (const AudioCase& c : cases) {
+        SCOPED_TRACE(c.screen);
+        enter(c.screen);
+        EXPECT_EQ(AssetManager::music().size(), c.streams.size());
+        std::vector<std::shared_ptr<sf::Music>> held;
+        for (const Stream& s : c.streams) {
+            auto stream = AssetManager::getMusic(s.name);
+            ASSERT_TRUE(stream) << s.name;
+            EXPECT_FLOAT_EQ(stream->getVolume(), s.volume) << s.name;
+            EXPECT_EQ(stream->getLoop(), s.loops) << s.name;
+            EXPECT_EQ(stream->getStatus(), sf::Music::Playing) << s.name;
+            held.push_back(stream);
+        }
+        enter("Gameplay");
+        for (const auto& stream : held)
+            EXPECT_EQ(stream->getStatus(), sf::Music::Stopped);
+        EXPECT_TRUE(AssetManager::textures().empty());
+        EXPECT_TRUE(AssetManager::music().empty());
+        EXPECT_TRUE(AssetManager::fonts().empty());
+    }
+}
+
+TEST_F(LifecycleTest, EnteringAgainRebuildsFromAFreshStoreAndKeepsTheGamepadSelection)
+{
+    joystick->plug(0);
+    GameStateManager::instance().useGamepad = true;
+    for (const char* name : {"Menu", "Win", "Loose"}) {
+        SCOPED_TRACE(name);
+        auto state = screen(name);
+        enter(name);
+        joystick->setAxis(0, sf::Joystick::Y, 100.f);
+        frame();
+        joystick->setAxis(0, sf::Joystick::Y, 0.f);
+        enter("Gameplay");
+        // Nothing of the exited screen points into the emptied store.
+        EXPECT_EQ(backgroundOf(state).getTexture(), nullptr);
+
+        enter(name);
+        ASSERT_TRUE(AssetManager::getTexture("BackgroundImage"));
+        EXPECT_EQ(backgroundOf(state).getTexture(), AssetManager::getTexture("BackgroundImage").get());
+        EXPECT_EQ(buttonsOf(state).getButtons().size(), 2u);
+        EXPECT_TRUE(buttonsOf(state).isExitSelected());
+        frame();
+        EXPECT_EQ(outlineOf(state, "Exit"), sf::Color::White);
+        enter("Gameplay");
+    }
+    EXPECT_EQ(levelVisits(), 6);
+}
+
+struct MissingCase {
+    const char* screen;
+    std::vector<const char*> removed;
+    const char* line; // the one "not found" line expected, or "" for none
+};
+
+TEST_F(LifecycleTest, MissingPicturesAreNamedOnceAndTheScreenStillRuns)
+{
+    const MissingCase cases[] = {
+        {"Menu", {"TitleScreenBackgroundTitle.png", "start.png"}, "Background-Image not found "},
+        {"Menu", {"start.png", "exit.png"}, "Start-Image not found "},
+        {"Menu", {"exit.png", "GamePad.png", "noGamePad.png"}, "Exit-Image not found "},
+        {"Menu", {"GamePad.png"}, ""},
+        {"Win", {"winScreen.png"}, "Background-Image not found "},
+        {"Loose", {"overScreen.png", "restart.png", "exit.png"}, "Background-Image not found "},
+        {"Loose", {"restart.png"}, ""},
+    };
+    const fs::path textures = sandbox / "Assets" / "Textures";
+    const fs::path stash = sandbox / "stash";
+    fs::create_directories(stash);
+    for (const MissingCase& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " without " + c.removed.front());
+        for (const char* file : c.removed)
+            fs::rename(textures / file, stash / file);
+
+        ::testing::internal::CaptureStdout();
+        enter(c.screen);
+        joystick->plug(0);
+        joystick->press(0, 7);
+        for (int i = 0; i < 20; ++i)
+            frame(0.05f);
+        joystick->release(0, 7);
+        joystick->unplug(0);
+        enter("Gameplay");
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+
+        std::istringstream lines(printed);
+        std::vector<std::string> notFound;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("-Image not found") != std::string::npos)
+                notFound.push_back(line);
+        const std::vector<std::string> expected =
+            *c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{};
+        EXPECT_EQ(notFound, expected);
+        EXPECT_NE(printed.find("The file has not been found..."), std::string::npos);
+
+        for (const char* file : c.removed)
+            fs::rename(stash / file, textures / file);
+    }
+}
+
+TEST_F(LifecycleTest, ScreensRunWithAnEmptyAssetsFolder)
+{
+    fs::remove_all(sandbox / "Assets");
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    for (const char* name : {"Menu", "Win", "Loose"}) {
+        enter(name);
+        hover(centreOf(screen(name), "Start"));
+        frame();
+        EXPECT_EQ(backgroundOf(screen(name)).getTexture(), nullptr);
+        enter("Gameplay");
+    }
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(levelVisits(), 3);
+}
+
+} // namespace
+} // namespace screens_test
