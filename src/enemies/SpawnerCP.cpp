@@ -6,7 +6,6 @@
 #include "enemies/EnemyAttackCP.hpp"
 #include "enemies/SteeringCP.hpp"
 #include "objects/GameObject.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
 #include "player/MovementInputGamepadCP.hpp"
 #include "player/PlayerAttackCP.hpp"
 #include "player/StatsCP.hpp"
@@ -43,8 +42,7 @@ void SpawnerCP::init()
 void SpawnerCP::buildEnemies(const std::shared_ptr<GameObject>& player)
 {
     armed = true;
-    for (std::size_t slot = 0; slot < enemies.size(); ++slot) {
-        const auto& enemy = enemies[slot];
+    for (const auto& enemy : enemies) {
         if (player->hasComponent<MovementInputGamepadCP>()) {
             if (auto sword = player->getComponent<PlayerAttackCP<GamepadButton>>())
                 sword->targets.push_back(enemy);
@@ -56,9 +54,6 @@ void SpawnerCP::buildEnemies(const std::shared_ptr<GameObject>& player)
         for (const auto& object : gameObjects)
             if (object->idContains("Player"))
                 players.push_back(object);
-
-        if (auto animation = enemy->getComponent<EnemyAnimationCP>())
-            freshAnimations[slot] = {animation->animationType, animation->animationSpeed};
 
         const std::weak_ptr<GameObject> self = enemy;
         const AStarCP::Grid emptyGrid(static_cast<std::size_t>(std::max(gridSize.first, 0)),
@@ -82,18 +77,12 @@ void SpawnerCP::update(float dt)
             slotActive(slot) = false;
     }
 
-    if (armed && timer >= spawnTime) {
-        // A free slot whose enemy is still dying in the level waits until the level has removed
-        // it: appended again it would snap back to life mid-death and be updated twice a frame.
-        for (std::size_t slot = 0; slot < enemies.size(); ++slot) {
-            if (!slotActive(slot) && !inLevel(enemies[slot])) {
-                release(slot);
-                break;
-            }
-        }
-    }
-    if (timer >= spawnTime)
+    // The timer restarts every spawnTime whether or not a slot was free.
+    if (timer >= spawnTime) {
+        if (armed)
+            releaseFreeSlot();
         timer = 0.f;
+    }
     timer += dt;
 }
 
@@ -102,20 +91,24 @@ bool SpawnerCP::inLevel(const std::shared_ptr<GameObject>& enemy) const
     return std::find(gameObjects.begin(), gameObjects.end(), enemy) != gameObjects.end();
 }
 
+void SpawnerCP::releaseFreeSlot()
+{
+    // A free slot whose enemy is still dying in the level waits until the level has removed it:
+    // appended again it would snap back to life mid-death and be updated twice a frame.
+    for (std::size_t slot = 0; slot < enemies.size(); ++slot) {
+        if (!slotActive(slot) && !inLevel(enemies[slot])) {
+            release(slot);
+            return;
+        }
+    }
+}
+
 void SpawnerCP::release(std::size_t slot)
 {
     slotActive(slot) = true;
     const auto& enemy = enemies[slot];
     gameObjects.push_back(enemy);
-
-    // A death leaves the animation locked on its last row at double speed, which init keeps;
-    // start the released enemy from how it was built.
-    if (auto animation = enemy->getComponent<EnemyAnimationCP>()) {
-        animation->animationType = freshAnimations[slot].type;
-        animation->animationSpeed = freshAnimations[slot].speed;
-        animation->frameTime = 0.f;
-        animation->locked = false;
-    }
+    // init puts it back at its start with full health and its first animation.
     for (const auto& component : enemy->getAllComponents())
         component->init();
 }

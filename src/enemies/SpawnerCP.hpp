@@ -2,7 +2,6 @@
 
 #include "objects/Component.hpp"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,14 +37,9 @@ public:
 private:
     bool& slotActive(std::size_t slot) { return slot == 0 ? firstSlotActive : secondSlotActive; }
     bool inLevel(const std::shared_ptr<GameObject>& enemy) const;
+    void releaseFreeSlot();
     void release(std::size_t slot);
 
     // Without a player there is nobody to chase: the enemies stay in reserve.
     bool armed = false;
-    // How each enemy's animation looked when it was built, so every release starts from there.
-    struct FreshAnimation {
-        int type = 0;
-        float speed = 0.f;
-    };
-    std::array<FreshAnimation, 2> freshAnimations;
 };

@@ -1,0 +1,158 @@
+#include "EnemyTestObjects.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Color.hpp>
+
+namespace {
+
+using namespace enemy_test;
+
+constexpr int runRight = static_cast<int>(Enemy_Animationtype::RunRight);
+constexpr int runLeft = static_cast<int>(Enemy_Animationtype::RunLeft);
+constexpr int idleRight = static_cast<int>(Enemy_Animationtype::IdleRight);
+constexpr int idleLeft = static_cast<int>(Enemy_Animationtype::IdleLeft);
+constexpr int attackRight = static_cast<int>(Enemy_Animationtype::AttackRight);
+constexpr int attackLeft = static_cast<int>(Enemy_Animationtype::AttackLeft);
+constexpr float readyCooldown = 2.5f;
+const sf::Vector2f enemyAt{100.f, 100.f};
+
+// An enemy with its sword facing a player placed at an offset from it.
+struct Duel {
+    std::shared_ptr<GameObject> enemy;
+    std::shared_ptr<GameObject> player;
+    std::shared_ptr<EnemyAttackCP> attack;
+
+    Duel(const sf::Vector2f& offset, int enemyType, int playerHealth = 100)
+        : enemy(makeEnemy("Skeleton1", enemyAt)), player(makePlayer("Player1", enemyAt + offset, playerHealth))
+    {
+        attack = std::make_shared<EnemyAttackCP>(enemy, "EnemyAttackCP", player, 200);
+        enemy->addComponent(attack);
+        initAll(*enemy);
+        initAll(*player);
+        part<EnemyAnimationCP>(enemy)->animationType = enemyType;
+    }
+
+    int playerHealth() const { return part<StatsCP>(player)->health; }
+};
+
+TEST(EnemyAttackCP, StrikesOnlyWithinRangeOnTheWalkingSide)
+{
+    struct Case {
+        const char* name;
+        sf::Vector2f offset;
+        int type;
+        bool strikes;
+    };
+    const Case cases[] = {
+        {"44 px right, walking right", {44.f, 0.f}, runRight, true},
+        {"45 px right, walking right", {45.f, 0.f}, runRight, false},
+        {"44 px left, walking left", {-44.f, 0.f}, runLeft, true},
+        {"45 px left, walking left", {-45.f, 0.f}, runLeft, false},
+        {"diagonal within reach", {30.f, 30.f}, runRight, true},
+        {"diagonal just out of reach", {32.f, 32.f}, runRight, false},
+        {"walking away to the left", {20.f, 0.f}, runLeft, false},
+        {"walking away to the right", {-20.f, 0.f}, runRight, false},
+        {"standing facing right", {20.f, 0.f}, idleRight, false},
+        {"standing facing left", {-20.f, 0.f}, idleLeft, false},
+        {"same x", {0.f, 10.f}, runRight, false},
+    };
+    for (const auto& c : cases) {
+        Duel duel(c.offset, c.type);
+        duel.attack->cooldownTimer = readyCooldown;
+        duel.attack->update(0.01f);
+        EXPECT_EQ(duel.playerHealth() < 100, c.strikes) << c.name;
+        EXPECT_EQ(duel.attack->attacking, c.strikes) << c.name;
+    }
+}
+
+TEST(EnemyAttackCP, StrikesFirstAfterTwoSecondsThenOncePerTwoSeconds)
+{
+    constexpr float dt = 0.25f; // exact in binary, so the timers add up without drift
+    Duel duel({30.f, 0.f}, runRight, 1000);
+    std::vector<int> strikes;
+    int health = duel.playerHealth();
+    for (int frame = 0; frame < 40; ++frame) {
+        duel.attack->update(dt);
+        if (duel.playerHealth() != health) {
+            EXPECT_EQ(health - duel.playerHealth(), enemyDamage);
+            strikes.push_back(frame);
+            health = duel.playerHealth();
+        }
+    }
+    // The cooldown must exceed 2 s: 2.25 s after init, then every 2.25 s.
+    EXPECT_EQ(strikes, (std::vector<int>{9, 18, 27, 36}));
+}
+
+TEST(EnemyAttackCP, TintsTheStruckPlayerOrStartsItsDeath)
+{
+    struct Case {
+        int health;
+        bool dies;
+    };
+    for (const Case c : {Case{100, false}, Case{26, false}, Case{25, true}, Case{10, true}}) {
+        Duel duel({40.f, 0.f}, runRight, c.health);
+        auto look = part<PlayerAnimationCP>(duel.player);
+        look->flashTimer = 3.f;
+        duel.attack->cooldownTimer = readyCooldown;
+        duel.attack->update(0.01f);
+        EXPECT_EQ(duel.playerHealth(), c.health - enemyDamage);
+        EXPECT_EQ(look->dying, c.dies) << c.health;
+        EXPECT_EQ(look->getSprite()->getColor(), c.dies ? sf::Color::White : sf::Color::Red) << c.health;
+        EXPECT_EQ(look->flashTimer, c.dies ? 3.f : 0.f) << c.health;
+    }
+}
+
+TEST(EnemyAttackCP, AnInvulnerablePlayerIsNotHurtButTheSwingHappens)
+{
+    Duel duel({40.f, 0.f}, runRight);
+    part<StatsCP>(duel.player)->invulnerable = true;
+    duel.attack->cooldownTimer = readyCooldown;
+    duel.attack->update(0.01f);
+    EXPECT_EQ(duel.playerHealth(), 100);
+    EXPECT_EQ(part<PlayerAnimationCP>(duel.player)->getSprite()->getColor(), sf::Color::White);
+    EXPECT_TRUE(duel.attack->attacking);
+    EXPECT_EQ(part<EnemyAnimationCP>(duel.enemy)->animationType, attackRight);
+    EXPECT_FLOAT_EQ(duel.attack->cooldownTimer, 0.01f);
+}
+
+TEST(EnemyAttackCP, SwingsHoldsThenGivesTheWalkBack)
+{
+    Duel duel({-40.f, 0.f}, runLeft);
+    auto animation = part<EnemyAnimationCP>(duel.enemy);
+    auto transformation = part<TransformationCP>(duel.enemy);
+    animation->animationSpeed = 7.5f;
+    duel.attack->cooldownTimer = readyCooldown;
+
+    duel.attack->update(0.1f);
+    EXPECT_EQ(animation->animationType, attackLeft);
+    EXPECT_TRUE(animation->locked);
+    EXPECT_FLOAT_EQ(animation->animationSpeed, 60.f);
+    EXPECT_EQ(animation->frameTime, 0.f);
+
+    transformation->speed = 60.f;
+    duel.attack->update(0.1f); // 0.1 s into the swing: held
+    EXPECT_EQ(transformation->getSpeed(), 0.f);
+    EXPECT_TRUE(animation->locked);
+
+    duel.attack->update(0.1f); // 0.2 s: still held (strictly after 0.2 s it recovers)
+    duel.attack->update(0.1f);
+    EXPECT_FALSE(animation->locked);
+    EXPECT_EQ(animation->animationType, runLeft);
+    // The saved speed was truncated to whole frames per second.
+    EXPECT_FLOAT_EQ(animation->animationSpeed, 7.f);
+    EXPECT_TRUE(duel.attack->attacking);
+
+    duel.attack->update(0.1f);
+    duel.attack->update(0.1f);
+    EXPECT_FALSE(duel.attack->attacking);
+}
+
+TEST(EnemyAttackCP, DoesNothingOnceItsEnemyIsGone)
+{
+    EnemyAttackCP attack(std::weak_ptr<GameObject>(), "EnemyAttackCP", std::weak_ptr<GameObject>(), 200);
+    attack.update(0.5f);
+    EXPECT_EQ(attack.cooldownTimer, 0.f);
+}
+
+} // namespace
