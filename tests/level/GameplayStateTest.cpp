@@ -2,6 +2,7 @@
 
 #include "boss/ScreenShakeCP.hpp"
 #include "core/GameStateManager.hpp"
+#include "core/Joystick.hpp"
 #include "enemies/AStarCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/LayerCP.hpp"
@@ -243,6 +244,23 @@ TEST_F(GameplayStateTest, ExitThrowsTheLevelAway)
     ASSERT_FALSE(GameplayState::renderList().empty());
     level.exit();
     EXPECT_TRUE(level.gameObjects.empty());
+    EXPECT_TRUE(GameplayState::renderList().empty());
+}
+
+TEST(LevelHarness, GamepadLevelGetsAScriptedPadThatLeavesWithTheHarness)
+{
+    {
+        LevelHarness::Options options = LevelHarness::fixture("empty_room.tmj");
+        options.useGamepad = true;
+        LevelHarness harness(options);
+        ASSERT_NE(harness.joystick, nullptr);
+        EXPECT_TRUE(GameStateManager::instance().useGamepad);
+        EXPECT_TRUE(Joystick::isConnected(0));
+        harness.joystick->press(0, 2);
+        EXPECT_TRUE(Joystick::isButtonPressed(0, 2));
+    }
+    EXPECT_FALSE(GameStateManager::instance().useGamepad);
+    EXPECT_EQ(GameStateManager::instance().getCurrent(), nullptr);
     EXPECT_TRUE(GameplayState::renderList().empty());
 }
 

@@ -162,6 +162,22 @@ TEST(MapLoader, FirstPlayerMovesToTheFrontAndTheRestKeepTheirOrder)
     }
 }
 
+TEST(MapLoader, HasPropertiesNamesEveryMissingOne)
+{
+    tiled::Object object;
+    object.id = 12;
+    object.name = "hero";
+    object.x = 160;
+    object.y = 288;
+    object.properties.list.push_back({"Velocity", tiled::PropertyType::Int, "", 180});
+    ErrCapture err;
+    EXPECT_TRUE(GameplayState::hasProperties(object, {"Velocity"}));
+    EXPECT_TRUE(err.lines().empty());
+    EXPECT_FALSE(GameplayState::hasProperties(object, {"Health", "Velocity", "Mass"}));
+    EXPECT_EQ(err.lines(), (std::vector<std::string>{"Map object 12 \"hero\" at (160, 288) lacks the property \"Health\"",
+                                                     "Map object 12 \"hero\" at (160, 288) lacks the property \"Mass\""}));
+}
+
 TEST(MapLoader, FlippedTilesCoverTheirOwnCell)
 {
     constexpr float tile = 32.f;

@@ -9,6 +9,7 @@
 #include "physics/Physics.hpp"
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
 namespace {
 
@@ -95,6 +96,19 @@ void LevelHarness::drawFrame()
     if (auto current = GameStateManager::instance().getCurrent())
         current->draw();
     window.display();
+}
+
+sf::Image LevelHarness::screenshot()
+{
+    window.clear(clearColor);
+    if (auto current = GameStateManager::instance().getCurrent())
+        current->draw();
+    // Read back before display: afterwards the back buffer holds nothing reliable.
+    sf::Texture capture;
+    capture.create(window.getSize().x, window.getSize().y);
+    capture.update(window);
+    window.display();
+    return capture.copyToImage();
 }
 
 std::shared_ptr<GameObject> LevelHarness::find(const std::string& idPart) const

@@ -3,6 +3,7 @@
 #include "ScriptedJoystick.hpp"
 #include "level/GameplayState.hpp"
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
@@ -42,6 +43,8 @@ public:
     // manager's resetFrame, then (when asked) clear, draw and display.
     void step(int frames = 1, float dt = 1.f / 60.f);
     void drawFrame();
+    // Draws a frame and returns what it put in the window.
+    sf::Image screenshot();
 
     // The first object of the level whose id contains the text, or an empty pointer.
     std::shared_ptr<GameObject> find(const std::string& idPart) const;
