@@ -1,0 +1,194 @@
+#include "support/LevelHarness.hpp"
+
+#include "enemies/EnemyAttackCP.hpp"
+#include "enemies/SpawnerCP.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
+#include "player/AnimatedGraphicsCP.hpp"
+#include "player/StatsCP.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Color.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+// enemy_chase.tmj: a 16 x 10 room of 32 px tiles walled all round, with a wall down column 8
+// from row 1 to row 6. The player (health 1000) stands at (100, 136) in the left half; the
+// spawner at (420, 100) in the right half releases a skeleton (health 50, 60 px/s) every
+// second, so the first one has to walk down and round the wall's end to reach the player.
+namespace {
+
+constexpr float frame = 1.f / 60.f;
+constexpr int tile = 32;
+// Squared distance / 10 at most 200: the reach of an enemy's blow.
+constexpr float reachSquared = 2000.f;
+
+class EnemyLevel : public ::testing::Test {
+protected:
+    EnemyLevel() : harness("enemy_chase.tmj")
+    {
+        player = harness.find("Player");
+        auto spawner = harness.find("Spawner")->getComponent<SpawnerCP>();
+        first = spawner->enemies[0];
+        second = spawner->enemies[1];
+    }
+
+    bool inLevel(const std::shared_ptr<GameObject>& object) const
+    {
+        const auto& objects = harness.gameplay->gameObjects;
+        return std::find(objects.begin(), objects.end(), object) != objects.end();
+    }
+
+    static sf::Vector2f positionOf(const std::shared_ptr<GameObject>& object)
+    {
+        return object->getComponent<TransformationCP>()->getPosition();
+    }
+
+    float squaredDistanceToPlayer(const std::shared_ptr<GameObject>& enemy) const
+    {
+        const sf::Vector2f d = positionOf(enemy) - positionOf(player);
+        return d.x * d.x + d.y * d.y;
+    }
+
+    // Steps until the condition holds, at most the given number of seconds; answers whether it did.
+    bool stepUntil(const std::function<bool()>& condition, float seconds)
+    {
+        for (int frames = static_cast<int>(seconds / frame); frames > 0; --frames) {
+            harness.step(1, frame);
+            if (condition())
+                return true;
+        }
+        return false;
+    }
+
+    bool struck(const std::shared_ptr<GameObject>& enemy) const
+    {
+        auto attack = enemy->getComponent<EnemyAttackCP>();
+        return attack->attacking && attack->attackTimer <= frame * 1.5f;
+    }
+
+    void swing()
+    {
+        harness.press(sf::Keyboard::LAlt);
+        harness.step(1, frame);
+        harness.release(sf::Keyboard::LAlt);
+    }
+
+    LevelHarness harness;
+    std::shared_ptr<GameObject> player;
+    std::shared_ptr<GameObject> first;
+    std::shared_ptr<GameObject> second;
+};
+
+TEST_F(EnemyLevel, ASkeletonWalksRoundTheWallAndStrikesOnlyWithinReach)
+{
+    auto playerStats = player->getComponent<StatsCP>();
+    float previousSquared = 0.f;
+    bool crossedAtTheEnd = false;
+    const bool hit = stepUntil(
+        [&] {
+            if (!inLevel(first))
+                return false;
+            const sf::Vector2f p = positionOf(first);
+            const int column = static_cast<int>(p.x / tile);
+            const int row = static_cast<int>(p.y / tile);
+            // Diagonal steps may clip the corner of the wall's last cell (row 6), never more.
+            if (column == 8) {
+                EXPECT_GE(row, 6) << "walked through the wall at " << p.x << "," << p.y;
+                crossedAtTheEnd = true;
+            }
+            if (struck(first))
+                return true;
+            previousSquared = squaredDistanceToPlayer(first);
+            return false;
+        },
+        20.f);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(crossedAtTheEnd);
+    // Struck in the first frame it came within reach (the walk took longer than the cooldown).
+    EXPECT_LE(squaredDistanceToPlayer(first), reachSquared);
+    EXPECT_GT(previousSquared, reachSquared);
+    EXPECT_EQ(playerStats->health, 1000 - 25);
+    auto look = player->getComponent<PlayerAnimationCP>();
+    EXPECT_EQ(look->getSprite()->getColor(), sf::Color::Red);
+    harness.step(static_cast<int>(0.6f / frame), frame);
+    EXPECT_EQ(look->getSprite()->getColor(), sf::Color::White);
+}
+
+TEST_F(EnemyLevel, ASkeletonBesideThePlayerStrikesOncePerTwoSeconds)
+{
+    ASSERT_TRUE(stepUntil([&] { return inLevel(first) && struck(first); }, 20.f));
+    std::vector<int> strikeFrames{0};
+    for (int count = 1; count <= 8 * 60; ++count) {
+        harness.step(1, frame);
+        if (struck(first))
+            strikeFrames.push_back(count);
+    }
+    ASSERT_GE(strikeFrames.size(), 4u);
+    for (std::size_t i = 1; i < strikeFrames.size(); ++i) {
+        const int gap = strikeFrames[i] - strikeFrames[i - 1];
+        EXPECT_GE(gap, 120) << "strike " << i;
+        EXPECT_LE(gap, 122) << "strike " << i;
+    }
+}
+
+TEST_F(EnemyLevel, ABlowThatUsesUpThePlayersHealthKillsIt)
+{
+    ASSERT_TRUE(stepUntil([&] { return inLevel(first) && squaredDistanceToPlayer(first) < 3000.f; }, 20.f));
+    player->getComponent<StatsCP>()->health = 25;
+    ASSERT_TRUE(stepUntil([&] { return struck(first) || struck(second); }, 5.f));
+    auto look = player->getComponent<PlayerAnimationCP>();
+    EXPECT_TRUE(look->dying);
+    EXPECT_NE(look->getSprite()->getColor(), sf::Color::Red);
+    EXPECT_TRUE(stepUntil([&] { return harness.currentScreen() == "Loose"; }, 3.f));
+}
+
+TEST_F(EnemyLevel, AKilledSkeletonDiesDisappearsAndComesBackFresh)
+{
+    // The sword reaches 100 px to the right of the player, where the skeleton comes from.
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            return inLevel(first) && squaredDistanceToPlayer(first) < 90.f * 90.f &&
+                   positionOf(first).x > positionOf(player).x + 1.f;
+        },
+        20.f));
+    auto stats = first->getComponent<StatsCP>();
+    auto animation = first->getComponent<EnemyAnimationCP>();
+    swing();
+    EXPECT_EQ(stats->health, 25);
+    EXPECT_TRUE(animation->oneShot); // the flinch
+    EXPECT_FALSE(animation->dying);
+
+    harness.step(static_cast<int>(0.5f / frame), frame);
+    ASSERT_GT(positionOf(first).x, positionOf(player).x);
+    ASSERT_LT(squaredDistanceToPlayer(first), 100.f * 100.f);
+    swing();
+    EXPECT_LE(stats->health, 0);
+    EXPECT_TRUE(animation->dying);
+
+    harness.step(1, frame);
+    EXPECT_TRUE(animation->animationType == static_cast<int>(Enemy_Animationtype::DeathLeft) ||
+                animation->animationType == static_cast<int>(Enemy_Animationtype::DeathRight))
+        << animation->animationType;
+    ASSERT_TRUE(stepUntil([&] { return !inLevel(first); }, 2.f));
+    EXPECT_TRUE(stats->isDead);
+
+    ASSERT_TRUE(stepUntil([&] { return inLevel(first); }, 1.5f));
+    const auto& objects = harness.gameplay->gameObjects;
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), first), 1);
+    EXPECT_EQ(stats->health, 50);
+    EXPECT_FALSE(stats->isDead);
+    EXPECT_FALSE(animation->dying);
+    EXPECT_FALSE(animation->locked);
+    EXPECT_EQ(animation->animationType, static_cast<int>(Enemy_Animationtype::IdleRight));
+    EXPECT_EQ(positionOf(first), sf::Vector2f(420.f, 100.f));
+
+    // And it chases again.
+    harness.step(30, frame);
+    EXPECT_NE(positionOf(first), sf::Vector2f(420.f, 100.f));
+}
+
+} // namespace
