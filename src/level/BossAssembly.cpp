@@ -1,5 +1,114 @@
 #include "level/GameplayState.hpp"
 
-void GameplayState::createBoss(const tiled::Object&, const tiled::Layer&) {}
+#include "boss/BossAttackCP.hpp"
+#include "boss/ScreenShakeCP.hpp"
+#include "core/AssetManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/SpriteRenderCP.hpp"
+#include "objects/TransformationCP.hpp"
+#include "physics/RectCollisionCP.hpp"
+#include "physics/RigidBodyCP.hpp"
+#include "player/AnimatedGraphicsCP.hpp"
+#include "player/HealthbarCP.hpp"
+#include "player/MovementInputGamepadCP.hpp"
+#include "player/PlayerAttackCP.hpp"
+#include "player/StatsCP.hpp"
 
-void GameplayState::linkBossToPlayers() {}
+namespace {
+
+// The boss's sheet runs at this rate whatever the map says; the melee blow speeds it up.
+constexpr float bossFramesPerSecond = 4.f;
+constexpr int bossInitialRow = static_cast<int>(Boss_Animationtype::Idle);
+constexpr float bossScale = 2.f;
+// The collider covers the middle of the sprite, not the empty corners of its cell.
+constexpr float colliderScale = 0.5f;
+constexpr int bossDamage = 25;
+
+const char* const healthbarName = "healthbar";
+const char* const healthbarFile = "Assets\\Textures\\health_bar.png";
+
+// Loads a texture under its name once and always hands back something drawable.
+std::shared_ptr<sf::Texture> textureOnce(const std::string& name, const std::string& file)
+{
+    if (!AssetManager::getTexture(name))
+        AssetManager::loadTexture(name, file);
+    return AssetManager::getTextureOrEmpty(name);
+}
+
+} // namespace
+
+void GameplayState::createBoss(const tiled::Object& object, const tiled::Layer& objectLayer)
+{
+    if (!hasProperties(object, {"BossNr", "BossName", "BossTexture", "Velocity", "isTrigger", "Mass", "Health"}))
+        return;
+    const auto& properties = object.properties;
+
+    const std::string bossName = properties.getString("BossName");
+    const char digit = static_cast<char>('0' + properties.getInt("BossNr"));
+    auto boss = std::make_shared<GameObject>(bossName + digit);
+
+    const std::string textureName = boss->idContains("Boss") ? "BossTexture" : "";
+    const auto sheet = textureOnce(textureName, properties.getString("BossTexture"));
+
+    // A boss without its own frame table is drawn as one still frame rather than divided by zero.
+    std::vector<int> frames = animationFrames[bossName];
+    if (frames.empty())
+        frames = {1};
+    auto graphics = std::make_shared<BossAnimationCP>(boss, "BossSpriteCP", *sheet, frames, bossFramesPerSecond,
+                                                      bossInitialRow);
+    boss->addComponent(graphics);
+
+    boss->addComponent(std::make_shared<ScreenShakeCP>(graphics, boss, "ScreenShakeCP", window));
+
+    const sf::Vector2f start(static_cast<float>(object.x), static_cast<float>(object.y));
+    auto transformation = std::make_shared<TransformationCP>(start, boss, "BossTransformationCP");
+    transformation->setBaseSpeed(static_cast<float>(properties.getInt("Velocity")));
+    transformation->applyBaseSpeed();
+    transformation->setScale(bossScale);
+    boss->addComponent(transformation);
+
+    const sf::IntRect wholeSheet = graphics->getSprite()->getTextureRect();
+    const sf::Vector2f size(static_cast<float>(wholeSheet.width), static_cast<float>(wholeSheet.height));
+    boss->addComponent(
+        std::make_shared<RectCollisionCP>(properties.getBool("isTrigger"), boss, "BossCollisionCP", size, colliderScale));
+
+    const float mass = properties.getFloat("Mass");
+    const float inverseMass = mass == 0.f ? 0.f : 1.f / mass;
+    const sf::Vector2f velocity = transformation->getSpeed() * transformation->getDirection();
+    boss->addComponent(std::make_shared<RigidBodyCP>(boss, "BossRigidBodyCP", velocity, mass, inverseMass));
+
+    boss->addComponent(
+        std::make_shared<SpriteRenderCP>(boss, "BossRenderCP", window, objectLayer.properties.getInt("LayerNr")));
+
+    boss->addComponent(std::make_shared<StatsCP>(boss, "BossStatsCP", properties.getInt("Health"), bossDamage, "Boss"));
+
+    const auto healthbar = textureOnce(healthbarName, healthbarFile);
+    boss->addComponent(std::make_shared<HealthbarCP>(*healthbar, boss, "HealthbarCP"));
+
+    gameObjects.push_back(boss);
+}
+
+void GameplayState::linkBossToPlayers()
+{
+    std::shared_ptr<GameObject> boss;
+    for (const auto& object : gameObjects)
+        if (object->idContains("Boss")) {
+            boss = object;
+            break;
+        }
+    if (!boss)
+        return;
+
+    for (const auto& player : gameObjects) {
+        if (!player->idContains("Player"))
+            continue;
+        boss->addComponent(std::make_shared<BossAttackCP>(boss, "BossAttackCP", player));
+        // Something named like a player but built without a sword only gets hunted.
+        if (player->hasComponent<MovementInputGamepadCP>()) {
+            if (auto sword = player->getComponent<PlayerAttackCP<GamepadButton>>())
+                sword->boss = boss;
+        } else if (auto sword = player->getComponent<PlayerAttackCP<sf::Keyboard::Key>>()) {
+            sword->boss = boss;
+        }
+    }
+}

@@ -1,0 +1,119 @@
+#include "boss/CharmBA.hpp"
+
+#include "core/AssetManager.hpp"
+#include "objects/GameObject.hpp"
+#include "player/InputCP.hpp"
+#include "player/StatusEffectCP.hpp"
+
+#include <cmath>
+
+namespace {
+
+const char* const textureName = "heartSprite";
+const char* const textureFile = "Assets\\Textures\\heartSpriteSheet.png";
+const char* const soundName = "Charm";
+constexpr float soundVolume = 8.f;
+
+constexpr int sheetColumns = 4;
+constexpr float spriteScale = 4.f;
+constexpr float framesPerSecond = 10.f;
+constexpr float unlaunchedLifetimeSeconds = 10.f;
+constexpr float flightSpeed = 1.f;
+constexpr float charmSeconds = 1.f;
+// Degrees per radian of the flight direction: the heart leans only half way into its course.
+constexpr float tiltPerRadian = 28.653296f;
+
+} // namespace
+
+CharmBA::CharmBA(std::weak_ptr<GameObject> player)
+    : BossAbility("CharmBA"),
+      target(std::move(player)),
+      lifetime(unlaunchedLifetimeSeconds),
+      speed(flightSpeed),
+      animationSpeed(framesPerSecond),
+      charmTimer(charmSeconds)
+{
+}
+
+void CharmBA::init()
+{
+    if (!AssetManager::getTexture(textureName))
+        AssetManager::loadTexture(textureName, textureFile);
+    texture = AssetManager::getTextureOrEmpty(textureName);
+    sprite = sf::Sprite(*texture);
+    sprite.setScale(spriteScale, spriteScale);
+    const sf::Vector2u size = texture->getSize();
+    const int frameWidth = static_cast<int>(size.x) / sheetColumns;
+    const int frameHeight = static_cast<int>(size.y);
+    sprite.setTextureRect(sf::IntRect(0, 0, frameWidth, frameHeight));
+    sprite.setOrigin(static_cast<float>(frameWidth / 2), static_cast<float>(frameHeight / 2));
+    AssetManager::setVolume(soundName, soundVolume);
+}
+
+void CharmBA::update(float dt)
+{
+    // The clock and the position run on while the heart is idle; only active shows it.
+    lifetime -= dt;
+    frameTime += dt * animationSpeed;
+    position += speed * direction * dt;
+
+    if (lifetime > 0.f) {
+        const int column = static_cast<int>(frameTime) % sheetColumns;
+        const sf::IntRect cell = sprite.getTextureRect();
+        sprite.setTextureRect(sf::IntRect(column * cell.width, 0, cell.width, cell.height));
+        sprite.setPosition(position);
+        const float angle = std::atan2(direction.y, direction.x) * tiltPerRadian;
+        sprite.setRotation(static_cast<float>(static_cast<int>(angle)));
+    } else {
+        active = false;
+        position = {0.f, 0.f};
+    }
+
+    if (charming) {
+        if (!soundPlayed) {
+            AssetManager::play(soundName);
+            soundPlayed = true;
+        }
+        charmTimer -= dt;
+        if (charmTimer <= 0.f) {
+            charmTimer = charmSeconds;
+            endCharm();
+            soundPlayed = false;
+        }
+    }
+}
+
+void CharmBA::activate()
+{
+    // The collision pass reports the touch in every sub-step; a heart takes hold once.
+    if (!active)
+        return;
+    // A second heart while the charm still holds must not flip the flags a second time, or
+    // the player would be left without control once the first charm ends.
+    if (charming)
+        return;
+    auto player = target.lock();
+    if (!player)
+        return;
+    auto input = player->getComponent<InputCP>();
+    if (!input)
+        return;
+    input->toggleDisabled();
+    charming = true;
+    if (auto icon = player->getComponent<StatusEffectCP>())
+        icon->visible = !icon->visible;
+}
+
+void CharmBA::endCharm()
+{
+    auto player = target.lock();
+    if (!player)
+        return;
+    auto input = player->getComponent<InputCP>();
+    if (!input)
+        return;
+    input->toggleDisabled();
+    charming = false;
+    if (auto icon = player->getComponent<StatusEffectCP>())
+        icon->visible = !icon->visible;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "boss/BossAbility.hpp"
+
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <memory>
+
+class GameObject;
+
+// The thrown heart. It flies for up to three seconds; if it touches the player (the collision
+// pass decides), the player loses control for one second and shows the stun icon.
+class CharmBA : public BossAbility {
+public:
+    explicit CharmBA(std::weak_ptr<GameObject> target);
+
+    void init() override;
+    void update(float dt) override;
+    // The heart has touched the player: take control away, once per heart.
+    void activate() override;
+    void endCharm();
+
+    std::weak_ptr<GameObject> target;
+    sf::Sprite sprite;
+    // The middle ninth of the sprite, written by the collision pass.
+    sf::FloatRect hitRect{0.f, 0.f, 0.f, 0.f};
+    float lifetime;
+    float speed;
+    float frameTime = 0.f;
+    float animationSpeed;
+    sf::Vector2f position{0.f, 0.f};
+    // The whole offset to fly per second, not normalised.
+    sf::Vector2f direction{0.f, 0.f};
+    // Flying and drawn.
+    bool active = false;
+    // The charm holds the player.
+    bool charming = false;
+    float charmTimer;
+    bool soundPlayed = false;
+    // Keeps the sheet alive for the sprite, even if the asset store is emptied first.
+    std::shared_ptr<sf::Texture> texture;
+};

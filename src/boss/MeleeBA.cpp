@@ -1,0 +1,125 @@
+#include "boss/MeleeBA.hpp"
+
+#include "boss/BossAttackCP.hpp"
+#include "boss/MeleeIndicator.hpp"
+#include "objects/GameObject.hpp"
+#include "player/AnimatedGraphicsCP.hpp"
+#include "player/DashCP.hpp"
+#include "player/MovementInputGamepadCP.hpp"
+#include "player/StatsCP.hpp"
+
+#include <SFML/Graphics/Color.hpp>
+
+namespace {
+
+constexpr int blowDamage = 30;
+// Nine melee columns at this rate: the blow lands about 1.1 s after it was announced.
+constexpr float meleeFramesPerSecond = 8.f;
+
+constexpr int idleRow = static_cast<int>(Boss_Animationtype::Idle);
+constexpr int meleeRow = static_cast<int>(Boss_Animationtype::Melee);
+
+bool mayChangeRow(const BossAnimationCP& animation)
+{
+    return !animation.locked && !animation.dying && !animation.oneShot;
+}
+
+// The dash that matches the player's input device decides whether the blow can hurt.
+bool dashInvulnerable(const GameObject& player, bool& found)
+{
+    if (player.hasComponent<MovementInputGamepadCP>()) {
+        auto dash = player.getComponent<DashCP<GamepadButton>>();
+        found = dash != nullptr;
+        return found && dash->invulnerable;
+    }
+    auto dash = player.getComponent<DashCP<sf::Keyboard::Key>>();
+    found = dash != nullptr;
+    return found && dash->invulnerable;
+}
+
+} // namespace
+
+MeleeBA::MeleeBA(std::weak_ptr<GameObject> player, std::weak_ptr<GameObject> boss)
+    : BossAbility("MeleeBA"), target(std::move(player)), owner(std::move(boss)), damage(blowDamage)
+{
+}
+
+void MeleeBA::activate()
+{
+    active = true;
+    lastFrame = 0;
+    auto boss = owner.lock();
+    if (!boss)
+        return;
+    auto animation = boss->getComponent<BossAnimationCP>();
+    if (!animation)
+        return;
+    // A hurt or death sequence owns the row and the clock until it ends.
+    if (mayChangeRow(*animation)) {
+        animation->animationType = meleeRow;
+        animation->frameTime = 0.f;
+        animation->frameIndex = 0;
+    }
+    if (animation->interruptible) {
+        savedSpeed = animation->animationSpeed;
+        animation->animationSpeed = meleeFramesPerSecond;
+        speedRaised = true;
+    }
+}
+
+void MeleeBA::update(float)
+{
+    if (!active)
+        return;
+    auto boss = owner.lock();
+    if (!boss)
+        return;
+    auto animation = boss->getComponent<BossAnimationCP>();
+    if (!animation)
+        return;
+    const int frame = animation->frameIndex;
+
+    // With several players the boss has one scheduler each; the warning to move is ours.
+    for (const auto& component : boss->getAllComponents()) {
+        auto* scheduler = dynamic_cast<BossAttackCP*>(component.get());
+        if (scheduler && scheduler->meleeAbility.get() == this && scheduler->meleeIndicator)
+            scheduler->meleeIndicator->frame = frame;
+    }
+
+    // A column lower than the last one means the row has wrapped (or a death took the row over).
+    if (frame < lastFrame) {
+        if (mayChangeRow(*animation))
+            animation->animationType = idleRow;
+        if (speedRaised && animation->interruptible)
+            animation->animationSpeed = savedSpeed;
+        speedRaised = false;
+        landBlow();
+        lastFrame = 0;
+    } else {
+        lastFrame = frame;
+    }
+}
+
+void MeleeBA::landBlow()
+{
+    active = false;
+    auto player = target.lock();
+    if (!player)
+        return;
+    bool hasDash = false;
+    const bool invulnerable = dashInvulnerable(*player, hasDash);
+    auto stats = player->getComponent<StatsCP>();
+    if (!hasDash || !stats || invulnerable)
+        return;
+
+    stats->health -= damage;
+    auto animation = player->getComponent<PlayerAnimationCP>();
+    if (!animation)
+        return;
+    if (stats->health <= 0) {
+        animation->dying = true;
+    } else {
+        animation->getSprite()->setColor(sf::Color::Red);
+        animation->flashTimer = 0.f;
+    }
+}

@@ -1,0 +1,74 @@
+#include "boss/ScreenShakeCP.hpp"
+
+#include "core/AssetManager.hpp"
+
+#include <cmath>
+
+namespace {
+
+const char* const soundName = "Punch";
+constexpr float soundVolume = 10.f;
+constexpr float amplitudePixels = 2.f;
+constexpr float frequencyRadiansPerSecond = 100.f;
+constexpr float durationSeconds = 0.5f;
+// Columns of the boss's melee row: the fist is raised at the first, it strikes at the second.
+constexpr int punchColumn = 3;
+constexpr int shakeColumn = 6;
+
+constexpr int meleeRow = static_cast<int>(Boss_Animationtype::Melee);
+
+} // namespace
+
+ScreenShakeCP::ScreenShakeCP(std::shared_ptr<AnimatedGraphicsCP<Boss_Animationtype>> graphics,
+                             std::weak_ptr<GameObject> ownerObject, std::string name,
+                             std::weak_ptr<sf::RenderWindow> target)
+    : Component(std::move(ownerObject), std::move(name)),
+      bossGraphics(std::move(graphics)),
+      window(target.lock()),
+      shakeFrame(shakeColumn),
+      soundFrame(punchColumn),
+      duration(durationSeconds)
+{
+}
+
+void ScreenShakeCP::init()
+{
+    timer = 0.f;
+    amplitude = amplitudePixels;
+    frequency = frequencyRadiansPerSecond;
+    shaking = false;
+    if (window)
+        baseView = window->getView();
+    AssetManager::setVolume(soundName, soundVolume);
+}
+
+void ScreenShakeCP::update(float dt)
+{
+    if (!bossGraphics)
+        return;
+    const bool melee = bossGraphics->animationType == meleeRow;
+
+    // Restarted on every update that still shows the column, so it is heard from the last one.
+    if (melee && bossGraphics->frameIndex == soundFrame && !shaking)
+        AssetManager::play(soundName);
+
+    // The shake lasts as long as the striking column is shown, plus its duration.
+    if (melee && bossGraphics->frameIndex == shakeFrame) {
+        shaking = true;
+        timer = 0.f;
+    }
+
+    if (shaking) {
+        sf::View shaken = baseView;
+        shaken.move(std::sin(frequency * timer) * amplitude, std::cos(frequency * timer) * amplitude);
+        if (window)
+            window->setView(shaken);
+        if (timer >= duration) {
+            shaking = false;
+            if (window)
+                window->setView(baseView);
+        }
+    }
+
+    timer += dt;
+}

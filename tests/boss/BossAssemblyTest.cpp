@@ -1,0 +1,102 @@
+#include "BossFight.hpp"
+
+#include "core/AssetManager.hpp"
+#include "physics/RectCollisionCP.hpp"
+#include "player/PlayerAttackCP.hpp"
+
+#include <filesystem>
+
+namespace {
+
+#define REQUIRE_DISPLAY()                                                                                          \
+    if (!std::getenv("DISPLAY"))                                                                                   \
+    GTEST_SKIP() << "needs an X display (run under xvfb-run)"
+
+TEST(BossAssembly, BuildsEightPiecesThenOneSchedulerPerPlayerAndPointsTheSwordAtTheBoss)
+{
+    REQUIRE_DISPLAY();
+    BossFight fight("boss_arena.tmj");
+    ASSERT_TRUE(fight.ready());
+    EXPECT_EQ(fight.boss->getId(), "Boss1");
+
+    std::vector<std::string> ids;
+    for (const auto& component : fight.boss->getAllComponents())
+        ids.push_back(component->getId());
+    const std::vector<std::string> expected = {"BossSpriteCP",    "ScreenShakeCP", "BossTransformationCP",
+                                               "BossCollisionCP", "BossRigidBodyCP", "BossRenderCP",
+                                               "BossStatsCP",     "HealthbarCP",   "BossAttackCP"};
+    EXPECT_EQ(ids, expected);
+
+    EXPECT_FLOAT_EQ(fight.bossAnimation->animationSpeed, 4.f);
+    EXPECT_FLOAT_EQ(fight.bossBody().getScale(), 2.f);
+    auto collider = fight.boss->getComponent<RectCollisionCP>();
+    EXPECT_FLOAT_EQ(collider->scale, 0.5f);
+    EXPECT_FALSE(collider->isTrigger);
+    auto stats = fight.boss->getComponent<StatsCP>();
+    EXPECT_EQ(stats->maxHealth, 50);
+    EXPECT_EQ(stats->baseDamage, 25);
+
+    EXPECT_EQ(fight.scheduler->target.lock(), fight.player);
+    auto sword = fight.player->getComponent<PlayerAttackCP<sf::Keyboard::Key>>();
+    ASSERT_TRUE(sword);
+    EXPECT_EQ(sword->boss.lock(), fight.boss);
+}
+
+TEST(BossAssembly, MissingSheetAndFrameTableGiveAStillBossThatStillFights)
+{
+    REQUIRE_DISPLAY();
+    testing::internal::CaptureStdout();
+    BossFight fight("boss_missing_art.tmj");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(fight.ready());
+    EXPECT_NE(printed.find("The file has not been found..."), std::string::npos);
+    EXPECT_EQ(fight.boss->getId(), "BossOgre1");
+    EXPECT_EQ(fight.bossAnimation->framesPerRow, std::vector<int>{1});
+    EXPECT_EQ(fight.bossAnimation->getSprite()->getTextureRect(), sf::IntRect(0, 0, 0, 0));
+
+    for (int frame = 0; frame < framesToFirstDecision && !fight.charm->active; ++frame) {
+        fight.harness.step(1, BossFight::dt);
+        fight.harness.drawFrame();
+    }
+    EXPECT_TRUE(fight.charm->active);
+}
+
+// Run from a folder without the game's assets: every sheet of the abilities is missing.
+TEST(BossAssembly, MissingAbilitySheetsAreReportedAndTheBossStillDecides)
+{
+    REQUIRE_DISPLAY();
+    const auto home = std::filesystem::current_path();
+    const auto bare = std::filesystem::temp_directory_path() / "quillmere_boss_no_assets";
+    std::filesystem::create_directories(bare);
+    std::filesystem::current_path(bare);
+
+    auto boss = std::make_shared<GameObject>("Boss1");
+    auto player = std::make_shared<GameObject>("Player1");
+    boss->addComponent(std::make_shared<TransformationCP>(sf::Vector2f(0.f, 0.f), boss, "BossTransformationCP"));
+    player->addComponent(std::make_shared<TransformationCP>(sf::Vector2f(400.f, 0.f), player, "PlayerTransformationCP"));
+    for (const auto& object : {boss, player})
+        object->getComponent<TransformationCP>()->init();
+    auto scheduler = std::make_shared<BossAttackCP>(boss, "BossAttackCP", player);
+    boss->addComponent(scheduler);
+
+    testing::internal::CaptureStdout();
+    scheduler->init();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    std::filesystem::current_path(home);
+
+    std::size_t messages = 0;
+    for (auto at = printed.find("The file has not been found..."); at != std::string::npos;
+         at = printed.find("The file has not been found...", at + 1))
+        ++messages;
+    EXPECT_EQ(messages, 3u);
+
+    auto charm = std::dynamic_pointer_cast<CharmBA>(scheduler->charmAbility);
+    for (int frame = 0; frame < framesToFirstDecision && !charm->active; ++frame)
+        scheduler->update(BossFight::dt);
+    EXPECT_TRUE(charm->active);
+    EXPECT_TRUE(scheduler->charmIndicator->visible);
+    EXPECT_EQ(charm->direction, sf::Vector2f(400.f, 0.f));
+    AssetManager::clear();
+}
+
+} // namespace

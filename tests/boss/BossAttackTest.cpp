@@ -1,0 +1,261 @@
+#include "BossFight.hpp"
+
+#include <cmath>
+
+namespace {
+
+bool skipWithoutDisplay() { return std::getenv("DISPLAY") == nullptr; }
+
+#define REQUIRE_DISPLAY()                                                                                          \
+    if (skipWithoutDisplay())                                                                                      \
+    GTEST_SKIP() << "needs an X display (run under xvfb-run)"
+
+TEST(BossAttack, DecidesMeleeStrictlyInsideOneHundredFiftyPixelsOfItsCentre)
+{
+    REQUIRE_DISPLAY();
+    struct Case {
+        sf::Vector2f offset;
+        bool melee;
+    };
+    const Case cases[] = {
+        {{149.f, 0.f}, true},  {{150.f, 0.f}, false}, {{0.f, 149.f}, true},
+        {{89.f, 120.f}, true}, {{90.f, 120.f}, false}, // 150 exactly, on a slant
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset.x << ", " << c.offset.y);
+        BossFight fight("boss_arena.tmj");
+        ASSERT_TRUE(fight.ready());
+        fight.placePlayer(fight.bossCentre() + c.offset);
+
+        const int frames = fight.stepUntil([&] { return fight.melee->active || fight.charm->active; },
+                                           framesToFirstDecision);
+        ASSERT_GT(frames, 0);
+        EXPECT_GT(frames * BossFight::dt, 2.5f);
+        EXPECT_EQ(fight.melee->active, c.melee);
+        EXPECT_EQ(fight.charm->active, !c.melee);
+        EXPECT_EQ(fight.scheduler->meleeIndicator->visible, c.melee);
+        EXPECT_EQ(fight.scheduler->charmIndicator->visible, !c.melee);
+    }
+}
+
+TEST(BossAttack, BlowLandsWhenTheMeleeRowWrapsUnlessADashCoversThatMoment)
+{
+    REQUIRE_DISPLAY();
+    struct Case {
+        const char* name;
+        float dashAfterSeconds; // negative: no dash
+        int healthAfterBlow;
+    };
+    const Case cases[] = {
+        {"walks away", -1.f, 70},
+        {"dash too early", 0.6f, 70},
+        {"dash over the blow", 1.f, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BossFight fight("boss_arena.tmj");
+        ASSERT_TRUE(fight.ready());
+        fight.placePlayer(fight.bossCentre() + sf::Vector2f(100.f, 0.f));
+        ASSERT_GT(fight.stepUntil([&] { return fight.melee->active; }, framesToFirstDecision), 0);
+        EXPECT_EQ(fight.scheduler->meleeIndicator->frame, 0);
+
+        // Walk away at once: the blow finds the player wherever it is.
+        fight.harness.press(sf::Keyboard::D);
+        int frames = 0;
+        bool indicatorFollowed = true;
+        while (fight.melee->active && frames < 120) {
+            if (c.dashAfterSeconds >= 0.f && frames == static_cast<int>(std::lround(c.dashAfterSeconds / BossFight::dt)))
+                fight.tap(sf::Keyboard::Space);
+            else
+                fight.harness.step(1, BossFight::dt);
+            ++frames;
+            if (fight.melee->active)
+                indicatorFollowed = indicatorFollowed &&
+                                    fight.scheduler->meleeIndicator->frame == fight.bossAnimation->frameIndex;
+        }
+        ASSERT_FALSE(fight.melee->active);
+        EXPECT_TRUE(indicatorFollowed);
+        // Nine columns at eight frames per second.
+        EXPECT_NEAR(frames * BossFight::dt, 9.f / 8.f, 2.f * BossFight::dt);
+        const sf::Vector2f away = fight.playerBody().getPosition() - fight.bossCentre();
+        EXPECT_GT(std::hypot(away.x, away.y), 150.f);
+        EXPECT_EQ(fight.playerStats->health, c.healthAfterBlow);
+        EXPECT_EQ(fight.bossAnimation->animationType, static_cast<int>(Boss_Animationtype::Idle));
+    }
+}
+
+TEST(BossAttack, HeartCharmsAStandingPlayerOnceForOneSecond)
+{
+    REQUIRE_DISPLAY();
+    BossFight fight("boss_arena.tmj");
+    ASSERT_TRUE(fight.ready());
+    const sf::Vector2f start = fight.playerBody().getPosition();
+    ASSERT_GT(fight.stepUntil([&] { return fight.charm->active; }, framesToFirstDecision), 0);
+    const int arrival = fight.stepUntil([&] { return fight.charm->charming; }, 70);
+    ASSERT_GT(arrival, 0);
+    EXPECT_FALSE(fight.charm->active);
+    EXPECT_TRUE(fight.input->isDisabled());
+    EXPECT_TRUE(fight.stunIcon->visible);
+
+    // The charm replays the last movement, which was standing still: the key does nothing.
+    fight.harness.press(sf::Keyboard::D);
+    const int held = fight.stepUntil([&] { return !fight.charm->charming; }, 90);
+    EXPECT_NEAR(held * BossFight::dt, 1.f, 2.f * BossFight::dt);
+    EXPECT_EQ(fight.playerBody().getPosition(), start);
+    EXPECT_FALSE(fight.input->isDisabled());
+    EXPECT_FALSE(fight.stunIcon->visible);
+
+    // Control is back, and the rest of the heart's life brings no second charm.
+    int charms = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        fight.harness.step(1, BossFight::dt);
+        charms += fight.charm->charming ? 1 : 0;
+    }
+    EXPECT_EQ(charms, 0);
+    EXPECT_GT(fight.playerBody().getPosition().x, start.x + 50.f);
+}
+
+TEST(BossAttack, DashThroughTheHeartAvoidsIt)
+{
+    REQUIRE_DISPLAY();
+    BossFight fight("boss_arena.tmj");
+    ASSERT_TRUE(fight.ready());
+    // Far away, so the heart is fast and crosses the player within the dash's invulnerability.
+    fight.placePlayer(fight.bossCentre() + sf::Vector2f(480.f, 0.f));
+    ASSERT_GT(fight.stepUntil([&] { return fight.charm->active; }, framesToFirstDecision), 0);
+
+    const RectCollisionCP& collider = *fight.player->getComponent<RectCollisionCP>();
+    // Dash in the frame before the heart's middle ninth would first touch the player.
+    auto touchesNextFrame = [&] {
+        sf::FloatRect g = fight.charm->sprite.getGlobalBounds();
+        const sf::Vector2f step = fight.charm->direction * BossFight::dt;
+        const sf::FloatRect hit(g.left + step.x + g.width / 3.f, g.top + step.y + g.height / 3.f, g.width / 3.f,
+                                g.height / 3.f);
+        return hit.intersects(collider.bounds);
+    };
+    int frames = 0;
+    while (!touchesNextFrame() && frames++ < 90)
+        fight.harness.step(1, BossFight::dt);
+    ASSERT_LT(frames, 90);
+    fight.tap(sf::Keyboard::Space);
+
+    bool passed = false;
+    for (int frame = 0; frame < 30 && fight.charm->active; ++frame) {
+        fight.harness.step(1, BossFight::dt);
+        passed = passed || fight.charm->position.x > collider.bounds.left + collider.bounds.width;
+    }
+    EXPECT_TRUE(passed) << "the heart flies on through the dashing player";
+    fight.harness.step(120, BossFight::dt);
+    EXPECT_FALSE(fight.charm->charming);
+    EXPECT_FALSE(fight.input->isDisabled());
+    EXPECT_FALSE(fight.stunIcon->visible);
+}
+
+TEST(BossAttack, HeartHittingAWallEndsWithoutEffect)
+{
+    REQUIRE_DISPLAY();
+    BossFight fight("boss_wall.tmj");
+    ASSERT_TRUE(fight.ready());
+    ASSERT_GT(fight.stepUntil([&] { return fight.charm->active; }, framesToFirstDecision), 0);
+    const float wallX = fight.harness.find("Boundary")->getComponent<TransformationCP>()->getPosition().x;
+    float furthest = 0.f;
+    const int flight = fight.stepUntil(
+        [&] {
+            if (fight.charm->active)
+                furthest = std::max(furthest, fight.charm->position.x);
+            return !fight.charm->active;
+        },
+        200);
+    ASSERT_GT(flight, 0);
+    EXPECT_LT(flight * BossFight::dt, 1.f) << "stopped by the wall, long before its three seconds";
+    EXPECT_LT(furthest, wallX);
+    EXPECT_EQ(fight.charm->position, sf::Vector2f(0.f, 0.f));
+    EXPECT_FALSE(fight.charm->charming);
+    EXPECT_FALSE(fight.input->isDisabled());
+    EXPECT_FALSE(fight.stunIcon->visible);
+    EXPECT_EQ(fight.playerStats->health, 100);
+}
+
+TEST(BossAttack, OneBlowShakesTheScreenOnceAndGivesTheCameraBack)
+{
+    REQUIRE_DISPLAY();
+    BossFight fight("boss_arena.tmj");
+    ASSERT_TRUE(fight.ready());
+    fight.placePlayer(fight.bossCentre() + sf::Vector2f(100.f, 0.f));
+    ASSERT_GT(fight.stepUntil([&] { return fight.melee->active; }, framesToFirstDecision), 0);
+    const sf::Vector2f cameraAtDecision = fight.harness.level().camera.getCenter();
+
+    // Walking down during the shake moves the camera it has to come back to.
+    fight.harness.press(sf::Keyboard::S);
+    int shakes = 0;
+    int shakenFrames = 0;
+    bool wasShaking = false;
+    bool offCamera = true;
+    bool backOnCamera = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        fight.harness.step(1, BossFight::dt);
+        const sf::Vector2f shown = fight.harness.window.getView().getCenter();
+        const sf::Vector2f camera = fight.harness.level().camera.getCenter();
+        if (fight.shake->shaking) {
+            shakes += wasShaking ? 0 : 1;
+            ++shakenFrames;
+            const sf::Vector2f off = shown - camera;
+            offCamera = offCamera && std::abs(std::hypot(off.x, off.y) - 2.f) < 0.01f;
+        } else if (wasShaking) {
+            backOnCamera = shown == camera;
+        }
+        wasShaking = fight.shake->shaking;
+    }
+    EXPECT_EQ(shakes, 1);
+    // One column at eight frames per second, then half a second.
+    EXPECT_NEAR(shakenFrames * BossFight::dt, 0.625f, 3.f * BossFight::dt);
+    EXPECT_TRUE(offCamera) << "the shake circles the camera at two pixels";
+    EXPECT_TRUE(backOnCamera);
+    EXPECT_NE(fight.harness.level().camera.getCenter(), cameraAtDecision);
+}
+
+TEST(BossAttack, SwordHitDuringTheBlowHurtsWithoutMakingTheBossFlinch)
+{
+    REQUIRE_DISPLAY();
+    BossFight fight("boss_arena.tmj");
+    ASSERT_TRUE(fight.ready());
+    // Left of the boss and facing it, within the sword's 100 pixels.
+    fight.placePlayer(fight.bossBody().getPosition() - sf::Vector2f(80.f, 0.f));
+    ASSERT_GT(fight.stepUntil([&] { return fight.melee->active; }, framesToFirstDecision), 0);
+    auto bossStats = fight.boss->getComponent<StatsCP>();
+    const int before = bossStats->health;
+    fight.tap(sf::Keyboard::LAlt);
+    EXPECT_EQ(bossStats->health, before - fight.playerStats->damage);
+    EXPECT_FALSE(fight.bossAnimation->oneShot);
+    EXPECT_EQ(fight.bossAnimation->animationType, static_cast<int>(Boss_Animationtype::Melee));
+}
+
+TEST(BossAttack, BossKilledBySwordPlaysItsDeathAndTheLevelIsWon)
+{
+    REQUIRE_DISPLAY();
+    BossFight fight("boss_arena.tmj");
+    ASSERT_TRUE(fight.ready());
+    fight.placePlayer(fight.bossBody().getPosition() - sf::Vector2f(80.f, 0.f));
+    auto bossStats = fight.boss->getComponent<StatsCP>();
+
+    int swings = 0;
+    while (!fight.bossAnimation->dying && swings++ < 5) {
+        fight.tap(sf::Keyboard::LAlt);
+        fight.harness.step(30, BossFight::dt);
+    }
+    ASSERT_TRUE(fight.bossAnimation->dying);
+    EXPECT_LT(bossStats->health, 1);
+
+    bool showedDeath = false;
+    const int frames = fight.stepUntil(
+        [&] {
+            showedDeath = showedDeath || fight.bossAnimation->animationType == static_cast<int>(Boss_Animationtype::Death);
+            return fight.harness.currentScreen() == "Win";
+        },
+        120);
+    ASSERT_GT(frames, 0);
+    EXPECT_TRUE(showedDeath);
+    EXPECT_EQ(fight.harness.screenLog, std::vector<std::string>{"Win.init"});
+}
+
+} // namespace
