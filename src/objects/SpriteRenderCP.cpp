@@ -1,5 +1,9 @@
 #include "objects/SpriteRenderCP.hpp"
 
+#include "boss/BossAttackCP.hpp"
+#include "boss/CharmBA.hpp"
+#include "boss/CharmIndicator.hpp"
+#include "boss/MeleeIndicator.hpp"
 #include "objects/GameObject.hpp"
 #include "player/StatusEffectCP.hpp"
 
@@ -40,4 +44,19 @@ void SpriteRenderCP::drawOverlays(const GameObject& object)
         if (auto status = object.getComponent<StatusEffectCP>())
             if (status->visible)
                 window->draw(status->sprite);
+
+    // The boss's warnings and its heart in flight, one set per player it fights.
+    if (object.idContains("Boss"))
+        for (const auto& component : object.getAllComponents()) {
+            auto* scheduler = dynamic_cast<BossAttackCP*>(component.get());
+            if (!scheduler)
+                continue;
+            if (scheduler->charmIndicator->visible)
+                window->draw(scheduler->charmIndicator->sprite);
+            if (scheduler->meleeIndicator->visible)
+                window->draw(scheduler->meleeIndicator->sprite);
+            auto* charm = dynamic_cast<CharmBA*>(scheduler->charmAbility.get());
+            if (charm && charm->active)
+                window->draw(charm->sprite);
+        }
 }

@@ -1,9 +1,12 @@
 #include "physics/Physics.hpp"
 
+#include "boss/BossAttackCP.hpp"
+#include "boss/CharmBA.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
+#include "player/DashCP.hpp"
 
 #include <cmath>
 
@@ -25,9 +28,41 @@ bool givesWay(const GameObject& object)
 // boss that threw it and A is P's collider. Runs for every pair, whether or not they touch.
 static void charmTest(const GameObject& P, const GameObject& Q, const RectCollisionCP& A)
 {
-    (void)P;
-    (void)Q;
-    (void)A;
+    if (!Q.idContains("Boss"))
+        return;
+    const bool wall = P.idContains("Boundary");
+    // Only the dash's invulnerability lets the player pass through a heart.
+    bool player = false;
+    if (P.idContains("Player")) {
+        if (auto dash = P.getComponent<DashCP<sf::Keyboard::Key>>())
+            player = !dash->invulnerable;
+        else if (auto padDash = P.getComponent<DashCP<GamepadButton>>())
+            player = !padDash->invulnerable;
+    }
+    if (!player && !wall)
+        return;
+
+    // One scheduler, and so one heart, per player; a heart charms only the player it was thrown at.
+    for (const auto& component : Q.getAllComponents()) {
+        auto* scheduler = dynamic_cast<BossAttackCP*>(component.get());
+        auto* charm = scheduler ? dynamic_cast<CharmBA*>(scheduler->charmAbility.get()) : nullptr;
+        if (!charm)
+            continue;
+        const bool charms = player && scheduler->target.lock().get() == &P;
+        if (!charms && !wall)
+            continue;
+        // The middle ninth of the heart's sprite: its transparent rim does not count.
+        const sf::FloatRect g = charm->sprite.getGlobalBounds();
+        charm->hitRect = sf::FloatRect(g.left + g.width / 3.f, g.top + g.height / 3.f, g.width / 3.f, g.height / 3.f);
+        sf::Vector2f normal;
+        float penetration = 0.f;
+        if (!testOverlap(A.bounds, charm->hitRect, normal, penetration))
+            continue;
+        if (charms)
+            charm->activate();
+        charm->active = false;
+        charm->position = sf::Vector2f(0.f, 0.f);
+    }
 }
 
 float& physicsAccumulator()

@@ -1,5 +1,7 @@
 #include "player/PlayerAttackCP.hpp"
 
+#include "boss/BossAttackCP.hpp"
+#include "boss/MeleeBA.hpp"
 #include "core/AssetManager.hpp"
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
@@ -48,7 +50,14 @@ void setDashBlocked(const GameObject& object, bool blocked)
 }
 
 // A boss in the middle of its melee blow is steady: it loses health but does not flinch.
-bool bossIsSteady(const GameObject&) { return false; }
+bool bossIsSteady(const GameObject& boss)
+{
+    for (const auto& component : boss.getAllComponents())
+        if (auto* scheduler = dynamic_cast<BossAttackCP*>(component.get()))
+            if (auto* melee = dynamic_cast<MeleeBA*>(scheduler->meleeAbility.get()); melee && melee->active)
+                return true;
+    return false;
+}
 
 } // namespace
 
