@@ -114,7 +114,7 @@ def fade(x, fin=0.004, fout=0.02):
 # filters
 # --------------------------------------------------------------------------
 def fft_filter(x, response, pad=True):
-    """Zero-phase filter by multiplying the spectrum with response(freqs).
+    """Zero-phase filter: multiply the FFT bins by response(freqs).
 
     With pad=True the signal is zero padded (a plain linear filter on a one-shot
     sound); with pad=False the filter is circular, which is what we want on a
@@ -124,12 +124,12 @@ def fft_filter(x, response, pad=True):
     m = n
     if pad:
         m = 1 << int(np.ceil(np.log2(n * 2 + 1)))
-    spec = np.fft.rfft(x, m, axis=0)
+    bins = np.fft.rfft(x, m, axis=0)
     f = np.fft.rfftfreq(m, 1.0 / SR)
     h = response(f)
-    if spec.ndim == 2:
+    if bins.ndim == 2:
         h = h[:, None]
-    y = np.fft.irfft(spec * h, m, axis=0)
+    y = np.fft.irfft(bins * h, m, axis=0)
     return y[:n]
 
 
@@ -180,11 +180,11 @@ def stft_filter(x, gain_fn, win=1024, hop=256):
     frames = (len(padded) - win) // hop + 1
     idx = np.arange(win)[None, :] + hop * np.arange(frames)[:, None]
     seg = padded[idx] * w
-    spec = np.fft.rfft(seg, axis=1)
+    bins = np.fft.rfft(seg, axis=1)
     f = np.fft.rfftfreq(win, 1.0 / SR)
     tc = (hop * np.arange(frames) + win / 2 - win) / SR
     gains = np.stack([gain_fn(t, f) for t in tc])
-    out_frames = np.fft.irfft(spec * gains, win, axis=1) * w
+    out_frames = np.fft.irfft(bins * gains, win, axis=1) * w
     y = np.zeros(len(padded))
     norm = np.zeros(len(padded))
     np.add.at(y, idx.ravel(), out_frames.ravel())
@@ -257,9 +257,9 @@ def make_table(amps, phases=None, size=4096):
     k = len(amps)
     if phases is None:
         phases = np.zeros(k)
-    spec = np.zeros(size // 2 + 1, dtype=complex)
-    spec[1:k + 1] = amps * np.exp(1j * (np.asarray(phases) - np.pi / 2))
-    return np.fft.irfft(spec, size) * size / 2.0
+    bins = np.zeros(size // 2 + 1, dtype=complex)
+    bins[1:k + 1] = amps * np.exp(1j * (np.asarray(phases) - np.pi / 2))
+    return np.fft.irfft(bins, size) * size / 2.0
 
 
 def play_table(table, phase_cycles, mix_table=None, mix=None):

@@ -7,7 +7,7 @@
 #
 # Usage: tools/audio/make_audio.sh          (from anywhere; takes a few minutes)
 # Needs Debian's /usr/bin/python3 with python3-numpy, plus lame (and sox for
-# spectrograms). Output is deterministic: same bytes on every run.
+# frequency plots). Output is deterministic: same bytes on every run.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
