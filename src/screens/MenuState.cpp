@@ -97,7 +97,6 @@ void MenuState::init(sf::RenderWindow& target)
         hintText.setFont(*font);
     hintText.setCharacterSize(hintCharacterSize);
     hintText.setFillColor(sf::Color::White);
-    hintText.setString(hintOff);
     blinkTime = 0.f;
     refreshHint();
 }
