@@ -1,3 +1,39 @@
 #include "level/GameplayState.hpp"
 
-void GameplayState::createBoundary(const tiled::Object&, const tiled::Layer&) {}
+#include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
+#include "physics/RectCollisionCP.hpp"
+#include "physics/RigidBodyCP.hpp"
+
+namespace {
+
+constexpr float colliderScale = 1.f;
+// A wall's body is never moved by the response; these values are only stored.
+constexpr float wallMass = 1.f;
+constexpr float wallInverseMass = 1.f;
+const sf::Vector2f wallVelocity{1.f, 1.f};
+
+} // namespace
+
+void GameplayState::createBoundary(const tiled::Object& object, const tiled::Layer&)
+{
+    if (!hasProperties(object, {"Name", "isTrigger"}))
+        return;
+    const auto& properties = object.properties;
+    auto boundary = std::make_shared<GameObject>("Boundary" + properties.getString("Name"));
+
+    // Without graphics the collider keeps the map object's own size.
+    const sf::Vector2f size(static_cast<float>(object.width), static_cast<float>(object.height));
+    boundary->addComponent(std::make_shared<RectCollisionCP>(properties.getBool("isTrigger"), boundary,
+                                                             "BoundaryCollisionCP", size, colliderScale));
+
+    const sf::Vector2f corner(static_cast<float>(object.x), static_cast<float>(object.y));
+    auto transformation = std::make_shared<TransformationCP>(corner, boundary, "EnemyTransformationCP");
+    transformation->setSpeed(0.f);
+    boundary->addComponent(transformation);
+
+    boundary->addComponent(
+        std::make_shared<RigidBodyCP>(boundary, boundary->getId(), wallVelocity, wallMass, wallInverseMass));
+
+    gameObjects.push_back(boundary);
+}

@@ -1,3 +1,117 @@
 #include "level/GameplayState.hpp"
 
-void GameplayState::createPlayer(const tiled::Object&, const tiled::Layer&) {}
+#include "core/AssetManager.hpp"
+#include "core/GameStateManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/SpriteRenderCP.hpp"
+#include "objects/TransformationCP.hpp"
+#include "physics/RectCollisionCP.hpp"
+#include "physics/RigidBodyCP.hpp"
+#include "player/AnimatedGraphicsCP.hpp"
+#include "player/ControlsUI.hpp"
+#include "player/DashCP.hpp"
+#include "player/DecisionHandlerCP.hpp"
+#include "player/HealthbarCP.hpp"
+#include "player/MovementInputGamepadCP.hpp"
+#include "player/MovementInputWASDCP.hpp"
+#include "player/PlayerAttackCP.hpp"
+#include "player/StatsCP.hpp"
+#include "player/StatusEffectCP.hpp"
+
+namespace {
+
+constexpr int playerInitialRow = static_cast<int>(Player_Animationtype::IdleRight);
+constexpr float colliderScale = 1.f;
+
+const char* const sheetName = "PlayerTexture";
+const char* const keyboardPictureName = "keyboardControls";
+const char* const keyboardPictureFile = "Assets\\UI\\Keyboard.png";
+const char* const gamepadPictureName = "gamepadControls";
+const char* const gamepadPictureFile = "Assets\\UI\\Gamepad.png";
+const char* const healthbarName = "healthbar";
+const char* const healthbarFile = "Assets\\Textures\\health_bar.png";
+const char* const stunName = "stun";
+const char* const stunFile = "Assets\\UI\\stun.png";
+
+// A texture is read from disk once per filled store; one that cannot be read is drawn as
+// nothing rather than ending the level.
+std::shared_ptr<sf::Texture> textureOnce(const std::string& name, const std::string& file)
+{
+    if (!AssetManager::getTexture(name))
+        AssetManager::loadTexture(name, file);
+    return AssetManager::getTextureOrEmpty(name);
+}
+
+} // namespace
+
+void GameplayState::createPlayer(const tiled::Object& object, const tiled::Layer& objectLayer)
+{
+    const bool gamepad = GameStateManager::instance().useGamepad;
+    if (!hasProperties(object, {"PlayerNr", "PlayerTexture", "Velocity", "AnimationSpeed", "isTrigger", "Mass",
+                                "AttackRange", "Health", "Damage"}))
+        return;
+    if (gamepad && !hasProperties(object, {"ControllerNr"}))
+        return;
+    const auto& properties = object.properties;
+
+    // PlayerNr 1 makes "Player1"; only 0 to 9 give a digit.
+    const char suffix = static_cast<char>('0' + properties.getInt("PlayerNr"));
+    auto player = std::make_shared<GameObject>(std::string("Player") + suffix);
+
+    const auto sheet = textureOnce(sheetName, properties.getString("PlayerTexture"));
+
+    const sf::Vector2f start(static_cast<float>(object.x), static_cast<float>(object.y));
+    auto transformation = std::make_shared<TransformationCP>(start, player, "PlayerTransformationCP");
+    transformation->setBaseSpeed(static_cast<float>(properties.getInt("Velocity")));
+    player->addComponent(transformation);
+
+    const int animationSpeed = properties.getInt("AnimationSpeed");
+    const std::vector<int> frames = animationFrames[player->getId()];
+    player->addComponent(std::make_shared<PlayerAnimationCP>(player, "PlayerSpriteCP", *sheet, frames,
+                                                             static_cast<float>(animationSpeed), playerInitialRow));
+
+    // The collider is the map object's box, not the sprite's.
+    const sf::Vector2f size(static_cast<float>(object.width), static_cast<float>(object.height));
+    player->addComponent(std::make_shared<RectCollisionCP>(properties.getBool("isTrigger"), player,
+                                                           "PlayerCollisionCP", size, colliderScale));
+
+    const float mass = properties.getFloat("Mass");
+    const float inverseMass = mass == 0.f ? 0.f : 1.f / mass;
+    const sf::Vector2f velocity = transformation->getSpeed() * transformation->getDirection();
+    player->addComponent(std::make_shared<RigidBodyCP>(player, "PlayerRigidBodyCP", velocity, mass, inverseMass));
+
+    player->addComponent(
+        std::make_shared<SpriteRenderCP>(player, "PlayerRenderCP", window, objectLayer.properties.getInt("LayerNr")));
+
+    const int attackRange = properties.getInt("AttackRange");
+    const std::vector<std::weak_ptr<GameObject>> targets;
+    // One device for the whole life of the player: the menu's choice at the time the level is built.
+    if (!gamepad) {
+        player->addComponent(std::make_shared<MovementInputWASDCP>(player, "MovementInputCP"));
+        player->addComponent(
+            std::make_shared<DashCP<sf::Keyboard::Key>>(sf::Keyboard::Space, animationSpeed, player, "SpaceDashCP"));
+        player->addComponent(std::make_shared<PlayerAttackCP<sf::Keyboard::Key>>(player, "PlayerAttackCP", attackRange,
+                                                                                 targets, sf::Keyboard::LAlt));
+        const auto picture = textureOnce(keyboardPictureName, keyboardPictureFile);
+        player->addComponent(std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window));
+    } else {
+        const int controller = properties.getInt("ControllerNr");
+        player->addComponent(std::make_shared<MovementInputGamepadCP>(controller, player, "MovementInputCP"));
+        player->addComponent(std::make_shared<DashCP<GamepadButton>>(Button0, animationSpeed, player, "XDashCP"));
+        player->addComponent(
+            std::make_shared<PlayerAttackCP<GamepadButton>>(player, "PlayerAttackCP", attackRange, targets, Button2));
+        const auto picture = textureOnce(gamepadPictureName, gamepadPictureFile);
+        player->addComponent(std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window));
+    }
+
+    player->addComponent(std::make_shared<DecisionHandlerCP>(player, "PlayerDecisionHandlerCP"));
+    player->addComponent(std::make_shared<StatsCP>(player, "PlayerStatsCP", properties.getInt("Health"),
+                                                   properties.getInt("Damage"), "Player"));
+
+    const auto bar = textureOnce(healthbarName, healthbarFile);
+    player->addComponent(std::make_shared<HealthbarCP>(*bar, player, "HealthbarCP"));
+    const auto stun = textureOnce(stunName, stunFile);
+    player->addComponent(std::make_shared<StatusEffectCP>(*stun, player, "StatusEffectCP"));
+
+    gameObjects.push_back(player);
+}
