@@ -171,6 +171,8 @@ TEST(TiledMapReader, SaysWhyAMalformedMapIsRejected)
         {"empty text", "", ParseStatus::ParseError, "JSON syntax error at line 1, column 1"},
         {"truncated", "{\n \"width\": 2,\n \"height\": ", ParseStatus::ParseError, "at line 3, column 12"},
         {"not an object", "[1, 2]", ParseStatus::WrongType, "the map should be a JSON object"},
+        {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), ParseStatus::WrongType,
+         "the map should be a JSON object"},
         {"missing width", R"({"height":2,"tilewidth":32,"tileheight":32,"layers":[]})", ParseStatus::MissingField,
          "required field \"width\" is missing"},
         {"missing layers", R"({"width":2,"height":2,"tilewidth":32,"tileheight":32})", ParseStatus::MissingField,

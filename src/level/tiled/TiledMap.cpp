@@ -203,7 +203,8 @@ Property readPropertyValue(std::string name, PropertyType type, const json& valu
         property.boolValue = value.get<bool>();
         break;
     case PropertyType::Class:
-        property.stringValue = value.dump();
+        // The members of a class value are not read by the game; keeping none also spares
+        // walking a value nested arbitrarily deep.
         break;
     default:
         if (!value.is_string())

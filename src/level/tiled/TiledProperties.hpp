@@ -10,7 +10,7 @@ enum class PropertyType { String, Int, Float, Bool, Color, File, Object, Class }
 struct Property {
     std::string name;
     PropertyType type = PropertyType::String;
-    std::string stringValue; // string, color, file, class (as text)
+    std::string stringValue; // string, color, file
     long long intValue = 0;  // int, object
     double floatValue = 0.0;
     bool boolValue = false;
