@@ -1,0 +1,85 @@
+#include "support/LevelHarness.hpp"
+
+#include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr float tile = 32.f;
+const sf::Color background(50, 50, 50, 255);
+const sf::Color marker(255, 255, 255, 255);
+// Colours of local tiles 0, 4 and 8 to 11 of tests/fixtures/test_tiles.png.
+const sf::Color floorColour(70, 110, 60);
+const sf::Color wallColour(90, 90, 100);
+const sf::Color decorColours[] = {{150, 60, 60}, {170, 90, 60}, {170, 150, 60}, {120, 160, 90}};
+
+std::filesystem::path savedAs(const std::string& name)
+{
+    return std::filesystem::temp_directory_path() / ("quillmere_" + name + ".png");
+}
+
+sf::Color pixelAt(const sf::Image& image, const LevelHarness& harness, sf::Vector2f world)
+{
+    const sf::Vector2i pixel = harness.window.mapCoordsToPixel(world, harness.window.getView());
+    return image.getPixel(static_cast<unsigned>(pixel.x), static_cast<unsigned>(pixel.y));
+}
+
+TEST(LevelScreenshot, TileLayersAreDrawnInLayerOrderAroundThePlayer)
+{
+    LevelHarness harness("small_room.tmj");
+    harness.step();
+    const sf::Image image = harness.screenshot();
+    image.saveToFile(savedAs("small_room").string());
+
+    // The camera stays on the player's start while nobody moves.
+    auto player = harness.find("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(harness.level().camera.getCenter(), sf::Vector2f(304.f, 176.f));
+    EXPECT_EQ(harness.window.getView().getCenter(), sf::Vector2f(304.f, 176.f));
+
+    EXPECT_EQ(pixelAt(image, harness, {2 * tile + 16.f, 2 * tile + 16.f}), floorColour);
+    EXPECT_EQ(pixelAt(image, harness, {16.f, 16.f}), wallColour);
+    EXPECT_EQ(pixelAt(image, harness, {-100.f, 300.f}), background);
+
+    // The decoration layer comes first in the file but has the higher number, so it covers the floor.
+    // Its eight tiles carry every combination of flips; the white square shows where the corner went.
+    struct Flip {
+        const char* flags;
+        sf::Vector2f markerAt;
+    };
+    const Flip flips[] = {
+        {"none", {4.f, 4.f}},  {"H", {28.f, 4.f}},  {"V", {4.f, 28.f}},  {"HV", {28.f, 28.f}},
+        {"D", {4.f, 4.f}},     {"DH", {28.f, 4.f}}, {"DV", {4.f, 28.f}}, {"DHV", {28.f, 28.f}},
+    };
+    for (int i = 0; i < 8; ++i) {
+        const sf::Vector2f cell((6.f + static_cast<float>(i)) * tile, 3.f * tile);
+        EXPECT_EQ(pixelAt(image, harness, cell + sf::Vector2f(16.f, 16.f)), decorColours[i % 4]) << flips[i].flags;
+        EXPECT_EQ(pixelAt(image, harness, cell + flips[i].markerAt), marker) << flips[i].flags;
+    }
+}
+
+TEST(LevelScreenshot, ShippedLevelOpensOnThePlayer)
+{
+    LevelHarness::Options options;
+    options.mapFile = "game.tmj";
+    options.assetRoot = "Assets";
+    if (!std::filesystem::exists(options.assetRoot / options.mapFile))
+        GTEST_SKIP() << "no shipped map";
+    LevelHarness harness(options);
+    harness.step();
+    const sf::Image image = harness.screenshot();
+    image.saveToFile(savedAs("game").string());
+
+    auto player = harness.find("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(harness.level().gameObjects.front(), player);
+    const sf::Vector2f start = player->getComponent<TransformationCP>()->startPosition;
+    EXPECT_EQ(harness.level().camera.getCenter(), start);
+    EXPECT_NE(pixelAt(image, harness, start - sf::Vector2f(tile, tile)), background);
+}
+
+} // namespace
