@@ -27,7 +27,7 @@ TEST(GameExecutable, EscapeClosesTheWindowAndTheGameSaysAllDone)
     std::ofstream(scriptPath) << "cd '" << QUILLMERE_SOURCE_DIR << "'\n"
                               << "'" << QUILLMERE_GAME_EXE << "' > " << out << " 2>/dev/null &\n"
                               << "pid=$!\n"
-                              << "wid=$(xdotool search --sync --name QUILLMERE | head -n1)\n"
+                              << "wid=$(xdotool search --sync --name \"QUILLMERE - \" | head -n1)\n"
                               << "sleep 1\n"
                               << "xdotool windowfocus --sync \"$wid\" 2>/dev/null\n"
                               << "xdotool key Escape\n"
