@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the map reader's fuzzer with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# and runs it over the seed corpus (our maps and fixtures) for a number of inputs.
+#   fuzz/run.sh [RUNS] [extra libFuzzer flags]     e.g. fuzz/run.sh 20000, fuzz/run.sh -1 -max_total_time=1800
+# Crashing inputs land in fuzz/crashes/; turn each into a fixture test.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+runs="${1:-20000}"
+shift || true
+if ! command -v clang++ >/dev/null; then
+  echo "clang++ not found: skipping the fuzzer" >&2
+  exit 0
+fi
+out=build-fuzz
+mkdir -p "$out" "$out/corpus" fuzz/crashes
+bin="$out/map_reader_fuzz"
+srcs=(fuzz/map_reader_fuzz.cpp src/level/tiled/*.cpp)
+if [[ ! -x "$bin" ]] || [[ -n "$(find "${srcs[@]}" src/level/tiled/*.hpp -newer "$bin" 2>/dev/null)" ]]; then
+  clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+    -Isrc "${srcs[@]}" -lz -o "$bin"
+fi
+cp -f Assets/game.tmj tests/fixtures/*.tmj tests/fixtures/*.json "$out/corpus/" 2>/dev/null || true
+export ASAN_OPTIONS=detect_leaks=1
+"$bin" -runs="$runs" -max_len=65536 -timeout=10 -rss_limit_mb=2048 -artifact_prefix=fuzz/crashes/ \
+  "$@" "$out/corpus" fuzz/seeds 2>&1 | tail -n 5
