@@ -1,0 +1,235 @@
+#include "core/AssetManager.hpp"
+#include "core/GameStateManager.hpp"
+#include "level/GameplayState.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/SpriteRenderCP.hpp"
+#include "objects/TransformationCP.hpp"
+#include "physics/RectCollisionCP.hpp"
+#include "physics/RigidBodyCP.hpp"
+#include "player/AnimatedGraphicsCP.hpp"
+#include "player/MovementInputGamepadCP.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+tiled::Property intProperty(const std::string& name, long long value)
+{
+    tiled::Property property;
+    property.name = name;
+    property.type = tiled::PropertyType::Int;
+    property.intValue = value;
+    return property;
+}
+
+tiled::Property floatProperty(const std::string& name, double value)
+{
+    tiled::Property property;
+    property.name = name;
+    property.type = tiled::PropertyType::Float;
+    property.floatValue = value;
+    return property;
+}
+
+tiled::Property boolProperty(const std::string& name, bool value)
+{
+    tiled::Property property;
+    property.name = name;
+    property.type = tiled::PropertyType::Bool;
+    property.boolValue = value;
+    return property;
+}
+
+tiled::Property stringProperty(const std::string& name, const std::string& value)
+{
+    tiled::Property property;
+    property.name = name;
+    property.stringValue = value;
+    return property;
+}
+
+// The hero of the fixture maps, 48 x 48 at (96, 64).
+tiled::Object hero()
+{
+    tiled::Object object;
+    object.x = 96;
+    object.y = 64;
+    object.width = 48;
+    object.height = 48;
+    object.properties.list = {
+        stringProperty("ObjectGroup", "Player"), intProperty("PlayerNr", 1),
+        stringProperty("PlayerTexture", "Assets\\Textures\\player.png"),
+        intProperty("Velocity", 200), intProperty("AnimationSpeed", 10), boolProperty("isTrigger", true),
+        floatProperty("Mass", 2.0), intProperty("AttackRange", 1000), intProperty("Health", 100),
+        intProperty("Damage", 25),
+    };
+    return object;
+}
+
+void erase(tiled::Object& object, const std::string& name)
+{
+    auto& list = object.properties.list;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->name == name) {
+            list.erase(it);
+            return;
+        }
+}
+
+void replace(tiled::Object& object, const tiled::Property& property)
+{
+    erase(object, property.name);
+    object.properties.list.push_back(property);
+}
+
+class PlayerAssembly : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        layer.properties.list = {intProperty("LayerNr", 3)};
+        level.animationFrames["Player1"] = {15, 15, 8, 8, 11, 11, 15, 15, 15, 15};
+    }
+    void TearDown() override
+    {
+        GameStateManager::instance().reset();
+        AssetManager::clear();
+    }
+
+    GameplayState level;
+    tiled::Layer layer;
+};
+
+} // namespace
+
+TEST_F(PlayerAssembly, BuildsFromThePropertiesOrSkipsAnObjectThatLacksOne)
+{
+    struct Case {
+        const char* name;
+        bool gamepad;
+        std::function<void(tiled::Object&)> change;
+        std::string id; // empty: nothing is built
+    };
+    const Case cases[] = {
+        {"keyboard hero needs no controller", false, [](tiled::Object&) {}, "Player1"},
+        {"gamepad hero needs one", true, [](tiled::Object&) {}, ""},
+        {"gamepad hero with one", true, [](tiled::Object& o) { replace(o, intProperty("ControllerNr", 1)); }, "Player1"},
+        {"no velocity", false, [](tiled::Object& o) { erase(o, "Velocity"); }, ""},
+        {"no texture property", false, [](tiled::Object& o) { erase(o, "PlayerTexture"); }, ""},
+        {"player number 10", false, [](tiled::Object& o) { replace(o, intProperty("PlayerNr", 10)); }, "Player:"},
+        {"player number 0", false, [](tiled::Object& o) { replace(o, intProperty("PlayerNr", 0)); }, "Player0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameStateManager::instance().useGamepad = c.gamepad;
+        level.gameObjects.clear();
+        tiled::Object object = hero();
+        c.change(object);
+        level.createPlayer(object, layer);
+        if (c.id.empty()) {
+            EXPECT_TRUE(level.gameObjects.empty());
+            continue;
+        }
+        ASSERT_EQ(level.gameObjects.size(), 1u);
+        const auto player = level.gameObjects.front();
+        EXPECT_EQ(player->getId(), c.id);
+        EXPECT_EQ(player->getAllComponents().size(), 13u);
+        if (c.gamepad) {
+            EXPECT_EQ(player->getComponent<MovementInputGamepadCP>()->controllerNr, 1);
+        }
+    }
+}
+
+TEST_F(PlayerAssembly, MassOfZeroOrOfTheWrongTypeGivesNoInverseMass)
+{
+    struct Case {
+        tiled::Property mass;
+        float expectedMass;
+        float expectedInverse;
+    };
+    const Case cases[] = {
+        {floatProperty("Mass", 2.0), 2.f, 0.5f},
+        {floatProperty("Mass", 0.0), 0.f, 0.f},
+        {intProperty("Mass", 3), 0.f, 0.f},
+    };
+    for (const auto& c : cases) {
+        level.gameObjects.clear();
+        tiled::Object object = hero();
+        replace(object, c.mass);
+        level.createPlayer(object, layer);
+        ASSERT_EQ(level.gameObjects.size(), 1u);
+        const auto body = level.gameObjects.front()->getComponent<RigidBodyCP>();
+        EXPECT_EQ(body->mass, c.expectedMass);
+        EXPECT_EQ(body->inverseMass, c.expectedInverse);
+        EXPECT_EQ(body->velocity, sf::Vector2f(0.f, 0.f));
+    }
+}
+
+TEST_F(PlayerAssembly, ReadsTheSheetOnceAndSurvivesAMissingOne)
+{
+    level.createPlayer(hero(), layer);
+    const auto sheet = AssetManager::getTexture("PlayerTexture");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->getSize(), sf::Vector2u(720, 480));
+    level.createPlayer(hero(), layer);
+    EXPECT_EQ(AssetManager::getTexture("PlayerTexture"), sheet);
+
+    AssetManager::clear();
+    tiled::Object lost = hero();
+    replace(lost, stringProperty("PlayerTexture", "Assets\\Textures\\no_such_sheet.png"));
+    level.createPlayer(lost, layer);
+    ASSERT_EQ(level.gameObjects.size(), 3u);
+    const auto player = level.gameObjects.back();
+    for (const auto& component : player->getAllComponents())
+        component->init();
+    for (const auto& component : player->getAllComponents())
+        component->update(1.f / 64.f);
+    EXPECT_EQ(player->getComponent<PlayerAnimationCP>()->getSprite()->getTextureRect().width, 0);
+}
+
+TEST_F(PlayerAssembly, ColliderTakesTheObjectsBoxAndTheRendererItsLayer)
+{
+    level.createPlayer(hero(), layer);
+    ASSERT_EQ(level.gameObjects.size(), 1u);
+    const auto player = level.gameObjects.front();
+    EXPECT_EQ(player->getComponent<TransformationCP>()->startPosition, sf::Vector2f(96.f, 64.f));
+    EXPECT_EQ(player->getComponent<TransformationCP>()->getBaseSpeed(), 200.f);
+    EXPECT_EQ(player->getComponent<RectCollisionCP>()->size, sf::Vector2f(48.f, 48.f));
+    EXPECT_EQ(player->getComponent<PlayerAnimationCP>()->framesPerRow, level.animationFrames["Player1"]);
+    EXPECT_EQ(player->getComponent<PlayerAnimationCP>()->animationSpeed, 10.f);
+    EXPECT_EQ(player->getComponent<SpriteRenderCP>()->getLayer(), 3);
+}
+
+TEST(BoundaryAssembly, WallIsACollisionTransformationAndBodyNamedAfterIt)
+{
+    GameplayState level;
+    tiled::Object object;
+    object.x = 320;
+    object.y = 32;
+    object.width = 64;
+    object.height = 256;
+    object.properties.list = {stringProperty("Name", "North"), boolProperty("isTrigger", true)};
+    level.createBoundary(object, tiled::Layer());
+    ASSERT_EQ(level.gameObjects.size(), 1u);
+    const auto wall = level.gameObjects.front();
+    EXPECT_EQ(wall->getId(), "BoundaryNorth");
+
+    std::vector<std::string> ids;
+    for (const auto& component : wall->getAllComponents())
+        ids.push_back(component->getId());
+    EXPECT_EQ(ids, (std::vector<std::string>{"BoundaryCollisionCP", "EnemyTransformationCP", "BoundaryNorth"}));
+    const auto collider = wall->getComponent<RectCollisionCP>();
+    EXPECT_TRUE(collider->isTrigger);
+    EXPECT_EQ(collider->size, sf::Vector2f(64.f, 256.f));
+    const auto body = wall->getComponent<RigidBodyCP>();
+    EXPECT_EQ(body->velocity, sf::Vector2f(1.f, 1.f));
+    EXPECT_EQ(body->inverseMass, 1.f);
+
+    level.gameObjects.clear();
+    object.properties.list.pop_back();
+    level.createBoundary(object, tiled::Layer());
+    EXPECT_TRUE(level.gameObjects.empty());
+}
