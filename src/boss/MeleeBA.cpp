@@ -48,21 +48,33 @@ void MeleeBA::activate()
 {
     active = true;
     lastFrame = 0;
+    waitingForFlinch = false;
     auto boss = owner.lock();
     if (!boss)
         return;
     auto animation = boss->getComponent<BossAnimationCP>();
     if (!animation)
         return;
-    // A hurt or death sequence owns the row and the clock until it ends.
-    if (mayChangeRow(*animation)) {
-        animation->animationType = meleeRow;
-        animation->frameTime = 0.f;
-        animation->frameIndex = 0;
+    // A flinch owns the row for a few frames; the blow starts when it is over, so the warning
+    // and the blow still run in step instead of landing on whatever row wraps first.
+    if (animation->oneShot && !animation->dying) {
+        waitingForFlinch = true;
+        return;
     }
-    if (animation->interruptible) {
-        savedSpeed = animation->animationSpeed;
-        animation->animationSpeed = meleeFramesPerSecond;
+    startRow(*animation);
+}
+
+void MeleeBA::startRow(BossAnimationCP& animation)
+{
+    // A death sequence owns the row and the clock until the boss is gone.
+    if (mayChangeRow(animation)) {
+        animation.animationType = meleeRow;
+        animation.frameTime = 0.f;
+        animation.frameIndex = 0;
+    }
+    if (animation.interruptible) {
+        savedSpeed = animation.animationSpeed;
+        animation.animationSpeed = meleeFramesPerSecond;
         speedRaised = true;
     }
 }
@@ -77,6 +89,12 @@ void MeleeBA::update(float)
     auto animation = boss->getComponent<BossAnimationCP>();
     if (!animation)
         return;
+    if (waitingForFlinch) {
+        if (animation->oneShot && !animation->dying)
+            return;
+        waitingForFlinch = false;
+        startRow(*animation);
+    }
     const int frame = animation->frameIndex;
 
     // With several players the boss has one scheduler each; the warning to move is ours.

@@ -5,6 +5,8 @@
 #include <memory>
 
 class GameObject;
+template <typename T> class AnimatedGraphicsCP;
+enum class Boss_Animationtype : int;
 
 // The boss's telegraphed blow: it starts the melee row and lands when that row has played
 // through, wherever the player stands; only a dash's invulnerability at that moment avoids it.
@@ -23,6 +25,11 @@ public:
     int lastFrame = 0;
     int damage;
     float savedSpeed = 0.f;
-    // Whether activate sped the animation up, so that the blow gives back only what it took.
+    // Whether the blow sped the animation up, so that it gives back only what it took.
     bool speedRaised = false;
+    // Announced while the boss was flinching: the melee row starts once the flinch is over.
+    bool waitingForFlinch = false;
+
+private:
+    void startRow(AnimatedGraphicsCP<Boss_Animationtype>& animation);
 };

@@ -84,6 +84,33 @@ TEST(BossAttack, BlowLandsWhenTheMeleeRowWrapsUnlessADashCoversThatMoment)
     }
 }
 
+TEST(BossAttack, BlowAnnouncedWhileTheBossFlinchesStillGivesTheFullWarning)
+{
+    REQUIRE_DISPLAY();
+    BossFight fight("boss_arena.tmj");
+    ASSERT_TRUE(fight.ready());
+    fight.placePlayer(fight.bossBody().getPosition() - sf::Vector2f(80.f, 0.f));
+    // A sword hit just before the decision: the boss is still flinching when it decides.
+    ASSERT_GT(fight.stepUntil([&] { return fight.scheduler->timer > fight.scheduler->cooldown - 3.f * BossFight::dt; },
+                              framesToFirstDecision),
+              0);
+    fight.tap(sf::Keyboard::LAlt);
+    ASSERT_GT(fight.stepUntil([&] { return fight.melee->active; }, 10), 0);
+    ASSERT_TRUE(fight.bossAnimation->oneShot);
+
+    int frames = 0;
+    int meleeRowFrames = 0;
+    while (fight.melee->active && frames++ < 120) {
+        fight.harness.step(1, BossFight::dt);
+        meleeRowFrames += fight.bossAnimation->animationType == static_cast<int>(Boss_Animationtype::Melee) ? 1 : 0;
+    }
+    ASSERT_FALSE(fight.melee->active);
+    EXPECT_GE(frames * BossFight::dt, 9.f / 8.f - BossFight::dt);
+    EXPECT_LT(frames * BossFight::dt, 9.f / 8.f + 0.25f);
+    EXPECT_NEAR(meleeRowFrames * BossFight::dt, 9.f / 8.f, 2.f * BossFight::dt);
+    EXPECT_EQ(fight.playerStats->health, 70);
+}
+
 TEST(BossAttack, HeartCharmsAStandingPlayerOnceForOneSecond)
 {
     REQUIRE_DISPLAY();
