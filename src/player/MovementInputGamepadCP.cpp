@@ -52,13 +52,12 @@ void MovementInputGamepadCP::init()
 }
 
 // An unplugged pad freezes the component: neither the stick nor the replay is processed, and
-// whatever speed was last set stays in effect.
+// whatever speed was last set stays in effect. The dash and the sword read `connected` too, so a
+// pad plugged back in gives them their buttons back along with the stick.
 bool MovementInputGamepadCP::deviceReady()
 {
-    if (Joystick::isConnected(static_cast<unsigned int>(controllerNr)))
-        return true;
-    connected = false;
-    return false;
+    connected = Joystick::isConnected(static_cast<unsigned int>(controllerNr));
+    return connected;
 }
 
 void MovementInputGamepadCP::handleInput()

@@ -662,4 +662,14 @@ TEST(PlayerLevelGamepad, UnpluggedPadFreezesInputWithoutStoppingThePlayer)
     level.step(4, dt);
     EXPECT_EQ(player.transformation->getSpeed(), baseSpeed);
     EXPECT_EQ(player.position(), before + sf::Vector2f(4 * baseSpeed * dt, 0.f));
+
+    // Unplugged, the dash button does nothing; plugged back in, stick and buttons work again.
+    level.joystick->press(0, Button0);
+    level.step(1, dt);
+    EXPECT_FALSE(player.stats->invulnerable);
+    level.joystick->plug(0);
+    level.joystick->setAxis(0, sf::Joystick::X, 0.f);
+    level.step(1, dt);
+    EXPECT_TRUE(pad->connected);
+    EXPECT_TRUE(player.stats->invulnerable);
 }
