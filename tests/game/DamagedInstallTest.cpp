@@ -1,0 +1,193 @@
+#include "core/AssetManager.hpp"
+#include "core/GameStateManager.hpp"
+#include "core/InputManager.hpp"
+#include "level/GameplayState.hpp"
+#include "physics/Physics.hpp"
+#include "screens/LooseState.hpp"
+#include "screens/MenuState.hpp"
+#include "screens/WinState.hpp"
+#include "support/Events.hpp"
+#include "core/Joystick.hpp"
+#include "support/GameProcess.hpp"
+#include "support/ScriptedJoystick.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/System/Err.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path sourceAssets = fs::path(QUILLMERE_SOURCE_DIR) / "Assets";
+
+// A copy of the install (links to the real files) with one file left out, under a scratch folder.
+fs::path damagedInstall(const std::string& name, const fs::path& leftOut)
+{
+    const fs::path root = fs::temp_directory_path() / ("quillmere_damaged_" + name);
+    fs::remove_all(root);
+    for (const auto& entry : fs::recursive_directory_iterator(sourceAssets)) {
+        const fs::path relative = fs::relative(entry.path(), sourceAssets);
+        const fs::path target = root / "Assets" / relative;
+        if (entry.is_directory())
+            fs::create_directories(target);
+        else if (relative != leftOut)
+            fs::create_symlink(entry.path(), target);
+    }
+    return root;
+}
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Collects what the game prints on standard output and on the graphics library's error stream.
+class ConsoleCapture {
+public:
+    ConsoleCapture() : oldOut(std::cout.rdbuf(out.rdbuf())), oldErr(sf::err().rdbuf(err.rdbuf())) {}
+    ~ConsoleCapture()
+    {
+        std::cout.rdbuf(oldOut);
+        sf::err().rdbuf(oldErr);
+    }
+    std::string text() const { return out.str() + err.str(); }
+
+private:
+    std::ostringstream out;
+    std::ostringstream err;
+    std::streambuf* oldOut;
+    std::streambuf* oldErr;
+};
+
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const fs::path& folder) : old(fs::current_path()) { fs::current_path(folder); }
+    ~CurrentFolder() { fs::current_path(old); }
+
+private:
+    fs::path old;
+};
+
+// Plays every screen of the game for a moment, the level with a few moves, as a player would
+// (with a gamepad plugged in and chosen, when asked).
+void playThroughEveryScreen(sf::RenderWindow& window, bool withGamepad)
+{
+    auto& states = GameStateManager::instance();
+    if (withGamepad) {
+        auto pad = std::make_shared<ScriptedJoystick>();
+        pad->plug(0);
+        Joystick::setBackend(pad);
+        states.useGamepad = true;
+    }
+    states.registerState("Menu", std::make_shared<MenuState>());
+    states.registerState("Gameplay", std::make_shared<GameplayState>());
+    states.registerState("Win", std::make_shared<WinState>());
+    states.registerState("Loose", std::make_shared<LooseState>());
+    auto frames = [&](int count, std::initializer_list<sf::Keyboard::Key> keys) {
+        for (sf::Keyboard::Key key : keys)
+            InputManager::instance().handleEvent(events::keyPressed(key));
+        for (int i = 0; i < count; ++i) {
+            states.getCurrent()->update(1.f / 60.f);
+            InputManager::instance().resetFrame();
+            if (i % 30 == 0) {
+                window.clear();
+                states.getCurrent()->draw();
+            }
+        }
+        for (sf::Keyboard::Key key : keys)
+            InputManager::instance().handleEvent(events::keyReleased(key));
+    };
+    states.setCurrent(window, "Menu");
+    frames(3, {});
+    states.setCurrent(window, "Gameplay");
+    frames(60, {sf::Keyboard::D});
+    frames(30, {sf::Keyboard::S, sf::Keyboard::Space});
+    frames(30, {sf::Keyboard::LAlt});
+    frames(120, {sf::Keyboard::W});
+    states.setCurrent(window, "Win");
+    frames(3, {});
+    states.setCurrent(window, "Gameplay");
+    frames(30, {sf::Keyboard::A});
+    states.setCurrent(window, "Loose");
+    frames(3, {});
+    states.getCurrent()->exit();
+    states.reset();
+    InputManager::instance().reset();
+    AssetManager::clear();
+    physicsAccumulator() = 0.f;
+    Joystick::setBackend(nullptr);
+}
+
+TEST(DamagedInstall, EveryMissingAssetIsReportedAndPlayGoesOn)
+{
+    sf::RenderWindow window(sf::VideoMode(1920, 1080), "QUILLMERE damaged install");
+    int index = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(sourceAssets)) {
+        if (!entry.is_regular_file() || entry.path().filename() == "game.tmj")
+            continue;
+        const fs::path leftOut = fs::relative(entry.path(), sourceAssets);
+        const fs::path root = damagedInstall(std::to_string(index++), leftOut);
+        std::string console;
+        {
+            CurrentFolder here(root);
+            ConsoleCapture capture;
+            // The gamepad's controls picture is only shown to a gamepad player.
+            playThroughEveryScreen(window, leftOut == fs::path("UI") / "Gamepad.png");
+            console = capture.text();
+        }
+        const bool reported = console.find("The file has not been found...") != std::string::npos ||
+                              console.find("Could not load texture") != std::string::npos;
+        EXPECT_TRUE(reported) << "nothing said about the missing " << leftOut.string();
+        fs::remove_all(root);
+    }
+    EXPECT_GT(index, 25);
+}
+
+struct BadMap {
+    const char* name;
+    std::function<std::string(const std::string&)> damage; // the map text as the player has it
+    const char* expectedOnConsole;                         // "" when the level simply runs
+};
+
+// The real game on a damaged map: "Start" shows whatever can be built, nothing crashes and
+// Escape still ends the game.
+TEST(DamagedInstall, TheGameSurvivesABadMapAndSaysWhy)
+{
+    const std::string shipped = readText(sourceAssets / "game.tmj");
+    auto withoutGroup = [](const char* group) {
+        return [group](const std::string& map) {
+            const std::regex object(std::string("(\"name\": \"ObjectGroup\",\\s*\"type\": \"string\",\\s*\"value\": \")") +
+                                    group + "\"");
+            return std::regex_replace(map, object, "$1Nothing\"");
+        };
+    };
+    const std::vector<BadMap> maps = {
+        {"missing", nullptr, "game.tmj\": file not found"},
+        {"malformed", [](const std::string& map) { return map.substr(0, map.size() / 3); }, "game.tmj"},
+        {"no_player", withoutGroup("Player"), ""},
+        {"no_boss", withoutGroup("Boss"), ""},
+    };
+    for (const auto& bad : maps) {
+        const fs::path root = damagedInstall(std::string("map_") + bad.name, "game.tmj");
+        if (bad.damage)
+            std::ofstream(root / "Assets" / "game.tmj") << bad.damage(shipped);
+        const GameProcess::Result run = GameProcess(root.string()).click(960, 590).wait(2).run();
+        EXPECT_EQ(run.exitStatus, 0) << bad.name << "\n" << run.err;
+        EXPECT_TRUE(run.aliveAtEscape) << bad.name;
+        EXPECT_NE(run.out.find("All done"), std::string::npos) << bad.name;
+        EXPECT_NE(run.err.find(bad.expectedOnConsole), std::string::npos) << bad.name << "\n" << run.err;
+        fs::remove_all(root);
+    }
+}
+
+} // namespace

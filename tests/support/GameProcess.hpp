@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs the real game executable on a display of its own (a private Xvfb server), plays a
+// short script of mouse clicks, key presses and screenshots on it, then presses Escape.
+class GameProcess {
+public:
+    struct Result {
+        int exitStatus = -1;       // of the game; -1 when it never finished
+        bool aliveAtEscape = false; // the game was still running when Escape was pressed
+        std::string out;            // what it printed on standard output
+        std::string err;            // and on standard error
+    };
+
+    explicit GameProcess(std::string workingDirectory);
+
+    GameProcess& wait(double seconds);
+    GameProcess& click(int x, int y);
+    GameProcess& key(const std::string& keyName);
+    GameProcess& screenshot(const std::string& pngPath);
+
+    Result run(int timeoutSeconds = 90);
+
+private:
+    std::string workingDirectory;
+    std::vector<std::string> steps;
+};
