@@ -110,9 +110,9 @@ def melee_frames():
             # the boundary of the zone: a dark-red ring
             cv.a[cv.m_ring(cx, cy, 31, 29.5)] = C("rd0")
             # the zone fills up from the middle, dithered lighter towards its edge
+            # (sparse, so the boss stays visible through the warning drawn over her)
             fill = cv.m_circle(cx, cy, rr)
-            cv.a[fill & ((xs + ys) % 2 == 0)] = C("rd1")
-            cv.a[fill & ((xs + ys) % 4 == 1) & cv.m_circle(cx, cy, rr * 0.6)] = C("rd1")
+            cv.a[fill & ((xs + ys) % 4 == 0) & (ys % 2 == 0)] = C("rd1")
             cv.a[cv.m_ring(cx, cy, rr, rr - 1.6)] = C("rd2")
             # warning ticks round the rim, more of them lit as the blow nears
             for i in range(12):
@@ -127,14 +127,12 @@ def melee_frames():
             zone = cv.m_circle(cx, cy, 31)
             base = [C("rd3"), C("rd2"), C("rd1")][f - 5]
             hot = [C("wh"), C("rd3"), C("rd2")][f - 5]
-            cv.a[zone] = base
-            cv.a[zone & ((xs + ys) % 2 == 0)] = hot
+            cv.a[zone & ((xs + ys) % 4 == 0)] = base
+            cv.a[zone & ((xs + ys) % 4 == 0) & (ys % 2 == 0)] = hot
             wave = [10, 19, 27][f - 5]
             cv.a[cv.m_ring(cx, cy, wave + 2, wave - 1)] = C("wh") if f < 7 else C("rd3")
             cv.a[cv.m_ring(cx, cy, wave - 1, wave - 3)] = C("rd3") if f < 7 else C("rd2")
             cv.a[cv.m_ring(cx, cy, 31.5, 29.5)] = [C("wh"), C("rd3"), C("rd3")][f - 5]
-            if f == 5:
-                cv.a[cv.m_circle(cx, cy, 6)] = C("wh")
         else:
             cv.a[cv.m_ring(cx, cy, 31, 29.8)] = C("rd1")
             cv.a[cv.m_ring(cx, cy, 20, 19) & ((xs + ys) % 2 == 0)] = C("rd0")
