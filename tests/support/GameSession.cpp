@@ -1,0 +1,109 @@
+#include "GameSession.hpp"
+
+#include "Events.hpp"
+#include "core/AssetManager.hpp"
+#include "core/GameStateManager.hpp"
+#include "core/InputManager.hpp"
+#include "core/Joystick.hpp"
+#include "level/GameplayState.hpp"
+#include "physics/Physics.hpp"
+#include "screens/LooseState.hpp"
+#include "screens/MenuState.hpp"
+#include "screens/WinState.hpp"
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+namespace {
+
+constexpr unsigned int windowWidth = 1920;
+constexpr unsigned int windowHeight = 1080;
+// "Start" sits in the middle of the window, 50 px below its centre line on the title menu and
+// 150 px below it on the victory and defeat screens.
+constexpr int startButtonX = 960;
+constexpr int menuStartButtonY = 590;
+constexpr int endScreenStartButtonY = 690;
+const sf::Color clearColor(50, 50, 50, 255);
+
+} // namespace
+
+GameSession::GameSession()
+    : window(sf::VideoMode(windowWidth, windowHeight), "QUILLMERE session"), gameplay(std::make_shared<GameplayState>())
+{
+    InputManager::instance().init(window);
+    auto& screens = GameStateManager::instance();
+    screens.useGamepad = false;
+    screens.registerState("Menu", std::make_shared<MenuState>());
+    screens.registerState("Gameplay", gameplay);
+    screens.registerState("Win", std::make_shared<WinState>());
+    screens.registerState("Loose", std::make_shared<LooseState>());
+    screens.setCurrent(window, "Menu");
+}
+
+GameSession::~GameSession()
+{
+    if (auto current = GameStateManager::instance().getCurrent())
+        current->exit();
+    InputManager::instance().reset();
+    GameStateManager::instance().reset();
+    AssetManager::clear();
+    Joystick::setBackend(nullptr);
+    physicsAccumulator() = 0.f;
+    physicsManifolds().clear();
+}
+
+void GameSession::post(const sf::Event& event) { pending.push_back(event); }
+
+void GameSession::clickStart()
+{
+    const int y = currentScreen() == "Menu" ? menuStartButtonY : endScreenStartButtonY;
+    post(events::mouseMoved(startButtonX, y));
+    post(events::mouseButton(sf::Event::MouseButtonPressed, sf::Mouse::Left, startButtonX, y));
+    post(events::mouseButton(sf::Event::MouseButtonReleased, sf::Mouse::Left, startButtonX, y));
+}
+
+void GameSession::frame(bool draw)
+{
+    // Nobody sits at this window: whatever the display sends is drained and dropped.
+    sf::Event ignored;
+    while (window.pollEvent(ignored)) {
+    }
+    for (const sf::Event& event : pending)
+        InputManager::instance().handleEvent(event);
+    pending.clear();
+    if (auto current = GameStateManager::instance().getCurrent())
+        current->update(frameSeconds);
+    InputManager::instance().resetFrame();
+    ++frameCount;
+    if (draw || drawEveryFrame) {
+        drawCurrent();
+        window.display();
+    }
+}
+
+void GameSession::drawCurrent()
+{
+    window.clear(clearColor);
+    if (auto current = GameStateManager::instance().getCurrent())
+        current->draw();
+}
+
+sf::Image GameSession::screenshot()
+{
+    drawCurrent();
+    // Read back before display: afterwards the back buffer holds nothing reliable.
+    sf::Texture capture;
+    capture.create(window.getSize().x, window.getSize().y);
+    capture.update(window);
+    window.display();
+    return capture.copyToImage();
+}
+
+std::string GameSession::currentScreen() const
+{
+    const auto& screens = GameStateManager::instance();
+    for (const auto& [name, state] : screens.states)
+        if (state && state == screens.getCurrent())
+            return name;
+    return "";
+}

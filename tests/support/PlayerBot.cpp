@@ -1,0 +1,306 @@
+#include "PlayerBot.hpp"
+
+#include "Events.hpp"
+#include "GameSession.hpp"
+#include "boss/BossAttackCP.hpp"
+#include "boss/CharmBA.hpp"
+#include "boss/MeleeBA.hpp"
+#include "boss/MeleeIndicator.hpp"
+#include "level/GameplayState.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
+#include "physics/RectCollisionCP.hpp"
+#include "player/AnimatedGraphicsCP.hpp"
+#include "player/DashCP.hpp"
+#include "player/InputCP.hpp"
+#include "player/PlayerAttackCP.hpp"
+#include "player/StatsCP.hpp"
+
+#include <cmath>
+
+namespace {
+
+using Key = sf::Keyboard::Key;
+
+constexpr float frameSeconds = 1.f / 60.f;
+// The sword's reach: attackRange bounds the squared distance over ten.
+constexpr float rangeDivisor = 10.f;
+// Kept off the very edge of the reach: the player may still drift a few pixels before the swing.
+constexpr float reachSafetyPixels = 6.f;
+// Where to stand by the boss: this far inside the reach, and clearly on one side of it so the
+// faced side is never in doubt.
+constexpr float standInsideReachPixels = 20.f;
+constexpr float standSidewaysPixels = 24.f;
+// Room left between the player's box and the boss's, so no contact throws the player back.
+constexpr float bossClearancePixels = 6.f;
+// The melee warning runs through nine columns at 8 per second and the blow lands as it wraps.
+// A dash on the last column (at most 0.125 s before the blow) keeps its 0.25 s of invulnerability
+// over the blow; no swing may start from the sixth column on, as a swing holds the dash for 0.2 s.
+constexpr int dashColumn = 8;
+constexpr int lastSwingColumn = 5;
+// How far ahead a thrown heart is watched for contact.
+constexpr int heartLookaheadFrames = 6;
+// Walking: look this many nodes ahead and take the farthest one reachable in a straight line.
+constexpr int lookaheadNodes = 8;
+constexpr float sweepMarginPixels = 2.f;
+constexpr float arrivedPixels = 3.f;
+// Beyond this ratio of the two axes one key does better than a diagonal (tan 67.5 degrees).
+constexpr float diagonalRatio = 2.414f;
+constexpr float diagonalFactor = 0.75f;
+
+float lengthOf(const sf::Vector2f& v) { return std::hypot(v.x, v.y); }
+
+std::shared_ptr<GameObject> firstWith(const GameplayState& level, const char* idPart)
+{
+    for (const auto& object : level.gameObjects)
+        if (object->idContains(idPart))
+            return object;
+    return nullptr;
+}
+
+} // namespace
+
+PlayerBot::PlayerBot(GameSession& game) : PlayerBot(game, Options()) {}
+
+PlayerBot::PlayerBot(GameSession& game, const Options& chosen) : session(game), options(chosen) {}
+
+void PlayerBot::act()
+{
+    if (session.currentScreen() != "Gameplay") {
+        apply(Decision());
+        return;
+    }
+    GameplayState& level = session.level();
+    const auto player = firstWith(level, "Player");
+    const auto boss = firstWith(level, "Boss");
+    if (!player || !player->getComponent<TransformationCP>()) {
+        apply(Decision());
+        return;
+    }
+    if (player != knownPlayer.lock())
+        learnLevel(level, player, boss);
+    countKills(level);
+    apply(decide(level, *player, boss));
+}
+
+void PlayerBot::learnLevel(GameplayState& level, const std::shared_ptr<GameObject>& player,
+                           const std::shared_ptr<GameObject>& boss)
+{
+    knownPlayer = player;
+    wasDying.clear();
+    const auto collider = player->getComponent<RectCollisionCP>();
+    const float box = collider ? collider->bounds.width : 48.f;
+    planner.emplace(level.gridSize.first, level.gridSize.second, level.blockedCells, level.tileSize, box);
+    if (!boss)
+        return;
+    auto bossPlace = boss->getComponent<TransformationCP>();
+    auto bossCollider = boss->getComponent<RectCollisionCP>();
+    auto sword = player->getComponent<PlayerAttackCP<Key>>();
+    if (!bossPlace || !bossCollider || !sword)
+        return;
+    bossPosition = bossPlace->getPosition();
+    // The collider follows the boss's position from its first update on.
+    sf::FloatRect body(bossPosition.x, bossPosition.y, bossCollider->bounds.width, bossCollider->bounds.height);
+    body.left -= bossClearancePixels;
+    body.top -= bossClearancePixels;
+    body.width += 2.f * bossClearancePixels;
+    body.height += 2.f * bossClearancePixels;
+    planner->blockArea(body);
+    const float reach = std::sqrt(static_cast<float>(sword->attackRange) * rangeDivisor);
+    const sf::Vector2f at = bossPosition;
+    planner->setGoals([&](const sf::Vector2f& spot) {
+        return lengthOf(spot - at) <= reach - standInsideReachPixels && std::fabs(spot.x - at.x) >= standSidewaysPixels;
+    });
+}
+
+void PlayerBot::countKills(const GameplayState& level)
+{
+    for (const auto& object : level.gameObjects) {
+        if (!object->idContains("Skeleton"))
+            continue;
+        auto animation = object->getComponent<EnemyAnimationCP>();
+        const bool dying = animation && animation->dying;
+        bool& before = wasDying[object.get()];
+        if (dying && !before)
+            ++kills;
+        before = dying;
+    }
+}
+
+PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, const std::shared_ptr<GameObject>& boss)
+{
+    Decision decision;
+    auto place = player.getComponent<TransformationCP>();
+    auto sword = player.getComponent<PlayerAttackCP<Key>>();
+    auto dash = player.getComponent<DashCP<Key>>();
+    auto input = player.getComponent<InputCP>();
+    auto stats = player.getComponent<StatsCP>();
+    if (!place || !sword || !dash || !input || !stats || stats->health <= 0)
+        return decision;
+    const sf::Vector2f me = place->getPosition();
+    const bool canSwing = !sword->attacking && !input->isDisabled();
+    const bool canDash = !dash->dashing && !dash->blocked;
+
+    // The boss's warnings.
+    std::shared_ptr<BossAttackCP> scheduler = boss ? boss->getComponent<BossAttackCP>() : nullptr;
+    auto melee = scheduler ? std::dynamic_pointer_cast<MeleeBA>(scheduler->meleeAbility) : nullptr;
+    const bool warned = scheduler && melee && melee->active && scheduler->meleeIndicator->visible;
+    const int column = warned ? scheduler->meleeIndicator->frame : 0;
+    if (options.dash && warned && column >= dashColumn && canDash) {
+        // Standing still: a dash from a standstill stays put, out of the walls and the boss.
+        decision.dash = true;
+        ++blowDodgeCount;
+        return decision;
+    }
+    const bool keepDashFree = options.dash && warned && column >= lastSwingColumn;
+
+    const std::set<Key> walking =
+        options.pushIntoBoss && planner && planner->distanceFrom(planner->nearestNode(me)) == 0
+            ? std::set<Key>{bossPosition.x > me.x ? sf::Keyboard::D : sf::Keyboard::A}
+            : walk(me, place->getBaseSpeed());
+    if (options.dash && canDash && heartComing(player, boss)) {
+        decision.held = walking;
+        decision.dash = true;
+        return decision;
+    }
+
+    if (options.fight) {
+        const float reach = std::sqrt(static_cast<float>(sword->attackRange) * rangeDivisor) - reachSafetyPixels;
+        std::shared_ptr<GameObject> target;
+        float nearest = reach;
+        for (const auto& object : level.gameObjects) {
+            if (!object->idContains("Skeleton"))
+                continue;
+            auto enemyPlace = object->getComponent<TransformationCP>();
+            auto enemyStats = object->getComponent<StatsCP>();
+            auto enemyAnimation = object->getComponent<EnemyAnimationCP>();
+            if (!enemyPlace || !enemyStats || enemyStats->health <= 0 || (enemyAnimation && enemyAnimation->dying))
+                continue;
+            const sf::Vector2f at = enemyPlace->getPosition();
+            const float d = lengthOf(at - me);
+            if (d <= nearest && at.x != me.x) {
+                nearest = d;
+                target = object;
+            }
+        }
+        if (!target && boss) {
+            auto bossStats = boss->getComponent<StatsCP>();
+            const sf::Vector2f at = boss->getComponent<TransformationCP>()->getPosition();
+            if (bossStats && bossStats->health > 0 && lengthOf(at - me) <= reach && at.x != me.x)
+                target = boss;
+        }
+        if (target) {
+            // Wait for the sword rather than walk away from what is in reach.
+            if (canSwing && !keepDashFree) {
+                const bool left = target->getComponent<TransformationCP>()->getPosition().x < me.x;
+                // Holding the side's key in the swing's frame turns the player before the blow.
+                decision.held = {left ? sf::Keyboard::A : sf::Keyboard::D};
+                decision.swing = true;
+            }
+            return decision;
+        }
+    }
+    decision.held = walking;
+    return decision;
+}
+
+std::set<Key> PlayerBot::walk(const sf::Vector2f& position, float speed) const
+{
+    if (!planner)
+        return {};
+    const std::vector<sf::Vector2f> nodes = planner->walkFrom(position, lookaheadNodes);
+    if (nodes.empty())
+        return {};
+    if (nodes.size() == 1)
+        return keysToward(position, nodes.front(), speed);
+    // The farthest node that the box can slide to in a straight line.
+    for (std::size_t i = nodes.size() - 1; i > 0; --i)
+        if (planner->sweepFits(position, nodes[i], sweepMarginPixels))
+            return keysToward(position, nodes[i], speed);
+    return keysToward(position, nodes.front(), speed);
+}
+
+std::set<Key> PlayerBot::keysToward(const sf::Vector2f& position, const sf::Vector2f& target, float speed) const
+{
+    const sf::Vector2f offset = target - position;
+    int x = std::fabs(offset.x) > arrivedPixels ? (offset.x > 0.f ? 1 : -1) : 0;
+    int y = std::fabs(offset.y) > arrivedPixels ? (offset.y > 0.f ? 1 : -1) : 0;
+    if (x != 0 && y != 0) {
+        if (std::fabs(offset.x) > diagonalRatio * std::fabs(offset.y))
+            y = 0;
+        else if (std::fabs(offset.y) > diagonalRatio * std::fabs(offset.x))
+            x = 0;
+    }
+    // A diagonal whose next steps would graze a wall gives way to the straight move that fits.
+    if (x != 0 && y != 0 && planner) {
+        const float step = speed * frameSeconds * 2.f;
+        const sf::Vector2f diagonal(static_cast<float>(x) * diagonalFactor * step,
+                                    static_cast<float>(y) * diagonalFactor * step);
+        if (!planner->boxFits(position + diagonal, 0.f)) {
+            if (planner->boxFits(position + sf::Vector2f(static_cast<float>(x) * step, 0.f), 0.f))
+                y = 0;
+            else
+                x = 0;
+        }
+    }
+    std::set<Key> keys;
+    if (x > 0)
+        keys.insert(sf::Keyboard::D);
+    if (x < 0)
+        keys.insert(sf::Keyboard::A);
+    if (y > 0)
+        keys.insert(sf::Keyboard::S);
+    if (y < 0)
+        keys.insert(sf::Keyboard::W);
+    return keys;
+}
+
+bool PlayerBot::heartComing(GameObject& player, const std::shared_ptr<GameObject>& boss) const
+{
+    if (!boss)
+        return false;
+    auto scheduler = boss->getComponent<BossAttackCP>();
+    auto charm = scheduler ? std::dynamic_pointer_cast<CharmBA>(scheduler->charmAbility) : nullptr;
+    auto collider = player.getComponent<RectCollisionCP>();
+    auto place = player.getComponent<TransformationCP>();
+    if (!charm || !charm->active || !collider || !place)
+        return false;
+    // The heart only counts with the middle ninth of its picture.
+    const sf::FloatRect picture = charm->sprite.getGlobalBounds();
+    const sf::Vector2f hitSize(picture.width / 3.f, picture.height / 3.f);
+    const sf::Vector2f playerVelocity = place->getSpeed() * place->getDirection();
+    for (int frame = 1; frame <= heartLookaheadFrames; ++frame) {
+        const float t = static_cast<float>(frame) * frameSeconds;
+        const sf::Vector2f heart = charm->position + charm->speed * charm->direction * t;
+        const sf::FloatRect hit(heart.x - hitSize.x * 0.5f, heart.y - hitSize.y * 0.5f, hitSize.x, hitSize.y);
+        const sf::Vector2f body = place->getPosition() + playerVelocity * t;
+        if (hit.intersects(sf::FloatRect(body.x, body.y, collider->bounds.width, collider->bounds.height)))
+            return true;
+    }
+    return false;
+}
+
+void PlayerBot::apply(const Decision& decision)
+{
+    // Taps last one frame.
+    for (Key key : tapped)
+        session.post(events::keyReleased(key));
+    tapped.clear();
+    for (Key key : held)
+        if (!decision.held.count(key))
+            session.post(events::keyReleased(key));
+    for (Key key : decision.held)
+        if (!held.count(key))
+            session.post(events::keyPressed(key));
+    held = decision.held;
+    if (decision.swing) {
+        session.post(events::keyPressed(sf::Keyboard::LAlt));
+        tapped.insert(sf::Keyboard::LAlt);
+        ++swingCount;
+    }
+    if (decision.dash) {
+        session.post(events::keyPressed(sf::Keyboard::Space));
+        tapped.insert(sf::Keyboard::Space);
+        ++dashCount;
+    }
+}
