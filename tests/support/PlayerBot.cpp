@@ -83,6 +83,8 @@ void PlayerBot::act()
     apply(decide(level, *player, boss));
 }
 
+void PlayerBot::releaseAll() { apply(Decision()); }
+
 void PlayerBot::learnLevel(GameplayState& level, const std::shared_ptr<GameObject>& player,
                            const std::shared_ptr<GameObject>& boss)
 {

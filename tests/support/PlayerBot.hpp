@@ -34,6 +34,8 @@ public:
 
     // Decides the keys of the next frame; call between frames. Off the level it lets go of all keys.
     void act();
+    // Lets go of every key it holds, as when someone else takes the keyboard.
+    void releaseAll();
 
     int skeletonsKilled() const { return kills; }
     int dashes() const { return dashCount; }
