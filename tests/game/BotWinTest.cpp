@@ -1,6 +1,8 @@
 #include "support/GameSession.hpp"
 #include "support/PlayerBot.hpp"
 
+#include "boss/BossAttackCP.hpp"
+#include "boss/MeleeBA.hpp"
 #include "level/GameplayState.hpp"
 #include "objects/GameObject.hpp"
 #include "player/StatsCP.hpp"
@@ -9,21 +11,48 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
 
 constexpr long long framesPerMinute = 60 * 60;
 constexpr long long winWithinFrames = 20 * framesPerMinute;
+constexpr long long framesPerShot = 120;
 
-int playerHealth(GameSession& game)
+std::shared_ptr<GameObject> find(GameSession& game, const char* idPart)
 {
     for (const auto& object : game.level().gameObjects)
-        if (object->idContains("Player"))
-            if (auto stats = object->getComponent<StatsCP>())
-                return stats->health;
-    return 0;
+        if (object->idContains(idPart))
+            return object;
+    return nullptr;
 }
+
+// Watches the boss's blows land: each one either finds the player inside a dash's
+// invulnerability or hurts.
+struct BlowWatch {
+    void look(GameSession& game)
+    {
+        auto boss = find(game, "Boss");
+        auto player = find(game, "Player");
+        auto scheduler = boss ? boss->getComponent<BossAttackCP>() : nullptr;
+        auto melee = scheduler ? std::dynamic_pointer_cast<MeleeBA>(scheduler->meleeAbility) : nullptr;
+        auto stats = player ? player->getComponent<StatsCP>() : nullptr;
+        if (!melee || !stats)
+            return;
+        if (wasActive && !melee->active) {
+            ++landed;
+            dodged += stats->invulnerable ? 1 : 0;
+        }
+        wasActive = melee->active;
+        health = stats->health;
+    }
+
+    bool wasActive = false;
+    int landed = 0;
+    int dodged = 0;
+    int health = 0;
+};
 
 TEST(BotWin, ScriptedPlayerBeatsTheShippedLevelFromTheTitleMenu)
 {
@@ -37,22 +66,23 @@ TEST(BotWin, ScriptedPlayerBeatsTheShippedLevelFromTheTitleMenu)
     // QUILLMERE_BOT_SHOTS=<folder> keeps a picture of every other simulated second.
     const char* shots = std::getenv("QUILLMERE_BOT_SHOTS");
     PlayerBot bot(game);
-    int health = playerHealth(game);
+    BlowWatch blows;
     while (game.currentScreen() == "Gameplay" && game.frames() < winWithinFrames) {
         bot.act();
-        const bool shoot = shots && game.frames() % 120 == 0;
-        if (shoot)
-            game.screenshot().saveToFile(std::string(shots) + "/bot_" + std::to_string(game.frames() / 60) + ".png");
+        if (shots && game.frames() % framesPerShot == 0)
+            game.screenshot().saveToFile(std::string(shots) + "/bot_" + std::to_string(game.frames()) + ".png");
         game.frame();
         if (game.currentScreen() == "Gameplay")
-            health = playerHealth(game);
+            blows.look(game);
     }
     std::cout << "bot: " << game.currentScreen() << " after " << game.simulatedSeconds() << " simulated s ("
-              << game.frames() << " frames), health " << health << ", skeletons killed " << bot.skeletonsKilled()
-              << ", swings " << bot.swings() << ", dashes " << bot.dashes() << " (" << bot.blowDodges()
-              << " over the boss's blow)" << std::endl;
+              << game.frames() << " frames), health " << blows.health << ", skeletons killed "
+              << bot.skeletonsKilled() << ", swings " << bot.swings() << ", dashes " << bot.dashes() << ", boss blows "
+              << blows.landed << " (" << blows.dodged << " dodged)" << std::endl;
     EXPECT_EQ(game.currentScreen(), "Win");
-    EXPECT_GT(health, 0);
+    EXPECT_GT(blows.health, 0);
+    EXPECT_GE(blows.landed, 1);
+    EXPECT_EQ(blows.dodged, blows.landed) << "a dash over the blow keeps the player unhurt";
 }
 
 } // namespace

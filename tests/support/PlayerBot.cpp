@@ -151,7 +151,6 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
     if (options.dash && warned && column >= dashColumn && canDash) {
         // Standing still: a dash from a standstill stays put, out of the walls and the boss.
         decision.dash = true;
-        ++blowDodgeCount;
         return decision;
     }
     const bool keepDashFree = options.dash && warned && column >= lastSwingColumn;

@@ -40,8 +40,6 @@ public:
     int skeletonsKilled() const { return kills; }
     int dashes() const { return dashCount; }
     int swings() const { return swingCount; }
-    // Dashes started because the melee warning showed its last column.
-    int blowDodges() const { return blowDodgeCount; }
 
 private:
     struct Decision {
@@ -71,5 +69,4 @@ private:
     int kills = 0;
     int dashCount = 0;
     int swingCount = 0;
-    int blowDodgeCount = 0;
 };
