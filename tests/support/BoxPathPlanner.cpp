@@ -7,8 +7,8 @@
 
 namespace {
 
-// Costs in the time it takes to cross one node: W A S D move 1 px per px of speed, a diagonal
-// 0.75 px per axis, so a diagonal node takes 4/3 as long as a straight one.
+// Costs in the time it takes to cross one node: one key moves at full speed along its axis, a
+// diagonal pair at 0.75 of it along each axis, so a diagonal step takes 4/3 as long as a straight one.
 constexpr int straightCost = 3;
 constexpr int diagonalCost = 4;
 // Nodes whose box comes this close to a wall cost extra, which keeps walks in mid-corridor,

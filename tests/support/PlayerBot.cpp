@@ -23,6 +23,8 @@ namespace {
 using Key = sf::Keyboard::Key;
 
 constexpr float frameSeconds = 1.f / 60.f;
+// The player's collider as the map gives it, for a player that has none.
+constexpr float fallbackBoxPixels = 48.f;
 // The sword's reach: attackRange bounds the squared distance over ten.
 constexpr float rangeDivisor = 10.f;
 // Kept off the very edge of the reach: the player may still drift a few pixels before the swing.
@@ -91,7 +93,7 @@ void PlayerBot::learnLevel(GameplayState& level, const std::shared_ptr<GameObjec
     knownPlayer = player;
     wasDying.clear();
     const auto collider = player->getComponent<RectCollisionCP>();
-    const float box = collider ? collider->bounds.width : 48.f;
+    const float box = collider ? collider->bounds.width : fallbackBoxPixels;
     planner.emplace(level.gridSize.first, level.gridSize.second, level.blockedCells, level.tileSize, box);
     if (!boss)
         return;

@@ -24,6 +24,7 @@ constexpr int longestLookFrames = 180;
 // Per frame while mashing.
 constexpr double changeMoveChance = 1.0 / 20.0;
 constexpr double standStillShare = 0.2;
+constexpr double secondKeyChance = 0.5;
 constexpr double swingChance = 1.0 / 25.0;
 constexpr double swingChanceInReach = 1.0 / 6.0;
 constexpr double dashChance = 1.0 / 90.0;
@@ -85,7 +86,7 @@ void RandomPlayer::mashKeys()
         if (!chance(standStillShare)) {
             // One key or two, opposite pairs included: the game must cope with any of them.
             keys.insert(moveKeys[between(0, 3)]);
-            if (chance(0.5))
+            if (chance(secondKeyChance))
                 keys.insert(moveKeys[between(0, 3)]);
         }
         setHeld(keys);
