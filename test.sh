@@ -9,8 +9,10 @@ cmake --build build-tests -j "$(nproc)"
 # No sound card on CI machines: OpenAL plays into a null device.
 export ALSOFT_DRIVERS=null
 ctest_cmd=(ctest --test-dir build-tests --output-on-failure --timeout 900 -j 2)
+# -noreset: an X server that resets whenever its last client leaves refuses the connections
+# that arrive meanwhile, which makes windows fail to open at random when tests start and stop.
 if [[ -z "${DISPLAY:-}" ]]; then
-  xvfb-run -a -s "-screen 0 1920x1080x24" "${ctest_cmd[@]}"
+  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "${ctest_cmd[@]}"
 else
   "${ctest_cmd[@]}"
 fi

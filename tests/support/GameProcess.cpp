@@ -74,7 +74,7 @@ GameProcess::Result GameProcess::run(int timeoutSeconds)
     play.close();
 
     const std::string command = "ALSOFT_DRIVERS=null timeout " + std::to_string(timeoutSeconds) +
-                                " xvfb-run -a -s '-screen 0 1920x1080x24' sh " + quoted(script) + " >/dev/null 2>&1";
+                                " xvfb-run -a -s '-screen 0 1920x1080x24 -noreset' sh " + quoted(script) + " >/dev/null 2>&1";
     std::system(command.c_str());
 
     Result result;
