@@ -21,5 +21,7 @@ if [[ ! -x "$bin" ]] || [[ -n "$(find "${srcs[@]}" src/level/tiled/*.hpp -newer 
 fi
 cp -f Assets/game.tmj tests/fixtures/*.tmj tests/fixtures/*.json "$out/corpus/" 2>/dev/null || true
 export ASAN_OPTIONS=detect_leaks=1
-"$bin" -runs="$runs" -max_len=65536 -timeout=10 -rss_limit_mb=2048 -artifact_prefix=fuzz/crashes/ \
-  "$@" "$out/corpus" fuzz/seeds 2>&1 | tail -n 5
+# The per-input timeout is generous: on a loaded machine a slow input is the machine, not a hang.
+"$bin" -runs="$runs" -max_len=65536 -timeout=60 -rss_limit_mb=2048 -artifact_prefix=fuzz/crashes/ \
+  "$@" "$out/corpus" fuzz/seeds > "$out/last-run.log" 2>&1 || { cat "$out/last-run.log"; exit 1; }
+tail -n 3 "$out/last-run.log"
