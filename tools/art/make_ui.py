@@ -6,7 +6,8 @@
   Assets/Textures/GamePad.png, noGamePad.png          96x96 gamepad icons
   Assets/Textures/health_bar.png                      48x6 bar (cropped from the right)
   Assets/Textures/heartSpriteSheet.png                4 frames of 16x16: the charm heart
-  Assets/Textures/heartSpriteSheetIndicator.png       4 frames of 16x16: charm warning
+  Assets/Textures/heartSpriteSheetIndicator.png       4 frames of 16x16: charm warning, a small
+      heart drawn in the frame's corner so it floats beside the boss
   Assets/Textures/meeleeIndicator.png                 9 frames of 128x128: melee danger ring,
       in step with the boss's melee row (impact on frames 5-7); the ring sits off the frame's
       centre so that, placed where the game puts the indicator, it surrounds the boss
@@ -75,24 +76,26 @@ def heart_frames():
 
 
 def heart_indicator_frames():
-    """A pulsing heart outline with sparkles turning around it."""
+    """A small pulsing heart with a turning sparkle, floating over the boss's head.
+
+    The game centres each frame on (boss x + 10, boss y + 10) at scale 6, and the warning stays up
+    until the boss's next decision, so the heart sits in the frame's top-left corner: beside her
+    wing instead of over her face.
+    """
     out = np.zeros((16, 64), np.uint8)
+    hx, hy = 3.6, 3.4
     for f in range(4):
         cv = Canvas(16, 16)
-        r = [5.0, 6.0, 7.0, 6.0][f]
-        m = heart_mask(cv, 8.0, 8.5, r)
-        inner = heart_mask(cv, 8.0, 8.5, r - 1.4)
-        cv.a[m & ~inner] = C("mg4") if f % 2 == 0 else C("mg3")
-        cv.a[inner & ~heart_mask(cv, 8.0, 8.5, r - 2.4)] = C("mg2")
-        for i in range(4):
-            a = f * 22.5 + i * 90
-            q = polar(8, 8.5, 7.2, a)
-            x, y = int(q[0]), int(q[1])
+        r = [1.8, 2.2, 2.6, 2.2][f]
+        m = heart_mask(cv, hx, hy, r)
+        cv.part(m, [C("mg1"), C("mg3"), C("mg4")])
+        cv.put(hx - r * 0.55, hy - r * 0.5, C("wh"))
+        cv.outline(C("mg0"))
+        # one sparkle walking round the heart
+        q = polar(hx, hy + 0.5, 4.6, f * 90 + 45)
+        x, y = int(round(q[0])), int(round(q[1]))
+        if 0 <= x < 16 and 0 <= y < 16:
             cv.put(x, y, C("wh"))
-            if i % 2 == f % 2:
-                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                    if 0 <= x + dx < 16 and 0 <= y + dy < 16 and cv.a[y + dy, x + dx] == 0:
-                        cv.a[y + dy, x + dx] = C("mg4")
         out[:, f * 16:(f + 1) * 16] = cv.a
     return out
 
