@@ -77,6 +77,16 @@ std::vector<std::shared_ptr<RenderCP>>& GameplayState::renderList()
     return list;
 }
 
+// Layers in ascending order; components of one layer in no particular order.
+const std::vector<std::shared_ptr<RenderCP>>& GameplayState::sortedRenderList()
+{
+    auto& list = renderList();
+    std::sort(list.begin(), list.end(), [](const std::shared_ptr<RenderCP>& a, const std::shared_ptr<RenderCP>& b) {
+        return a->getLayer() < b->getLayer();
+    });
+    return list;
+}
+
 void GameplayState::init(sf::RenderWindow& target)
 {
     finished = false;
@@ -200,12 +210,14 @@ void GameplayState::update(float dt)
 
 void GameplayState::draw()
 {
-    auto& list = renderList();
-    std::sort(list.begin(), list.end(), [](const std::shared_ptr<RenderCP>& a, const std::shared_ptr<RenderCP>& b) {
-        return a->getLayer() < b->getLayer();
-    });
-    for (const auto& render : list)
+    for (const auto& render : sortedRenderList())
         render->draw();
+}
+
+void GameplayState::drawTo(sf::RenderTarget& target)
+{
+    for (const auto& render : sortedRenderList())
+        render->drawTo(target);
 }
 
 void GameplayState::exit()

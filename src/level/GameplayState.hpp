@@ -5,6 +5,7 @@
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -36,6 +37,9 @@ public:
     void exit() override;
     void update(float dt) override;
     void draw() override;
+    // The same frame drawn into any target, with that target's view (the benchmarks draw into
+    // an off-screen texture).
+    void drawTo(sf::RenderTarget& target);
 
     void loadMap(const std::string& fileName, const sf::Vector2f& offset);
 
@@ -78,4 +82,7 @@ public:
     CellList blockedCells;
     sf::View camera;
     sf::View defaultView;
+
+private:
+    static const std::vector<std::shared_ptr<RenderCP>>& sortedRenderList();
 };

@@ -25,10 +25,14 @@ bool LayerCP::isVisible(const sf::Vector2f& corner, const sf::View& view)
 
 void LayerCP::draw()
 {
-    if (!window)
-        return;
-    const sf::View& view = window->getView();
+    if (window)
+        drawTo(*window);
+}
+
+void LayerCP::drawTo(sf::RenderTarget& target)
+{
+    const sf::View& view = target.getView();
     for (const auto& tile : tiles)
         if (isVisible(tile->getPosition(), view))
-            window->draw(*tile);
+            submit(target, *tile);
 }

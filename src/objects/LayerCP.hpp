@@ -15,6 +15,7 @@ public:
     void update(float) override {}
     void init() override {}
     void draw() override;
+    void drawTo(sf::RenderTarget& target) override;
     int getLayer() const override { return layer; }
     void setLayer(int value) override { layer = value; }
 

@@ -5,3 +5,15 @@ RenderCP::RenderCP(int drawLayer, std::weak_ptr<GameObject> ownerObject, std::st
     : Component(std::move(ownerObject), std::move(name)), window(target.lock()), layer(drawLayer)
 {
 }
+
+std::size_t& RenderCP::submittedDrawCalls()
+{
+    static std::size_t count = 0;
+    return count;
+}
+
+void RenderCP::submit(sf::RenderTarget& target, const sf::Drawable& drawable, const sf::RenderStates& states)
+{
+    ++submittedDrawCalls();
+    target.draw(drawable, states);
+}

@@ -2,8 +2,12 @@
 
 #include "objects/Component.hpp"
 
+#include <SFML/Graphics/Drawable.hpp>
+#include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include <cstddef>
 #include <memory>
 
 // Something that draws, in a layer: lower layers are drawn first.
@@ -11,12 +15,23 @@ class RenderCP : public Component {
 public:
     RenderCP(int layer, std::weak_ptr<GameObject> owner, std::string id, std::weak_ptr<sf::RenderWindow> window);
 
+    // Draws into the level's window.
     virtual void draw() = 0;
     virtual int getLayer() const = 0;
     virtual void setLayer(int value) = 0;
     virtual std::weak_ptr<GameObject> getOwner() const { return owner; }
+    // Draws into any target with that target's view (an off-screen texture, say). A component
+    // that only knows its window draws there.
+    virtual void drawTo(sf::RenderTarget&) { draw(); }
+
+    // Draw calls handed to the graphics library by render components since the count was last
+    // set to 0: what a frame costs the driver, for the benchmarks.
+    static std::size_t& submittedDrawCalls();
 
 protected:
+    void submit(sf::RenderTarget& target, const sf::Drawable& drawable,
+                const sf::RenderStates& states = sf::RenderStates::Default);
+
     std::shared_ptr<sf::RenderWindow> window;
     int layer;
 };

@@ -26,24 +26,28 @@ void SpriteRenderCP::refreshGraphics()
 
 void SpriteRenderCP::draw()
 {
-    if (!window)
-        return;
+    if (window)
+        drawTo(*window);
+}
+
+void SpriteRenderCP::drawTo(sf::RenderTarget& target)
+{
     for (const auto& element : graphics) {
-        window->draw(*element->getSprite());
+        submit(target, *element->getSprite());
         auto object = owner.lock();
         if (!object)
             continue;
-        drawOverlays(*object);
+        drawOverlays(target, *object);
     }
 }
 
-void SpriteRenderCP::drawOverlays(const GameObject& object)
+void SpriteRenderCP::drawOverlays(sf::RenderTarget& target, const GameObject& object)
 {
     // The stun icon above a charmed player.
     if (object.idContains("Player"))
         if (auto status = object.getComponent<StatusEffectCP>())
             if (status->visible)
-                window->draw(status->sprite);
+                submit(target, status->sprite);
 
     // The boss's warnings and its heart in flight, one set per player it fights.
     if (object.idContains("Boss"))
@@ -52,11 +56,11 @@ void SpriteRenderCP::drawOverlays(const GameObject& object)
             if (!scheduler)
                 continue;
             if (scheduler->charmIndicator->visible)
-                window->draw(scheduler->charmIndicator->sprite);
+                submit(target, scheduler->charmIndicator->sprite);
             if (scheduler->meleeIndicator->visible)
-                window->draw(scheduler->meleeIndicator->sprite);
+                submit(target, scheduler->meleeIndicator->sprite);
             auto* charm = dynamic_cast<CharmBA*>(scheduler->charmAbility.get());
             if (charm && charm->active)
-                window->draw(charm->sprite);
+                submit(target, charm->sprite);
         }
 }

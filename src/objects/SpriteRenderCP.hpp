@@ -14,6 +14,7 @@ public:
     void update(float dt) override;
     void init() override;
     void draw() override;
+    void drawTo(sf::RenderTarget& target) override;
     int getLayer() const override { return layer; }
     void setLayer(int value) override { layer = value; }
 
@@ -21,5 +22,5 @@ public:
 
 private:
     void refreshGraphics();
-    void drawOverlays(const GameObject& object);
+    void drawOverlays(sf::RenderTarget& target, const GameObject& object);
 };

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the level's benchmarks (update, physics, path finding, drawing, map loading).
+void registerLevelBenchmarks();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "support/LevelHarness.hpp"
+
+#include <SFML/Graphics/View.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <memory>
+#include <vector>
+
+class GameObject;
+
+// The shipped level in a 1920 x 1080 window with a chosen number of skeletons chasing the
+// player. The extra skeletons are built from the first spawner's template exactly as a spawner
+// builds its own (the enemy, then the spawner's AI components), spread over free floor cells,
+// appended to the level and initialised. The shipped spawners are kept from releasing more, so
+// the count stays what was asked for, and the player cannot be struck down, so the level runs
+// for as long as a benchmark wants.
+class LevelScene {
+public:
+    explicit LevelScene(int skeletons);
+
+    // One frame of the game: the level's update, then the input manager's frame reset.
+    void frame();
+    // Every skeleton back to its start with full health, as a spawner's release does.
+    void rewind();
+
+    GameplayState& level() { return harness.level(); }
+    // A view of the size the level's camera has, centred on a world point.
+    sf::View cameraAt(const sf::Vector2f& centre) const;
+
+    LevelHarness harness;
+    std::vector<std::shared_ptr<GameObject>> skeletons;
+};

@@ -1,0 +1,84 @@
+#include "RatioReporter.hpp"
+
+#include <cstdio>
+
+namespace {
+
+constexpr double frameSeconds60Hz = 1.0 / 60.0;
+constexpr double milli = 1e3;
+constexpr double percent = 100.0;
+const int updateSkeletons[] = {8, 32, 128};
+const char* const cameraSpots[] = {"start", "centre", "boss"};
+
+} // namespace
+
+void RatioReporter::ReportRuns(const std::vector<Run>& reports)
+{
+    ConsoleReporter::ReportRuns(reports);
+    for (const auto& run : reports) {
+        if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            continue;
+        Figure figure;
+        // Benchmarks timed by the wall clock (drawing, which the driver's threads finish) report
+        // the same value for both; the others are compared by CPU time, which others' load
+        // disturbs less.
+        const double perIteration = run.GetAdjustedCPUTime();
+        figure.seconds = perIteration / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        if (run.run_name.time_type.find("real_time") != std::string::npos)
+            figure.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        for (const auto& [name, counter] : run.counters)
+            figure.counters[name] = counter.value;
+        figures[run.run_name.function_name] = figure;
+    }
+}
+
+const RatioReporter::Figure* RatioReporter::find(const std::string& name) const
+{
+    auto found = figures.find(name);
+    return found == figures.end() ? nullptr : &found->second;
+}
+
+void RatioReporter::Finalize()
+{
+    ConsoleReporter::Finalize();
+    std::printf("\nRatios of this run\n");
+
+    const Figure* eight = find("LevelUpdate/8");
+    if (eight)
+        std::printf("  level update + physics, 8 skeletons: %.3f ms = %.2f%% of a 60 Hz frame\n",
+                    eight->seconds * milli, eight->seconds / frameSeconds60Hz * percent);
+    const Figure* none = find("LevelUpdate/0");
+    for (int count : updateSkeletons) {
+        const Figure* figure = find("LevelUpdate/" + std::to_string(count));
+        if (!figure || !eight)
+            continue;
+        const double perSkeleton = figure->seconds / count / (eight->seconds / 8);
+        std::printf("  per-skeleton frame time, %d skeletons / 8 skeletons: %.2f", count, perSkeleton);
+        if (none) {
+            // The cost a skeleton adds, without the level's fixed share.
+            const double added = (figure->seconds - none->seconds) / count;
+            const double addedAtEight = (eight->seconds - none->seconds) / 8;
+            std::printf("  (added per skeleton: %.2f)", added / addedAtEight);
+        }
+        std::printf("\n");
+    }
+
+    for (int count : {0, 8, 32, 128}) {
+        const Figure* pass = find("PhysicsStep/" + std::to_string(count));
+        const Figure* literal = find("PhysicsLiteral/" + std::to_string(count));
+        if (pass && literal)
+            std::printf("  physics, %d skeletons: literal sub-steps / one pass = %.1f\n", count,
+                        literal->seconds / pass->seconds);
+    }
+
+    for (const char* spot : cameraSpots) {
+        const Figure* draw = find(std::string("LevelDraw/") + spot);
+        const Figure* floor = find(std::string("FillFloor/") + spot);
+        if (!draw || !floor)
+            continue;
+        std::printf("  level draw at %s: %.2f ms, fill floor (%g layers) %.2f ms, ratio %.2f, %g draw calls\n", spot,
+                    draw->seconds * milli, floor->counters.count("layers") ? floor->counters.at("layers") : 0.,
+                    floor->seconds * milli, draw->seconds / floor->seconds,
+                    draw->counters.count("draw_calls") ? draw->counters.at("draw_calls") : 0.);
+    }
+}
