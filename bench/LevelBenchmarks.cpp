@@ -218,10 +218,14 @@ void registerLevelBenchmarks()
     for (int skeletons : skeletonCounts)
         benchmark::RegisterBenchmark(("LevelUpdate/" + std::to_string(skeletons)).c_str(), levelUpdate, skeletons)
             ->Unit(benchmark::kMicrosecond);
-    for (int skeletons : skeletonCounts)
+    for (int skeletons : skeletonCounts) {
         benchmark::RegisterBenchmark(("PhysicsStep/" + std::to_string(skeletons)).c_str(), physicsStep, skeletons,
                                      &stepPhysics)
             ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("PhysicsLiteral/" + std::to_string(skeletons)).c_str(), physicsStep, skeletons,
+                                     &stepPhysicsLiteral)
+            ->Unit(benchmark::kMicrosecond);
+    }
     for (const auto& path : pathCases)
         benchmark::RegisterBenchmark((std::string("FindPath/") + path.name).c_str(), findPath, path)
             ->Unit(benchmark::kMicrosecond);

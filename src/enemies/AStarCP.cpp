@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +34,7 @@ struct Node {
 class OpenList {
 public:
     bool empty() const { return nodes.empty(); }
+    void clear() { nodes.clear(); }
     std::size_t size() const { return nodes.size(); }
 
     void push(const Node& node)
@@ -113,26 +115,59 @@ void AStarCP::setOccupiedCells(const std::vector<Cell>& cells)
             occupiedCells.push_back(cell);
 }
 
-void AStarCP::update(float)
+void AStarCP::markWalls()
 {
-    // The marks go into a copy: written into grid itself they would never leave, and a cell
-    // another enemy once stood on would stay blocked for the rest of the level.
+    // The walls never move in a level, so they are marked once. Comparing with what they were
+    // made from costs a fraction of marking a thousand cells again.
+    const auto sameWalls = [this] {
+        return wallsMarked.size() == blockedCells.size() &&
+               (blockedCells.empty() || std::memcmp(wallsMarked.data(), blockedCells.data(),
+                                                    blockedCells.size() * sizeof(blockedCells[0])) == 0);
+    };
+    if (wallsReady && gridMarked == grid && sameWalls())
+        return;
     searchGrid = grid;
-    const auto mark = [this](int row, int column) {
+    for (const auto& [row, column] : blockedCells)
         if (row >= 0 && row < static_cast<int>(searchGrid.size()) && column >= 0 &&
             column < static_cast<int>(searchGrid[row].size()))
             searchGrid[row][column] = blockedMark;
-    };
-    for (const auto& [row, column] : blockedCells)
-        mark(row, column);
-    for (const auto& [column, row] : occupiedCells)
-        mark(row, column);
+    gridMarked = grid;
+    wallsMarked = blockedCells;
+    wallsReady = true;
+}
 
-    auto object = owner.lock();
-    if (!object)
-        return;
-    const sf::Vector2f position = object->getComponent<TransformationCP>()->getPosition();
-    auto steering = object->getComponent<SteeringCP>();
+void AStarCP::update(float)
+{
+    // The marks go into a copy: written into grid itself they would never leave, and a cell
+    // another enemy once stood on would stay blocked for the rest of the level. The enemies' marks
+    // are taken out again after the search, each cell getting back what it held.
+    markWalls();
+    struct Mark {
+        int row;
+        int column;
+        int before;
+    };
+    static std::vector<Mark> marks;
+    marks.clear();
+    for (const auto& [column, row] : occupiedCells)
+        if (row >= 0 && row < static_cast<int>(searchGrid.size()) && column >= 0 &&
+            column < static_cast<int>(searchGrid[row].size())) {
+            int& cell = searchGrid[row][column];
+            marks.push_back({row, column, cell});
+            cell = blockedMark;
+        }
+
+    if (auto object = owner.lock())
+        steer(*object);
+
+    for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark)
+        searchGrid[mark->row][mark->column] = mark->before;
+}
+
+void AStarCP::steer(const GameObject& object)
+{
+    const sf::Vector2f position = object.findComponent<TransformationCP>()->getPosition();
+    auto* steering = object.findComponent<SteeringCP>();
     if (!steering)
         return;
     if (tileSize <= 0) {
@@ -150,7 +185,7 @@ void AStarCP::update(float)
                                     static_cast<float>(row * tileSize + tileSize / 2));
 }
 
-AStarCP::Path AStarCP::findPath(Grid grid, const Cell& start, const Cell& goal)
+AStarCP::Path AStarCP::findPath(const Grid& grid, const Cell& start, const Cell& goal)
 {
     const int rows = static_cast<int>(grid.size());
     const int columns = rows > 0 ? static_cast<int>(grid[0].size()) : 0;
@@ -165,11 +200,35 @@ AStarCP::Path AStarCP::findPath(Grid grid, const Cell& start, const Cell& goal)
         return std::abs(row - goalRow) + std::abs(column - goalColumn);
     };
 
-    std::vector<std::vector<int>> cost(rows, std::vector<int>(columns, unreached));
-    std::vector<std::vector<Cell>> parent(rows, std::vector<Cell>(columns, Cell{-1, -1}));
-    cost[startRow][startColumn] = 0;
+    // Every enemy searches every frame, so the tables live on between searches. A cell's cost and
+    // parent count only when its stamp is this search's; the others read as unreached, with no
+    // parent, without a pass over the whole grid to say so.
+    static std::vector<unsigned int> stamp;
+    static std::vector<int> cost;
+    static std::vector<int> parent; // row * columns + column of the parent, or -1
+    static unsigned int search = 0;
+    const std::size_t cellCount = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    if (stamp.size() < cellCount) {
+        stamp.assign(cellCount, 0);
+        cost.resize(cellCount);
+        parent.resize(cellCount);
+        search = 0;
+    }
+    if (++search == 0) {
+        std::fill(stamp.begin(), stamp.end(), 0u);
+        search = 1;
+    }
+    const auto indexOf = [columns](int column, int row) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+    };
+    const auto costAt = [&](std::size_t index) { return stamp[index] == search ? cost[index] : unreached; };
+    const std::size_t startIndex = indexOf(startColumn, startRow);
+    stamp[startIndex] = search;
+    cost[startIndex] = 0;
+    parent[startIndex] = -1;
 
-    OpenList open;
+    static OpenList open;
+    open.clear();
     open.push({startColumn, startRow, 0, estimate(startColumn, startRow)});
     while (true) {
         if (open.empty() || open.size() > openListCap)
@@ -177,8 +236,9 @@ AStarCP::Path AStarCP::findPath(Grid grid, const Cell& start, const Cell& goal)
         const Node current = open.pop();
         if (current.column == goalColumn && current.row == goalRow) {
             Path path;
-            for (Cell cell = goal; cell != Cell{-1, -1}; cell = parent[cell.second][cell.first])
-                path.push_back(cell);
+            for (int index = static_cast<int>(indexOf(goalColumn, goalRow)); index >= 0;
+                 index = parent[static_cast<std::size_t>(index)])
+                path.emplace_back(index % columns, index / columns);
             std::reverse(path.begin(), path.end());
             return path;
         }
@@ -193,9 +253,11 @@ AStarCP::Path AStarCP::findPath(Grid grid, const Cell& start, const Cell& goal)
                 if (!inside(column, row) || grid[row][column] != 0)
                     continue;
                 const int g = current.g + stepCost;
-                if (g < cost[row][column]) {
-                    cost[row][column] = g;
-                    parent[row][column] = {current.column, current.row};
+                const std::size_t index = indexOf(column, row);
+                if (g < costAt(index)) {
+                    stamp[index] = search;
+                    cost[index] = g;
+                    parent[index] = static_cast<int>(indexOf(current.column, current.row));
                     open.push({column, row, g, estimate(column, row)});
                 }
             }

@@ -23,7 +23,8 @@ public:
 
     // The (column, row) cells of other enemies this frame; the enemy's own cell is dropped.
     void setOccupiedCells(const std::vector<Cell>& cells);
-    static Path findPath(Grid grid, const Cell& start, const Cell& goal);
+    // The search reads grid and leaves it as it was.
+    static Path findPath(const Grid& grid, const Cell& start, const Cell& goal);
 
     Grid grid;
     sf::Vector2f target;
@@ -32,6 +33,15 @@ public:
     int tileSize;
 
 private:
-    // grid with this frame's walls and enemies marked; kept to reuse its storage.
+    // Makes searchGrid grid with the walls marked, unless it already is.
+    void markWalls();
+    // Searches from the object's cell and hands the next cell to its steering.
+    void steer(const GameObject& object);
+
+    // grid with the walls marked, and with this frame's enemies while a search runs.
     Grid searchGrid;
+    // What searchGrid was made from, to see when grid or blockedCells have been changed.
+    Grid gridMarked;
+    std::vector<std::pair<int, int>> wallsMarked;
+    bool wallsReady = false;
 };

@@ -171,7 +171,8 @@ void GameplayState::update(float dt)
     window->setView(camera);
 
     // Without tiles there is no grid to place skeletons on; the boss still follows the camera.
-    std::vector<AStarCP::Cell> cells;
+    static std::vector<AStarCP::Cell> cells;
+    cells.clear();
     for (const auto& object : gameObjects) {
         if (tileSize != 0 && object->idContains("Skeleton")) {
             if (auto transformation = object->getComponent<TransformationCP>()) {
@@ -188,24 +189,30 @@ void GameplayState::update(float dt)
     }
 
     // Spawners append while this runs; what they release is updated from the next frame on.
-    std::vector<std::shared_ptr<RenderCP>> rendered;
+    // The new render list is gathered in storage kept from frame to frame.
+    static std::vector<std::shared_ptr<RenderCP>> rendered;
+    rendered.clear();
     const std::size_t present = gameObjects.size();
     for (std::size_t i = 0; i < present && i < gameObjects.size(); ++i) {
         const std::shared_ptr<GameObject> object = gameObjects[i];
-        if (auto pathFinding = object->getComponent<AStarCP>())
+        if (auto* pathFinding = object->findComponent<AStarCP>())
             pathFinding->setOccupiedCells(cells);
         const auto& components = object->getAllComponents();
         for (std::size_t c = 0; c < components.size(); ++c) {
             const std::shared_ptr<Component> component = components[c];
             component->update(dt);
         }
-        for (auto& render : object->getComponents<RenderCP>())
-            rendered.push_back(std::move(render));
+        object->appendComponents(rendered);
     }
-    renderList() = std::move(rendered);
+    // The last frame's list lets go of its components now, as it would if it were replaced.
+    renderList().swap(rendered);
+    rendered.clear();
 
-    const ObjectList snapshot = gameObjects;
-    stepPhysics(dt, snapshot);
+    // Physics runs on the objects as they are now, whatever its responses do to the level's list.
+    static ObjectList snapshot;
+    snapshot.assign(gameObjects.begin(), gameObjects.end());
+    physicsStep(dt, snapshot);
+    snapshot.clear();
 }
 
 void GameplayState::draw()

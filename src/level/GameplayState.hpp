@@ -2,6 +2,7 @@
 
 #include "core/GameState.hpp"
 #include "level/tiled/TiledMap.hpp"
+#include "physics/Physics.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Rect.hpp>
@@ -82,6 +83,9 @@ public:
     CellList blockedCells;
     sf::View camera;
     sf::View defaultView;
+    // The physics step each update ends with; the tests put the literal sub-step loop here to
+    // check the fast step against it.
+    void (*physicsStep)(float dt, const ObjectList& objects) = &stepPhysics;
 
 private:
     static const std::vector<std::shared_ptr<RenderCP>>& sortedRenderList();

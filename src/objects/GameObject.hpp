@@ -2,6 +2,8 @@
 
 #include "objects/Component.hpp"
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,34 +25,93 @@ public:
     std::vector<std::shared_ptr<T>> getComponents() const
     {
         std::vector<std::shared_ptr<T>> found;
-        for (const auto& component : components)
-            if (auto typed = std::dynamic_pointer_cast<T>(component))
-                found.push_back(std::move(typed));
+        appendComponents(found);
         return found;
+    }
+
+    // The same, appended to a list the caller keeps (nothing allocated once it is large enough).
+    template <typename T>
+    void appendComponents(std::vector<std::shared_ptr<T>>& list) const
+    {
+        for (const Match& match : matchesOf<T>())
+            list.emplace_back(components[match.index], static_cast<T*>(match.typed));
     }
 
     // The first component of type T, or an empty pointer; allocates nothing.
     template <typename T>
     std::shared_ptr<T> getComponent() const
     {
-        for (const auto& component : components)
-            if (auto typed = std::dynamic_pointer_cast<T>(component))
-                return typed;
-        return nullptr;
+        const auto& matches = matchesOf<T>();
+        if (matches.empty())
+            return nullptr;
+        return std::shared_ptr<T>(components[matches.front().index], static_cast<T*>(matches.front().typed));
+    }
+
+    // The first component of type T, or nullptr, without taking a share: for the hot paths, and
+    // valid for as long as the object lives.
+    template <typename T>
+    T* findComponent() const
+    {
+        const auto& matches = matchesOf<T>();
+        return matches.empty() ? nullptr : static_cast<T*>(matches.front().typed);
+    }
+
+    // Calls visit(T&) for every component of type T, in order. visit may look components up but
+    // must not add any to this object.
+    template <typename T, typename Visit>
+    void forEachComponent(Visit&& visit) const
+    {
+        for (const Match& match : matchesOf<T>())
+            visit(*static_cast<T*>(match.typed));
     }
 
     template <typename T>
     bool hasComponent() const
     {
-        for (const auto& component : components)
-            if (dynamic_cast<T*>(component.get()))
-                return true;
-        return false;
+        return !matchesOf<T>().empty();
     }
 
     const std::vector<std::shared_ptr<Component>>& getAllComponents() const { return components; }
 
 private:
+    // A component of some type T: its place in the list and the pointer converted to T.
+    struct Match {
+        std::size_t index;
+        void* typed;
+    };
+    struct TypeLookup {
+        const void* type;
+        std::vector<Match> matches;
+    };
+
+    // One address per component type, to key the lookups by.
+    template <typename T>
+    static const void* typeKey()
+    {
+        static char key;
+        return &key;
+    }
+
+    // Components are only ever appended, so the answer for a type stays right until the next
+    // addComponent, which forgets every answer. The lookups run every frame (dynamic casts down a
+    // list of a dozen components); the answers are worked out once.
+    template <typename T>
+    const std::vector<Match>& matchesOf() const
+    {
+        const void* type = typeKey<T>();
+        for (const TypeLookup& lookup : lookups)
+            if (lookup.type == type)
+                return lookup.matches;
+        TypeLookup lookup{type, {}};
+        for (std::size_t i = 0; i < components.size(); ++i)
+            if (T* typed = dynamic_cast<T*>(components[i].get()))
+                lookup.matches.push_back({i, typed});
+        lookups.push_back(std::move(lookup));
+        return lookups.back().matches;
+    }
+
     std::string id;
     std::vector<std::shared_ptr<Component>> components;
+    // A deque keeps every answer where it is while more are added.
+    mutable std::deque<TypeLookup> lookups;
 };

@@ -20,8 +20,10 @@ void SpriteRenderCP::update(float) { refreshGraphics(); }
 
 void SpriteRenderCP::refreshGraphics()
 {
-    if (auto object = owner.lock())
-        graphics = object->getComponents<GraphicsCP>();
+    if (auto object = owner.lock()) {
+        graphics.clear();
+        object->appendComponents(graphics);
+    }
 }
 
 void SpriteRenderCP::draw()
@@ -51,16 +53,13 @@ void SpriteRenderCP::drawOverlays(sf::RenderTarget& target, const GameObject& ob
 
     // The boss's warnings and its heart in flight, one set per player it fights.
     if (object.idContains("Boss"))
-        for (const auto& component : object.getAllComponents()) {
-            auto* scheduler = dynamic_cast<BossAttackCP*>(component.get());
-            if (!scheduler)
-                continue;
-            if (scheduler->charmIndicator->visible)
-                submit(target, scheduler->charmIndicator->sprite);
-            if (scheduler->meleeIndicator->visible)
-                submit(target, scheduler->meleeIndicator->sprite);
-            auto* charm = dynamic_cast<CharmBA*>(scheduler->charmAbility.get());
+        object.forEachComponent<BossAttackCP>([&](const BossAttackCP& scheduler) {
+            if (scheduler.charmIndicator->visible)
+                submit(target, scheduler.charmIndicator->sprite);
+            if (scheduler.meleeIndicator->visible)
+                submit(target, scheduler.meleeIndicator->sprite);
+            auto* charm = dynamic_cast<CharmBA*>(scheduler.charmAbility.get());
             if (charm && charm->active)
                 submit(target, charm->sprite);
-        }
+        });
 }

@@ -16,8 +16,12 @@ using ManifoldList = std::vector<std::shared_ptr<Manifold>>;
 bool testOverlap(const sf::FloatRect& a, const sf::FloatRect& b, sf::Vector2f& normal, float& penetration);
 void detectCollisions(const ObjectList& objects, ManifoldList& manifolds);
 void resolveCollisions(const ManifoldList& manifolds);
-// Runs the contact pass in sub-steps of 0.001 s; the time left over carries to the next call.
+// Runs the contact pass for the sub-steps of 0.001 s that are due; the time left over carries to
+// the next call.
 void stepPhysics(float dt, const ObjectList& objects);
+// The same step with every sub-step carried out on its own and every pair looked up afresh:
+// slower, with the same results. Kept to check the fast step against and to measure it.
+void stepPhysicsLiteral(float dt, const ObjectList& objects);
 
 // The process-wide state of the step (the accumulator lives for the whole process).
 float& physicsAccumulator();

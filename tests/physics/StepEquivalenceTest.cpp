@@ -1,0 +1,241 @@
+// The physics step does one contact pass per frame where the design runs one per 1 ms sub-step.
+// These tests run the fast step and the literal sub-step loop side by side and require the same
+// state, bit for bit, from every object after every frame.
+#include "boss/BossAttackCP.hpp"
+#include "boss/CharmBA.hpp"
+#include "core/AssetManager.hpp"
+#include "core/InputManager.hpp"
+#include "enemies/EnemyAttackCP.hpp"
+#include "enemies/SteeringCP.hpp"
+#include "level/GameplayState.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
+#include "physics/Physics.hpp"
+#include "physics/RectCollisionCP.hpp"
+#include "physics/RigidBodyCP.hpp"
+#include "player/AnimatedGraphicsCP.hpp"
+#include "player/DashCP.hpp"
+#include "player/InputCP.hpp"
+#include "player/StatsCP.hpp"
+#include "player/StatusEffectCP.hpp"
+#include "support/Events.hpp"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Err.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ios>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float frameSeconds = 1.f / 60.f;
+constexpr int scriptFrames = 1200;
+
+// Floats in hexadecimal: equal text means equal bits.
+void put(std::ostringstream& out, const char* name, float value) { out << ' ' << name << '=' << std::hexfloat << value; }
+void put(std::ostringstream& out, const char* name, const sf::Vector2f& value)
+{
+    put(out, name, value.x);
+    put(out, "", value.y);
+}
+void put(std::ostringstream& out, const char* name, const sf::FloatRect& value)
+{
+    put(out, name, sf::Vector2f(value.left, value.top));
+    put(out, "", sf::Vector2f(value.width, value.height));
+}
+void put(std::ostringstream& out, const char* name, int value) { out << ' ' << name << '=' << value; }
+void put(std::ostringstream& out, const char* name, bool value) { out << ' ' << name << '=' << value; }
+
+template <typename T>
+void putAnimation(std::ostringstream& out, const GameObject& object)
+{
+    object.forEachComponent<AnimatedGraphicsCP<T>>([&](AnimatedGraphicsCP<T>& animation) {
+        put(out, "row", animation.animationType);
+        put(out, "frameTime", animation.frameTime);
+        put(out, "frame", animation.frameIndex);
+        put(out, "locked", animation.locked);
+        put(out, "dying", animation.dying);
+        put(out, "oneShot", animation.oneShot);
+        put(out, "spriteAt", animation.getSprite()->getPosition());
+    });
+}
+
+// Everything the physics step reads or writes, and what follows from it, of every object.
+std::string stateOf(const std::vector<std::shared_ptr<GameObject>>& objects)
+{
+    std::ostringstream out;
+    for (const auto& object : objects) {
+        out << '\n' << object->getId() << ':';
+        if (auto* t = object->findComponent<TransformationCP>()) {
+            put(out, "position", t->position);
+            put(out, "saved", t->savedPosition);
+            put(out, "speed", t->speed);
+            put(out, "direction", t->direction);
+            put(out, "counter", t->snapshotCounter);
+            put(out, "locked", t->speedLocked);
+        }
+        if (auto* body = object->findComponent<RigidBodyCP>()) {
+            put(out, "body", body->position);
+            put(out, "velocity", body->velocity);
+        }
+        if (auto* collider = object->findComponent<RectCollisionCP>())
+            put(out, "bounds", collider->bounds);
+        if (auto* stats = object->findComponent<StatsCP>()) {
+            put(out, "health", stats->health);
+            put(out, "dead", stats->isDead);
+            put(out, "invulnerable", stats->invulnerable);
+        }
+        if (auto* input = object->findComponent<InputCP>()) {
+            put(out, "disabled", input->disabled);
+            put(out, "moving", input->moving);
+        }
+        if (auto* icon = object->findComponent<StatusEffectCP>())
+            put(out, "stunned", icon->visible);
+        if (auto* steering = object->findComponent<SteeringCP>())
+            put(out, "heading", steering->target);
+        if (auto* attack = object->findComponent<EnemyAttackCP>()) {
+            put(out, "attacking", attack->attacking);
+            put(out, "cooldown", attack->cooldownTimer);
+        }
+        object->forEachComponent<BossAttackCP>([&](const BossAttackCP& scheduler) {
+            if (auto* charm = dynamic_cast<CharmBA*>(scheduler.charmAbility.get())) {
+                put(out, "heart", charm->active);
+                put(out, "heartAt", charm->position);
+                put(out, "hitRect", charm->hitRect);
+                put(out, "charming", charm->charming);
+                put(out, "charmTimer", charm->charmTimer);
+            }
+        });
+        putAnimation<Player_Animationtype>(out, *object);
+        putAnimation<Enemy_Animationtype>(out, *object);
+        putAnimation<Boss_Animationtype>(out, *object);
+    }
+    const ManifoldList& manifolds = physicsManifolds();
+    out << "\nmanifolds:";
+    for (const auto& manifold : manifolds)
+        out << ' ' << manifold->objectA->getId() << '/' << manifold->objectB->getId();
+    return out.str();
+}
+
+// Two copies of the shipped level in one window, one stepped by stepPhysics and one by
+// stepPhysicsLiteral, fed the same input. The accumulator is process-wide, so each level's is kept
+// aside while the other one runs.
+class SideBySide : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists("Assets/game.tmj"))
+            GTEST_SKIP() << "no shipped map";
+        sf::err().rdbuf(nullptr);
+        window.create(sf::VideoMode(1920, 1080), "QUILLMERE physics");
+        InputManager::instance().init(window);
+        fast.init(window);
+        literal.init(window);
+        literal.physicsStep = &stepPhysicsLiteral;
+    }
+    void TearDown() override
+    {
+        fast.exit();
+        literal.exit();
+        InputManager::instance().reset();
+        AssetManager::clear();
+        physicsAccumulator() = 0.f;
+        physicsManifolds().clear();
+        sf::err().rdbuf(std::cerr.rdbuf());
+    }
+
+    void frame(float dt)
+    {
+        physicsAccumulator() = fastClock;
+        fast.update(dt);
+        fastClock = physicsAccumulator();
+        fastState = stateOf(fast.gameObjects);
+        physicsAccumulator() = literalClock;
+        literal.update(dt);
+        literalClock = physicsAccumulator();
+        literalState = stateOf(literal.gameObjects);
+        InputManager::instance().resetFrame();
+    }
+    void press(sf::Keyboard::Key key) { InputManager::instance().handleEvent(events::keyPressed(key)); }
+    void release(sf::Keyboard::Key key) { InputManager::instance().handleEvent(events::keyReleased(key)); }
+
+    sf::RenderWindow window;
+    GameplayState fast;
+    GameplayState literal;
+    float fastClock = 0.f;
+    float literalClock = 0.f;
+    std::string fastState;
+    std::string literalState;
+};
+
+struct KeyChange {
+    int frame;
+    sf::Keyboard::Key key;
+    bool down;
+};
+
+// Walks into the walls round the start, is carried into the boss's hall, stands still there for
+// her hearts, then dashes, swings and runs into the hall's walls, while the spawners release
+// skeletons.
+const KeyChange script[] = {
+    {0, sf::Keyboard::D, true},        {90, sf::Keyboard::D, false},      {90, sf::Keyboard::W, true},
+    {170, sf::Keyboard::W, false},     {420, sf::Keyboard::W, true},      {480, sf::Keyboard::W, false},
+    {480, sf::Keyboard::S, true},      {481, sf::Keyboard::Space, true},  {482, sf::Keyboard::Space, false},
+    {560, sf::Keyboard::S, false},     {600, sf::Keyboard::LAlt, true},   {601, sf::Keyboard::LAlt, false},
+    {620, sf::Keyboard::A, true},      {700, sf::Keyboard::A, false},     {700, sf::Keyboard::D, true},
+    {701, sf::Keyboard::W, true},      {760, sf::Keyboard::W, false},     {800, sf::Keyboard::Space, true},
+    {801, sf::Keyboard::Space, false}, {860, sf::Keyboard::D, false},     {900, sf::Keyboard::S, true},
+    {1000, sf::Keyboard::S, false},
+};
+constexpr int carriedAtFrame = 180;
+const sf::Vector2f hall(1300.f, 760.f);
+
+void carry(GameplayState& level, const sf::Vector2f& to)
+{
+    auto* transformation = level.gameObjects.front()->findComponent<TransformationCP>();
+    transformation->position = to;
+    transformation->savedPosition = to;
+}
+
+TEST_F(SideBySide, OnePassPerFrameLeavesEveryObjectAsTheSubStepLoopDoes)
+{
+    int contacts = 0;
+    int charmedFrames = 0;
+    for (int i = 0; i < scriptFrames; ++i) {
+        for (const auto& change : script)
+            if (change.frame == i)
+                change.down ? press(change.key) : release(change.key);
+        if (i == carriedAtFrame) {
+            carry(fast, hall);
+            carry(literal, hall);
+        }
+        frame(frameSeconds);
+        ASSERT_EQ(fastState, literalState) << "frame " << i;
+        ASSERT_EQ(fastClock, literalClock) << "frame " << i;
+        contacts += physicsManifolds().empty() ? 0 : 1;
+        if (fast.gameObjects.front()->findComponent<StatusEffectCP>()->visible)
+            ++charmedFrames;
+    }
+    // The script is only worth something if it made the pass do its work.
+    EXPECT_GT(contacts, 0);
+    EXPECT_GT(charmedFrames, 0);
+}
+
+TEST_F(SideBySide, ClockKeepsTheSameRemainderForUnevenFrames)
+{
+    // Frames of odd lengths, some shorter than a sub-step.
+    const float lengths[] = {0.0004f, 0.0007f, 1.f / 60.f, 0.0333f, 0.001f, 0.0012f, 1.f / 144.f, 0.05f};
+    for (int round = 0; round < 40; ++round)
+        for (float dt : lengths) {
+            frame(dt);
+            ASSERT_EQ(fastClock, literalClock) << "round " << round << " dt " << dt;
+            ASSERT_EQ(fastState, literalState) << "round " << round << " dt " << dt;
+        }
+}
+
+} // namespace
