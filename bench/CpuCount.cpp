@@ -1,4 +1,4 @@
-// quillmere_cpu_count [UPDATES [DRAWS]]: the shipped level with 8 skeletons, run under callgrind by
+// quillmere_cpu_count [UPDATES [DRAWS [SKELETONS]]]: the shipped level with 8 skeletons (or SKELETONS), run under callgrind by
 // bench/cpu-count.sh. After a warm-up it counts UPDATES level updates (physics included) into a
 // first dump and the draw submission of DRAWS more frames into a second one. Instruction counts do
 // not depend on the machine's load, so figures of two builds compare exactly.
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int skeletons = 8;
+constexpr int defaultSkeletons = 8;
 constexpr int warmUpFrames = 60;
 // Warm-up frames that are drawn too: the driver compiles its shaders and uploads the textures.
 constexpr int warmUpDraws = 2;
@@ -34,6 +34,7 @@ int main(int argc, char** argv)
     sf::err().rdbuf(nullptr);
     const int updates = argc > 1 ? std::atoi(argv[1]) : defaultUpdates;
     const int draws = argc > 2 ? std::atoi(argv[2]) : defaultDraws;
+    const int skeletons = argc > 3 ? std::atoi(argv[3]) : defaultSkeletons;
     LevelScene scene(skeletons);
     // Sound is left out: starting a stream waits on its thread and on the mixer's, which wake by
     // the clock, so its cost on this thread differs from run to run. Without the streams in the

@@ -88,6 +88,123 @@ private:
     std::vector<Node> nodes;
 };
 
+// The caller's grid as it is: every neighbour is tested against the edges.
+struct NestedGrid {
+    const AStarCP::Grid& cells;
+    int rows;
+    int columns;
+
+    std::size_t size() const { return static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns); }
+    std::size_t indexOf(int column, int row) const
+    {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+    }
+    AStarCP::Cell cellAt(std::size_t index) const
+    {
+        return {static_cast<int>(index % static_cast<std::size_t>(columns)),
+                static_cast<int>(index / static_cast<std::size_t>(columns))};
+    }
+    bool free(int column, int row) const
+    {
+        return column >= 0 && column < columns && row >= 0 && row < rows && cells[row][column] == 0;
+    }
+};
+
+// A grid laid out row after row inside a frame of blocked cells, so that no neighbour needs an
+// edge test: a neighbour beyond the edge is blocked, and skipped, all the same.
+struct FramedGrid {
+    const int* cells;
+    int rows;
+    int columns;
+
+    std::size_t stride() const { return static_cast<std::size_t>(columns) + 2; }
+    std::size_t size() const { return (static_cast<std::size_t>(rows) + 2) * stride(); }
+    std::size_t indexOf(int column, int row) const
+    {
+        return static_cast<std::size_t>(row + 1) * stride() + static_cast<std::size_t>(column + 1);
+    }
+    AStarCP::Cell cellAt(std::size_t index) const
+    {
+        return {static_cast<int>(index % stride()) - 1, static_cast<int>(index / stride()) - 1};
+    }
+    bool free(int column, int row) const { return cells[indexOf(column, row)] == 0; }
+};
+
+// What the search knows of one cell. A cell's entry counts only when its stamp is this search's;
+// the others read as unreached, with no parent, without a pass over the whole grid to say so.
+struct Visit {
+    unsigned int stamp;
+    int cost;
+    std::ptrdiff_t parent; // index of the parent cell, or -1
+};
+
+// The eight-neighbour search of AStarCP::findPath on either layout; start and goal lie inside.
+template <typename Layout>
+AStarCP::Path searchPath(const Layout& grid, const AStarCP::Cell& start, const AStarCP::Cell& goal)
+{
+    const auto [startColumn, startRow] = start;
+    const auto [goalColumn, goalRow] = goal;
+    // A blocked cell is never pushed, so a blocked goal other than the start is never reached:
+    // the search could only run until its list empties or passes the cap, and then find nothing.
+    // That is common (an enemy standing on the player blocks the player's cell for the others)
+    // and the costliest case, so the answer is given at once.
+    if (start != goal && !grid.free(goalColumn, goalRow))
+        return {};
+    const auto estimate = [goalColumn = goalColumn, goalRow = goalRow](int column, int row) {
+        return std::abs(row - goalRow) + std::abs(column - goalColumn);
+    };
+
+    // Every enemy searches every frame, so the table lives on between searches.
+    static std::vector<Visit> visits;
+    static unsigned int search = 0;
+    if (visits.size() < grid.size()) {
+        visits.assign(grid.size(), Visit{0, unreached, -1});
+        search = 0;
+    }
+    if (++search == 0) {
+        for (Visit& visit : visits)
+            visit.stamp = 0;
+        search = 1;
+    }
+    visits[grid.indexOf(startColumn, startRow)] = {search, 0, -1};
+
+    static OpenList open;
+    open.clear();
+    open.push({startColumn, startRow, 0, estimate(startColumn, startRow)});
+    while (true) {
+        if (open.empty() || open.size() > openListCap)
+            return {};
+        const Node current = open.pop();
+        const std::size_t currentIndex = grid.indexOf(current.column, current.row);
+        if (current.column == goalColumn && current.row == goalRow) {
+            AStarCP::Path path;
+            for (std::ptrdiff_t index = static_cast<std::ptrdiff_t>(currentIndex); index >= 0;
+                 index = visits[static_cast<std::size_t>(index)].parent)
+                path.push_back(grid.cellAt(static_cast<std::size_t>(index)));
+            std::reverse(path.begin(), path.end());
+            return path;
+        }
+        // No closed set: a cell reached more cheaply later is pushed again, and the dearer
+        // copy still gets expanded when it comes up.
+        const int g = current.g + stepCost;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dy == 0)
+                    continue;
+                const int column = current.column + dx;
+                const int row = current.row + dy;
+                if (!grid.free(column, row))
+                    continue;
+                Visit& visit = visits[grid.indexOf(column, row)];
+                if (visit.stamp != search || g < visit.cost) {
+                    visit = {search, g, static_cast<std::ptrdiff_t>(currentIndex)};
+                    open.push({column, row, g, estimate(column, row)});
+                }
+            }
+        }
+    }
+}
+
 AStarCP::Cell cellOf(const sf::Vector2f& position, int tileSize)
 {
     const float size = static_cast<float>(tileSize);
@@ -117,43 +234,73 @@ void AStarCP::setOccupiedCells(const std::vector<Cell>& cells)
 
 void AStarCP::markWalls()
 {
-    // The walls never move in a level, so they are marked once. Comparing with what they were
-    // made from costs a fraction of marking a thousand cells again.
-    const auto sameWalls = [this] {
-        return wallsMarked.size() == blockedCells.size() &&
-               (blockedCells.empty() || std::memcmp(wallsMarked.data(), blockedCells.data(),
+    // The walls never move in a level, so they are marked once for all its enemies. Comparing
+    // with what they were made from costs a fraction of marking a thousand cells again.
+    const auto madeFrom = [this](const MarkedWalls& entry) {
+        return entry.grid == grid && entry.walls.size() == blockedCells.size() &&
+               (blockedCells.empty() || std::memcmp(entry.walls.data(), blockedCells.data(),
                                                     blockedCells.size() * sizeof(blockedCells[0])) == 0);
     };
-    if (wallsReady && gridMarked == grid && sameWalls())
+    if (walls && madeFrom(*walls))
         return;
-    searchGrid = grid;
+    static std::vector<std::weak_ptr<MarkedWalls>> shared;
+    shared.erase(std::remove_if(shared.begin(), shared.end(), [](const auto& entry) { return entry.expired(); }),
+                 shared.end());
+    for (const auto& entry : shared) {
+        auto candidate = entry.lock();
+        if (candidate != walls && madeFrom(*candidate)) {
+            walls = std::move(candidate);
+            return;
+        }
+    }
+    auto made = std::make_shared<MarkedWalls>();
+    made->grid = grid;
+    made->walls = blockedCells;
+    made->marked = grid;
     for (const auto& [row, column] : blockedCells)
-        if (row >= 0 && row < static_cast<int>(searchGrid.size()) && column >= 0 &&
-            column < static_cast<int>(searchGrid[row].size()))
-            searchGrid[row][column] = blockedMark;
-    gridMarked = grid;
-    wallsMarked = blockedCells;
-    wallsReady = true;
+        if (row >= 0 && row < static_cast<int>(made->marked.size()) && column >= 0 &&
+            column < static_cast<int>(made->marked[row].size()))
+            made->marked[row][column] = blockedMark;
+    const int rows = static_cast<int>(made->marked.size());
+    const int columns = rows > 0 ? static_cast<int>(made->marked[0].size()) : 0;
+    made->rectangular = std::all_of(made->marked.begin(), made->marked.end(), [columns](const auto& row) {
+        return static_cast<int>(row.size()) == columns;
+    });
+    if (made->rectangular) {
+        const FramedGrid layout{nullptr, rows, columns};
+        made->framed.assign(layout.size(), blockedMark);
+        for (int row = 0; row < rows; ++row)
+            std::copy(made->marked[row].begin(), made->marked[row].end(), made->framed.begin() + layout.indexOf(0, row));
+    }
+    shared.push_back(made);
+    walls = std::move(made);
 }
 
 void AStarCP::update(float)
 {
     // The marks go into a copy: written into grid itself they would never leave, and a cell
-    // another enemy once stood on would stay blocked for the rest of the level. The enemies' marks
-    // are taken out again after the search, each cell getting back what it held.
+    // another enemy once stood on would stay blocked for the rest of the level. The copy with the
+    // walls marked is shared, so the enemies' marks are taken out again after the search, each
+    // cell getting back what it held.
     markWalls();
+    const int rows = static_cast<int>(walls->marked.size());
+    const int columns = rows > 0 ? static_cast<int>(walls->marked[0].size()) : 0;
+    // The cell of the grid a search reads for (column, row).
+    const auto cellFor = [&](int column, int row) -> int& {
+        if (walls->rectangular)
+            return walls->framed[FramedGrid{nullptr, rows, columns}.indexOf(column, row)];
+        return walls->marked[row][column];
+    };
     struct Mark {
-        int row;
-        int column;
+        int* cell;
         int before;
     };
     static std::vector<Mark> marks;
     marks.clear();
     for (const auto& [column, row] : occupiedCells)
-        if (row >= 0 && row < static_cast<int>(searchGrid.size()) && column >= 0 &&
-            column < static_cast<int>(searchGrid[row].size())) {
-            int& cell = searchGrid[row][column];
-            marks.push_back({row, column, cell});
+        if (row >= 0 && row < rows && column >= 0 && column < static_cast<int>(walls->marked[row].size())) {
+            int& cell = cellFor(column, row);
+            marks.push_back({&cell, cell});
             cell = blockedMark;
         }
 
@@ -161,7 +308,7 @@ void AStarCP::update(float)
         steer(*object);
 
     for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark)
-        searchGrid[mark->row][mark->column] = mark->before;
+        *mark->cell = mark->before;
 }
 
 void AStarCP::steer(const GameObject& object)
@@ -175,7 +322,7 @@ void AStarCP::steer(const GameObject& object)
         return;
     }
 
-    const Path path = findPath(searchGrid, cellOf(position, tileSize), cellOf(target, tileSize));
+    const Path path = search(cellOf(position, tileSize), cellOf(target, tileSize));
     if (path.size() < 2) {
         steering->target = position;
         return;
@@ -185,82 +332,28 @@ void AStarCP::steer(const GameObject& object)
                                     static_cast<float>(row * tileSize + tileSize / 2));
 }
 
+AStarCP::Path AStarCP::search(const Cell& start, const Cell& goal) const
+{
+    if (!walls->rectangular)
+        return findPath(walls->marked, start, goal);
+    const int rows = static_cast<int>(walls->marked.size());
+    const int columns = rows > 0 ? static_cast<int>(walls->marked[0].size()) : 0;
+    const auto inside = [rows, columns](const Cell& cell) {
+        return cell.first >= 0 && cell.first < columns && cell.second >= 0 && cell.second < rows;
+    };
+    if (!inside(start) || !inside(goal))
+        return {};
+    return searchPath(FramedGrid{walls->framed.data(), rows, columns}, start, goal);
+}
+
 AStarCP::Path AStarCP::findPath(const Grid& grid, const Cell& start, const Cell& goal)
 {
     const int rows = static_cast<int>(grid.size());
     const int columns = rows > 0 ? static_cast<int>(grid[0].size()) : 0;
-    const auto inside = [rows, columns](int column, int row) {
-        return column >= 0 && column < columns && row >= 0 && row < rows;
+    const auto inside = [rows, columns](const Cell& cell) {
+        return cell.first >= 0 && cell.first < columns && cell.second >= 0 && cell.second < rows;
     };
-    const auto [startColumn, startRow] = start;
-    const auto [goalColumn, goalRow] = goal;
-    if (!inside(startColumn, startRow) || !inside(goalColumn, goalRow))
+    if (!inside(start) || !inside(goal))
         return {};
-    const auto estimate = [goalColumn = goalColumn, goalRow = goalRow](int column, int row) {
-        return std::abs(row - goalRow) + std::abs(column - goalColumn);
-    };
-
-    // Every enemy searches every frame, so the tables live on between searches. A cell's cost and
-    // parent count only when its stamp is this search's; the others read as unreached, with no
-    // parent, without a pass over the whole grid to say so.
-    static std::vector<unsigned int> stamp;
-    static std::vector<int> cost;
-    static std::vector<int> parent; // row * columns + column of the parent, or -1
-    static unsigned int search = 0;
-    const std::size_t cellCount = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-    if (stamp.size() < cellCount) {
-        stamp.assign(cellCount, 0);
-        cost.resize(cellCount);
-        parent.resize(cellCount);
-        search = 0;
-    }
-    if (++search == 0) {
-        std::fill(stamp.begin(), stamp.end(), 0u);
-        search = 1;
-    }
-    const auto indexOf = [columns](int column, int row) {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
-    };
-    const auto costAt = [&](std::size_t index) { return stamp[index] == search ? cost[index] : unreached; };
-    const std::size_t startIndex = indexOf(startColumn, startRow);
-    stamp[startIndex] = search;
-    cost[startIndex] = 0;
-    parent[startIndex] = -1;
-
-    static OpenList open;
-    open.clear();
-    open.push({startColumn, startRow, 0, estimate(startColumn, startRow)});
-    while (true) {
-        if (open.empty() || open.size() > openListCap)
-            return {};
-        const Node current = open.pop();
-        if (current.column == goalColumn && current.row == goalRow) {
-            Path path;
-            for (int index = static_cast<int>(indexOf(goalColumn, goalRow)); index >= 0;
-                 index = parent[static_cast<std::size_t>(index)])
-                path.emplace_back(index % columns, index / columns);
-            std::reverse(path.begin(), path.end());
-            return path;
-        }
-        // No closed set: a cell reached more cheaply later is pushed again, and the dearer
-        // copy still gets expanded when it comes up.
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (dx == 0 && dy == 0)
-                    continue;
-                const int column = current.column + dx;
-                const int row = current.row + dy;
-                if (!inside(column, row) || grid[row][column] != 0)
-                    continue;
-                const int g = current.g + stepCost;
-                const std::size_t index = indexOf(column, row);
-                if (g < costAt(index)) {
-                    stamp[index] = search;
-                    cost[index] = g;
-                    parent[index] = static_cast<int>(indexOf(current.column, current.row));
-                    open.push({column, row, g, estimate(column, row)});
-                }
-            }
-        }
-    }
+    return searchPath(NestedGrid{grid, rows, columns}, start, goal);
 }

@@ -4,6 +4,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,15 +34,23 @@ public:
     int tileSize;
 
 private:
-    // Makes searchGrid grid with the walls marked, unless it already is.
+    // A grid with its walls marked, shared by the path finders built from the same grid and walls
+    // (every enemy of a level): one copy to keep in the cache instead of one per enemy.
+    struct MarkedWalls {
+        Grid grid;
+        std::vector<std::pair<int, int>> walls;
+        Grid marked;
+        // marked again, row after row inside a frame of blocked cells, for a search without edge
+        // tests; only when every row is as long as the first.
+        std::vector<int> framed;
+        bool rectangular = false;
+    };
+    // Points walls at the marked grid made from grid and blockedCells as they are now.
     void markWalls();
     // Searches from the object's cell and hands the next cell to its steering.
     void steer(const GameObject& object);
+    // findPath over the marked walls and this frame's enemies.
+    Path search(const Cell& start, const Cell& goal) const;
 
-    // grid with the walls marked, and with this frame's enemies while a search runs.
-    Grid searchGrid;
-    // What searchGrid was made from, to see when grid or blockedCells have been changed.
-    Grid gridMarked;
-    std::vector<std::pair<int, int>> wallsMarked;
-    bool wallsReady = false;
+    std::shared_ptr<MarkedWalls> walls;
 };

@@ -17,3 +17,10 @@ void RenderCP::submit(sf::RenderTarget& target, const sf::Drawable& drawable, co
     ++submittedDrawCalls();
     target.draw(drawable, states);
 }
+
+void RenderCP::submit(sf::RenderTarget& target, const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
+                      const sf::RenderStates& states)
+{
+    ++submittedDrawCalls();
+    target.draw(vertices, count, type, states);
+}

@@ -3,9 +3,11 @@
 #include "objects/Component.hpp"
 
 #include <SFML/Graphics/Drawable.hpp>
+#include <SFML/Graphics/PrimitiveType.hpp>
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Vertex.hpp>
 
 #include <cstddef>
 #include <memory>
@@ -31,6 +33,8 @@ public:
 protected:
     void submit(sf::RenderTarget& target, const sf::Drawable& drawable,
                 const sf::RenderStates& states = sf::RenderStates::Default);
+    void submit(sf::RenderTarget& target, const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
+                const sf::RenderStates& states);
 
     std::shared_ptr<sf::RenderWindow> window;
     int layer;
