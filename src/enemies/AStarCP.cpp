@@ -24,8 +24,8 @@ struct Node {
     int column;
     int row;
     int g;
-    int h;
-    int f() const { return g + h; }
+    int fScore; // g plus the estimate to the goal
+    int f() const { return fScore; }
 };
 
 // An array min-heap on f. Its push and pop orders among equal f are part of how enemies walk
@@ -95,6 +95,7 @@ struct NestedGrid {
     int columns;
 
     std::size_t size() const { return static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns); }
+    std::ptrdiff_t rowStep() const { return columns; }
     std::size_t indexOf(int column, int row) const
     {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
@@ -119,6 +120,7 @@ struct FramedGrid {
 
     std::size_t stride() const { return static_cast<std::size_t>(columns) + 2; }
     std::size_t size() const { return (static_cast<std::size_t>(rows) + 2) * stride(); }
+    std::ptrdiff_t rowStep() const { return static_cast<std::ptrdiff_t>(stride()); }
     std::size_t indexOf(int column, int row) const
     {
         return static_cast<std::size_t>(row + 1) * stride() + static_cast<std::size_t>(column + 1);
@@ -171,6 +173,7 @@ AStarCP::Path searchPath(const Layout& grid, const AStarCP::Cell& start, const A
     static OpenList open;
     open.clear();
     open.push({startColumn, startRow, 0, estimate(startColumn, startRow)});
+    const std::ptrdiff_t rowStep = grid.rowStep();
     while (true) {
         if (open.empty() || open.size() > openListCap)
             return {};
@@ -195,10 +198,10 @@ AStarCP::Path searchPath(const Layout& grid, const AStarCP::Cell& start, const A
                 const int row = current.row + dy;
                 if (!grid.free(column, row))
                     continue;
-                Visit& visit = visits[grid.indexOf(column, row)];
+                Visit& visit = visits[currentIndex + static_cast<std::size_t>(dy * rowStep + dx)];
                 if (visit.stamp != search || g < visit.cost) {
                     visit = {search, g, static_cast<std::ptrdiff_t>(currentIndex)};
-                    open.push({column, row, g, estimate(column, row)});
+                    open.push({column, row, g, g + estimate(column, row)});
                 }
             }
         }
