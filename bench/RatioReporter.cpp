@@ -28,7 +28,10 @@ void RatioReporter::ReportRuns(const std::vector<Run>& reports)
             figure.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         for (const auto& [name, counter] : run.counters)
             figure.counters[name] = counter.value;
-        figures[run.run_name.function_name] = figure;
+        // Others' load only ever adds time: of several repetitions the fastest is kept.
+        auto known = figures.find(run.run_name.function_name);
+        if (known == figures.end() || figure.seconds < known->second.seconds)
+            figures[run.run_name.function_name] = figure;
     }
 }
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 // The console report, followed by the ratios between benchmarks of this one run: on a shared
-// machine only figures measured side by side compare.
+// machine only figures measured side by side compare. With --benchmark_repetitions the ratios use
+// each benchmark's fastest repetition.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // Plain text: the report is meant to be pasted into notes and compared.
