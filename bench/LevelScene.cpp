@@ -51,8 +51,9 @@ SpawnerTemplate firstSpawner(const GameplayState& level)
     throw std::runtime_error("the shipped map has no spawner");
 }
 
-// Floor cells (column, row) that are neither wall tiles nor inside a boundary, far enough from the
-// player, in row-major order.
+// Floor cells (column, row) that are neither wall tiles nor inside a boundary, within the walled
+// part of the map (the rock margin around it is out of reach), far enough from the player, in
+// row-major order.
 std::vector<sf::Vector2f> freeCorners(const GameplayState& level, const sf::Vector2f& player)
 {
     const std::set<std::pair<int, int>> walls(level.blockedCells.begin(), level.blockedCells.end());
@@ -61,6 +62,16 @@ std::vector<sf::Vector2f> freeCorners(const GameplayState& level, const sf::Vect
         if (object->idContains("Boundary"))
             if (auto collider = object->getComponent<RectCollisionCP>())
                 boundaries.push_back(collider->bounds);
+
+    sf::FloatRect walledArea = boundaries.empty() ? sf::FloatRect() : boundaries.front();
+    for (const auto& wall : boundaries) {
+        const float right = std::max(walledArea.left + walledArea.width, wall.left + wall.width);
+        const float bottom = std::max(walledArea.top + walledArea.height, wall.top + wall.height);
+        walledArea.left = std::min(walledArea.left, wall.left);
+        walledArea.top = std::min(walledArea.top, wall.top);
+        walledArea.width = right - walledArea.left;
+        walledArea.height = bottom - walledArea.top;
+    }
 
     const float tile = static_cast<float>(level.tileSize);
     std::vector<sf::Vector2f> corners;
@@ -73,7 +84,8 @@ std::vector<sf::Vector2f> freeCorners(const GameplayState& level, const sf::Vect
                                             [&](const sf::FloatRect& wall) { return wall.intersects(cell); });
             const sf::Vector2f corner(cell.left, cell.top);
             const sf::Vector2f away = corner - player;
-            if (!walled && std::hypot(away.x, away.y) >= minimumStartDistancePixels)
+            if (!walled && walledArea.contains(corner) &&
+                std::hypot(away.x, away.y) >= minimumStartDistancePixels)
                 corners.push_back(corner);
         }
     return corners;

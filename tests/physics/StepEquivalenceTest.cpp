@@ -193,13 +193,18 @@ const KeyChange script[] = {
     {1000, sf::Keyboard::S, false},
 };
 constexpr int carriedAtFrame = 180;
-const sf::Vector2f hall(1300.f, 760.f);
+// Where the player is carried: the boss's hall, in front of her, well within a heart's throw.
+const sf::Vector2f hallFromBoss(-364.f, 24.f);
 
-void carry(GameplayState& level, const sf::Vector2f& to)
+void carryIntoTheHall(GameplayState& level)
 {
+    sf::Vector2f boss;
+    for (const auto& object : level.gameObjects)
+        if (object->idContains("Boss"))
+            boss = object->findComponent<TransformationCP>()->position;
     auto* transformation = level.gameObjects.front()->findComponent<TransformationCP>();
-    transformation->position = to;
-    transformation->savedPosition = to;
+    transformation->position = boss + hallFromBoss;
+    transformation->savedPosition = boss + hallFromBoss;
 }
 
 TEST_F(SideBySide, OnePassPerFrameLeavesEveryObjectAsTheSubStepLoopDoes)
@@ -211,8 +216,8 @@ TEST_F(SideBySide, OnePassPerFrameLeavesEveryObjectAsTheSubStepLoopDoes)
             if (change.frame == i)
                 change.down ? press(change.key) : release(change.key);
         if (i == carriedAtFrame) {
-            carry(fast, hall);
-            carry(literal, hall);
+            carryIntoTheHall(fast);
+            carryIntoTheHall(literal);
         }
         frame(frameSeconds);
         ASSERT_EQ(fastState, literalState) << "frame " << i;
