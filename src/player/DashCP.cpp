@@ -1,13 +1,11 @@
 #include "player/DashCP.hpp"
 
 #include "core/AssetManager.hpp"
-#include "core/InputManager.hpp"
-#include "core/Joystick.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "player/AnimatedGraphicsCP.hpp"
 #include "player/InputCP.hpp"
-#include "player/MovementInputGamepadCP.hpp"
+#include "player/PlayerTrigger.hpp"
 #include "player/StatsCP.hpp"
 
 namespace {
@@ -19,24 +17,6 @@ constexpr float dashSpeedFactor = 3.f;
 constexpr float dashAnimationFactor = 3.5f;
 constexpr float dodgeVolume = 10.f;
 const char* const dodgeSound = "Dodge";
-
-bool facesLeft(int animationType)
-{
-    using Row = Player_Animationtype;
-    return animationType == static_cast<int>(Row::IdleLeft) || animationType == static_cast<int>(Row::RunLeft) ||
-           animationType == static_cast<int>(Row::AttackLeft) || animationType == static_cast<int>(Row::DashLeft);
-}
-
-// A press is an edge: it counts only in its own frame.
-bool triggerDown(sf::Keyboard::Key key, const GameObject&) { return InputManager::instance().isKeyPressed(key); }
-
-// A held button is a level: it dashes again as soon as the cooldown allows.
-bool triggerDown(GamepadButton button, const GameObject& object)
-{
-    auto pad = object.getComponent<MovementInputGamepadCP>();
-    return pad && pad->connected &&
-           Joystick::isButtonPressed(static_cast<unsigned int>(pad->controllerNr), static_cast<unsigned int>(button));
-}
 
 } // namespace
 
@@ -64,7 +44,7 @@ template <typename T>
 bool DashCP<T>::triggered()
 {
     auto object = owner.lock();
-    return object && triggerDown(trigger, *object);
+    return object && PlayerTrigger::isDown(trigger, *object);
 }
 
 template <typename T>
@@ -135,7 +115,7 @@ void DashCP<T>::startDash(const std::shared_ptr<AnimatedGraphicsCP<Player_Animat
 
     savedAnimationType = animation->animationType;
     if (!animation->locked && !animation->dying && !animation->oneShot) {
-        const auto row = facesLeft(animation->animationType) ? Player_Animationtype::DashLeft
+        const auto row = PlayerTrigger::facesLeft(animation->animationType) ? Player_Animationtype::DashLeft
                                                              : Player_Animationtype::DashRight;
         animation->animationType = static_cast<int>(row);
     }

@@ -3,14 +3,12 @@
 #include "boss/BossAttackCP.hpp"
 #include "boss/MeleeBA.hpp"
 #include "core/AssetManager.hpp"
-#include "core/InputManager.hpp"
-#include "core/Joystick.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "player/AnimatedGraphicsCP.hpp"
 #include "player/DashCP.hpp"
 #include "player/InputCP.hpp"
-#include "player/MovementInputGamepadCP.hpp"
+#include "player/PlayerTrigger.hpp"
 #include "player/StatsCP.hpp"
 
 namespace {
@@ -24,22 +22,6 @@ constexpr float swingVolume = 6.f;
 constexpr float bonesVolume = 10.f;
 const char* const swingSound = "Player_Hit";
 const char* const bonesSound = "Bones";
-
-bool facesLeft(int animationType)
-{
-    using Row = Player_Animationtype;
-    return animationType == static_cast<int>(Row::IdleLeft) || animationType == static_cast<int>(Row::RunLeft) ||
-           animationType == static_cast<int>(Row::AttackLeft) || animationType == static_cast<int>(Row::DashLeft);
-}
-
-bool triggerDown(sf::Keyboard::Key key, const GameObject&) { return InputManager::instance().isKeyPressed(key); }
-
-bool triggerDown(GamepadButton button, const GameObject& object)
-{
-    auto pad = object.getComponent<MovementInputGamepadCP>();
-    return pad && pad->connected &&
-           Joystick::isButtonPressed(static_cast<unsigned int>(pad->controllerNr), static_cast<unsigned int>(button));
-}
 
 // The swing holds the dash of its own kind: keyboard sword, keyboard dash.
 template <typename T>
@@ -81,7 +63,7 @@ template <typename T>
 bool PlayerAttackCP<T>::triggered()
 {
     auto object = owner.lock();
-    return object && triggerDown(trigger, *object);
+    return object && PlayerTrigger::isDown(trigger, *object);
 }
 
 template <typename T>
@@ -154,7 +136,7 @@ void PlayerAttackCP<T>::startAttack(const std::shared_ptr<TransformationCP>& tra
 
     if (!animation->locked) {
         if (!animation->dying && !animation->oneShot) {
-            const auto row = facesLeft(animation->animationType) ? Player_Animationtype::AttackLeft
+            const auto row = PlayerTrigger::facesLeft(animation->animationType) ? Player_Animationtype::AttackLeft
                                                                  : Player_Animationtype::AttackRight;
             animation->animationType = static_cast<int>(row);
         }

@@ -1,0 +1,29 @@
+#include "player/PlayerTrigger.hpp"
+
+#include "core/InputManager.hpp"
+#include "core/Joystick.hpp"
+#include "objects/GameObject.hpp"
+#include "player/AnimationTypes.hpp"
+#include "player/MovementInputGamepadCP.hpp"
+
+namespace PlayerTrigger {
+
+bool isDown(sf::Keyboard::Key key, const GameObject&) { return InputManager::instance().isKeyPressed(key); }
+
+bool isDown(GamepadButton button, const GameObject& player)
+{
+    auto pad = player.getComponent<MovementInputGamepadCP>();
+    return pad && pad->connected &&
+           Joystick::isButtonPressed(static_cast<unsigned int>(pad->controllerNr), static_cast<unsigned int>(button));
+}
+
+bool facesLeft(int playerAnimationType)
+{
+    using Row = Player_Animationtype;
+    return playerAnimationType == static_cast<int>(Row::IdleLeft) ||
+           playerAnimationType == static_cast<int>(Row::RunLeft) ||
+           playerAnimationType == static_cast<int>(Row::AttackLeft) ||
+           playerAnimationType == static_cast<int>(Row::DashLeft);
+}
+
+} // namespace PlayerTrigger
