@@ -1,5 +1,6 @@
 #include "boss/CharmBA.hpp"
 
+#include "boss/StripSprite.hpp"
 #include "core/AssetManager.hpp"
 #include "objects/GameObject.hpp"
 #include "player/InputCP.hpp"
@@ -37,16 +38,8 @@ CharmBA::CharmBA(std::weak_ptr<GameObject> player)
 
 void CharmBA::init()
 {
-    if (!AssetManager::getTexture(textureName))
-        AssetManager::loadTexture(textureName, textureFile);
-    texture = AssetManager::getTextureOrEmpty(textureName);
-    sprite = sf::Sprite(*texture);
+    texture = StripSprite::showFirstFrame(sprite, textureName, textureFile, sheetColumns);
     sprite.setScale(spriteScale, spriteScale);
-    const sf::Vector2u size = texture->getSize();
-    const int frameWidth = static_cast<int>(size.x) / sheetColumns;
-    const int frameHeight = static_cast<int>(size.y);
-    sprite.setTextureRect(sf::IntRect(0, 0, frameWidth, frameHeight));
-    sprite.setOrigin(static_cast<float>(frameWidth / 2), static_cast<float>(frameHeight / 2));
     AssetManager::setVolume(soundName, soundVolume);
 }
 

@@ -1,6 +1,6 @@
 #include "boss/CharmIndicator.hpp"
 
-#include "core/AssetManager.hpp"
+#include "boss/StripSprite.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 
@@ -25,15 +25,7 @@ void CharmIndicator::init()
     auto boss = owner.lock();
     if (!boss)
         return;
-    if (!AssetManager::getTexture(textureName))
-        AssetManager::loadTexture(textureName, textureFile);
-    texture = AssetManager::getTextureOrEmpty(textureName);
-    sprite.setTexture(*texture);
-    const sf::Vector2u size = texture->getSize();
-    const int frameWidth = static_cast<int>(size.x) / frameCount;
-    const int frameHeight = static_cast<int>(size.y);
-    sprite.setTextureRect(sf::IntRect(0, 0, frameWidth, frameHeight));
-    sprite.setOrigin(static_cast<float>(frameWidth / 2), static_cast<float>(frameHeight / 2));
+    texture = StripSprite::showFirstFrame(sprite, textureName, textureFile, frameCount);
     if (auto transformation = boss->getComponent<TransformationCP>())
         sprite.setPosition(transformation->getPosition() + offset);
     sprite.setScale(spriteScale, spriteScale);

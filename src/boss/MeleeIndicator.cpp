@@ -1,6 +1,6 @@
 #include "boss/MeleeIndicator.hpp"
 
-#include "core/AssetManager.hpp"
+#include "boss/StripSprite.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 
@@ -19,16 +19,8 @@ MeleeIndicator::MeleeIndicator(std::weak_ptr<GameObject> boss) : owner(std::move
 
 void MeleeIndicator::init()
 {
-    if (!AssetManager::getTexture(textureName))
-        AssetManager::loadTexture(textureName, textureFile);
-    texture = AssetManager::getTextureOrEmpty(textureName);
-    sprite = sf::Sprite(*texture);
+    texture = StripSprite::showFirstFrame(sprite, textureName, textureFile, frameCount);
     sprite.setScale(spriteScale, spriteScale);
-    const sf::Vector2u size = texture->getSize();
-    const int frameWidth = static_cast<int>(size.x) / frameCount;
-    const int frameHeight = static_cast<int>(size.y);
-    sprite.setTextureRect(sf::IntRect(0, 0, frameWidth, frameHeight));
-    sprite.setOrigin(static_cast<float>(frameWidth / 2), static_cast<float>(frameHeight / 2));
     auto boss = owner.lock();
     if (!boss)
         return;
