@@ -144,20 +144,27 @@ void AnimatedGraphicsCP<T>::update(float dt)
     sprite->setOrigin(half);
 }
 
+// The first step of a death or hurt sequence: the row is held from the first column on, faster,
+// and the character stands still until the sequence lets go.
+template <typename T>
+void AnimatedGraphicsCP<T>::startSequence(float speedFactor)
+{
+    interruptible = false;
+    frameTime = 0.f;
+    oneShotStarted = true;
+    savedType = animationType;
+    locked = true;
+    frameIndex = 0;
+    animationSpeed *= speedFactor;
+    sequenceChangedLook = true;
+    flipSpeedLock(true);
+}
+
 template <typename T>
 void AnimatedGraphicsCP<T>::runDeathSequence()
 {
-    if (!oneShotStarted) {
-        interruptible = false;
-        frameTime = 0.f;
-        oneShotStarted = true;
-        savedType = animationType;
-        locked = true;
-        frameIndex = 0;
-        animationSpeed *= deathSpeedFactor;
-        sequenceChangedLook = true;
-        flipSpeedLock(true);
-    }
+    if (!oneShotStarted)
+        startSequence(deathSpeedFactor);
     animationType = deathRow<T>(animationType);
     // frameIndex is still the column shown by the previous update.
     if (frameIndex == framesOf(animationType) - 1)
@@ -171,15 +178,7 @@ void AnimatedGraphicsCP<T>::runHurtSequence()
 {
     if (!oneShotStarted) {
         savedSpeed = animationSpeed;
-        interruptible = false;
-        frameTime = 0.f;
-        oneShotStarted = true;
-        savedType = animationType;
-        locked = true;
-        frameIndex = 0;
-        animationSpeed *= hurtSpeedFactor;
-        sequenceChangedLook = true;
-        flipSpeedLock(true);
+        startSequence(hurtSpeedFactor);
     }
     animationType = hurtRow<T>(animationType);
     if (frameIndex == framesOf(animationType) - 1) {

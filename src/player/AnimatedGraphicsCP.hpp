@@ -49,6 +49,7 @@ public:
     bool holdsSpeedLock = false;
 
 private:
+    void startSequence(float speedFactor);
     void runDeathSequence();
     void runHurtSequence();
     // The frame count of a row, never below one, so that the column never divides by zero.
