@@ -1,0 +1,34 @@
+#include "core/Settings.hpp"
+
+namespace {
+
+float scaled(float designedVolume, int percent)
+{
+    return designedVolume * static_cast<float>(percent) / static_cast<float>(Settings::maxVolume);
+}
+
+} // namespace
+
+bool KeyBindings::operator==(const KeyBindings& other) const
+{
+    return up == other.up && left == other.left && down == other.down && right == other.right &&
+           dash == other.dash && sword == other.sword;
+}
+
+float Settings::scaledMusic(float designedVolume) const { return scaled(designedVolume, musicVolume); }
+
+float Settings::scaledEffect(float designedVolume) const { return scaled(designedVolume, effectsVolume); }
+
+bool Settings::operator==(const Settings& other) const
+{
+    return musicVolume == other.musicVolume && effectsVolume == other.effectsVolume &&
+           fullscreen == other.fullscreen && vsync == other.vsync && keys == other.keys;
+}
+
+Settings& Settings::current()
+{
+    static Settings settings;
+    return settings;
+}
+
+void Settings::resetCurrent() { current() = Settings(); }

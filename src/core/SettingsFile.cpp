@@ -1,0 +1,355 @@
+#include "core/SettingsFile.hpp"
+
+#include "core/KeyNames.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+const char* const folderName = "quillmere";
+const char* const fileName = "settings.ini";
+const char* const homeConfigFolder = ".config";
+const char* const utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+const char* const fullscreenWord = "fullscreen";
+const char* const windowedWord = "windowed";
+const char* const trueWords[] = {"on", "true", "yes", "1"};
+const char* const falseWords[] = {"off", "false", "no", "0"};
+
+enum class Kind { Volume, DisplayMode, Switch, Key };
+
+// One setting the file may hold: where it lives, what its value is, and which field it sets.
+struct Entry {
+    const char* section;
+    const char* name;
+    Kind kind;
+    int Settings::*volume = nullptr;
+    bool Settings::*flag = nullptr;
+    sf::Keyboard::Key KeyBindings::*key = nullptr;
+};
+
+const Entry entries[] = {
+    {"audio", "music_volume", Kind::Volume, &Settings::musicVolume},
+    {"audio", "effects_volume", Kind::Volume, &Settings::effectsVolume},
+    {"display", "mode", Kind::DisplayMode, nullptr, &Settings::fullscreen},
+    {"display", "vsync", Kind::Switch, nullptr, &Settings::vsync},
+    {"keys", "up", Kind::Key, nullptr, nullptr, &KeyBindings::up},
+    {"keys", "left", Kind::Key, nullptr, nullptr, &KeyBindings::left},
+    {"keys", "down", Kind::Key, nullptr, nullptr, &KeyBindings::down},
+    {"keys", "right", Kind::Key, nullptr, nullptr, &KeyBindings::right},
+    {"keys", "dash", Kind::Key, nullptr, nullptr, &KeyBindings::dash},
+    {"keys", "sword", Kind::Key, nullptr, nullptr, &KeyBindings::sword},
+};
+
+std::string trim(const std::string& text)
+{
+    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    const auto first = std::find_if(text.begin(), text.end(), notSpace);
+    const auto last = std::find_if(text.rbegin(), text.rend(), notSpace).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+template <std::size_t N>
+bool isOneOf(const std::string& word, const char* const (&words)[N])
+{
+    return std::find(std::begin(words), std::end(words), lower(word)) != std::end(words);
+}
+
+std::string defaultValue(const Entry& entry)
+{
+    const Settings defaults;
+    switch (entry.kind) {
+    case Kind::Volume:
+        return std::to_string(defaults.*entry.volume);
+    case Kind::DisplayMode:
+        return defaults.*entry.flag ? fullscreenWord : windowedWord;
+    case Kind::Switch:
+        return defaults.*entry.flag ? trueWords[0] : falseWords[0];
+    case Kind::Key:
+        return KeyNames::name(defaults.keys.*entry.key);
+    }
+    return "";
+}
+
+// Writes the value into `settings`, or answers why it cannot.
+std::string apply(const Entry& entry, const std::string& value, Settings& settings)
+{
+    switch (entry.kind) {
+    case Kind::Volume: {
+        const bool digits = !value.empty() && value.size() <= 9 &&
+                            std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); });
+        if (!digits)
+            return "the volume is a whole number from " + std::to_string(Settings::minVolume) + " to " +
+                   std::to_string(Settings::maxVolume);
+        const int volume = std::stoi(value);
+        if (volume > Settings::maxVolume)
+            return "out of range: the volume goes from " + std::to_string(Settings::minVolume) + " to " +
+                   std::to_string(Settings::maxVolume);
+        settings.*entry.volume = volume;
+        return "";
+    }
+    case Kind::DisplayMode:
+        if (lower(value) == fullscreenWord || lower(value) == windowedWord) {
+            settings.*entry.flag = lower(value) == fullscreenWord;
+            return "";
+        }
+        return std::string("the mode is ") + fullscreenWord + " or " + windowedWord;
+    case Kind::Switch:
+        if (isOneOf(value, trueWords) || isOneOf(value, falseWords)) {
+            settings.*entry.flag = isOneOf(value, trueWords);
+            return "";
+        }
+        return "the value is on or off";
+    case Kind::Key: {
+        const auto key = KeyNames::find(value);
+        if (!key)
+            return "SFML names no key \"" + value + "\" (names are like W, Space, LAlt, Up, Numpad8, F1)";
+        if (*key == sf::Keyboard::Escape)
+            return "Escape closes the game and cannot be bound";
+        settings.keys.*entry.key = *key;
+        return "";
+    }
+    }
+    return "";
+}
+
+class Reporter {
+public:
+    Reporter(std::string fileSource, std::ostream& out) : source(std::move(fileSource)), console(out) {}
+
+    void line(int number, const std::string& text, const std::string& problem, const std::string& fallback)
+    {
+        console << source << ", line " << number << " \"" << text << "\": " << problem;
+        if (!fallback.empty())
+            console << "; " << fallback;
+        console << std::endl;
+    }
+    void file(const std::string& message) { console << source << ": " << message << std::endl; }
+
+private:
+    std::string source;
+    std::ostream& console;
+};
+
+struct Binding {
+    const Entry* entry;
+    int line; // 0 when the default is in force
+};
+
+// Two actions on one key would fire together; the later of the two goes back to its default.
+void settleKeyClashes(Settings& settings, const std::vector<Binding>& bindings, Reporter& report)
+{
+    const Settings defaults;
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        const Entry& entry = *bindings[i].entry;
+        for (std::size_t j = 0; j < i; ++j) {
+            const Entry& earlier = *bindings[j].entry;
+            if (settings.keys.*earlier.key != settings.keys.*entry.key)
+                continue;
+            const std::string key = KeyNames::name(settings.keys.*entry.key);
+            settings.keys.*entry.key = defaults.keys.*entry.key;
+            report.line(bindings[i].line, std::string(entry.name) + " = " + key,
+                        "the key is " + std::string(earlier.name) + "'s already", entry.name + std::string(" uses its default ") + defaultValue(entry));
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < bindings.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (settings.keys.*bindings[i].entry->key == settings.keys.*bindings[j].entry->key) {
+                report.file("two actions are still on one key; all six keys use their defaults");
+                settings.keys = defaults.keys;
+                return;
+            }
+}
+
+} // namespace
+
+namespace SettingsFile {
+
+std::filesystem::path location(const char* xdgConfigHome, const char* home)
+{
+    // Relative folders in these variables are to be ignored, as if unset.
+    std::filesystem::path folder;
+    if (xdgConfigHome && std::filesystem::path(xdgConfigHome).is_absolute())
+        folder = xdgConfigHome;
+    else if (home && std::filesystem::path(home).is_absolute())
+        folder = std::filesystem::path(home) / homeConfigFolder;
+    else
+        return {};
+    return folder / folderName / fileName;
+}
+
+std::filesystem::path location() { return location(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }
+
+std::string defaultText()
+{
+    std::ostringstream text;
+    text << "# QUILLMERE settings, read at every start. Written once with the defaults; the game never\n"
+            "# changes it again. Delete a line (or the whole file) to get the default back.\n"
+            "# Lines starting with # are comments.\n"
+            "\n"
+            "[audio]\n"
+            "# Loudness in percent of the game's own mix: 0 is silent, 100 as designed.\n";
+    const auto write = [&](const char* name) {
+        for (const Entry& entry : entries)
+            if (std::string(entry.name) == name)
+                text << entry.name << " = " << defaultValue(entry) << "\n";
+    };
+    write("music_volume");
+    write("effects_volume");
+    text << "\n"
+            "[display]\n"
+            "# fullscreen or windowed\n";
+    write("mode");
+    text << "# on: wait for the screen's refresh before showing a frame (no tearing); off: don't\n";
+    write("vsync");
+    text << "\n"
+            "[keys]\n"
+            "# Keyboard keys by their SFML names: A to Z, Num0 to Num9, Up, Down, Left, Right, Space,\n"
+            "# Enter, Tab, Backspace, LShift, RShift, LControl, RControl, LAlt, RAlt, Numpad0 to\n"
+            "# Numpad9, F1 to F15, Comma, Period, Semicolon, Slash, ... Escape always closes the game.\n";
+    for (const char* name : {"up", "left", "down", "right", "dash", "sword"})
+        write(name);
+    return text.str();
+}
+
+Settings parse(const std::string& text, const std::string& source, std::ostream& console)
+{
+    Settings settings;
+    Reporter report(source, console);
+    std::map<const Entry*, int> seenOn;
+    std::string section;
+    bool inUnknownSection = false;
+
+    std::istringstream lines(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(lines, raw)) {
+        ++number;
+        if (number == 1 && raw.compare(0, 3, utf8ByteOrderMark) == 0)
+            raw.erase(0, 3);
+        const std::string line = trim(raw);
+        if (line.empty() || line[0] == '#' || line[0] == ';')
+            continue;
+
+        if (line.front() == '[') {
+            const std::string name = lower(trim(line.substr(1, line.size() > 1 ? line.size() - 2 : 0)));
+            const bool known = line.back() == ']' && std::any_of(std::begin(entries), std::end(entries),
+                                                                 [&](const Entry& e) { return name == e.section; });
+            section = known ? name : "";
+            inUnknownSection = !known;
+            if (!known)
+                report.line(number, line, "unknown section (the sections are [audio], [display] and [keys])",
+                            "its settings are ignored");
+            continue;
+        }
+
+        if (inUnknownSection)
+            continue;
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) {
+            report.line(number, line, "not a \"name = value\" line", "it is ignored");
+            continue;
+        }
+        const std::string name = lower(trim(line.substr(0, equals)));
+        // Values never hold a '#', so one starts a comment at the end of the line.
+        const std::string value = trim(line.substr(equals + 1, line.find('#', equals) - equals - 1));
+
+        const Entry* entry = nullptr;
+        for (const Entry& candidate : entries)
+            if (section == candidate.section && name == candidate.name)
+                entry = &candidate;
+        if (!entry) {
+            report.line(number, line,
+                        section.empty() ? "setting before any section" : "unknown setting in [" + section + "]",
+                        "it is ignored");
+            continue;
+        }
+
+        const std::string problem = apply(*entry, value, settings);
+        if (!problem.empty()) {
+            report.line(number, line, problem,
+                        seenOn.count(entry) ? "line " + std::to_string(seenOn[entry]) + " counts"
+                                            : "the default " + defaultValue(*entry) + " is used");
+            continue;
+        }
+        if (seenOn.count(entry))
+            report.line(number, line, "repeats line " + std::to_string(seenOn[entry]), "this later line counts");
+        seenOn[entry] = number;
+    }
+
+    std::vector<Binding> bindings;
+    for (const Entry& entry : entries)
+        if (entry.kind == Kind::Key)
+            bindings.push_back({&entry, seenOn.count(&entry) ? seenOn[&entry] : 0});
+    // A clash is settled against the later line: defaults first, then the file in its order.
+    std::stable_sort(bindings.begin(), bindings.end(),
+                     [](const Binding& a, const Binding& b) { return a.line < b.line; });
+    settleKeyClashes(settings, bindings, report);
+    return settings;
+}
+
+Settings load(const std::filesystem::path& path, std::ostream& console)
+{
+    Reporter report(path.empty() ? std::string("Settings") : "Settings file " + path.string(), console);
+    if (path.empty()) {
+        report.file("no configuration folder (neither XDG_CONFIG_HOME nor HOME is set); the defaults are used");
+        return Settings();
+    }
+
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        std::filesystem::create_directories(path.parent_path(), error);
+        // "x": create only, so a file another start wrote meanwhile is never overwritten.
+        std::FILE* file = std::fopen(path.c_str(), "wx");
+        if (!file) {
+            report.file(std::string("cannot be created (") + std::strerror(errno) + "); the defaults are used");
+            return Settings();
+        }
+        const std::string text = defaultText();
+        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (std::fclose(file) != 0 || !written)
+            report.file("could not be written in full; the defaults are used");
+        else
+            report.file("created with the defaults");
+        return Settings();
+    }
+
+    std::ifstream in;
+    if (status.type() != std::filesystem::file_type::directory)
+        in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        const std::string reason = status.type() == std::filesystem::file_type::directory ? "it is a folder"
+                                                                                           : std::strerror(errno);
+        report.file("cannot be read (" + reason + "); the defaults are used");
+        return Settings();
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        report.file("cannot be read in full; the defaults are used");
+        return Settings();
+    }
+    return parse(text.str(), "Settings file " + path.string(), console);
+}
+
+} // namespace SettingsFile

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/Settings.hpp"
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+// The player's settings file, settings.ini in the user's configuration folder. It is written
+// once, with commented defaults, when it does not exist; after that the game only reads it.
+namespace SettingsFile {
+
+// $XDG_CONFIG_HOME/quillmere/settings.ini, else $HOME/.config/quillmere/settings.ini; empty
+// when neither variable gives an absolute folder.
+std::filesystem::path location(const char* xdgConfigHome, const char* home);
+// The same, from this process's environment.
+std::filesystem::path location();
+
+// What a new file holds: every setting at its default, each explained.
+std::string defaultText();
+
+// Reads settings from the text of a file. Every line that cannot be used (unknown section or
+// name, a value out of range, a key SFML does not name) is told on `console` as one line naming
+// `source`, the line number and the line; that setting keeps its default.
+Settings parse(const std::string& text, const std::string& source, std::ostream& console);
+
+// Reads the file; a missing file is created with the defaults first. A file that cannot be read
+// or created is told on `console`, and the defaults are used.
+Settings load(const std::filesystem::path& path, std::ostream& console);
+
+} // namespace SettingsFile

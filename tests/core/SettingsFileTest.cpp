@@ -1,0 +1,262 @@
+#include "core/KeyNames.hpp"
+#include "core/SettingsFile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+using Key = sf::Keyboard::Key;
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+std::size_t lineCount(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A configuration folder of the test's own, removed afterwards.
+class SettingsFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/quillmere_settings_XXXXXX";
+        folder = mkdtemp(pattern);
+        file = folder / "quillmere" / "settings.ini";
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path file;
+};
+
+} // namespace
+
+TEST(SettingsFile, LocationFollowsXdgConfigHomeThenHome)
+{
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/cfg", "/home/ann", "/cfg/quillmere/settings.ini"},
+        {nullptr, "/home/ann", "/home/ann/.config/quillmere/settings.ini"},
+        {"", "/home/ann", "/home/ann/.config/quillmere/settings.ini"},
+        {"relative/cfg", "/home/ann", "/home/ann/.config/quillmere/settings.ini"},
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " / " + (c.home ? c.home : "(unset)"));
+        EXPECT_EQ(SettingsFile::location(c.xdg, c.home), std::filesystem::path(c.expected));
+    }
+}
+
+TEST(SettingsFile, DefaultTextReadsBackAsTheDefaultsWithoutComplaint)
+{
+    std::ostringstream console;
+    EXPECT_EQ(SettingsFile::parse(SettingsFile::defaultText(), "defaults", console), Settings());
+    EXPECT_EQ(console.str(), "");
+}
+
+TEST(SettingsFile, LinesAreReadOrToldAndDefaulted)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::function<void(Settings&)> expect; // what changes from the defaults
+        std::vector<std::string> told;         // pieces of the one console line, if any
+    };
+    const Case cases[] = {
+        {"volumes", "[audio]\nmusic_volume = 0\neffects_volume=55\n",
+         [](Settings& s) { s.musicVolume = 0; s.effectsVolume = 55; }, {}},
+        {"top of the range", "[audio]\nmusic_volume = 100\n", [](Settings&) {}, {}},
+        {"volume over 100", "[audio]\nmusic_volume = 101\n", [](Settings&) {},
+         {"line 2", "music_volume = 101", "out of range", "default 100"}},
+        {"negative volume", "[audio]\neffects_volume = -5\n", [](Settings&) {},
+         {"line 2", "effects_volume = -5", "whole number", "default 100"}},
+        {"volume in words", "[audio]\nmusic_volume = loud\n", [](Settings&) {}, {"line 2", "loud"}},
+        {"empty value", "[audio]\nmusic_volume =\n", [](Settings&) {}, {"line 2", "music_volume ="}},
+        {"windowed, no vsync", "[display]\nmode = Windowed\nvsync = off\n",
+         [](Settings& s) { s.fullscreen = false; s.vsync = false; }, {}},
+        {"vsync in other words", "[display]\nvsync = no\n", [](Settings& s) { s.vsync = false; }, {}},
+        {"unknown mode", "[display]\nmode = borderless\n", [](Settings&) {},
+         {"line 2", "mode = borderless", "fullscreen or windowed", "default fullscreen"}},
+        {"bad switch", "[display]\nvsync = maybe\n", [](Settings&) {}, {"line 2", "vsync = maybe", "default on"}},
+        {"keys", "[keys]\nup = Up\nleft = left\ndown = DOWN\nright = Right\ndash = LShift\nsword = K\n",
+         [](Settings& s) { s.keys = {Key::Up, Key::Left, Key::Down, Key::Right, Key::LShift, Key::K}; }, {}},
+        {"unknown key name", "[keys]\nsword = Alt\n", [](Settings&) {},
+         {"line 2", "sword = Alt", "no key \"Alt\"", "default LAlt"}},
+        {"Escape", "[keys]\ndash = Escape\n", [](Settings&) {}, {"line 2", "Escape closes", "default Space"}},
+        {"unknown setting", "[audio]\nvolume = 50\n", [](Settings&) {},
+         {"line 2", "volume = 50", "unknown setting in [audio]"}},
+        {"setting in the wrong section", "[keys]\nmusic_volume = 50\n", [](Settings&) {},
+         {"line 2", "unknown setting in [keys]"}},
+        {"setting before any section", "vsync = off\n", [](Settings&) {}, {"line 1", "before any section"}},
+        {"unknown section and its lines", "[video]\nvsync = off\nmode = windowed\n", [](Settings&) {},
+         {"line 1", "[video]", "unknown section"}},
+        {"not a setting", "[audio]\nmusic volume fifty\n", [](Settings&) {}, {"line 2", "name = value"}},
+        {"comments, blanks, spaces and CRLF", "# mine\r\n\r\n  [ Audio ]  \r\n ; quiet\r\n MUSIC_VOLUME = 20 # low\r\n",
+         [](Settings& s) { s.musicVolume = 20; }, {}},
+        {"repeated setting", "[audio]\nmusic_volume = 20\nmusic_volume = 30\n",
+         [](Settings& s) { s.musicVolume = 30; }, {"line 3", "repeats line 2", "later line counts"}},
+        {"bad repeat keeps the earlier line", "[audio]\nmusic_volume = 20\nmusic_volume = 300\n",
+         [](Settings& s) { s.musicVolume = 20; }, {"line 3", "out of range", "line 2 counts"}},
+        {"key clash with a default", "[keys]\ndash = LAlt\n", [](Settings&) {},
+         {"line 2", "dash = LAlt", "sword's already", "default Space"}},
+        {"swapped keys", "[keys]\ndash = LAlt\nsword = Space\n",
+         [](Settings& s) { s.keys.dash = Key::LAlt; s.keys.sword = Key::Space; }, {}},
+        {"two keys set to one", "[keys]\ndash = E\nsword = E\n", [](Settings& s) { s.keys.dash = Key::E; },
+         {"line 3", "sword = E", "dash's already", "default LAlt"}},
+        {"byte order mark", "\xEF\xBB\xBF[audio]\nmusic_volume = 7\n", [](Settings& s) { s.musicVolume = 7; }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream console;
+        const Settings read = SettingsFile::parse(c.text, "my.ini", console);
+        Settings expected;
+        c.expect(expected);
+        EXPECT_EQ(read, expected);
+        if (c.told.empty()) {
+            EXPECT_EQ(console.str(), "");
+            continue;
+        }
+        EXPECT_EQ(lineCount(console.str()), 1u) << console.str();
+        EXPECT_EQ(console.str().rfind("my.ini", 0), 0u) << console.str();
+        for (const auto& piece : c.told)
+            EXPECT_NE(console.str().find(piece), std::string::npos) << "missing \"" << piece << "\" in " << console.str();
+    }
+}
+
+TEST(SettingsFile, EveryBadLineIsToldOnItsOwnLine)
+{
+    std::ostringstream console;
+    SettingsFile::parse("[audio]\nmusic_volume = 200\nfoo = 1\n[keys]\nsword = Nope\nup = I\n", "my.ini", console);
+    EXPECT_EQ(lineCount(console.str()), 3u) << console.str();
+}
+
+TEST(KeyNames, NamesAndLabelsRoundTripForEveryKey)
+{
+    for (int value = 0; value < sf::Keyboard::KeyCount; ++value) {
+        const auto key = static_cast<Key>(value);
+        SCOPED_TRACE(KeyNames::name(key));
+        EXPECT_EQ(KeyNames::find(KeyNames::name(key)), key);
+        EXPECT_FALSE(KeyNames::label(key).empty());
+    }
+    struct Case {
+        Key key;
+        const char* name;
+        const char* label;
+    };
+    const Case cases[] = {
+        {Key::W, "W", "W"},          {Key::Space, "Space", "SPACE"},  {Key::LAlt, "LAlt", "LEFT ALT"},
+        {Key::Num3, "Num3", "3"},    {Key::Numpad8, "Numpad8", "PAD 8"}, {Key::Up, "Up", "UP"},
+        {Key::Comma, "Comma", ","},  {Key::F12, "F12", "F12"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeyNames::name(c.key), c.name);
+        EXPECT_EQ(KeyNames::label(c.key), c.label);
+    }
+    EXPECT_FALSE(KeyNames::find("Alt"));
+    EXPECT_FALSE(KeyNames::find(""));
+    EXPECT_EQ(KeyNames::find("space"), Key::Space);
+}
+
+TEST_F(SettingsFolder, MissingFileIsCreatedWithCommentedDefaultsAndNotRewritten)
+{
+    std::ostringstream console;
+    EXPECT_EQ(SettingsFile::load(file, console), Settings());
+    EXPECT_NE(console.str().find("created"), std::string::npos) << console.str();
+    EXPECT_EQ(readFile(file), SettingsFile::defaultText());
+    EXPECT_NE(readFile(file).find("# "), std::string::npos);
+
+    // The player's edit, good or bad, is read and left exactly as it is.
+    const std::string edited = "[audio]\nmusic_volume = 0\n[keys]\nsword = Nope\n";
+    writeFile(file, edited);
+    std::ostringstream second;
+    Settings expected;
+    expected.musicVolume = 0;
+    EXPECT_EQ(SettingsFile::load(file, second), expected);
+    EXPECT_EQ(lineCount(second.str()), 1u) << second.str();
+    EXPECT_NE(second.str().find(file.string()), std::string::npos) << second.str();
+    EXPECT_EQ(readFile(file), edited);
+}
+
+TEST_F(SettingsFolder, UnreadableOrUncreatableFilesGiveTheDefaultsAndOneLine)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> prepare;
+    };
+    const Case cases[] = {
+        {"a folder in its place", [](const std::filesystem::path& path) { std::filesystem::create_directories(path); }},
+        {"a link to itself",
+         [](const std::filesystem::path& path) {
+             std::filesystem::create_directories(path.parent_path());
+             std::filesystem::create_symlink(path, path);
+         }},
+        {"a file where the folder goes",
+         [](const std::filesystem::path& path) { writeFile(path.parent_path(), "not a folder"); }},
+        {"no read permission",
+         [](const std::filesystem::path& path) {
+             writeFile(path, "[audio]\nmusic_volume = 0\n");
+             std::filesystem::permissions(path, std::filesystem::perms::none);
+         }},
+        {"a folder that cannot be written",
+         [](const std::filesystem::path& path) {
+             std::filesystem::create_directories(path.parent_path());
+             std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_read |
+                                                                  std::filesystem::perms::owner_exec);
+         }},
+    };
+    // Permissions mean nothing to root; the cases that rely on them are skipped then.
+    const bool root = geteuid() == 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool needsPermissions = std::string(c.name).find("permission") != std::string::npos ||
+                                      std::string(c.name).find("cannot be written") != std::string::npos;
+        if (root && needsPermissions)
+            continue;
+        const auto path = folder / c.name / "place" / "settings.ini";
+        c.prepare(path);
+        std::ostringstream console;
+        EXPECT_EQ(SettingsFile::load(path, console), Settings());
+        EXPECT_EQ(lineCount(console.str()), 1u) << console.str();
+        EXPECT_NE(console.str().find(path.string()), std::string::npos) << console.str();
+        EXPECT_NE(console.str().find("defaults are used"), std::string::npos) << console.str();
+        std::error_code ignored;
+        std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all, ignored);
+    }
+}
+
+TEST(SettingsFile, NoConfigurationFolderGivesTheDefaultsAndOneLine)
+{
+    std::ostringstream console;
+    EXPECT_EQ(SettingsFile::load({}, console), Settings());
+    EXPECT_EQ(lineCount(console.str()), 1u);
+}
