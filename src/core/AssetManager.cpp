@@ -1,6 +1,7 @@
 #include "core/AssetManager.hpp"
 
 #include "core/Mp3Reader.hpp"
+#include "core/Settings.hpp"
 
 #include <algorithm>
 #include <iostream>
@@ -68,6 +69,13 @@ void AssetManager::loadFont(const std::string& name, const std::string& path)
     fonts()[name] = font;
 }
 
+std::shared_ptr<sf::Font> AssetManager::fontOnce(const std::string& name, const std::string& path)
+{
+    if (!getFont(name))
+        loadFont(name, path);
+    return getFont(name);
+}
+
 std::shared_ptr<sf::Texture>& AssetManager::getTexture(const std::string& name) { return textures()[name]; }
 std::shared_ptr<sf::Music>& AssetManager::getMusic(const std::string& name) { return music()[name]; }
 std::shared_ptr<sf::Font>& AssetManager::getFont(const std::string& name) { return fonts()[name]; }
@@ -99,7 +107,7 @@ void AssetManager::setVolume(const std::string& name, float volume)
 {
     auto found = music().find(name);
     if (found != music().end() && found->second)
-        found->second->setVolume(volume);
+        found->second->setVolume(Settings::current().scaledEffect(volume));
 }
 
 void AssetManager::clear()

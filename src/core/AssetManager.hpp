@@ -19,6 +19,8 @@ public:
     static void loadTexture(const std::string& name, const std::string& path);
     static void loadMusic(const std::string& name, const std::string& path);
     static void loadFont(const std::string& name, const std::string& path);
+    // The stored font, read from `path` the first time it is asked for; empty when it cannot be read.
+    static std::shared_ptr<sf::Font> fontOnce(const std::string& name, const std::string& path);
 
     // Missing names are inserted with an empty pointer, which is returned.
     static std::shared_ptr<sf::Texture>& getTexture(const std::string& name);
@@ -31,6 +33,8 @@ public:
 
     // Plays the named stream if it exists (a missing name plays nothing).
     static void play(const std::string& name);
+    // Sets a sound effect's loudness: the volume the game designed, scaled by the player's
+    // effects volume (Settings::current()).
     static void setVolume(const std::string& name, float volume);
 
     // Empties textures, then music (stopping every stream), then fonts.

@@ -1,6 +1,7 @@
 #include "screens/LooseState.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/Settings.hpp"
 #include "screens/ScreenPictures.hpp"
 
 namespace {
@@ -17,7 +18,7 @@ void LooseState::init(sf::RenderWindow& target)
     AssetManager::loadMusic(musicName, "Assets\\Music\\Celestial_Wanderer.mp3");
     music = AssetManager::getMusic(musicName);
     if (music) {
-        music->setVolume(musicVolume);
+        music->setVolume(Settings::current().scaledMusic(musicVolume));
         music->play();
     }
     build(target, "Assets\\Textures\\overScreen.png");

@@ -4,6 +4,7 @@
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
+#include "core/Settings.hpp"
 #include "screens/ScreenPictures.hpp"
 
 #include <cmath>
@@ -72,7 +73,7 @@ void MenuState::init(sf::RenderWindow& target)
     AssetManager::loadMusic(musicName, musicFile);
     music = AssetManager::getMusic(musicName);
     if (music) {
-        music->setVolume(musicVolume);
+        music->setVolume(Settings::current().scaledMusic(musicVolume));
         music->setLoop(true);
         music->play();
     }

@@ -5,6 +5,7 @@
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
+#include "core/Settings.hpp"
 #include "level/GameplayState.hpp"
 #include "physics/Physics.hpp"
 #include "screens/LooseState.hpp"
@@ -50,6 +51,7 @@ GameSession::~GameSession()
     Joystick::setBackend(nullptr);
     physicsAccumulator() = 0.f;
     physicsManifolds().clear();
+    Settings::resetCurrent();
 }
 
 void GameSession::post(const sf::Event& event) { pending.push_back(event); }

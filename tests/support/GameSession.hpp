@@ -14,8 +14,8 @@ class GameplayState;
 // 1920 x 1080 window, starting on "Menu"), run one fixed-length frame at a time the way
 // Game::frame does: window events to the input manager, the current screen's update, the input
 // manager's resetFrame, and a draw when asked. The input manager is bound to no window, so mouse
-// events carry their own coordinates. The destructor brings the process-wide services back to a
-// clean state.
+// events carry their own coordinates. The screens play with Settings::current(). The destructor
+// brings the process-wide services (the settings among them) back to a clean state.
 class GameSession {
 public:
     static constexpr float frameSeconds = 1.f / 60.f;

@@ -5,6 +5,7 @@
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
+#include "core/Settings.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/Physics.hpp"
 
@@ -73,6 +74,7 @@ LevelHarness::~LevelHarness()
     Joystick::setBackend(nullptr);
     physicsAccumulator() = 0.f;
     physicsManifolds().clear();
+    Settings::resetCurrent();
 }
 
 void LevelHarness::press(sf::Keyboard::Key key) { InputManager::instance().handleEvent(events::keyPressed(key)); }
