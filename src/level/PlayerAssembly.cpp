@@ -2,6 +2,7 @@
 
 #include "core/AssetManager.hpp"
 #include "core/GameStateManager.hpp"
+#include "core/Settings.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/SpriteRenderCP.hpp"
 #include "objects/TransformationCP.hpp"
@@ -87,13 +88,15 @@ void GameplayState::createPlayer(const tiled::Object& object, const tiled::Layer
     const std::vector<std::weak_ptr<GameObject>> targets;
     // One device for the whole life of the player: the menu's choice at the time the level is built.
     if (!gamepad) {
-        player->addComponent(std::make_shared<MovementInputWASDCP>(player, "MovementInputCP"));
+        // The player's own keys, as the settings file gave them at start-up.
+        const KeyBindings& keys = Settings::current().keys;
+        player->addComponent(std::make_shared<MovementInputWASDCP>(player, "MovementInputCP", keys));
         player->addComponent(
-            std::make_shared<DashCP<sf::Keyboard::Key>>(sf::Keyboard::Space, animationSpeed, player, "SpaceDashCP"));
+            std::make_shared<DashCP<sf::Keyboard::Key>>(keys.dash, animationSpeed, player, "SpaceDashCP"));
         player->addComponent(std::make_shared<PlayerAttackCP<sf::Keyboard::Key>>(player, "PlayerAttackCP", attackRange,
-                                                                                 targets, sf::Keyboard::LAlt));
+                                                                                 targets, keys.sword));
         const auto picture = textureOnce(keyboardPictureName, keyboardPictureFile);
-        player->addComponent(std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window));
+        player->addComponent(std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window, keys));
     } else {
         const int controller = properties.getInt("ControllerNr");
         player->addComponent(std::make_shared<MovementInputGamepadCP>(controller, player, "MovementInputCP"));

@@ -1,15 +1,106 @@
 #include "player/ControlsUI.hpp"
 
+#include "core/AssetManager.hpp"
+#include "core/KeyNames.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace {
 
 // The picture's texture is drawn at a tenth of its size.
 constexpr float pictureScale = 0.1f;
 
+const char* const fontName = "Perfect";
+const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
+
+// The sheet is drawn on a grid of 10 x 10 texture pixels (one pixel once it is shown at a tenth),
+// and the font's 8-pixel em at 80 pixels puts one font pixel on one grid cell.
+constexpr float cell = 10.f;
+constexpr unsigned int letterPixels = 80;
+// Key caps, in grid cells: where the column of caps starts and ends, how tall a cap is, the
+// space round its word, the gap between neighbouring caps, and each row's top.
+constexpr float capsLeft = 96.f;
+constexpr float capsRight = 232.f;
+constexpr float capHeight = 15.f;
+constexpr float capMinWidth = 15.f;
+constexpr float capPadding = 3.f;
+constexpr float capGap = 2.f;
+constexpr float upperMoveRowTop = 6.f;
+constexpr float lowerMoveRowTop = 22.f;
+constexpr float dashRowTop = 46.f;
+constexpr float swordRowTop = 78.f;
+// A cap seen slightly from above: a light top face over a darker front edge.
+constexpr float capFrontHeight = 2.f;
+constexpr float capBorder = 1.f;
+const sf::Color capInk(0x14, 0x0c, 0x1c);
+const sf::Color capFront(0x3a, 0x38, 0x50);
+const sf::Color capFace(0x78, 0x79, 0x92);
+const sf::Color capGloss(0xa4, 0xa8, 0xbc);
+
+struct Cap {
+    sf::Text word;
+    float width; // grid cells
+};
+
+Cap makeCap(sf::Keyboard::Key key, const sf::Font& font)
+{
+    Cap cap{sf::Text(KeyNames::label(key), font, letterPixels), 0.f};
+    cap.word.setFillColor(capInk);
+    cap.width = std::max(capMinWidth, std::ceil(cap.word.getLocalBounds().width / cell) + 2.f * capPadding);
+    return cap;
+}
+
+void fill(sf::RenderTarget& target, float left, float top, float width, float height, const sf::Color& colour,
+          const sf::Transform& transform)
+{
+    sf::RectangleShape box(sf::Vector2f(width * cell, height * cell));
+    box.setPosition(left * cell, top * cell);
+    box.setFillColor(colour);
+    target.draw(box, transform);
+}
+
+// Draws one cap with its top-left corner at (left, top) in grid cells.
+void drawCap(sf::RenderTarget& target, Cap& cap, float left, float top, const sf::Transform& transform)
+{
+    fill(target, left, top, cap.width, capHeight, capInk, transform);
+    const float inner = cap.width - 2.f * capBorder;
+    fill(target, left + capBorder, top + capBorder, inner, capHeight - 2.f * capBorder, capFront, transform);
+    fill(target, left + capBorder, top + capBorder, inner, capHeight - 2.f * capBorder - capFrontHeight, capFace,
+         transform);
+    fill(target, left + capBorder, top + capBorder, inner, capBorder, capGloss, transform);
+
+    // The word sits on whole grid cells, in the middle of the top face.
+    const sf::FloatRect bounds = cap.word.getLocalBounds();
+    const float faceHeight = capHeight - capFrontHeight;
+    const float x = left + std::floor((cap.width - bounds.width / cell) / 2.f);
+    const float y = top + std::floor((faceHeight - bounds.height / cell) / 2.f);
+    cap.word.setPosition(x * cell - bounds.left, y * cell - bounds.top);
+    target.draw(cap.word, transform);
+}
+
+// A row of caps squeezed sideways when the words are too long for the sheet.
+sf::Transform fitBetween(float width)
+{
+    sf::Transform transform;
+    const float room = capsRight - capsLeft;
+    if (width > room)
+        transform.scale(room / width, 1.f, capsLeft * cell, 0.f);
+    return transform;
+}
+
 } // namespace
 
 ControlsUI::ControlsUI(std::weak_ptr<GameObject> ownerObject, std::string name, const sf::Texture& texture,
-                       std::weak_ptr<sf::RenderWindow> target)
-    : GraphicsCP(texture, std::move(ownerObject), std::move(name)), window(std::move(target))
+                       std::weak_ptr<sf::RenderWindow> target, std::optional<KeyBindings> boundKeys)
+    : GraphicsCP(texture, std::move(ownerObject), std::move(name)), window(std::move(target)),
+      keys(std::move(boundKeys)), picture(&texture)
 {
 }
 
@@ -17,6 +108,8 @@ void ControlsUI::init()
 {
     if (window.expired())
         return;
+    if (keys)
+        composeSheet();
     sprite->setScale(pictureScale, pictureScale);
     placeInView();
 }
@@ -32,4 +125,42 @@ void ControlsUI::placeInView()
     const sf::View& view = target->getView();
     const sf::Vector2f topLeft = view.getCenter() - view.getSize() * 0.5f;
     sprite->setPosition(topLeft + margin);
+}
+
+void ControlsUI::composeSheet()
+{
+    const sf::Vector2u size = picture->getSize();
+    font = AssetManager::fontOnce(fontName, fontFile);
+    if (!font || size.x == 0 || size.y == 0)
+        return;
+    if (!sheet)
+        sheet = std::make_unique<sf::RenderTexture>();
+    if (sheet->getSize() != size && !sheet->create(size.x, size.y))
+        return;
+
+    // Copied as it is: blending the see-through panel onto an empty texture would darken it.
+    sheet->clear(sf::Color::Transparent);
+    sheet->draw(sf::Sprite(*picture), sf::RenderStates(sf::BlendNone));
+
+    // Movement: left, down and right side by side, up above down, as on a keyboard's arrows.
+    Cap up = makeCap(keys->up, *font);
+    Cap left = makeCap(keys->left, *font);
+    Cap down = makeCap(keys->down, *font);
+    Cap right = makeCap(keys->right, *font);
+    const float lowerWidth = left.width + capGap + down.width + capGap + right.width;
+    const float downLeft = capsLeft + left.width + capGap;
+    const float upLeft = std::max(capsLeft, downLeft + std::floor((down.width - up.width) / 2.f));
+    const sf::Transform moveFit = fitBetween(std::max(lowerWidth, upLeft - capsLeft + up.width));
+    drawCap(*sheet, up, upLeft, upperMoveRowTop, moveFit);
+    drawCap(*sheet, left, capsLeft, lowerMoveRowTop, moveFit);
+    drawCap(*sheet, down, downLeft, lowerMoveRowTop, moveFit);
+    drawCap(*sheet, right, downLeft + down.width + capGap, lowerMoveRowTop, moveFit);
+
+    Cap dash = makeCap(keys->dash, *font);
+    drawCap(*sheet, dash, capsLeft, dashRowTop, fitBetween(dash.width));
+    Cap sword = makeCap(keys->sword, *font);
+    drawCap(*sheet, sword, capsLeft, swordRowTop, fitBetween(sword.width));
+
+    sheet->display();
+    sprite->setTexture(sheet->getTexture(), true);
 }

@@ -1,21 +1,35 @@
 #pragma once
 
+#include "core/Settings.hpp"
 #include "objects/GraphicsCP.hpp"
 
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 
-// A picture of the controls pinned to the top-left corner of the visible area.
+#include <optional>
+
+// A picture of the controls pinned to the top-left corner of the visible area. Given the
+// keyboard player's keys, it prints them on key caps beside the sheet's action words.
 class ControlsUI : public GraphicsCP {
 public:
     ControlsUI(std::weak_ptr<GameObject> owner, std::string id, const sf::Texture& texture,
-               std::weak_ptr<sf::RenderWindow> window);
+               std::weak_ptr<sf::RenderWindow> window, std::optional<KeyBindings> keys = std::nullopt);
 
     void init() override;
     void update(float dt) override;
 
     std::weak_ptr<sf::RenderWindow> window;
     sf::Vector2f margin{10.f, 10.f};
+    // The keys printed on the sheet; none for a gamepad player, whose sheet is shown as drawn.
+    std::optional<KeyBindings> keys;
 
 private:
     void placeInView();
+    // The sheet with the key caps drawn on it, at the sheet picture's own size.
+    void composeSheet();
+
+    const sf::Texture* picture;
+    std::shared_ptr<sf::Font> font;
+    std::unique_ptr<sf::RenderTexture> sheet;
 };

@@ -12,29 +12,32 @@ namespace {
 // Diagonals are not normalised: their length is 0.75 * sqrt(2), a little over one.
 constexpr float diagonal = 0.75f;
 
+using Direction = sf::Keyboard::Key KeyBindings::*;
+
 struct KeyRow {
-    sf::Keyboard::Key first;
-    std::optional<sf::Keyboard::Key> second;
+    Direction first;
+    std::optional<Direction> second;
     std::optional<MoveDirection> facing; // empty: straight up or down keeps the stored facing
     sf::Vector2f vector;
 };
 
-// Checked in order, first match wins: opposite keys do not cancel (W+S is up, A+D is left).
+// Checked in order, first match wins: opposite keys do not cancel (up+down is up, left+right is left).
 const KeyRow keyRows[] = {
-    {sf::Keyboard::W, sf::Keyboard::D, MoveDirection::UpRight, {diagonal, -diagonal}},
-    {sf::Keyboard::D, sf::Keyboard::S, MoveDirection::DownRight, {diagonal, diagonal}},
-    {sf::Keyboard::S, sf::Keyboard::A, MoveDirection::DownLeft, {-diagonal, diagonal}},
-    {sf::Keyboard::A, sf::Keyboard::W, MoveDirection::UpLeft, {-diagonal, -diagonal}},
-    {sf::Keyboard::W, std::nullopt, std::nullopt, {0.f, -1.f}},
-    {sf::Keyboard::A, std::nullopt, MoveDirection::Left, {-1.f, 0.f}},
-    {sf::Keyboard::S, std::nullopt, std::nullopt, {0.f, 1.f}},
-    {sf::Keyboard::D, std::nullopt, MoveDirection::Right, {1.f, 0.f}},
+    {&KeyBindings::up, &KeyBindings::right, MoveDirection::UpRight, {diagonal, -diagonal}},
+    {&KeyBindings::right, &KeyBindings::down, MoveDirection::DownRight, {diagonal, diagonal}},
+    {&KeyBindings::down, &KeyBindings::left, MoveDirection::DownLeft, {-diagonal, diagonal}},
+    {&KeyBindings::left, &KeyBindings::up, MoveDirection::UpLeft, {-diagonal, -diagonal}},
+    {&KeyBindings::up, std::nullopt, std::nullopt, {0.f, -1.f}},
+    {&KeyBindings::left, std::nullopt, MoveDirection::Left, {-1.f, 0.f}},
+    {&KeyBindings::down, std::nullopt, std::nullopt, {0.f, 1.f}},
+    {&KeyBindings::right, std::nullopt, MoveDirection::Right, {1.f, 0.f}},
 };
 
 } // namespace
 
-MovementInputWASDCP::MovementInputWASDCP(std::weak_ptr<GameObject> ownerObject, std::string name)
-    : InputCP(std::move(ownerObject), std::move(name))
+MovementInputWASDCP::MovementInputWASDCP(std::weak_ptr<GameObject> ownerObject, std::string name,
+                                         const KeyBindings& boundKeys)
+    : InputCP(std::move(ownerObject), std::move(name)), keys(boundKeys)
 {
 }
 
@@ -50,7 +53,7 @@ void MovementInputWASDCP::handleInput()
 
     InputManager& input = InputManager::instance();
     for (const KeyRow& row : keyRows) {
-        if (!input.isKeyDown(row.first) || (row.second && !input.isKeyDown(*row.second)))
+        if (!input.isKeyDown(keys.*row.first) || (row.second && !input.isKeyDown(keys.**row.second)))
             continue;
         const MoveDirection direction = row.facing.value_or(facing);
         if (decisions)

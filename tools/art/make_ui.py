@@ -12,7 +12,8 @@
       in step with the boss's melee row (impact on frames 5-7); the ring sits off the frame's
       centre so that, placed where the game puts the indicator, it surrounds the boss
   Assets/UI/Keyboard.png, Assets/UI/Gamepad.png        2400x1200 control sheets (shown at 1/10:
-      drawn at 240x120 and enlarged 10x, so every stroke survives the reduction)
+      drawn at 240x120 and enlarged 10x, so every stroke survives the reduction); the keyboard
+      sheet leaves its key caps to the game, which prints the keys the player bound on them
   Assets/UI/stun.png                                   24x24 charm icon over the hero's head
 
 Run:  /usr/bin/python3 tools/art/make_ui.py [output-root]   (default: the repository's Assets/)
@@ -226,16 +227,6 @@ def gamepad_icon(crossed=False):
 PANEL = (0x14, 0x0c, 0x1c, 200)
 
 
-def keycap(cv, x, y, w, h, text):
-    """A key seen slightly from above: light top face, darker front edge."""
-    cv.a[y:y + h, x:x + w] = INK
-    cv.a[y + 1:y + h - 1, x + 1:x + w - 1] = C("st1")
-    cv.a[y + 1:y + h - 3, x + 1:x + w - 1] = C("st3")
-    cv.a[y + 1, x + 1:x + w - 1] = C("st4")
-    tw, th = text_size(text, 1)
-    put_text(cv, text, x + (w - tw) // 2, y + (h - 3 - th) // 2 + 1, 1, col=INK)
-
-
 def round_button(cv, x, y, r, text, col):
     m = cv.m_circle(x, y, r)
     cv.a[dilate(m, True) & ~m] = INK
@@ -269,21 +260,13 @@ def to_rgba_with_panel(cv):
 
 
 def keyboard_sheet():
+    """The action words on the left; the right half stays empty for the key caps, which the game
+    draws itself (src/player/ControlsUI.cpp) so that they show the keys the player bound."""
     cv = panel(240, 120)
-    gold, cream = C("gd2"), C("bn3")
-    # W A S D cluster
-    keycap(cv, 26, 6, 15, 15, "W")
-    keycap(cv, 9, 22, 15, 15, "A")
-    keycap(cv, 26, 22, 15, 15, "S")
-    keycap(cv, 43, 22, 15, 15, "D")
-    put_text(cv, "move", 96, 14, 2, col=cream, shadow=(1, 1, INK))
-    put_text(cv, "W A S D", 168, 18, 1, col=gold)
-    # space bar
-    keycap(cv, 9, 46, 76, 15, "SPACE")
-    put_text(cv, "dash", 96, 48, 2, col=cream, shadow=(1, 1, INK))
-    # left alt
-    keycap(cv, 9, 78, 50, 15, "LEFT ALT")
-    put_text(cv, "sword", 96, 80, 2, col=cream, shadow=(1, 1, INK))
+    cream = C("bn3")
+    put_text(cv, "move", 9, 14, 2, col=cream, shadow=(1, 1, INK))
+    put_text(cv, "dash", 9, 48, 2, col=cream, shadow=(1, 1, INK))
+    put_text(cv, "sword", 9, 80, 2, col=cream, shadow=(1, 1, INK))
     put_text(cv, "ESC quit", 168, 104, 1, col=C("st3"))
     return cv
 
