@@ -42,6 +42,7 @@ void InputManager::init(sf::RenderWindow& target)
         mouseButtonsHeld[button] = false;
     }
     mousePosition = {0, 0};
+    focused = true;
 }
 
 void InputManager::handleEvent(const sf::Event& event)
@@ -70,6 +71,16 @@ void InputManager::handleEvent(const sf::Event& event)
     case sf::Event::Resized:
         if (window)
             mousePosition = sf::Mouse::getPosition(*window);
+        break;
+    // Keys let go of in another window send their release there, so whatever was held when the
+    // focus left would stay held for good: a player back from alt-tab would run on by themselves.
+    case sf::Event::LostFocus:
+        focused = false;
+        clearTable(keysHeld);
+        clearTable(mouseButtonsHeld);
+        break;
+    case sf::Event::GainedFocus:
+        focused = true;
         break;
     default:
         break;
@@ -100,5 +111,6 @@ void InputManager::reset()
     mouseButtonsReleased.clear();
     mouseButtonsHeld.clear();
     mousePosition = {0, 0};
+    focused = true;
     window = nullptr;
 }

@@ -22,6 +22,8 @@ public:
     bool isMouseButtonReleased(sf::Mouse::Button button);
     bool isMouseButtonDown(sf::Mouse::Button button);
     sf::Vector2i getMousePosition() const { return mousePosition; }
+    // Whether the window has the keyboard, as its last focus event said (true until one arrives).
+    bool hasFocus() const { return focused; }
 
     // Forgets everything, including the bound window (used between tests).
     void reset();
@@ -33,6 +35,7 @@ public:
     std::map<sf::Mouse::Button, bool> mouseButtonsReleased;
     std::map<sf::Mouse::Button, bool> mouseButtonsHeld;
     sf::Vector2i mousePosition{0, 0};
+    bool focused = true;
     // The window mouse positions are measured in; without one the events' own coordinates count.
     sf::RenderWindow* window = nullptr;
 

@@ -3,6 +3,8 @@
 #include "boss/ScreenShakeCP.hpp"
 #include "core/AssetManager.hpp"
 #include "core/GameStateManager.hpp"
+#include "core/InputManager.hpp"
+#include "core/Settings.hpp"
 #include "enemies/AStarCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/LayerCP.hpp"
@@ -100,7 +102,7 @@ void GameplayState::init(sf::RenderWindow& target)
     AssetManager::loadMusic(levelMusic.name, levelMusic.path);
     music = AssetManager::getMusic(levelMusic.name);
     if (music) {
-        music->setVolume(musicVolumePercent);
+        music->setVolume(Settings::current().scaledMusic(musicVolumePercent));
         music->setLoop(true);
         music->play();
     }
@@ -128,11 +130,15 @@ void GameplayState::init(sf::RenderWindow& target)
     lost = false;
     camera = cameraAt(playerPosition, *window);
     window->setView(camera);
+
+    paused = false;
+    pausedStreams.clear();
+    pauseOverlay.load();
 }
 
 void GameplayState::update(float dt)
 {
-    if (!window)
+    if (!window || followFocus())
         return;
 
     // Dead characters leave the level, except the player and the boss, whose death ends it.
@@ -219,16 +225,56 @@ void GameplayState::draw()
 {
     for (const auto& render : sortedRenderList())
         render->draw();
+    if (paused && window)
+        pauseOverlay.drawTo(*window);
 }
 
 void GameplayState::drawTo(sf::RenderTarget& target)
 {
     for (const auto& render : sortedRenderList())
         render->drawTo(target);
+    if (paused)
+        pauseOverlay.drawTo(target);
+}
+
+bool GameplayState::followFocus()
+{
+    const bool focused = InputManager::instance().hasFocus();
+    if (!focused && !paused)
+        pause();
+    else if (focused && paused)
+        resume();
+    if (paused)
+        pauseOverlay.layout(window->getSize());
+    return paused;
+}
+
+// Every stream that is playing waits: the music and any effect cut off mid-sound.
+void GameplayState::pause()
+{
+    paused = true;
+    for (const auto& entry : AssetManager::music()) {
+        const auto& stream = entry.second;
+        if (stream && stream->getStatus() == sf::SoundSource::Playing) {
+            stream->pause();
+            pausedStreams.push_back(stream);
+        }
+    }
+}
+
+void GameplayState::resume()
+{
+    paused = false;
+    for (const auto& stream : pausedStreams)
+        if (stream->getStatus() == sf::SoundSource::Paused)
+            stream->play();
+    pausedStreams.clear();
 }
 
 void GameplayState::exit()
 {
+    paused = false;
+    pausedStreams.clear();
     if (music)
         music->stop();
     gameObjects.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GameState.hpp"
+#include "level/PauseOverlay.hpp"
 #include "level/tiled/TiledMap.hpp"
 #include "physics/Physics.hpp"
 
@@ -86,7 +87,16 @@ public:
     // The physics step each update ends with; the tests put the literal sub-step loop here to
     // check the fast step against it.
     void (*physicsStep)(float dt, const ObjectList& objects) = &stepPhysics;
+    // Set while the window has lost the focus: nothing moves, no timer runs, the sound waits.
+    bool paused = false;
+    PauseOverlay pauseOverlay;
 
 private:
+    // Pauses or resumes with the window's focus; answers whether the level is paused.
+    bool followFocus();
+    void pause();
+    void resume();
+
+    std::vector<std::shared_ptr<sf::Music>> pausedStreams;
     static const std::vector<std::shared_ptr<RenderCP>>& sortedRenderList();
 };
