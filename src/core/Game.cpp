@@ -2,6 +2,7 @@
 
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
+#include "core/Settings.hpp"
 #include "level/GameplayState.hpp"
 #include "screens/LooseState.hpp"
 #include "screens/MenuState.hpp"
@@ -37,8 +38,12 @@ Game::Game(unsigned int width, unsigned int height, const char* windowTitle)
 
 void Game::init()
 {
-    window.create(sf::VideoMode(fullscreenWidth, fullscreenHeight, bitsPerPixel), "Fullscreen Window",
-                  sf::Style::Fullscreen);
+    // A player who chose a window keeps the first one.
+    const Settings& settings = Settings::current();
+    if (settings.fullscreen)
+        window.create(sf::VideoMode(fullscreenWidth, fullscreenHeight, bitsPerPixel), "Fullscreen Window",
+                      sf::Style::Fullscreen);
+    window.setVerticalSyncEnabled(settings.vsync);
     InputManager::instance().init(window);
 
     auto& states = GameStateManager::instance();

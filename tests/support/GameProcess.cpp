@@ -47,6 +47,13 @@ GameProcess& GameProcess::screenshot(const std::string& pngPath)
     return *this;
 }
 
+GameProcess& GameProcess::settings(const std::string& iniText)
+{
+    presetSettings = iniText;
+    hasPresetSettings = true;
+    return *this;
+}
+
 GameProcess::Result GameProcess::run(int timeoutSeconds)
 {
     char pattern[] = "/tmp/quillmere_game_XXXXXX";
@@ -56,10 +63,16 @@ GameProcess::Result GameProcess::run(int timeoutSeconds)
     const auto rc = scratch / "rc.txt";
     const auto alive = scratch / "alive.txt";
     const auto script = scratch / "play.sh";
+    const auto config = scratch / "config";
+    const auto settingsFile = config / "quillmere" / "settings.ini";
+    if (hasPresetSettings) {
+        std::filesystem::create_directories(settingsFile.parent_path());
+        std::ofstream(settingsFile) << presetSettings;
+    }
 
     std::ofstream play(script);
     play << "cd " << quoted(workingDirectory) << "\n"
-         << quoted(QUILLMERE_GAME_EXE) << " > " << quoted(out) << " 2> " << quoted(err) << " &\n"
+         << "XDG_CONFIG_HOME=" << quoted(config.string()) << " " << quoted(QUILLMERE_GAME_EXE) << " > " << quoted(out) << " 2> " << quoted(err) << " &\n"
          << "pid=$!\n"
          // The title shows the frame rate once frames run, that is once the full-screen window is up.
          << "wid=$(xdotool search --sync --name 'QUILLMERE - ' | head -n1)\n"
@@ -84,6 +97,7 @@ GameProcess::Result GameProcess::run(int timeoutSeconds)
     result.aliveAtEscape = readText(alive) == "alive\n";
     result.out = readText(out);
     result.err = readText(err);
+    result.settingsFile = readText(settingsFile);
     std::filesystem::remove_all(scratch);
     return result;
 }

@@ -4,7 +4,9 @@
 #include <vector>
 
 // Runs the real game executable on a display of its own (a private Xvfb server), plays a
-// short script of mouse clicks, key presses and screenshots on it, then presses Escape.
+// short script of mouse clicks, key presses and screenshots on it, then presses Escape. The
+// game's configuration folder (XDG_CONFIG_HOME) is a scratch folder of the run's own, never
+// the user's.
 class GameProcess {
 public:
     struct Result {
@@ -12,6 +14,7 @@ public:
         bool aliveAtEscape = false; // the game was still running when Escape was pressed
         std::string out;            // what it printed on standard output
         std::string err;            // and on standard error
+        std::string settingsFile;   // the settings file as the game left it; empty if there was none
     };
 
     explicit GameProcess(std::string workingDirectory);
@@ -20,10 +23,14 @@ public:
     GameProcess& click(int x, int y);
     GameProcess& key(const std::string& keyName);
     GameProcess& screenshot(const std::string& pngPath);
+    // A settings file that is in place before the game starts.
+    GameProcess& settings(const std::string& iniText);
 
     Result run(int timeoutSeconds = 90);
 
 private:
     std::string workingDirectory;
     std::vector<std::string> steps;
+    std::string presetSettings;
+    bool hasPresetSettings = false;
 };
