@@ -16,14 +16,18 @@ namespace {
 
 // The picture's texture is drawn at a tenth of its size.
 constexpr float pictureScale = 0.1f;
+// The picture is drawn on a grid of 10 x 10 pixels, one pixel each once it is shown at a tenth.
+constexpr unsigned int pictureCell = 10;
 
 const char* const fontName = "Perfect";
 const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
 
-// The sheet is drawn on a grid of 10 x 10 texture pixels (one pixel once it is shown at a tenth),
-// and the font's 8-pixel em at 80 pixels puts one font pixel on one grid cell.
-constexpr float cell = 10.f;
-constexpr unsigned int letterPixels = 80;
+// The sheet with the caps is composed at two texels per grid cell: a fifth of the picture's
+// size, which keeps every cell whole and costs little to draw when a level starts. The font's
+// 8-pixel em at 16 pixels puts one font pixel on one grid cell.
+constexpr unsigned int cellTexels = 2;
+constexpr float cell = static_cast<float>(cellTexels);
+constexpr unsigned int letterPixels = 16;
 // Key caps, in grid cells: where the column of caps starts and ends, how tall a cap is, the
 // space round its word, the gap between neighbouring caps, and each row's top.
 constexpr float capsLeft = 96.f;
@@ -108,9 +112,10 @@ void ControlsUI::init()
 {
     if (window.expired())
         return;
+    composedScale = pictureScale;
     if (keys)
         composeSheet();
-    sprite->setScale(pictureScale, pictureScale);
+    sprite->setScale(composedScale, composedScale);
     placeInView();
 }
 
@@ -129,7 +134,7 @@ void ControlsUI::placeInView()
 
 void ControlsUI::composeSheet()
 {
-    const sf::Vector2u size = picture->getSize();
+    const sf::Vector2u size = picture->getSize() / pictureCell * cellTexels;
     font = AssetManager::fontOnce(fontName, fontFile);
     if (!font || size.x == 0 || size.y == 0)
         return;
@@ -140,7 +145,10 @@ void ControlsUI::composeSheet()
 
     // Copied as it is: blending the see-through panel onto an empty texture would darken it.
     sheet->clear(sf::Color::Transparent);
-    sheet->draw(sf::Sprite(*picture), sf::RenderStates(sf::BlendNone));
+    sf::Sprite bare(*picture);
+    const float reduction = static_cast<float>(cellTexels) / static_cast<float>(pictureCell);
+    bare.setScale(reduction, reduction);
+    sheet->draw(bare, sf::RenderStates(sf::BlendNone));
 
     // Movement: left, down and right side by side, up above down, as on a keyboard's arrows.
     Cap up = makeCap(keys->up, *font);
@@ -163,4 +171,5 @@ void ControlsUI::composeSheet()
 
     sheet->display();
     sprite->setTexture(sheet->getTexture(), true);
+    composedScale = pictureScale * static_cast<float>(pictureCell) / static_cast<float>(cellTexels);
 }

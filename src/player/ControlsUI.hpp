@@ -26,10 +26,11 @@ public:
 
 private:
     void placeInView();
-    // The sheet with the key caps drawn on it, at the sheet picture's own size.
+    // The sheet with the key caps drawn on it; shown at the size the bare picture would have.
     void composeSheet();
 
     const sf::Texture* picture;
     std::shared_ptr<sf::Font> font;
     std::unique_ptr<sf::RenderTexture> sheet;
+    float composedScale = 0.f;
 };

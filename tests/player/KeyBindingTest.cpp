@@ -11,6 +11,7 @@
 #include "player/StatsCP.hpp"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 
 #include <gtest/gtest.h>
 
@@ -109,8 +110,11 @@ TEST(KeyBinding, ReboundMovementAndDashKeysDriveThePlayerAndTheOldOnesDoNot)
 
 TEST(KeyBinding, ControlsSheetPrintsTheBoundKeys)
 {
-    // The sheet's key caps for the default keys and for the rebound ones differ where the words
-    // differ, and the sheet keeps its size and its place on screen.
+    // The sheet is drawn on a grid of 240 x 120 cells, a cell being 10 x 10 pixels of the bare
+    // picture; it is shown one world pixel a cell, in the same place whatever the keys.
+    sf::Image bare;
+    ASSERT_TRUE(bare.loadFromFile("Assets/UI/Keyboard.png"));
+    const sf::Vector2u cells = bare.getSize() / 10u;
     sf::Image sheets[2];
     for (int i = 0; i < 2; ++i) {
         if (i == 1)
@@ -119,33 +123,34 @@ TEST(KeyBinding, ControlsSheetPrintsTheBoundKeys)
         const auto controls = level.find("Player")->getComponent<ControlsUI>();
         ASSERT_TRUE(controls->keys);
         EXPECT_EQ(*controls->keys, Settings::current().keys);
-        const sf::Texture* texture = controls->getSprite()->getTexture();
-        ASSERT_NE(texture, nullptr);
-        EXPECT_EQ(texture->getSize(), sf::Vector2u(2400, 1200));
-        EXPECT_EQ(controls->getSprite()->getScale(), sf::Vector2f(0.1f, 0.1f));
-        sheets[i] = texture->copyToImage();
+        const sf::Sprite& sprite = *controls->getSprite();
+        ASSERT_NE(sprite.getTexture(), nullptr);
+        EXPECT_EQ(sprite.getGlobalBounds().width, static_cast<float>(cells.x));
+        EXPECT_EQ(sprite.getGlobalBounds().height, static_cast<float>(cells.y));
+        sheets[i] = sprite.getTexture()->copyToImage();
     }
-    // Grid cells 96 to 232 across hold the caps; the sword cap's row starts 78 cells down.
-    const auto differs = [&](unsigned int top, unsigned int bottom) {
+    const sf::Vector2u texelsPerCell(sheets[0].getSize().x / cells.x, sheets[0].getSize().y / cells.y);
+    const auto cellOf = [&](const sf::Image& sheet, unsigned int x, unsigned int y) {
+        return sheet.getPixel(x * texelsPerCell.x + texelsPerCell.x / 2, y * texelsPerCell.y + texelsPerCell.y / 2);
+    };
+    const auto bareCell = [&](unsigned int x, unsigned int y) { return bare.getPixel(x * 10 + 5, y * 10 + 5); };
+
+    // Cells 96 to 232 across hold the caps: the move rows from 6 to 37 down, the sword row from 78.
+    const auto differences = [&](unsigned int top, unsigned int bottom, auto&& other) {
         int changed = 0;
-        for (unsigned int x = 960; x < 2320; x += 5)
-            for (unsigned int y = top * 10; y < bottom * 10; y += 5)
-                changed += sheets[0].getPixel(x, y) != sheets[1].getPixel(x, y);
+        for (unsigned int x = 96; x < 232; ++x)
+            for (unsigned int y = top; y < bottom; ++y)
+                changed += cellOf(sheets[0], x, y) != other(x, y);
         return changed;
     };
-    EXPECT_GT(differs(6, 37), 100);  // W A S D against the arrows
-    EXPECT_GT(differs(78, 93), 100); // LEFT ALT against K
-    // Caps are drawn where the sheet has none: the default sheet's sword row is not the bare picture.
-    sf::Image bare;
-    ASSERT_TRUE(bare.loadFromFile("Assets/UI/Keyboard.png"));
-    int capPixels = 0;
-    for (unsigned int x = 960; x < 2320; x += 5)
-        for (unsigned int y = 780; y < 930; y += 5)
-            capPixels += sheets[0].getPixel(x, y) != bare.getPixel(x, y);
-    EXPECT_GT(capPixels, 100);
-    // Elsewhere the sheet is the picture to the pixel, its see-through panel included.
-    for (const sf::Vector2u& point : {sf::Vector2u(500, 1050), sf::Vector2u(2000, 500), sf::Vector2u(100, 700)})
-        EXPECT_EQ(sheets[0].getPixel(point.x, point.y).toInteger(), bare.getPixel(point.x, point.y).toInteger());
+    const auto rebound = [&](unsigned int x, unsigned int y) { return cellOf(sheets[1], x, y); };
+    EXPECT_GT(differences(6, 37, rebound), 50);  // W A S D against the arrows
+    EXPECT_GT(differences(78, 93, rebound), 50); // LEFT ALT against K
+    EXPECT_GT(differences(78, 93, bareCell), 200); // the bare picture has no caps
+
+    // Elsewhere the sheet is the picture, cell for cell, its see-through panel included.
+    for (const sf::Vector2u& point : {sf::Vector2u(50, 105), sf::Vector2u(200, 50), sf::Vector2u(10, 70)})
+        EXPECT_EQ(cellOf(sheets[0], point.x, point.y).toInteger(), bareCell(point.x, point.y).toInteger());
 }
 
 TEST(KeyBinding, GamepadPlayerSeesThePadSheetAsDrawn)

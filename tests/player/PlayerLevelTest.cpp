@@ -2,6 +2,7 @@
 // 200, animation speed 10, sword range 1000, and a trigger wall from x = 480 to 512.
 #include "support/LevelHarness.hpp"
 
+#include "core/AssetManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/SpriteRenderCP.hpp"
 #include "objects/TransformationCP.hpp"
@@ -570,7 +571,10 @@ TEST(PlayerLevel, HudPiecesFollowThePlayerAndTheView)
     const sf::View& view = level.window.getView();
     const auto controls = player.object->getComponent<ControlsUI>()->getSprite();
     EXPECT_EQ(controls->getPosition(), view.getCenter() - view.getSize() * 0.5f + sf::Vector2f(10.f, 10.f));
-    EXPECT_EQ(controls->getScale(), sf::Vector2f(0.1f, 0.1f));
+    // At one tenth of the sheet picture's size, whatever texture the keys were printed on.
+    const sf::Vector2u picture = AssetManager::getLoadedTexture("keyboardControls").getSize();
+    EXPECT_EQ(controls->getGlobalBounds().width, picture.x * 0.1f);
+    EXPECT_EQ(controls->getGlobalBounds().height, picture.y * 0.1f);
 }
 
 TEST(PlayerLevelGamepad, StickPicksTheFirstMatchingRow)
