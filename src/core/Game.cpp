@@ -1,6 +1,7 @@
 #include "core/Game.hpp"
 
 #include "core/GameStateManager.hpp"
+#include "core/InputTape.hpp"
 #include "core/InputManager.hpp"
 #include "core/Settings.hpp"
 #include "level/GameplayState.hpp"
@@ -59,24 +60,49 @@ void Game::init()
 void Game::run()
 {
     init();
-    while (window.isOpen())
-        frame(frameClock.restart().asSeconds());
+    if (tape)
+        tape->start(window);
+    while (window.isOpen()) {
+        float dt = frameClock.restart().asSeconds();
+        if (tape) {
+            const std::optional<float> taped = tape->frameTime(dt);
+            if (!taped) {
+                window.close();
+                break;
+            }
+            dt = *taped;
+        }
+        frame(dt);
+    }
+    if (tape)
+        tape->finish();
 }
 
 void Game::frame(float dt)
 {
     sf::Event event;
-    while (window.pollEvent(event)) {
-        if (event.type == sf::Event::Closed ||
-            (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape))
-            window.close();
-        InputManager::instance().handleEvent(event);
-    }
+    while (window.pollEvent(event))
+        if (!tape || tape->admits(event, window))
+            handleEvent(event);
+    if (tape)
+        tape->deliver([this](const sf::Event& taped) { handleEvent(taped); });
     update(dt);
+    if (frameObserver)
+        frameObserver(dt);
     window.clear(clearColor);
     if (auto current = GameStateManager::instance().getCurrent())
         current->draw();
     window.display();
+}
+
+void Game::handleEvent(const sf::Event& event)
+{
+    if (event.type == sf::Event::Closed ||
+        (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape))
+        window.close();
+    InputManager::instance().handleEvent(event);
+    if (tape)
+        tape->handled(event);
 }
 
 void Game::update(float dt)

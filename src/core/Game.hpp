@@ -4,6 +4,11 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Clock.hpp>
 
+#include <functional>
+#include <memory>
+
+class InputTape;
+
 // Owns the window and drives the frame loop: events, update, clear, draw, present.
 class Game {
 public:
@@ -16,6 +21,11 @@ public:
 
     // One frame of the loop, without the frame clock (tests drive it with a fixed dt).
     void frame(float dt);
+
+    // Records or replays the run (set before run()); without a tape the window alone drives it.
+    void setTape(std::shared_ptr<InputTape> inputTape) { tape = std::move(inputTape); }
+    // Called after every frame's update with that frame's time (the run's report watches here).
+    void setFrameObserver(std::function<void(float dt)> observer) { frameObserver = std::move(observer); }
 
     sf::RenderWindow& getWindow() { return window; }
     int getFinishedStates() const { return finishedStates; }
@@ -31,4 +41,8 @@ private:
     sf::Clock fpsClock;
     sf::RenderWindow window;
     int finishedStates = 0;
+    std::shared_ptr<InputTape> tape;
+    std::function<void(float)> frameObserver;
+
+    void handleEvent(const sf::Event& event);
 };

@@ -65,12 +65,8 @@ void InputManager::handleEvent(const sf::Event& event)
         mouseButtonsHeld[event.mouseButton.button] = false;
         break;
     case sf::Event::MouseMoved:
-        mousePosition = window ? sf::Mouse::getPosition(*window)
-                               : sf::Vector2i(event.mouseMove.x, event.mouseMove.y);
-        break;
     case sf::Event::Resized:
-        if (window)
-            mousePosition = sf::Mouse::getPosition(*window);
+        readPointer(event, mousePosition);
         break;
     // Keys let go of in another window send their release there, so whatever was held when the
     // focus left would stay held for good: a player back from alt-tab would run on by themselves.
@@ -85,6 +81,16 @@ void InputManager::handleEvent(const sf::Event& event)
     default:
         break;
     }
+}
+
+void InputManager::readPointer(const sf::Event& event, sf::Vector2i& position) const
+{
+    if (pointerReader)
+        position = pointerReader(event);
+    else if (window)
+        position = sf::Mouse::getPosition(*window);
+    else if (event.type == sf::Event::MouseMoved)
+        position = {event.mouseMove.x, event.mouseMove.y};
 }
 
 void InputManager::resetFrame()
@@ -113,4 +119,5 @@ void InputManager::reset()
     mousePosition = {0, 0};
     focused = true;
     window = nullptr;
+    pointerReader = nullptr;
 }

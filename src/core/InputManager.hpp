@@ -3,6 +3,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <functional>
 #include <map>
 
 // Keyboard and mouse state for one frame: what went down, what came up, what is held.
@@ -25,7 +26,12 @@ public:
     // Whether the window has the keyboard, as its last focus event said (true until one arrives).
     bool hasFocus() const { return focused; }
 
-    // Forgets everything, including the bound window (used between tests).
+    // Where a mouse move or a resize finds the pointer. By default that is the real mouse over the
+    // bound window; a replay installs the positions its recording kept. Empty restores the default.
+    using PointerReader = std::function<sf::Vector2i(const sf::Event&)>;
+    void setPointerReader(PointerReader reader) { pointerReader = std::move(reader); }
+
+    // Forgets everything, including the bound window and the pointer reader (used between tests).
     void reset();
 
     std::map<sf::Keyboard::Key, bool> keysPressed;
@@ -41,4 +47,8 @@ public:
 
 private:
     InputManager() = default;
+    // Updates `position` from a move or resize event; a resize without a window leaves it alone.
+    void readPointer(const sf::Event& event, sf::Vector2i& position) const;
+
+    PointerReader pointerReader;
 };

@@ -42,3 +42,5 @@ void Joystick::setBackend(std::shared_ptr<JoystickBackend> backend)
 {
     backendSlot() = backend ? std::move(backend) : std::make_shared<DeviceJoystick>();
 }
+
+std::shared_ptr<JoystickBackend> Joystick::backend() { return backendSlot(); }

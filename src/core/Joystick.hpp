@@ -14,4 +14,6 @@ public:
 
     // Installs a backend; an empty pointer restores the real devices.
     static void setBackend(std::shared_ptr<JoystickBackend> backend);
+    // The backend reads go to now (the real devices unless one was installed).
+    static std::shared_ptr<JoystickBackend> backend();
 };

@@ -60,3 +60,23 @@ TEST_F(InputManagerTest, MouseClickCountsOnReleaseFrameOnly)
     EXPECT_FALSE(input.isMouseButtonReleased(sf::Mouse::Left));
     EXPECT_EQ(input.getMousePosition(), sf::Vector2i(300, 200));
 }
+
+TEST_F(InputManagerTest, APointerReaderDecidesWhereMovesAndResizesFindThePointer)
+{
+    // A replay gives back the positions a recording kept, whatever the event or the real mouse say.
+    sf::Vector2i kept(17, 23);
+    input.setPointerReader([&kept](const sf::Event&) { return kept; });
+    input.handleEvent(events::mouseMoved(300, 200));
+    EXPECT_EQ(input.getMousePosition(), sf::Vector2i(17, 23));
+    kept = {5, 6};
+    sf::Event resize{};
+    resize.type = sf::Event::Resized;
+    input.handleEvent(resize);
+    EXPECT_EQ(input.getMousePosition(), sf::Vector2i(5, 6));
+
+    input.setPointerReader(nullptr);
+    input.handleEvent(events::mouseMoved(300, 200));
+    EXPECT_EQ(input.getMousePosition(), sf::Vector2i(300, 200));
+    input.handleEvent(resize);
+    EXPECT_EQ(input.getMousePosition(), sf::Vector2i(300, 200)) << "without a window a resize moves nothing";
+}

@@ -1,5 +1,6 @@
 #include "support/GameSession.hpp"
 #include "support/PlayerBot.hpp"
+#include "support/ScriptedRecordings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,19 @@ TEST(BotLose, PlayerWhoDoesNotDefendThemselvesReachesTheDefeatScreen)
     struct Case {
         const char* name;
         std::optional<PlayerBot::Options> bot; // none: no key is ever pressed
+        const char* recording;
     };
     PlayerBot::Options walkIntoBoss;
     walkIntoBoss.dash = false;
     walkIntoBoss.fight = false;
     walkIntoBoss.pushIntoBoss = true;
     const Case cases[] = {
-        {"stands still at the start", std::nullopt},
-        {"walks straight into the boss without dashing", walkIntoBoss},
+        {"stands still at the start", std::nullopt, scripted::botLoseStandingStill},
+        {"walks straight into the boss without dashing", walkIntoBoss, scripted::botLoseWalkingIntoBoss},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameSession game;
+        GameSession game(c.recording);
         game.frame();
         game.clickStart();
         game.frame();

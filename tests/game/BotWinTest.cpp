@@ -1,5 +1,6 @@
 #include "support/GameSession.hpp"
 #include "support/PlayerBot.hpp"
+#include "support/ScriptedRecordings.hpp"
 
 #include "boss/BossAttackCP.hpp"
 #include "boss/MeleeBA.hpp"
@@ -56,7 +57,7 @@ struct BlowWatch {
 
 TEST(BotWin, ScriptedPlayerBeatsTheShippedLevelFromTheTitleMenu)
 {
-    GameSession game;
+    GameSession game(scripted::botWin);
     game.frame();
     ASSERT_EQ(game.currentScreen(), "Menu");
     game.clickStart();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace {
 
@@ -17,9 +18,31 @@ std::string readText(const std::filesystem::path& path)
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
+std::filesystem::path settingsIn(const std::filesystem::path& config) { return config / "quillmere" / "settings.ini"; }
+
+std::filesystem::path scratchFolder()
+{
+    char pattern[] = "/tmp/quillmere_game_XXXXXX";
+    return mkdtemp(pattern);
+}
+
 } // namespace
 
 GameProcess::GameProcess(std::string folder) : workingDirectory(std::move(folder)) {}
+
+GameProcess& GameProcess::arguments(const std::vector<std::string>& words)
+{
+    commandLine = words;
+    return *this;
+}
+
+std::string GameProcess::invocation() const
+{
+    std::string command = quoted(QUILLMERE_GAME_EXE);
+    for (const auto& word : commandLine)
+        command += " " + quoted(word);
+    return command;
+}
 
 GameProcess& GameProcess::wait(double seconds)
 {
@@ -41,6 +64,14 @@ GameProcess& GameProcess::key(const std::string& keyName)
     return *this;
 }
 
+GameProcess& GameProcess::hold(const std::string& keyName, double seconds)
+{
+    steps.push_back("xdotool keydown " + keyName);
+    wait(seconds);
+    steps.push_back("xdotool keyup " + keyName);
+    return *this;
+}
+
 GameProcess& GameProcess::screenshot(const std::string& pngPath)
 {
     steps.push_back("import -window root " + quoted(pngPath));
@@ -54,25 +85,51 @@ GameProcess& GameProcess::settings(const std::string& iniText)
     return *this;
 }
 
+std::filesystem::path GameProcess::prepareConfig(const std::filesystem::path& scratch) const
+{
+    const auto config = scratch / "config";
+    if (hasPresetSettings) {
+        std::filesystem::create_directories(settingsIn(config).parent_path());
+        std::ofstream(settingsIn(config)) << presetSettings;
+    }
+    return config;
+}
+
+GameProcess::Result GameProcess::runAlone(int timeoutSeconds) const
+{
+    const std::filesystem::path scratch = scratchFolder();
+    const auto out = scratch / "out.txt";
+    const auto err = scratch / "err.txt";
+    const auto config = prepareConfig(scratch);
+    const std::string command = "cd " + quoted(workingDirectory) + " && ALSOFT_DRIVERS=null XDG_CONFIG_HOME=" +
+                                quoted(config.string()) + " timeout " + std::to_string(timeoutSeconds) + " " +
+                                invocation() + " > " + quoted(out) + " 2> " + quoted(err) + " < /dev/null";
+    const int status = std::system(command.c_str());
+
+    Result result;
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readText(out);
+    result.err = readText(err);
+    result.settingsFile = readText(settingsIn(config));
+    std::filesystem::remove_all(scratch);
+    return result;
+}
+
 GameProcess::Result GameProcess::run(int timeoutSeconds)
 {
-    char pattern[] = "/tmp/quillmere_game_XXXXXX";
-    const std::filesystem::path scratch = mkdtemp(pattern);
+    const std::filesystem::path scratch = scratchFolder();
     const auto out = scratch / "out.txt";
     const auto err = scratch / "err.txt";
     const auto rc = scratch / "rc.txt";
     const auto alive = scratch / "alive.txt";
     const auto script = scratch / "play.sh";
-    const auto config = scratch / "config";
-    const auto settingsFile = config / "quillmere" / "settings.ini";
-    if (hasPresetSettings) {
-        std::filesystem::create_directories(settingsFile.parent_path());
-        std::ofstream(settingsFile) << presetSettings;
-    }
+    const auto config = prepareConfig(scratch);
+    const auto settingsFile = settingsIn(config);
 
     std::ofstream play(script);
     play << "cd " << quoted(workingDirectory) << "\n"
-         << "XDG_CONFIG_HOME=" << quoted(config.string()) << " " << quoted(QUILLMERE_GAME_EXE) << " > " << quoted(out) << " 2> " << quoted(err) << " &\n"
+         << "XDG_CONFIG_HOME=" << quoted(config.string()) << " " << invocation() << " > " << quoted(out) << " 2> "
+         << quoted(err) << " &\n"
          << "pid=$!\n"
          // The title shows the frame rate once frames run, that is once the full-screen window is up.
          << "wid=$(xdotool search --sync --name 'QUILLMERE - ' | head -n1)\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,17 +20,31 @@ public:
 
     explicit GameProcess(std::string workingDirectory);
 
+    // The game's command line.
+    GameProcess& arguments(const std::vector<std::string>& commandLine);
+
     GameProcess& wait(double seconds);
     GameProcess& click(int x, int y);
     GameProcess& key(const std::string& keyName);
+    // Holds a key down for a while (xdotool's key names: "d", "space", "Alt_L").
+    GameProcess& hold(const std::string& keyName, double seconds);
     GameProcess& screenshot(const std::string& pngPath);
     // A settings file that is in place before the game starts.
     GameProcess& settings(const std::string& iniText);
 
     Result run(int timeoutSeconds = 90);
 
+    // Runs the game on the display the test itself has, with no one at the keyboard, and waits
+    // for it to end by itself (aliveAtEscape stays false).
+    Result runAlone(int timeoutSeconds = 600) const;
+
 private:
+    std::string invocation() const;
+    // The run's configuration folder under `scratch`, with the preset settings file in place.
+    std::filesystem::path prepareConfig(const std::filesystem::path& scratch) const;
+
     std::string workingDirectory;
+    std::vector<std::string> commandLine;
     std::vector<std::string> steps;
     std::string presetSettings;
     bool hasPresetSettings = false;

@@ -2,6 +2,7 @@
 
 #include "Events.hpp"
 #include "core/AssetManager.hpp"
+#include "core/FrozenJoystick.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
@@ -14,6 +15,8 @@
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Texture.hpp>
+
+#include <filesystem>
 
 namespace {
 
@@ -28,9 +31,14 @@ const sf::Color clearColor(50, 50, 50, 255);
 
 } // namespace
 
-GameSession::GameSession()
+GameSession::GameSession(const std::string& recordingName)
     : window(sf::VideoMode(windowWidth, windowHeight), "QUILLMERE session"), gameplay(std::make_shared<GameplayState>())
 {
+    if (!recordingName.empty()) {
+        std::filesystem::create_directories(recordingFolder());
+        recordingPath = recordingFolder() + "/" + recordingName;
+        recorder = std::make_unique<RecordingWriter>(recordingPath + ".qrec", QUILLMERE_VERSION, 0);
+    }
     InputManager::instance().init(window);
     auto& screens = GameStateManager::instance();
     screens.useGamepad = false;
@@ -43,6 +51,10 @@ GameSession::GameSession()
 
 GameSession::~GameSession()
 {
+    if (recorder) {
+        recorder->finish();
+        report.writeFile(recordingPath + ".report.json");
+    }
     if (auto current = GameStateManager::instance().getCurrent())
         current->exit();
     InputManager::instance().reset();
@@ -70,12 +82,22 @@ void GameSession::frame(bool draw)
     sf::Event ignored;
     while (window.pollEvent(ignored)) {
     }
-    for (const sf::Event& event : pending)
+    if (recorder)
+        recorder->frame(frameSeconds);
+    for (const sf::Event& event : pending) {
         InputManager::instance().handleEvent(event);
+        if (recorder)
+            recorder->event({event, InputManager::instance().mousePosition});
+    }
     pending.clear();
+    if (recorder)
+        for (unsigned int joystick = 0; joystick < sf::Joystick::Count; ++joystick)
+            recorder->pad(FrozenJoystick::sample(*Joystick::backend(), joystick));
     if (auto current = GameStateManager::instance().getCurrent())
         current->update(frameSeconds);
     InputManager::instance().resetFrame();
+    if (recorder)
+        report.observe(frameSeconds);
     ++frameCount;
     if (draw || drawEveryFrame) {
         drawCurrent();
@@ -100,6 +122,8 @@ sf::Image GameSession::screenshot()
     window.display();
     return capture.copyToImage();
 }
+
+std::string GameSession::recordingFolder() { return QUILLMERE_RECORDING_DIR; }
 
 std::string GameSession::currentScreen() const
 {

@@ -4,6 +4,9 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include "core/RecordingWriter.hpp"
+#include "level/RunReport.hpp"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +19,15 @@ class GameplayState;
 // manager's resetFrame, and a draw when asked. The input manager is bound to no window, so mouse
 // events carry their own coordinates. The screens play with Settings::current(). The destructor
 // brings the process-wide services (the settings among them) back to a clean state.
+//
+// A session given a name records itself as it plays, the way `quillmere --record` would, into
+// <name>.qrec in the recordings folder, and leaves its report beside it (<name>.report.json) when
+// it ends: the replay test plays each recording in the real game and compares the reports.
 class GameSession {
 public:
     static constexpr float frameSeconds = 1.f / 60.f;
 
-    GameSession();
+    explicit GameSession(const std::string& recordingName = "");
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -39,6 +46,9 @@ public:
     std::string currentScreen() const;
     GameplayState& level() { return *gameplay; }
 
+    // Where named sessions leave their recordings and reports.
+    static std::string recordingFolder();
+
     long long frames() const { return frameCount; }
     double simulatedSeconds() const { return static_cast<double>(frameCount) * frameSeconds; }
 
@@ -51,4 +61,7 @@ private:
     std::shared_ptr<GameplayState> gameplay;
     std::vector<sf::Event> pending;
     long long frameCount = 0;
+    std::string recordingPath;
+    std::unique_ptr<RecordingWriter> recorder;
+    RunReport report;
 };

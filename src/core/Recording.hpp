@@ -1,0 +1,80 @@
+#pragma once
+
+#include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Joystick.hpp>
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+// One gamepad as the game saw it during a frame.
+struct PadState {
+    unsigned int joystick = 0;
+    bool connected = false;
+    std::uint32_t buttons = 0; // bit n: button n held
+    std::array<float, sf::Joystick::AxisCount> axes{};
+
+    bool operator==(const PadState& other) const;
+    bool operator!=(const PadState& other) const { return !(*this == other); }
+};
+
+// A window event the game acted on, with the pointer position the input manager read for it
+// (moves and resizes read the pointer rather than trusting the event).
+struct RecordedEvent {
+    sf::Event event{};
+    sf::Vector2i pointer{0, 0};
+};
+
+// One pass of the frame loop: the raw frame time, the events, and the gamepads that changed.
+struct RecordedFrame {
+    float seconds = 0.f;
+    std::vector<RecordedEvent> events;
+    std::vector<PadState> padChanges;
+};
+
+// A whole recorded run, and the text form it is kept in (documented in the README):
+//
+//   QUILLMERE-RECORDING 1          format line
+//   game 1.0.0                     the game's version
+//   seed 0                         the seed of the game's chance
+//   f 0.016666668                  a frame and its raw frame time in seconds
+//   key+ 22 0                      events of that frame ...
+//   pad 0 1 00000001 0 0 0 0 0 0 0 0
+//   end 1234 0123456789abcdef      frame count and FNV-1a 64 checksum of everything above
+struct Recording {
+    static constexpr int formatVersion = 1;
+    static constexpr const char* magic = "QUILLMERE-RECORDING";
+
+    std::string gameVersion;
+    std::uint64_t seed = 0;
+    std::vector<RecordedFrame> frames;
+
+    // Whether the game keeps this kind of event in a recording (joystick, touch and sensor
+    // events are left out: the gamepad is kept as state, the others are never acted on).
+    static bool keeps(const sf::Event& event);
+
+    // The lines of the text form, each ending in '\n'.
+    static std::string headerText(const std::string& gameVersion, std::uint64_t seed);
+    static std::string frameLine(float seconds);
+    static std::string eventLine(const RecordedEvent& event);
+    static std::string padLine(const PadState& pad);
+    static std::string endLine(std::uint64_t frameCount, std::uint64_t checksum);
+
+    // FNV-1a 64 of `text`, continued from `hash`.
+    static std::uint64_t checksum(const std::string& text, std::uint64_t hash = checksumStart);
+    static constexpr std::uint64_t checksumStart = 14695981039346656037ull;
+
+    struct ReadResult;
+    // Reads a recording; anything that is not a whole, intact recording gives an error.
+    static ReadResult read(std::istream& in);
+    static ReadResult readFile(const std::string& path);
+};
+
+struct Recording::ReadResult {
+    bool ok = false;
+    std::string error; // one line, when !ok
+    Recording recording;
+};

@@ -1,0 +1,47 @@
+#include "core/TapeRecorder.hpp"
+
+#include "core/InputManager.hpp"
+#include "core/Joystick.hpp"
+
+TapeRecorder::TapeRecorder(const std::string& path, const std::string& gameVersion, std::uint64_t seed)
+    : writer(path, gameVersion, seed)
+{
+}
+
+void TapeRecorder::start(sf::RenderWindow&)
+{
+    live = Joystick::backend();
+    frozen = std::make_shared<FrozenJoystick>();
+    Joystick::setBackend(frozen);
+}
+
+std::optional<float> TapeRecorder::frameTime(float measured)
+{
+    writer.frame(measured);
+    return measured;
+}
+
+void TapeRecorder::handled(const sf::Event& event)
+{
+    // The input manager has just read the pointer for this event, if it needed it.
+    writer.event({event, InputManager::instance().mousePosition});
+}
+
+void TapeRecorder::deliver(const std::function<void(const sf::Event&)>&)
+{
+    if (!live)
+        return;
+    live->update();
+    for (unsigned int joystick = 0; joystick < sf::Joystick::Count; ++joystick) {
+        const PadState pad = FrozenJoystick::sample(*live, joystick);
+        frozen->set(pad);
+        writer.pad(pad);
+    }
+}
+
+void TapeRecorder::finish()
+{
+    writer.finish();
+    if (live)
+        Joystick::setBackend(live);
+}

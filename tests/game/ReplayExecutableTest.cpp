@@ -1,0 +1,167 @@
+#include "support/BadRecordings.hpp"
+#include "support/GameProcess.hpp"
+#include "support/ReplayRun.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int badInputStatus = 2;
+
+fs::path scratch(const std::string& name)
+{
+    const fs::path folder = fs::temp_directory_path() / "quillmere_replay_tests";
+    fs::create_directories(folder);
+    return folder / name;
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+long lineCount(const std::string& text) { return static_cast<long>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(ReplayExecutable, AFileThatIsNotAWholeRecordingIsOneLineAndStatusTwo)
+{
+    const fs::path path = scratch("bad.qrec");
+    for (const auto& c : badRecordings::all()) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, c.bytes);
+        const GameProcess::Result run =
+            GameProcess(QUILLMERE_SOURCE_DIR).arguments({"--replay", path.string()}).runAlone(60);
+        EXPECT_EQ(run.exitStatus, badInputStatus);
+        EXPECT_EQ(lineCount(run.err), 1) << run.err;
+        EXPECT_NE(run.err.find(path.string()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.explanation), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << "no window may open for a bad recording";
+    }
+    const GameProcess::Result missing =
+        GameProcess(QUILLMERE_SOURCE_DIR).arguments({"--replay", scratch("never_written.qrec").string()}).runAlone(60);
+    EXPECT_EQ(missing.exitStatus, badInputStatus);
+    EXPECT_EQ(lineCount(missing.err), 1) << missing.err;
+}
+
+TEST(ReplayExecutable, ARecordingFromAnotherVersionSaysSoInOneLineAndPlaysOn)
+{
+    const fs::path recording = scratch("old_version.qrec");
+    const fs::path report = scratch("old_version.json");
+    // Two frames on the title menu, the second closed by the window's close button.
+    writeBytes(recording, badRecordings::sealed(Recording::headerText("0.9.0", 0) + "f 0.5\nf 0.016666668\nclose\n", 2));
+    const ReplayRun run = ReplayRun::of(recording.string(), report.string());
+    EXPECT_EQ(run.process.exitStatus, 0) << run.process.err;
+    EXPECT_NE(run.process.err.find("recorded by version 0.9.0"), std::string::npos) << run.process.err;
+    EXPECT_NE(run.process.err.find("plays on"), std::string::npos) << run.process.err;
+    ASSERT_TRUE(run.report.is_object()) << run.reportText;
+    EXPECT_EQ(run.report["screen"], "Menu");
+    EXPECT_EQ(run.report["frames"], 2);
+    EXPECT_EQ(run.report["simulatedSeconds"].get<double>(), static_cast<double>(0.5f) + static_cast<double>(1.f / 60.f));
+    EXPECT_EQ(run.report["replay"]["framesPlayed"], 2);
+    EXPECT_EQ(run.report["replay"]["stoppedByPlayer"], false);
+    EXPECT_EQ(run.report["levelsStarted"], 0);
+    EXPECT_TRUE(run.report["player"].is_null());
+}
+
+TEST(ReplayExecutable, MisusedOptionsAreRefusedBeforeAnyWindowOpens)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--fast"},
+        {"--record"},
+        {"--replay", ""},
+        {"--record", scratch("a.qrec").string(), "--replay", scratch("b.qrec").string()},
+        {"--record", "/nonexistent-folder/a.qrec"},
+        {"--rewind"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments.front());
+        const GameProcess::Result run = GameProcess(QUILLMERE_SOURCE_DIR).arguments(arguments).runAlone(60);
+        EXPECT_EQ(run.exitStatus, badInputStatus) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err, "");
+    }
+}
+
+// A replay at the recorded pace, watched by someone who clicks "Start" and then presses Escape:
+// the click is not theirs to make, the Escape stops the replay.
+TEST(ReplayExecutable, DuringAReplayOnlyEscapeFromTheRealKeyboardCounts)
+{
+    constexpr int menuFrames = 60 * 60 * 10; // ten minutes on the title menu
+    std::string body = Recording::headerText(QUILLMERE_VERSION, 0);
+    for (int i = 0; i < menuFrames; ++i)
+        body += "f 0.016666668\n";
+    const fs::path recording = scratch("long_menu.qrec");
+    const fs::path report = scratch("long_menu.json");
+    writeBytes(recording, badRecordings::sealed(body, menuFrames));
+    fs::remove(report);
+
+    const GameProcess::Result run =
+        GameProcess(QUILLMERE_SOURCE_DIR).arguments({"--replay", recording.string(), "--report", report.string()})
+            .click(960, 590)
+            .wait(1)
+            .run();
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(run.aliveAtEscape);
+    std::ifstream in(report);
+    const nlohmann::json written = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(written.is_object());
+    EXPECT_EQ(written["screen"], "Menu") << "the real click on Start must not reach the game";
+    EXPECT_EQ(written["replay"]["stoppedByPlayer"], true);
+    EXPECT_LT(written["replay"]["framesPlayed"].get<int>(), menuFrames);
+    EXPECT_GT(written["replay"]["framesPlayed"].get<int>(), 0);
+}
+
+// The player's side: a run played by hand through the window (xdotool) with --record replays to
+// the same report, hash and all, every time, and that is the report the run itself ended with.
+TEST(ReplayExecutable, AHandPlayedRecordingReplaysToTheSameReportEveryTime)
+{
+    const fs::path recording = scratch("by_hand.qrec");
+    const fs::path liveReport = scratch("by_hand_live.json");
+    fs::remove(recording);
+    fs::remove(liveReport);
+    const GameProcess::Result played = GameProcess(QUILLMERE_SOURCE_DIR).arguments({"--record", recording.string(), "--report",
+                                                                          liveReport.string()})
+                                           .click(960, 590)
+                                           .wait(1)
+                                           .hold("d", 1.0)
+                                           .key("space")
+                                           .hold("s", 0.6)
+                                           .key("Alt_L")
+                                           .wait(0.5)
+                                           .run();
+    ASSERT_EQ(played.exitStatus, 0) << played.err;
+    const Recording::ReadResult read = Recording::readFile(recording.string());
+    ASSERT_TRUE(read.ok) << read.error;
+    const std::size_t frames = read.recording.frames.size();
+    std::ifstream liveText(liveReport);
+    const nlohmann::json live = nlohmann::json::parse(liveText, nullptr, false);
+    ASSERT_TRUE(live.is_object());
+
+    constexpr int replays = 2;
+    std::string first;
+    for (int i = 0; i < replays; ++i) {
+        SCOPED_TRACE("replay " + std::to_string(i + 1));
+        const ReplayRun run = ReplayRun::of(recording.string(), scratch("by_hand.json").string());
+        ASSERT_EQ(run.process.exitStatus, 0) << run.process.err;
+        ASSERT_TRUE(run.report.is_object()) << run.reportText;
+        EXPECT_EQ(run.report["screen"], "Gameplay") << "the run ended with Escape in the level";
+        EXPECT_EQ(run.report["frames"], frames);
+        EXPECT_EQ(run.report["replay"]["framesPlayed"], frames);
+        EXPECT_EQ(run.report["levelsStarted"], 1);
+        EXPECT_TRUE(run.report["player"].is_object());
+        EXPECT_EQ(run.report["boss"]["health"], run.report["boss"]["maxHealth"]);
+        EXPECT_EQ(withoutReplayNotes(run.report), withoutReplayNotes(live));
+        if (i == 0)
+            first = run.reportText;
+        else
+            EXPECT_EQ(run.reportText, first);
+    }
+}
+
+} // namespace

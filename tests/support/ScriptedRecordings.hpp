@@ -1,0 +1,14 @@
+#pragma once
+
+// The recordings the scripted-player tests leave in GameSession::recordingFolder(), by name.
+// The soak and the restart loop record nothing: the soak is too long to replay in every test
+// run, and the restart loop sets health directly, which no recording can carry.
+namespace scripted {
+
+constexpr const char* botWin = "BotWin";
+constexpr const char* botLoseStandingStill = "BotLoseStandingStill";
+constexpr const char* botLoseWalkingIntoBoss = "BotLoseWalkingIntoBoss";
+
+constexpr const char* allRecordings[] = {botWin, botLoseStandingStill, botLoseWalkingIntoBoss};
+
+} // namespace scripted
