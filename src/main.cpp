@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
 
     std::shared_ptr<TapePlayer> player;
     std::shared_ptr<TapeRecorder> recorder;
+    std::optional<KeyBindings> recordedKeys;
     if (!options.replay.empty()) {
         Recording::ReadResult read = Recording::readFile(options.replay);
         if (!read.ok) {
@@ -82,11 +84,16 @@ int main(int argc, char** argv)
             std::cerr << "quillmere: " << options.replay << " was recorded by version " << read.recording.gameVersion
                       << " and this is " << QUILLMERE_VERSION << ": it plays on, but may not play the same"
                       << std::endl;
+        recordedKeys = read.recording.keys;
         player = std::make_shared<TapePlayer>(std::move(read.recording), options.fast);
     }
     Settings::current() = SettingsFile::load(SettingsFile::location(), std::cerr);
+    // A replay presses the keys the run was played with, so it plays with that run's bindings.
+    if (recordedKeys)
+        Settings::current().keys = *recordedKeys;
     if (!options.record.empty()) {
-        recorder = std::make_shared<TapeRecorder>(options.record, QUILLMERE_VERSION, gameSeed);
+        recorder =
+            std::make_shared<TapeRecorder>(options.record, QUILLMERE_VERSION, gameSeed, Settings::current().keys);
         if (!recorder->isOpen()) {
             std::cerr << "quillmere: cannot write the recording " << options.record << std::endl;
             return usageStatus;

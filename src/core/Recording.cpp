@@ -127,6 +127,15 @@ bool readPoint(Words& words, int& x, int& y)
     return words.integer(x, -coordinateLimit, coordinateLimit) && words.integer(y, -coordinateLimit, coordinateLimit);
 }
 
+bool readKey(Words& words, sf::Keyboard::Key& key)
+{
+    int code = 0;
+    if (!words.integer(code, static_cast<int>(sf::Keyboard::Unknown), static_cast<int>(sf::Keyboard::KeyCount) - 1))
+        return false;
+    key = static_cast<sf::Keyboard::Key>(code);
+    return true;
+}
+
 // Reads the rest of an event line into `out`; false when a field is missing or out of range.
 bool readEvent(sf::Event::EventType type, Words& words, RecordedEvent& out)
 {
@@ -147,13 +156,9 @@ bool readEvent(sf::Event::EventType type, Words& words, RecordedEvent& out)
         return words.integer(event.text.unicode, 0u, 0x10FFFFu);
     case sf::Event::KeyPressed:
     case sf::Event::KeyReleased: {
-        int code = 0;
         unsigned int modifiers = 0;
-        if (!words.integer(code, static_cast<int>(sf::Keyboard::Unknown),
-                           static_cast<int>(sf::Keyboard::KeyCount) - 1) ||
-            !words.integer(modifiers, 0u, altBit | controlBit | shiftBit | systemBit))
+        if (!readKey(words, event.key.code) || !words.integer(modifiers, 0u, altBit | controlBit | shiftBit | systemBit))
             return false;
-        event.key.code = static_cast<sf::Keyboard::Key>(code);
         event.key.alt = (modifiers & altBit) != 0;
         event.key.control = (modifiers & controlBit) != 0;
         event.key.shift = (modifiers & shiftBit) != 0;
@@ -212,10 +217,13 @@ bool PadState::operator==(const PadState& other) const
 
 bool Recording::keeps(const sf::Event& event) { return nameOf(event.type) != nullptr; }
 
-std::string Recording::headerText(const std::string& version, std::uint64_t seed)
+std::string Recording::headerText(const std::string& version, std::uint64_t seed, const KeyBindings& keys)
 {
-    return std::string(magic) + " " + std::to_string(formatVersion) + "\ngame " + version + "\nseed " +
-           std::to_string(seed) + "\n";
+    std::string text = std::string(magic) + " " + std::to_string(formatVersion) + "\ngame " + version + "\nseed " +
+                       std::to_string(seed) + "\nkeys";
+    for (sf::Keyboard::Key key : {keys.up, keys.left, keys.down, keys.right, keys.dash, keys.sword})
+        text += " " + std::to_string(static_cast<int>(key));
+    return text + "\n";
 }
 
 std::string Recording::frameLine(float seconds) { return "f " + floatText(seconds) + "\n"; }
@@ -318,6 +326,7 @@ Recording::ReadResult Recording::read(std::istream& in)
     std::uint64_t sum = checksum(first + "\n");
     bool haveVersion = false;
     bool haveSeed = false;
+    bool haveKeys = false;
     std::size_t lineNumber = 1;
     std::size_t at = 0;
     while (at < body.size()) {
@@ -347,8 +356,8 @@ Recording::ReadResult Recording::read(std::istream& in)
                 return failure(lineNumber, "checksum mismatch: the recording was changed or damaged");
             if (newline + 1 != body.size())
                 return failure(lineNumber + 1, "text after the end line");
-            if (!haveVersion || !haveSeed)
-                return failure(lineNumber, "the header lacks its game or seed line");
+            if (!haveVersion || !haveSeed || !haveKeys)
+                return failure(lineNumber, "the header lacks its game, seed or keys line");
             result.ok = true;
             return result;
         }
@@ -364,6 +373,16 @@ Recording::ReadResult Recording::read(std::istream& in)
                 at = newline + 1;
                 continue;
             }
+            if (tag == "keys") {
+                KeyBindings& keys = recording.keys;
+                if (haveKeys || !readKey(words, keys.up) || !readKey(words, keys.left) || !readKey(words, keys.down) ||
+                    !readKey(words, keys.right) || !readKey(words, keys.dash) || !readKey(words, keys.sword) ||
+                    !words.done())
+                    return failure(lineNumber, "malformed keys line");
+                haveKeys = true;
+                at = newline + 1;
+                continue;
+            }
             if (tag == "seed") {
                 if (haveSeed || !words.integer(recording.seed, std::uint64_t{0}, ~std::uint64_t{0}) || !words.done())
                     return failure(lineNumber, "malformed seed line");
@@ -374,8 +393,8 @@ Recording::ReadResult Recording::read(std::istream& in)
         }
 
         if (tag == "f") {
-            if (!haveVersion || !haveSeed)
-                return failure(lineNumber, "a frame before the header's game and seed lines");
+            if (!haveVersion || !haveSeed || !haveKeys)
+                return failure(lineNumber, "a frame before the header's game, seed and keys lines");
             RecordedFrame frame;
             if (!words.real(frame.seconds, 0.f, longestFrameSeconds) || !words.done())
                 return failure(lineNumber, "malformed frame time");

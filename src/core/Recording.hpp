@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Settings.hpp"
+
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Joystick.hpp>
@@ -40,6 +42,7 @@ struct RecordedFrame {
 //   QUILLMERE-RECORDING 1          format line
 //   game 1.0.0                     the game's version
 //   seed 0                         the seed of the game's chance
+//   keys 22 0 18 3 57 39           the player's key bindings: up left down right dash sword
 //   f 0.016666668                  a frame and its raw frame time in seconds
 //   key+ 22 0                      events of that frame ...
 //   pad 0 1 00000001 0 0 0 0 0 0 0 0
@@ -50,6 +53,8 @@ struct Recording {
 
     std::string gameVersion;
     std::uint64_t seed = 0;
+    // The keys the run was played with; a replay plays with them, whatever the settings say.
+    KeyBindings keys;
     std::vector<RecordedFrame> frames;
 
     // Whether the game keeps this kind of event in a recording (joystick, touch and sensor
@@ -57,7 +62,7 @@ struct Recording {
     static bool keeps(const sf::Event& event);
 
     // The lines of the text form, each ending in '\n'.
-    static std::string headerText(const std::string& gameVersion, std::uint64_t seed);
+    static std::string headerText(const std::string& gameVersion, std::uint64_t seed, const KeyBindings& keys);
     static std::string frameLine(float seconds);
     static std::string eventLine(const RecordedEvent& event);
     static std::string padLine(const PadState& pad);

@@ -1,11 +1,12 @@
 #include "core/RecordingWriter.hpp"
 
-RecordingWriter::RecordingWriter(const std::string& path, const std::string& gameVersion, std::uint64_t seed)
+RecordingWriter::RecordingWriter(const std::string& path, const std::string& gameVersion, std::uint64_t seed,
+                                 const KeyBindings& keys)
     : out(path, std::ios::binary | std::ios::trunc)
 {
     for (unsigned int joystick = 0; joystick < sf::Joystick::Count; ++joystick)
         lastPads[joystick].joystick = joystick;
-    put(Recording::headerText(gameVersion, seed));
+    put(Recording::headerText(gameVersion, seed, keys));
 }
 
 void RecordingWriter::frame(float seconds)

@@ -11,7 +11,8 @@
 class RecordingWriter {
 public:
     // Opens `path` and writes the header; isOpen() tells whether that worked.
-    RecordingWriter(const std::string& path, const std::string& gameVersion, std::uint64_t seed);
+    RecordingWriter(const std::string& path, const std::string& gameVersion, std::uint64_t seed,
+                    const KeyBindings& keys);
 
     bool isOpen() const { return out.is_open() && out.good(); }
     void frame(float seconds);

@@ -3,8 +3,9 @@
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
 
-TapeRecorder::TapeRecorder(const std::string& path, const std::string& gameVersion, std::uint64_t seed)
-    : writer(path, gameVersion, seed)
+TapeRecorder::TapeRecorder(const std::string& path, const std::string& gameVersion, std::uint64_t seed,
+                           const KeyBindings& keys)
+    : writer(path, gameVersion, seed, keys)
 {
 }
 

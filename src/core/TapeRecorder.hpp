@@ -12,7 +12,7 @@
 // of the frame, which is exactly what a replay can give back.
 class TapeRecorder : public InputTape {
 public:
-    TapeRecorder(const std::string& path, const std::string& gameVersion, std::uint64_t seed);
+    TapeRecorder(const std::string& path, const std::string& gameVersion, std::uint64_t seed, const KeyBindings& keys);
 
     bool isOpen() const { return writer.isOpen(); }
 

@@ -234,7 +234,7 @@ std::string RunReport::currentScreen()
 std::uint64_t RunReport::levelHash(const GameplayState& level)
 {
     StateHash hash;
-    hash.add(level.won).add(level.lost).add(level.camera.getCenter()).add(level.camera.getSize());
+    hash.add(level.won).add(level.lost).add(level.paused).add(level.camera.getCenter()).add(level.camera.getSize());
     hash.add(std::uint64_t{level.gameObjects.size()});
     for (const auto& object : level.gameObjects)
         hashObject(hash, *object);
@@ -297,7 +297,7 @@ std::string RunReport::json() const
         hash.add(static_cast<int>(key)).add(held);
     for (const auto& [button, held] : input.mouseButtonsHeld)
         hash.add(static_cast<int>(button)).add(held);
-    hash.add(input.mousePosition).add(physicsAccumulator()).add(std::uint64_t{physicsManifolds().size()});
+    hash.add(input.mousePosition).add(input.hasFocus()).add(physicsAccumulator()).add(std::uint64_t{physicsManifolds().size()});
     hash.add(lastLevelHash).add(enemiesKilled).add(levelsStarted);
 
     std::ostringstream text;

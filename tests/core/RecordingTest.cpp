@@ -109,13 +109,16 @@ TEST(Recording, WhatTheWriterWritesReadsBackExactly)
     const std::string path = scratchFile("round_trip.qrec");
     // Frame times that text easily rounds: the first frame's start-up time, a 60 Hz frame, none.
     const float frameTimes[] = {2.7182817f, 1.f / 60.f, 0.f, 1e-7f};
+    KeyBindings keys;
+    keys.up = sf::Keyboard::Up;
+    keys.sword = sf::Keyboard::Unknown;
     PadState pad;
     pad.joystick = 3;
     pad.connected = true;
     pad.buttons = 0x80000001u;
     pad.axes = {-100.f, 100.f, 0.1f, -0.f, 33.333332f, 0.f, 1e-5f, -7.5f};
     {
-        RecordingWriter writer(path, "1.2.3", 987654321);
+        RecordingWriter writer(path, "1.2.3", 987654321, keys);
         ASSERT_TRUE(writer.isOpen());
         writer.frame(frameTimes[0]);
         for (const RecordedEvent& event : everyKind())
@@ -136,6 +139,7 @@ TEST(Recording, WhatTheWriterWritesReadsBackExactly)
     const Recording& recording = read.recording;
     EXPECT_EQ(recording.gameVersion, "1.2.3");
     EXPECT_EQ(recording.seed, 987654321u);
+    EXPECT_EQ(recording.keys, keys);
     ASSERT_EQ(recording.frames.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(recording.frames[i].seconds, frameTimes[i]) << "frame " << i;

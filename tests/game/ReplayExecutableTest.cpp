@@ -1,4 +1,10 @@
+#include "core/Settings.hpp"
+#include "level/GameplayState.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
 #include "support/BadRecordings.hpp"
+#include "support/Events.hpp"
+#include "support/GameSession.hpp"
 #include "support/GameProcess.hpp"
 #include "support/ReplayRun.hpp"
 
@@ -54,7 +60,7 @@ TEST(ReplayExecutable, ARecordingFromAnotherVersionSaysSoInOneLineAndPlaysOn)
     const fs::path recording = scratch("old_version.qrec");
     const fs::path report = scratch("old_version.json");
     // Two frames on the title menu, the second closed by the window's close button.
-    writeBytes(recording, badRecordings::sealed(Recording::headerText("0.9.0", 0) + "f 0.5\nf 0.016666668\nclose\n", 2));
+    writeBytes(recording, badRecordings::sealed(Recording::headerText("0.9.0", 0, KeyBindings{}) + "f 0.5\nf 0.016666668\nclose\n", 2));
     const ReplayRun run = ReplayRun::of(recording.string(), report.string());
     EXPECT_EQ(run.process.exitStatus, 0) << run.process.err;
     EXPECT_NE(run.process.err.find("recorded by version 0.9.0"), std::string::npos) << run.process.err;
@@ -93,7 +99,7 @@ TEST(ReplayExecutable, MisusedOptionsAreRefusedBeforeAnyWindowOpens)
 TEST(ReplayExecutable, DuringAReplayOnlyEscapeFromTheRealKeyboardCounts)
 {
     constexpr int menuFrames = 60 * 60 * 10; // ten minutes on the title menu
-    std::string body = Recording::headerText(QUILLMERE_VERSION, 0);
+    std::string body = Recording::headerText(QUILLMERE_VERSION, 0, KeyBindings{});
     for (int i = 0; i < menuFrames; ++i)
         body += "f 0.016666668\n";
     const fs::path recording = scratch("long_menu.qrec");
@@ -115,6 +121,49 @@ TEST(ReplayExecutable, DuringAReplayOnlyEscapeFromTheRealKeyboardCounts)
     EXPECT_EQ(written["replay"]["stoppedByPlayer"], true);
     EXPECT_LT(written["replay"]["framesPlayed"].get<int>(), menuFrames);
     EXPECT_GT(written["replay"]["framesPlayed"].get<int>(), 0);
+}
+
+float playerX(GameSession& game)
+{
+    for (const auto& object : game.level().gameObjects)
+        if (object->idContains("Player"))
+            return object->getComponent<TransformationCP>()->getPosition().x;
+    return 0.f;
+}
+
+// A run played with the arrow keys bound to walking, replayed by a game whose settings keep the
+// default W A S D: the replay walks all the same, because the recording carries its bindings.
+TEST(ReplayExecutable, AReplayPlaysWithTheKeysTheRunWasRecordedWith)
+{
+    constexpr int walkFrames = 60;
+    const char* const name = "ArrowKeyWalker";
+    float startX = 0.f;
+    float endX = 0.f;
+    {
+        Settings::current().keys.right = sf::Keyboard::Right;
+        GameSession game(name);
+        game.frame();
+        game.clickStart();
+        game.frame();
+        ASSERT_EQ(game.currentScreen(), "Gameplay");
+        startX = playerX(game);
+        game.post(events::keyPressed(sf::Keyboard::Right));
+        for (int i = 0; i < walkFrames; ++i)
+            game.frame();
+        game.post(events::keyReleased(sf::Keyboard::Right));
+        game.frame();
+        endX = playerX(game);
+    }
+    ASSERT_GT(endX, startX) << "the arrow key walks the recorded player";
+    const std::string base = GameSession::recordingFolder() + "/" + name;
+    std::ifstream in(base + ".report.json");
+    const nlohmann::json recorded = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(recorded.is_object());
+
+    const ReplayRun replay = ReplayRun::of(base + ".qrec", base + ".replayed.json");
+    ASSERT_EQ(replay.process.exitStatus, 0) << replay.process.err;
+    EXPECT_EQ(withoutReplayNotes(replay.report), recorded);
+    EXPECT_EQ(replay.report["player"]["x"].get<float>(), endX);
 }
 
 // The player's side: a run played by hand through the window (xdotool) with --record replays to

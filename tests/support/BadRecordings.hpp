@@ -23,7 +23,7 @@ inline std::string sealed(const std::string& body, std::uint64_t frames)
 
 inline std::vector<Case> all()
 {
-    const std::string header = Recording::headerText("1.0.0", 0);
+    const std::string header = Recording::headerText("1.0.0", 0, KeyBindings{});
     const std::string oneFrame = header + "f 0.016666668\nkey+ 3 0\n";
     std::string changedDigit = sealed(oneFrame, 1);
     changedDigit.replace(changedDigit.find("key+ 3"), 6, "key+ 4");
@@ -53,7 +53,10 @@ inline std::vector<Case> all()
         {"a pad axis past full scale", sealed(header + "f 0.1\npad 0 1 0 0 0 0 0 0 0 0 250\n", 1), "malformed pad"},
         {"a pad beyond the eighth", sealed(header + "f 0.1\npad 8 1 0 0 0 0 0 0 0 0 0\n", 1), "malformed pad"},
         {"an event before the first frame", sealed(header + "key+ 3 0\nf 0.1\n", 1), "before the first frame"},
-        {"no seed line", sealed("QUILLMERE-RECORDING 1\ngame 1.0.0\nf 0.1\n", 1), "game and seed"},
+        {"no seed line", sealed("QUILLMERE-RECORDING 1\ngame 1.0.0\nkeys 22 0 18 3 57 39\nf 0.1\n", 1),
+         "game, seed and keys"},
+        {"no keys line", sealed("QUILLMERE-RECORDING 1\ngame 1.0.0\nseed 0\nf 0.1\n", 1), "game, seed and keys"},
+        {"a keys line short of the sword", sealed(header + "keys 22 0 18 3 57\nf 0.1\n", 1), "malformed keys"},
         {"two game lines", sealed(header + "game 2.0.0\nf 0.1\n", 1), "malformed game line"},
         {"a line far too long", sealed(header + "f 0." + std::string(1000, '1') + "\n", 1), "too long"},
         {"trailing words on a key line", sealed(header + "f 0.1\nkey+ 3 0 7\n", 1), "malformed key+"},

@@ -37,7 +37,8 @@ GameSession::GameSession(const std::string& recordingName)
     if (!recordingName.empty()) {
         std::filesystem::create_directories(recordingFolder());
         recordingPath = recordingFolder() + "/" + recordingName;
-        recorder = std::make_unique<RecordingWriter>(recordingPath + ".qrec", QUILLMERE_VERSION, 0);
+        recorder = std::make_unique<RecordingWriter>(recordingPath + ".qrec", QUILLMERE_VERSION, 0,
+                                                     Settings::current().keys);
     }
     InputManager::instance().init(window);
     auto& screens = GameStateManager::instance();
