@@ -13,16 +13,27 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int badInputStatus = 2;
+// Starting a display, the game and the script takes seconds, or minutes on a crowded machine.
+constexpr int handRunTimeoutSeconds = 600;
+
+// A folder of this test process's own: other checkouts may run the same tests at the same time.
+fs::path scratchFolder() { return fs::temp_directory_path() / ("quillmere_replay_tests_" + std::to_string(getpid())); }
+
+// Removes the scratch folder when this process ends.
+struct ScratchCleanup {
+    ~ScratchCleanup() { fs::remove_all(scratchFolder()); }
+} scratchCleanup;
 
 fs::path scratch(const std::string& name)
 {
-    const fs::path folder = fs::temp_directory_path() / "quillmere_replay_tests";
+    const fs::path folder = scratchFolder();
     fs::create_directories(folder);
     return folder / name;
 }
@@ -111,7 +122,7 @@ TEST(ReplayExecutable, DuringAReplayOnlyEscapeFromTheRealKeyboardCounts)
         GameProcess(QUILLMERE_SOURCE_DIR).arguments({"--replay", recording.string(), "--report", report.string()})
             .click(960, 590)
             .wait(1)
-            .run();
+            .run(handRunTimeoutSeconds);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_TRUE(run.aliveAtEscape);
     std::ifstream in(report);
@@ -183,7 +194,7 @@ TEST(ReplayExecutable, AHandPlayedRecordingReplaysToTheSameReportEveryTime)
                                            .hold("s", 0.6)
                                            .key("Alt_L")
                                            .wait(0.5)
-                                           .run();
+                                           .run(handRunTimeoutSeconds);
     ASSERT_EQ(played.exitStatus, 0) << played.err;
     const Recording::ReadResult read = Recording::readFile(recording.string());
     ASSERT_TRUE(read.ok) << read.error;
