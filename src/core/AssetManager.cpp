@@ -1,5 +1,6 @@
 #include "core/AssetManager.hpp"
 
+#include "core/DataPaths.hpp"
 #include "core/Mp3Reader.hpp"
 #include "core/Settings.hpp"
 
@@ -42,7 +43,7 @@ AssetManager::FontTable& AssetManager::fonts()
 void AssetManager::loadTexture(const std::string& name, const std::string& path)
 {
     auto texture = std::make_shared<sf::Texture>();
-    if (!texture->loadFromFile(toNativePath(path))) {
+    if (!texture->loadFromFile(DataPaths::locate(path))) {
         std::cout << notFoundMessage << std::endl;
         return;
     }
@@ -53,7 +54,7 @@ void AssetManager::loadMusic(const std::string& name, const std::string& path)
 {
     Mp3Reader::registerWithSfml();
     auto stream = std::make_shared<sf::Music>();
-    if (!stream->openFromFile(toNativePath(path)))
+    if (!stream->openFromFile(DataPaths::locate(path)))
         std::cout << notFoundMessage << std::endl;
     // A stream that failed to open is kept too: playing it is silent.
     music()[name] = stream;
@@ -62,7 +63,7 @@ void AssetManager::loadMusic(const std::string& name, const std::string& path)
 void AssetManager::loadFont(const std::string& name, const std::string& path)
 {
     auto font = std::make_shared<sf::Font>();
-    if (!font->loadFromFile(toNativePath(path))) {
+    if (!font->loadFromFile(DataPaths::locate(path))) {
         std::cout << notFoundMessage << std::endl;
         return;
     }

@@ -16,6 +16,7 @@ public:
     using MusicTable = std::map<std::string, std::shared_ptr<sf::Music>>;
     using FontTable = std::map<std::string, std::shared_ptr<sf::Font>>;
 
+    // Paths are asset names, opened from the data folder (DataPaths) unless absolute.
     static void loadTexture(const std::string& name, const std::string& path);
     static void loadMusic(const std::string& name, const std::string& path);
     static void loadFont(const std::string& name, const std::string& path);

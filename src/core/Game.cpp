@@ -2,22 +2,25 @@
 
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
+#include "core/LayoutView.hpp"
 #include "core/Settings.hpp"
+#include "core/WindowIcon.hpp"
 #include "level/GameplayState.hpp"
 #include "screens/LooseState.hpp"
 #include "screens/MenuState.hpp"
 #include "screens/WinState.hpp"
 
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
 namespace {
 
-constexpr unsigned int fullscreenWidth = 1920;
-constexpr unsigned int fullscreenHeight = 1080;
 constexpr unsigned int bitsPerPixel = 32;
+const sf::Color letterboxColour = sf::Color::Black;
 constexpr float fpsWindowSeconds = 1.0f;
 
 template <typename State>
@@ -28,30 +31,52 @@ bool isA(const std::shared_ptr<GameState>& state)
 
 } // namespace
 
-Game::Game(unsigned int width, unsigned int height, const char* windowTitle)
-    : windowWidth(width), windowHeight(height), title(windowTitle), clearColor(50, 50, 50, 255)
+Game::Game(unsigned int width, unsigned int height, const char* windowTitle, LaunchOptions launchOptions)
+    : launch(std::move(launchOptions)), windowWidth(width), windowHeight(height), title(windowTitle), clearColor(50, 50, 50, 255)
 {
     window.create(sf::VideoMode(windowWidth, windowHeight, bitsPerPixel), title, sf::Style::Default);
     window.setVerticalSyncEnabled(true);
     window.setKeyRepeatEnabled(false);
 }
 
+void Game::openPlayWindow()
+{
+    // The desktop's own mode always exists; a fixed one may not, and the system then picks
+    // some other size for us.
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    if (!Settings::current().fullscreen) {
+        const sf::Vector2u size = LayoutView::windowedSize(sf::Vector2u(desktop.width, desktop.height));
+        window.create(sf::VideoMode(size.x, size.y, bitsPerPixel), title, sf::Style::Default);
+    } else {
+        window.create(sf::VideoMode(desktop.width, desktop.height, bitsPerPixel), "Fullscreen Window",
+                      sf::Style::Fullscreen);
+    }
+    WindowIcon::apply(window);
+    fitViewToSize();
+}
+
 void Game::init()
 {
-    // A player who chose a window keeps the first one.
-    const Settings& settings = Settings::current();
-    if (settings.fullscreen)
-        window.create(sf::VideoMode(fullscreenWidth, fullscreenHeight, bitsPerPixel), "Fullscreen Window",
-                      sf::Style::Fullscreen);
-    window.setVerticalSyncEnabled(settings.vsync);
+    openPlayWindow();
+    window.setVerticalSyncEnabled(Settings::current().vsync);
     InputManager::instance().init(window);
 
     auto& states = GameStateManager::instance();
+    auto level = std::make_shared<GameplayState>();
     states.registerState("Menu", std::make_shared<MenuState>());
-    states.registerState("Gameplay", std::make_shared<GameplayState>());
+    states.registerState("Gameplay", level);
     states.registerState("Win", std::make_shared<WinState>());
     states.registerState("Loose", std::make_shared<LooseState>());
-    states.setCurrent(window, "Menu");
+    if (launch.mapFile.empty()) {
+        states.setCurrent(window, "Menu");
+    } else {
+        // Tilesets and textures are found beside the map, as the editor finds them; every
+        // restart reads the same file.
+        const std::filesystem::path map = std::filesystem::absolute(launch.mapFile);
+        level->assetRoot = map.parent_path();
+        level->mapFile = map.filename().string();
+        states.setCurrent(window, "Gameplay");
+    }
 
     InputManager::instance().window = &window;
 }
@@ -70,13 +95,40 @@ void Game::frame(float dt)
         if (event.type == sf::Event::Closed ||
             (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape))
             window.close();
+        if (event.type == sf::Event::Resized)
+            fitViewToSize();
         InputManager::instance().handleEvent(event);
     }
     update(dt);
     window.clear(clearColor);
     if (auto current = GameStateManager::instance().getCurrent())
         current->draw();
+    drawLetterboxBars();
     window.display();
+}
+
+void Game::fitViewToSize()
+{
+    sf::View view = window.getView();
+    view.setViewport(LayoutView::viewport(window.getSize()));
+    window.setView(view);
+}
+
+void Game::drawLetterboxBars()
+{
+    const sf::Vector2u size = window.getSize();
+    const auto bars = LayoutView::bars(size);
+    if (bars.empty())
+        return;
+    const sf::View screenView = window.getView();
+    window.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y))));
+    for (const sf::FloatRect& bar : bars) {
+        sf::RectangleShape shape(sf::Vector2f(bar.width, bar.height));
+        shape.setPosition(bar.left, bar.top);
+        shape.setFillColor(letterboxColour);
+        window.draw(shape);
+    }
+    window.setView(screenView);
 }
 
 void Game::update(float dt)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CommandLine.hpp"
+
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Clock.hpp>
@@ -7,7 +9,7 @@
 // Owns the window and drives the frame loop: events, update, clear, draw, present.
 class Game {
 public:
-    Game(unsigned int width, unsigned int height, const char* title);
+    Game(unsigned int width, unsigned int height, const char* title, LaunchOptions launch = {});
 
     // Builds the screens and runs frames until the window closes.
     void run();
@@ -21,6 +23,13 @@ public:
     int getFinishedStates() const { return finishedStates; }
 
 private:
+    // Full screen in the desktop's own mode, or a resizable window, with the game's icon.
+    void openPlayWindow();
+    // A resized window keeps showing the whole layout (see LayoutView).
+    void fitViewToSize();
+    void drawLetterboxBars();
+
+    LaunchOptions launch;
     unsigned int windowWidth;
     unsigned int windowHeight;
     const char* title;

@@ -1,5 +1,7 @@
 #include "core/InputManager.hpp"
 
+#include "core/LayoutView.hpp"
+
 #include <SFML/Window/Mouse.hpp>
 
 namespace {
@@ -65,12 +67,12 @@ void InputManager::handleEvent(const sf::Event& event)
         mouseButtonsHeld[event.mouseButton.button] = false;
         break;
     case sf::Event::MouseMoved:
-        mousePosition = window ? sf::Mouse::getPosition(*window)
+        mousePosition = window ? LayoutView::toLayout(sf::Mouse::getPosition(*window), window->getSize())
                                : sf::Vector2i(event.mouseMove.x, event.mouseMove.y);
         break;
     case sf::Event::Resized:
         if (window)
-            mousePosition = sf::Mouse::getPosition(*window);
+            mousePosition = LayoutView::toLayout(sf::Mouse::getPosition(*window), window->getSize());
         break;
     // Keys let go of in another window send their release there, so whatever was held when the
     // focus left would stay held for good: a player back from alt-tab would run on by themselves.

@@ -48,7 +48,7 @@ void GameplayState::createBoss(const tiled::Object& object, const tiled::Layer& 
     auto boss = std::make_shared<GameObject>(bossName + digit);
 
     const std::string textureName = boss->idContains("Boss") ? "BossTexture" : "";
-    const auto sheet = textureOnce(textureName, properties.getString("BossTexture"));
+    const auto sheet = textureOnce(textureName, mapTexture(properties.getString("BossTexture")));
 
     // A boss without its own frame table is drawn as one still frame rather than divided by zero.
     std::vector<int> frames = animationFrames[bossName];

@@ -42,7 +42,7 @@ std::shared_ptr<GameObject> GameplayState::createEnemy(const tiled::Object& obje
     // Every spawner of one kind shares the texture of the first one built. A file that cannot
     // be read leaves an empty texture (the store has said so); the enemy is invisible, not fatal.
     const std::string textureName = kind + "Texture";
-    ensureTexture(textureName, properties.getString("EnemyTexture"));
+    ensureTexture(textureName, mapTexture(properties.getString("EnemyTexture")));
     auto texture = AssetManager::getTextureOrEmpty(textureName);
 
     auto& frames = animationFrames[kind];

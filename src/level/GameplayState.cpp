@@ -2,8 +2,10 @@
 
 #include "boss/ScreenShakeCP.hpp"
 #include "core/AssetManager.hpp"
+#include "core/DataPaths.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
+#include "core/LayoutView.hpp"
 #include "core/Settings.hpp"
 #include "enemies/AStarCP.hpp"
 #include "objects/GameObject.hpp"
@@ -20,7 +22,7 @@
 
 namespace {
 
-// The camera shows two thirds of the window in each direction: a 1920 x 1080 window sees 1280 x 720.
+// The camera shows two thirds of the screen layout in each direction: 1280 x 720 of the world.
 constexpr float cameraZoomOut = 1.5f;
 constexpr float musicVolumePercent = 2.f;
 // Path finding is told about this many skeletons at most; the rest walk through each other.
@@ -66,12 +68,21 @@ const tiled::Tileset* findTileset(const std::vector<tiled::Tileset>& tilesets, s
 
 sf::View cameraAt(const sf::Vector2f& centre, const sf::RenderWindow& window)
 {
-    return sf::View(centre, sf::Vector2f(window.getSize()) / cameraZoomOut);
+    return LayoutView::view(centre, LayoutView::size() / cameraZoomOut, window.getSize());
 }
 
 } // namespace
 
-GameplayState::GameplayState() : assetRoot("Assets") {}
+GameplayState::GameplayState() : assetRoot(DataPaths::locate(DataPaths::assetFolder)) {}
+
+std::string GameplayState::mapTexture(const std::string& file) const
+{
+    if (file.empty())
+        return file;
+    const std::filesystem::path besideMap = assetRoot / toNativePath(file);
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(besideMap, ignored) ? besideMap.string() : file;
+}
 
 std::vector<std::shared_ptr<RenderCP>>& GameplayState::renderList()
 {

@@ -55,6 +55,10 @@ public:
     void createBoss(const tiled::Object& object, const tiled::Layer& objectLayer);
     void linkBossToPlayers();
 
+    // A character texture named in the map: beside the map when it is there, as the editor
+    // resolves files, else an asset name under the data folder ("Assets\Textures\player.png").
+    std::string mapTexture(const std::string& file) const;
+
     // Prints one line per missing property (naming the object) and answers whether all exist.
     static bool hasProperties(const tiled::Object& object, std::initializer_list<const char*> names);
 

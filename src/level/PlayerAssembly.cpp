@@ -59,7 +59,7 @@ void GameplayState::createPlayer(const tiled::Object& object, const tiled::Layer
     const char suffix = static_cast<char>('0' + properties.getInt("PlayerNr"));
     auto player = std::make_shared<GameObject>(std::string("Player") + suffix);
 
-    const auto sheet = textureOnce(sheetName, properties.getString("PlayerTexture"));
+    const auto sheet = textureOnce(sheetName, mapTexture(properties.getString("PlayerTexture")));
 
     const sf::Vector2f start(static_cast<float>(object.x), static_cast<float>(object.y));
     auto transformation = std::make_shared<TransformationCP>(start, player, "PlayerTransformationCP");

@@ -4,6 +4,7 @@
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
+#include "core/LayoutView.hpp"
 #include "core/Settings.hpp"
 #include "screens/ScreenPictures.hpp"
 
@@ -159,8 +160,7 @@ void MenuState::refreshHint()
     hintText.setString(hintMessage());
     const sf::FloatRect bounds = hintText.getLocalBounds();
     hintText.setOrigin(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);
-    const sf::Vector2u size = window->getSize();
-    hintText.setPosition(static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.5f);
+    hintText.setPosition(LayoutView::centre());
 }
 
 void MenuState::draw()

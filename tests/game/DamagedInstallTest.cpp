@@ -181,7 +181,8 @@ TEST(DamagedInstall, TheGameSurvivesABadMapAndSaysWhy)
         const fs::path root = damagedInstall(std::string("map_") + bad.name, "game.tmj");
         if (bad.damage)
             std::ofstream(root / "Assets" / "game.tmj") << bad.damage(shipped);
-        const GameProcess::Result run = GameProcess(root.string()).click(960, 590).wait(2).run();
+        const GameProcess::Result run =
+            GameProcess(root.string()).arguments({"--data", root.string()}).click(960, 590).wait(2).run();
         EXPECT_EQ(run.exitStatus, 0) << bad.name << "\n" << run.err;
         EXPECT_TRUE(run.aliveAtEscape) << bad.name;
         EXPECT_NE(run.out.find("All done"), std::string::npos) << bad.name;

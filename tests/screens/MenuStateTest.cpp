@@ -37,7 +37,7 @@ TEST_F(MenuTest, GamepadIconSitsTopRightAndTheHintAtTheCentre)
     EXPECT_EQ(menu->getGamepadIcon().getPosition(), sf::Vector2f(1800.f, 100.f));
     EXPECT_EQ(menu->getGamepadIcon().getTexture(), AssetManager::getTexture("gamePad").get());
     const sf::Text& hint = menu->getHintText();
-    EXPECT_EQ(hint.getPosition(), sf::Vector2f(windowWidth * 0.5f, windowHeight * 0.5f));
+    EXPECT_EQ(hint.getPosition(), sf::Vector2f(layoutWidth * 0.5f, layoutHeight * 0.5f));
     EXPECT_EQ(hint.getCharacterSize(), 24u);
     EXPECT_EQ(hint.getFillColor(), sf::Color::White);
     const sf::FloatRect bounds = hint.getLocalBounds();

@@ -21,6 +21,25 @@ std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
 GameProcess::GameProcess(std::string folder) : workingDirectory(std::move(folder)) {}
 
+GameProcess& GameProcess::program(const std::string& path)
+{
+    executable = path;
+    return *this;
+}
+
+GameProcess& GameProcess::arguments(const std::vector<std::string>& words)
+{
+    commandLine = words;
+    return *this;
+}
+
+GameProcess& GameProcess::screen(unsigned int width, unsigned int height)
+{
+    screenWidth = width;
+    screenHeight = height;
+    return *this;
+}
+
 GameProcess& GameProcess::wait(double seconds)
 {
     steps.push_back("sleep " + std::to_string(seconds));
@@ -70,9 +89,15 @@ GameProcess::Result GameProcess::run(int timeoutSeconds)
         std::ofstream(settingsFile) << presetSettings;
     }
 
+    // Parenthesised: argument-dependent lookup would otherwise find std::quoted.
+    std::string invocation = (quoted)(executable);
+    for (const auto& word : commandLine)
+        invocation += " " + (quoted)(word);
+
     std::ofstream play(script);
     play << "cd " << quoted(workingDirectory) << "\n"
-         << "XDG_CONFIG_HOME=" << quoted(config.string()) << " " << quoted(QUILLMERE_GAME_EXE) << " > " << quoted(out) << " 2> " << quoted(err) << " &\n"
+         << "XDG_CONFIG_HOME=" << quoted(config.string()) << " " << invocation << " > " << quoted(out) << " 2> "
+         << quoted(err) << " &\n"
          << "pid=$!\n"
          // The title shows the frame rate once frames run, that is once the full-screen window is up.
          << "wid=$(xdotool search --sync --name 'QUILLMERE - ' | head -n1)\n"
@@ -87,7 +112,8 @@ GameProcess::Result GameProcess::run(int timeoutSeconds)
     play.close();
 
     const std::string command = "ALSOFT_DRIVERS=null timeout " + std::to_string(timeoutSeconds) +
-                                " xvfb-run -a -s '-screen 0 1920x1080x24 -noreset' sh " + quoted(script) + " >/dev/null 2>&1";
+                                " xvfb-run -a -s '-screen 0 " + std::to_string(screenWidth) + "x" +
+                                std::to_string(screenHeight) + "x24 -noreset' sh " + quoted(script) + " >/dev/null 2>&1";
     std::system(command.c_str());
 
     Result result;
