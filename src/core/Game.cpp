@@ -47,6 +47,10 @@ void Game::openPlayWindow()
     if (!Settings::current().fullscreen) {
         const sf::Vector2u size = LayoutView::windowedSize(sf::Vector2u(desktop.width, desktop.height));
         window.create(sf::VideoMode(size.x, size.y, bitsPerPixel), title, sf::Style::Default);
+        // Some X servers report odd monitor positions, and SFML then opens the window partly off
+        // screen; centre it on the desktop ourselves.
+        window.setPosition(sf::Vector2i((static_cast<int>(desktop.width) - static_cast<int>(size.x)) / 2,
+                                        (static_cast<int>(desktop.height) - static_cast<int>(size.y)) / 2));
     } else {
         window.create(sf::VideoMode(desktop.width, desktop.height, bitsPerPixel), "Fullscreen Window",
                       sf::Style::Fullscreen);

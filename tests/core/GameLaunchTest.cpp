@@ -87,6 +87,8 @@ TEST_F(GameLaunchTest, AResizedWindowKeepsTheLayout)
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     EXPECT_EQ(window.getSize(), LayoutView::windowedSize({desktop.width, desktop.height}));
     EXPECT_EQ(window.getView().getSize(), LayoutView::size());
+    const sf::Vector2i desktopSize(static_cast<int>(desktop.width), static_cast<int>(desktop.height));
+    EXPECT_EQ(window.getPosition(), (desktopSize - sf::Vector2i(window.getSize())) / 2) << "centred on the desktop";
 
     const sf::Vector2u resized(800, 600);
     window.setSize(resized);
