@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -14,7 +16,8 @@ class DataPathsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        scratch = fs::temp_directory_path() / "quillmere_data_paths";
+        // CTest runs the tests of this file side by side, each in a process of its own.
+        scratch = fs::temp_directory_path() / ("quillmere_data_paths_" + std::to_string(getpid()));
         fs::remove_all(scratch);
         for (const char* name : {"option", "environment", "program", "moved", "installed", "working", "empty"})
             fs::create_directories(scratch / name);
