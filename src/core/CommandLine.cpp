@@ -16,9 +16,9 @@ struct OptionRow {
 const std::vector<OptionRow>& optionTable()
 {
     static const std::vector<OptionRow> rows = {
-        {"--fullscreen", "", "", "play full screen in the desktop's own resolution (the default)",
+        {"--fullscreen", "", "", "play full screen in the desktop's own resolution",
          [](LaunchOptions& o, const std::string&) { o.windowed = false; }},
-        {"--windowed", "", "", "play in a resizable window",
+        {"--windowed", "", "", "play in a resizable window (both override the settings file)",
          [](LaunchOptions& o, const std::string&) { o.windowed = true; }},
         {"--map", "", "FILE", "play the Tiled map FILE, starting straight in the level",
          [](LaunchOptions& o, const std::string& v) { o.mapFile = v; }},
