@@ -21,6 +21,9 @@ namespace {
 
 using pictures::differingShare;
 
+// Long enough for the level to be built and drawn on a busy machine.
+constexpr double levelLoadSeconds = 4.0;
+
 struct Command {
     int status = -1;
     std::string output; // standard output and standard error together
@@ -230,7 +233,7 @@ TEST_F(InstalledTree, StartReachesTheLevelOnScreensOfThreeSizes)
                                             .screen(screen.width, screen.height)
                                             .screenshot(menuShot)
                                             .click(start.x, start.y)
-                                            .wait(2)
+                                            .wait(levelLoadSeconds)
                                             .screenshot(levelShot)
                                             .run();
         EXPECT_EQ(run.exitStatus, 0) << run.err;
@@ -268,12 +271,12 @@ TEST_F(InstalledTree, AMapFromAnotherFolderIsPlayedStraightAway)
 
     const std::string menuShot = (home() / "menu.png").string();
     const std::string levelShot = (home() / "level.png").string();
-    GameProcess(home().string()).program(game()).screenshot(menuShot).click(960, 590).wait(2).screenshot(levelShot).run();
+    GameProcess(home().string()).program(game()).screenshot(menuShot).click(960, 590).wait(levelLoadSeconds).screenshot(levelShot).run();
     const std::string mapShot = (home() / "map_level.png").string();
     const GameProcess::Result run = GameProcess(home().string())
                                         .program(game())
                                         .arguments({"--map", (maps / "arena.tmj").string()})
-                                        .wait(2)
+                                        .wait(levelLoadSeconds)
                                         .screenshot(mapShot)
                                         .run();
     EXPECT_EQ(run.exitStatus, 0) << run.err;
