@@ -23,6 +23,8 @@ using pictures::differingShare;
 
 // Long enough for the level to be built and drawn on a busy machine.
 constexpr double levelLoadSeconds = 4.0;
+// Software rendering of a 2560 x 1440 screen is slow when the machine is shared.
+constexpr int busyMachineTimeoutSeconds = 240;
 
 struct Command {
     int status = -1;
@@ -235,7 +237,7 @@ TEST_F(InstalledTree, StartReachesTheLevelOnScreensOfThreeSizes)
                                             .click(start.x, start.y)
                                             .wait(levelLoadSeconds)
                                             .screenshot(levelShot)
-                                            .run();
+                                            .run(busyMachineTimeoutSeconds);
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_TRUE(run.aliveAtEscape);
         EXPECT_NE(run.out.find("All done\n"), std::string::npos) << run.out;
