@@ -13,6 +13,8 @@
 #include "objects/RenderCP.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/Physics.hpp"
+#include "physics/RectCollisionCP.hpp"
+#include "physics/RigidBodyCP.hpp"
 #include "player/StatsCP.hpp"
 
 #include <SFML/System/Err.hpp>
@@ -69,6 +71,27 @@ const tiled::Tileset* findTileset(const std::vector<tiled::Tileset>& tilesets, s
 sf::View cameraAt(const sf::Vector2f& centre, const sf::RenderWindow& window)
 {
     return LayoutView::view(centre, LayoutView::size() / cameraZoomOut, window.getSize());
+}
+
+// A wall, once updated, stays as it is: its collider follows a transformation that never moves,
+// so every later update would compute the same bounds again. Only a wall made of nothing else
+// (no stats, nothing drawn, no path finding) that stands still is left alone from then on; its
+// transformation's snapshot is the one thing that no longer ticks, and nobody reads a wall's.
+bool canRest(const GameObject& object)
+{
+    if (!object.is(GameObject::boundary) ||
+        object.is(GameObject::player) || object.is(GameObject::boss) || object.is(GameObject::skeleton))
+        return false;
+    for (const auto& component : object.getAllComponents()) {
+        if (auto* transformation = dynamic_cast<const TransformationCP*>(component.get())) {
+            if (transformation->speed != 0.f || transformation->forcedSpeed != 0.f)
+                return false;
+        } else if (!dynamic_cast<const RectCollisionCP*>(component.get()) &&
+                   !dynamic_cast<const RigidBodyCP*>(component.get())) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -130,7 +153,7 @@ void GameplayState::init(sf::RenderWindow& target)
             const std::shared_ptr<Component> component = components[c];
             component->init();
         }
-        if (object->idContains("Player"))
+        if (object->is(GameObject::player))
             if (auto transformation = object->getComponent<TransformationCP>())
                 playerPosition = transformation->getPosition();
         for (auto& render : object->getComponents<RenderCP>())
@@ -155,22 +178,11 @@ void GameplayState::update(float dt)
     // Dead characters leave the level, except the player and the boss, whose death ends it.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < gameObjects.size(); ++i) {
-        std::shared_ptr<GameObject> object = gameObjects[i];
-        const auto stats = object->getComponent<StatsCP>();
-        bool keep = true;
-        if (object->idContains("Player")) {
-            if (stats && stats->isDead)
-                lost = true;
-            if (auto transformation = object->getComponent<TransformationCP>())
-                camera = cameraAt(transformation->getPosition(), *window);
-        } else if (object->idContains("Boss")) {
-            if (stats && stats->isDead)
-                won = true;
-        } else {
-            keep = !(stats && stats->isDead);
-        }
-        if (keep)
-            gameObjects[kept++] = std::move(object);
+        if (leavesTheLevel(*gameObjects[i]))
+            continue;
+        if (kept != i)
+            gameObjects[kept] = std::move(gameObjects[i]);
+        ++kept;
     }
     gameObjects.resize(kept);
 
@@ -191,8 +203,8 @@ void GameplayState::update(float dt)
     static std::vector<AStarCP::Cell> cells;
     cells.clear();
     for (const auto& object : gameObjects) {
-        if (tileSize != 0 && object->idContains("Skeleton")) {
-            if (auto transformation = object->getComponent<TransformationCP>()) {
+        if (tileSize != 0 && object->is(GameObject::skeleton)) {
+            if (auto* transformation = object->findComponent<TransformationCP>()) {
                 const sf::Vector2f& position = transformation->getPosition();
                 const float size = static_cast<float>(tileSize);
                 cells.emplace_back(static_cast<int>(position.x / size), static_cast<int>(position.y / size));
@@ -200,8 +212,8 @@ void GameplayState::update(float dt)
             if (cells.size() == maxReportedSkeletons)
                 break;
         }
-        if (object->idContains("Boss"))
-            if (auto shake = object->getComponent<ScreenShakeCP>())
+        if (object->is(GameObject::boss))
+            if (auto* shake = object->findComponent<ScreenShakeCP>())
                 shake->baseView = camera;
     }
 
@@ -211,6 +223,9 @@ void GameplayState::update(float dt)
     rendered.clear();
     const std::size_t present = gameObjects.size();
     for (std::size_t i = 0; i < present && i < gameObjects.size(); ++i) {
+        // A wall at rest has nothing to update and nothing to draw.
+        if (gameObjects[i]->atRest)
+            continue;
         const std::shared_ptr<GameObject> object = gameObjects[i];
         if (auto* pathFinding = object->findComponent<AStarCP>())
             pathFinding->setOccupiedCells(cells);
@@ -220,16 +235,38 @@ void GameplayState::update(float dt)
             component->update(dt);
         }
         object->appendComponents(rendered);
+        object->atRest = canRest(*object);
     }
     // The last frame's list lets go of its components now, as it would if it were replaced.
     renderList().swap(rendered);
     rendered.clear();
 
-    // Physics runs on the objects as they are now, whatever its responses do to the level's list.
-    static ObjectList snapshot;
-    snapshot.assign(gameObjects.begin(), gameObjects.end());
-    physicsStep(dt, snapshot);
-    snapshot.clear();
+    // Physics runs on the objects as they are now. Its responses only put bodies back and end
+    // hearts; none adds to the level's list or takes from it, so the list itself serves as the
+    // copy the step is given.
+    physicsStep(dt, gameObjects);
+}
+
+bool GameplayState::leavesTheLevel(const GameObject& object)
+{
+    // Walls at rest carry no stats.
+    if (object.atRest)
+        return false;
+    const auto* stats = object.findComponent<StatsCP>();
+    const bool dead = stats && stats->isDead;
+    if (object.is(GameObject::player)) {
+        if (dead)
+            lost = true;
+        if (auto* transformation = object.findComponent<TransformationCP>())
+            camera = cameraAt(transformation->getPosition(), *window);
+        return false;
+    }
+    if (object.is(GameObject::boss)) {
+        if (dead)
+            won = true;
+        return false;
+    }
+    return dead;
 }
 
 void GameplayState::draw()

@@ -103,4 +103,7 @@ private:
 
     std::vector<std::shared_ptr<sf::Music>> pausedStreams;
     static const std::vector<std::shared_ptr<RenderCP>>& sortedRenderList();
+    // The removal rule for one object; notes the player's and the boss's deaths and moves the
+    // camera to the player on the way.
+    bool leavesTheLevel(const GameObject& object);
 };
