@@ -237,14 +237,15 @@ void AStarCP::setOccupiedCells(const std::vector<Cell>& cells)
 
 void AStarCP::markWalls()
 {
-    // The walls never move in a level, so they are marked once for all its enemies. Comparing
-    // with what they were made from costs a fraction of marking a thousand cells again.
+    // The walls never move in a level, so they are marked once for all its enemies, and each
+    // enemy looks for its marked grid once: comparing grids every frame would cost each enemy a
+    // pass over the whole map, which on a large map outweighs everything else in the frame.
     const auto madeFrom = [this](const MarkedWalls& entry) {
         return entry.grid == grid && entry.walls.size() == blockedCells.size() &&
                (blockedCells.empty() || std::memcmp(entry.walls.data(), blockedCells.data(),
                                                     blockedCells.size() * sizeof(blockedCells[0])) == 0);
     };
-    if (walls && madeFrom(*walls))
+    if (walls)
         return;
     static std::vector<std::weak_ptr<MarkedWalls>> shared;
     shared.erase(std::remove_if(shared.begin(), shared.end(), [](const auto& entry) { return entry.expired(); }),

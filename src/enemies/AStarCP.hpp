@@ -24,9 +24,13 @@ public:
 
     // The (column, row) cells of other enemies this frame; the enemy's own cell is dropped.
     void setOccupiedCells(const std::vector<Cell>& cells);
+    // Takes grid and blockedCells afresh at the next update.
+    void wallsChanged() { walls.reset(); }
     // The search reads grid and leaves it as it was.
     static Path findPath(const Grid& grid, const Cell& start, const Cell& goal);
 
+    // Read on the first update; a change to either after that counts from the next
+    // wallsChanged() on.
     Grid grid;
     sf::Vector2f target;
     std::vector<std::pair<int, int>> blockedCells; // (row, column)

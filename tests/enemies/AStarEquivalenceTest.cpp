@@ -173,13 +173,19 @@ TEST(AStarEquivalence, EnemyFollowsTheReferenceWhenWallsAndEnemiesChange)
 
     std::uniform_int_distribution<int> anyColumn(0, columns - 1), anyRow(0, rows - 1), coin(0, 3);
     for (int frame = 0; frame < 400; ++frame) {
+        bool changed = false;
         if (coin(random) == 0) {
             pathFinder->blockedCells.clear();
             for (int i = 0; i < 30; ++i)
                 pathFinder->blockedCells.emplace_back(anyRow(random), anyColumn(random));
+            changed = true;
         }
-        if (coin(random) == 0)
+        if (coin(random) == 0) {
             pathFinder->grid[anyRow(random)][anyColumn(random)] = coin(random) == 0 ? 0 : 7;
+            changed = true;
+        }
+        if (changed)
+            pathFinder->wallsChanged();
         std::vector<Cell> others;
         for (int i = 0; i < 4; ++i)
             others.emplace_back(anyColumn(random), anyRow(random));
