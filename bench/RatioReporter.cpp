@@ -1,5 +1,6 @@
 #include "RatioReporter.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -29,10 +30,20 @@ void RatioReporter::ReportRuns(const std::vector<Run>& reports)
             figure.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         for (const auto& [name, counter] : run.counters)
             figure.counters[name] = counter.value;
-        // Others' load only ever adds time: of several repetitions the fastest is kept.
+        // Others' load only ever adds time: of several repetitions the fastest is kept. Memory
+        // is another matter: a repetition after the first finds the heap already grown, so the
+        // largest figure is kept.
         auto known = figures.find(run.run_name.function_name);
+        if (known != figures.end())
+            for (auto& [name, value] : figure.counters)
+                if (name.size() > 3 && name.compare(name.size() - 3, 3, "_MB") == 0)
+                    value = std::max(value, known->second.counters[name]);
         if (known == figures.end() || figure.seconds < known->second.seconds)
             figures[run.run_name.function_name] = figure;
+        else
+            for (const auto& [name, value] : figure.counters)
+                if (name.size() > 3 && name.compare(name.size() - 3, 3, "_MB") == 0)
+                    known->second.counters[name] = value;
     }
 }
 

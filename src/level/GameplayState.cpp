@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -175,16 +176,11 @@ void GameplayState::update(float dt)
     if (!window || followFocus())
         return;
 
-    // Dead characters leave the level, except the player and the boss, whose death ends it.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < gameObjects.size(); ++i) {
-        if (leavesTheLevel(*gameObjects[i]))
-            continue;
-        if (kept != i)
-            gameObjects[kept] = std::move(gameObjects[i]);
-        ++kept;
-    }
-    gameObjects.resize(kept);
+    // Dead characters leave the level, except the player and the boss, whose death ends it. The
+    // rest of the frame looks at the objects that are not at rest alone.
+    if (!removeTheDeadAsBefore())
+        removeTheDead();
+    const std::size_t kept = gameObjects.size();
 
     // A switch runs exit right here, so the rest of this update sees an empty level.
     if (won) {
@@ -198,11 +194,16 @@ void GameplayState::update(float dt)
         GameStateManager::instance().setCurrent(*window, "Loose");
     }
     window->setView(camera);
+    // A switch has emptied the level.
+    if (gameObjects.size() != kept)
+        awake.clear();
 
     // Without tiles there is no grid to place skeletons on; the boss still follows the camera.
+    // Walls at rest are neither.
     static std::vector<AStarCP::Cell> cells;
     cells.clear();
-    for (const auto& object : gameObjects) {
+    for (std::size_t i : awake) {
+        const auto& object = gameObjects[i];
         if (tileSize != 0 && object->is(GameObject::skeleton)) {
             if (auto* transformation = object->findComponent<TransformationCP>()) {
                 const sf::Vector2f& position = transformation->getPosition();
@@ -221,11 +222,10 @@ void GameplayState::update(float dt)
     // The new render list is gathered in storage kept from frame to frame.
     static std::vector<std::shared_ptr<RenderCP>> rendered;
     rendered.clear();
-    const std::size_t present = gameObjects.size();
-    for (std::size_t i = 0; i < present && i < gameObjects.size(); ++i) {
-        // A wall at rest has nothing to update and nothing to draw.
-        if (gameObjects[i]->atRest)
-            continue;
+    // A wall at rest has nothing to update and nothing to draw.
+    for (std::size_t i : awake) {
+        if (i >= gameObjects.size())
+            break;
         const std::shared_ptr<GameObject> object = gameObjects[i];
         if (auto* pathFinding = object->findComponent<AStarCP>())
             pathFinding->setOccupiedCells(cells);
@@ -245,6 +245,63 @@ void GameplayState::update(float dt)
     // hearts; none adds to the level's list or takes from it, so the list itself serves as the
     // copy the step is given.
     physicsStep(dt, gameObjects);
+
+    // What the spawners released in this frame is awake in the next.
+    if (gameObjects.size() < kept) {
+        listAsLeft.clear();
+        heldAsLeft.clear();
+        return;
+    }
+    for (std::size_t i = kept; i < gameObjects.size(); ++i)
+        if (!gameObjects[i]->atRest)
+            awake.push_back(i);
+    if (!listIsAsLeft()) {
+        const auto* handles = reinterpret_cast<const unsigned char*>(gameObjects.data());
+        listAsLeft.assign(handles, handles + gameObjects.size() * sizeof(gameObjects[0]));
+        heldAsLeft.assign(gameObjects.begin(), gameObjects.end());
+    }
+}
+
+bool GameplayState::listIsAsLeft() const
+{
+    const std::size_t bytes = gameObjects.size() * sizeof(gameObjects[0]);
+    return listAsLeft.size() == bytes &&
+           std::memcmp(listAsLeft.data(), static_cast<const void*>(gameObjects.data()), bytes) == 0;
+}
+
+void GameplayState::removeTheDead()
+{
+    awake.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < gameObjects.size(); ++i) {
+        if (leavesTheLevel(*gameObjects[i]))
+            continue;
+        if (kept != i)
+            gameObjects[kept] = std::move(gameObjects[i]);
+        if (!gameObjects[kept]->atRest)
+            awake.push_back(kept);
+        ++kept;
+    }
+    gameObjects.resize(kept);
+}
+
+bool GameplayState::removeTheDeadAsBefore()
+{
+    // While the list's handles are the bytes they were, it holds the same objects in the same
+    // places, and every object not in awake is a wall at rest.
+    if (gameObjects.empty() || !listIsAsLeft())
+        return false;
+    std::size_t stillAwake = 0;
+    for (std::size_t i : awake) {
+        // The rule's notes (defeat, victory, camera) come out the same when the whole list is
+        // walked again.
+        if (leavesTheLevel(*gameObjects[i]))
+            return false;
+        if (!gameObjects[i]->atRest)
+            awake[stillAwake++] = i;
+    }
+    awake.resize(stillAwake);
+    return true;
 }
 
 bool GameplayState::leavesTheLevel(const GameObject& object)

@@ -106,4 +106,17 @@ private:
     // The removal rule for one object; notes the player's and the boss's deaths and moves the
     // camera to the player on the way.
     bool leavesTheLevel(const GameObject& object);
+    // The removal rule over the whole list; notes the places of the objects not at rest.
+    void removeTheDead();
+    // The same over the objects not at rest alone, while the list is as the last update left it
+    // (walls at rest have no stats); false, having removed nothing, when one of them leaves.
+    bool removeTheDeadAsBefore();
+    bool listIsAsLeft() const;
+
+    // The places of this frame's objects that are not at rest.
+    std::vector<std::size_t> awake;
+    // The bytes of the list's handles when the last update ended, and a hold on those objects,
+    // so that no other object can come to have one of their handles.
+    std::vector<unsigned char> listAsLeft;
+    std::vector<std::weak_ptr<GameObject>> heldAsLeft;
 };

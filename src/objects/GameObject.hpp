@@ -85,7 +85,8 @@ public:
     const std::vector<std::shared_ptr<Component>>& getAllComponents() const { return components; }
 
     // Set by the level on a wall once its first update has placed it: from then on nothing of it
-    // changes from frame to frame, and the level's per-frame passes leave it alone.
+    // changes (not its components, not its collider's bounds), and the level's per-frame passes
+    // and the contact pass leave it alone.
     bool atRest = false;
 
 private:

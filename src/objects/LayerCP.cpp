@@ -12,7 +12,6 @@ constexpr float cullMarginPixels = 16.f;
 constexpr float baseChunkPixels = 512.f;
 // However far apart the tiles of a layer lie, its chunk grid has at most this many chunks a side.
 constexpr int maxChunksPerSide = 1024;
-constexpr std::size_t verticesPerTile = 6;
 
 // Appends a tile as the two triangles a sprite is drawn as, with the corners, texture coordinates
 // and colour sf::Sprite gives its four vertices and the graphics library's own placing of a
@@ -130,8 +129,7 @@ void LayerCP::buildChunks()
             part = chunk.parts.end() - 1;
             part->texture = texture;
         }
-        appendTile(part->vertices, *tile);
-        part->corners.push_back(corner);
+        part->tiles.push_back(static_cast<std::uint32_t>(&tile - tiles.data()));
     }
 }
 
@@ -174,15 +172,11 @@ void LayerCP::drawTo(sf::RenderTarget& target)
                 const bool whole = area.contains(chunk.low) && area.contains(chunk.high);
                 for (const ChunkPart& part : chunk.parts) {
                     std::vector<sf::Vertex>& vertices = batchFor(part.texture, used);
-                    if (whole) {
-                        vertices.insert(vertices.end(), part.vertices.begin(), part.vertices.end());
-                        continue;
+                    for (std::uint32_t t : part.tiles) {
+                        const sf::Sprite& tile = *tiles[t];
+                        if (whole || area.contains(tile.getPosition()))
+                            appendTile(vertices, tile);
                     }
-                    for (std::size_t t = 0; t < part.corners.size(); ++t)
-                        if (area.contains(part.corners[t])) {
-                            const auto first = part.vertices.begin() + static_cast<std::ptrdiff_t>(t * verticesPerTile);
-                            vertices.insert(vertices.end(), first, first + verticesPerTile);
-                        }
                 }
             }
     }

@@ -5,6 +5,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 
+#include <cstdint>
 #include <vector>
 
 // One tile layer of the map; draws the tiles whose top-left corner lies near the view, all tiles
@@ -28,8 +29,9 @@ public:
     // Whether a tile at this top-left corner is drawn under the given view.
     static bool isVisible(const sf::Vector2f& corner, const sf::View& view);
 
-    // Read into the chunks on the first draw after their number changes: a tile changed in place
-    // after the layer was drawn is drawn as it was until then.
+    // Sorted into the chunks on the first draw after their number changes: a tile moved to
+    // another chunk or given another texture after that is still drawn with its old chunk and
+    // texture (its picture and place within the chunk are read at every draw).
     std::vector<std::shared_ptr<sf::Sprite>> tiles;
 
 private:
@@ -40,12 +42,11 @@ private:
     };
     static CullArea cullArea(const sf::View& view);
 
-    // The tiles of one texture in one chunk: their triangles, already placed in the world, and
-    // their corners, six vertices to a corner.
+    // The tiles of one texture in one chunk, as places in `tiles`. The chunk keeps no copy of
+    // their vertices: on a large map that would cost more memory than the sprites themselves.
     struct ChunkPart {
         const sf::Texture* texture = nullptr;
-        std::vector<sf::Vertex> vertices;
-        std::vector<sf::Vector2f> corners;
+        std::vector<std::uint32_t> tiles;
     };
     struct Chunk {
         std::vector<ChunkPart> parts;

@@ -10,6 +10,7 @@
 #include "player/DashCP.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -163,8 +164,22 @@ struct Wall {
     std::size_t components;
     const RectCollisionCP* collider;
     bool leads;
+    bool boss;
+    bool player;
     sf::FloatRect bounds;
 };
+
+// What stood at one place of the list in the last call, and, for a wall at rest, its number.
+struct Seen {
+    std::weak_ptr<GameObject> object;
+    std::uint32_t wall;
+    // What the pass made of it: left out for good (an enemy, or nothing), left out for want of a
+    // collider (with its number of components then), or taken in at `place`.
+    enum Role : unsigned char { leftOut, noCollider, taken } role;
+    std::size_t components;
+    std::uint32_t place;
+};
+constexpr std::uint32_t notAWallAtRest = UINT32_MAX;
 
 // The two places in the participant list of a pair that may touch, the earlier first.
 using Pair = std::pair<std::uint32_t, std::uint32_t>;
@@ -176,6 +191,11 @@ struct ContactPass {
     std::vector<std::uint32_t> wallPlaces;
     std::vector<std::uint32_t> moverPlaces;
     std::vector<Wall> walls;
+    std::vector<Seen> seen;
+    // The bytes of the handles in the list the last call was given. While seen holds on to the
+    // objects, no other object can come to have the same handle, so equal bytes mean the same
+    // objects in the same places.
+    std::vector<unsigned char> seenBytes;
     StaticGrid grid;
     // Overlapping walls, as wall numbers, the first of each pair leading.
     std::vector<Pair> wallContacts;
@@ -202,20 +222,37 @@ bool sameBounds(const sf::FloatRect& a, const sf::FloatRect& b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// Takes the next object of the list into the pass. A wall that is the same as the one the last
-// call saw in its place is taken as it was known, without any component lookup.
-void admit(ContactPass& pass, const std::shared_ptr<GameObject>& object)
+// Takes the object at `index` of the list into the pass. A wall at rest that stood at the same
+// place in the last call is taken as it was, without reading the object at all: nothing of a
+// wall at rest changes. Any other wall that is the one the last call saw in its turn is taken
+// without a component lookup, its bounds compared with what the grid was made from.
+void admit(ContactPass& pass, const std::shared_ptr<GameObject>& object, std::size_t index)
 {
+    const auto place = static_cast<std::uint32_t>(pass.participants.size());
+    if (index < pass.seen.size()) {
+        const Seen& seen = pass.seen[index];
+        if (seen.wall == pass.wallPlaces.size() && !pass.wallsChanged && seen.wall < pass.walls.size() &&
+            sameObject(seen.object, object)) {
+            const Wall& known = pass.walls[seen.wall];
+            pass.participants.push_back({&object, known.collider, known.leads, known.boss, known.player});
+            pass.wallPlaces.push_back(place);
+            return;
+        }
+    }
+    if (index >= pass.seen.size())
+        pass.seen.resize(index + 1);
+    pass.seen[index] = {object, notAWallAtRest, Seen::leftOut, 0, place};
     if (!object || object->is(GameObject::skeleton))
         return;
-    const auto place = static_cast<std::uint32_t>(pass.participants.size());
+    pass.seen[index].role = Seen::taken;
     if (object->is(GameObject::boundary)) {
-        const std::size_t number = pass.wallPlaces.size();
+        const auto number = static_cast<std::uint32_t>(pass.wallPlaces.size());
+        if (object->atRest)
+            pass.seen[index].wall = number;
         if (!pass.wallsChanged && number < pass.walls.size()) {
-            Wall& known = pass.walls[number];
+            const Wall& known = pass.walls[number];
             if (known.components == object->getAllComponents().size() && sameObject(known.object, object)) {
-                pass.participants.push_back({&object, known.collider, known.leads, object->is(GameObject::boss),
-                                             object->is(GameObject::player)});
+                pass.participants.push_back({&object, known.collider, known.leads, known.boss, known.player});
                 pass.wallPlaces.push_back(place);
                 if (!sameBounds(known.bounds, known.collider->bounds))
                     pass.wallsChanged = true;
@@ -225,12 +262,52 @@ void admit(ContactPass& pass, const std::shared_ptr<GameObject>& object)
         pass.wallsChanged = true;
     }
     const auto* collider = object->findComponent<RectCollisionCP>();
-    if (!collider)
+    if (!collider) {
+        pass.seen[index] = {object, notAWallAtRest, Seen::noCollider, object->getAllComponents().size(), place};
         return;
+    }
     const bool leads = object->hasComponent<RigidBodyCP>() && object->hasComponent<TransformationCP>();
     pass.participants.push_back(
         {&object, collider, leads, object->is(GameObject::boss), object->is(GameObject::player)});
     (object->is(GameObject::boundary) ? pass.wallPlaces : pass.moverPlaces).push_back(place);
+}
+
+// Takes the list in as the last call did, when it holds the same objects in the same places:
+// the walls at rest as they were, without reading them; the rest looked at afresh. Answers false,
+// having changed nothing, where that would not be what admit makes of the list.
+bool admitAsBefore(ContactPass& pass, const ObjectList& objects)
+{
+    const std::size_t bytes = objects.size() * sizeof(objects[0]);
+    if (objects.empty() || objects.size() != pass.seen.size() || pass.seenBytes.size() != bytes ||
+        std::memcmp(pass.seenBytes.data(), static_cast<const void*>(objects.data()), bytes) != 0)
+        return false;
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        Seen& seen = pass.seen[index];
+        if (seen.role == Seen::leftOut || seen.wall != notAWallAtRest)
+            continue;
+        const GameObject& object = *objects[index];
+        if (seen.role == Seen::noCollider) {
+            if (object.getAllComponents().size() != seen.components)
+                return false;
+            continue;
+        }
+        const auto* collider = object.findComponent<RectCollisionCP>();
+        const bool leads = object.hasComponent<RigidBodyCP>() && object.hasComponent<TransformationCP>();
+        Participant& participant = pass.participants[seen.place];
+        if (collider != participant.collider || leads != participant.leads)
+            return false;
+        if (object.is(GameObject::boundary)) {
+            const auto number = static_cast<std::size_t>(
+                std::lower_bound(pass.wallPlaces.begin(), pass.wallPlaces.end(), seen.place) - pass.wallPlaces.begin());
+            const Wall& known = pass.walls[number];
+            if (known.components != object.getAllComponents().size() || !sameBounds(known.bounds, collider->bounds))
+                return false;
+            // A wall that has come to rest since is taken without a look from now on.
+            if (object.atRest)
+                seen.wall = static_cast<std::uint32_t>(number);
+        }
+    }
+    return true;
 }
 
 // Sorts the walls into the grid again and finds the overlaps among them.
@@ -241,7 +318,7 @@ void rebuildWalls(ContactPass& pass)
     for (std::uint32_t place : pass.wallPlaces) {
         const Participant& wall = pass.participants[place];
         pass.walls.push_back({*wall.object, (*wall.object)->getAllComponents().size(), wall.collider, wall.leads,
-                              wall.collider->bounds});
+                              wall.boss, wall.player, wall.collider->bounds});
         boxes.push_back(wall.collider->bounds);
     }
     pass.grid.build(boxes);
@@ -337,14 +414,19 @@ static void charmTests(ContactPass& pass, std::uint32_t bossPlace)
 void detectCollisions(const ObjectList& objects, ManifoldList& manifolds)
 {
     ContactPass& pass = contactPass();
-    pass.participants.clear();
-    pass.wallPlaces.clear();
-    pass.moverPlaces.clear();
-    pass.wallsChanged = false;
-    for (const auto& object : objects)
-        admit(pass, object);
-    if (pass.wallsChanged || pass.wallPlaces.size() != pass.walls.size())
-        rebuildWalls(pass);
+    if (!admitAsBefore(pass, objects)) {
+        pass.participants.clear();
+        pass.wallPlaces.clear();
+        pass.moverPlaces.clear();
+        pass.wallsChanged = false;
+        for (std::size_t index = 0; index < objects.size(); ++index)
+            admit(pass, objects[index], index);
+        pass.seen.resize(objects.size());
+        const auto* first = reinterpret_cast<const unsigned char*>(objects.data());
+        pass.seenBytes.assign(first, first + objects.size() * sizeof(objects[0]));
+        if (pass.wallsChanged || pass.wallPlaces.size() != pass.walls.size())
+            rebuildWalls(pass);
+    }
 
     gatherPairs(pass);
     for (const Pair& pair : pass.pairs) {
