@@ -394,6 +394,8 @@ void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& off
     if (map.status == tiled::ParseStatus::OK) {
         sf::err() << "Load tile map with size: " << map.width << ", " << map.height
                   << " and tile size: " << map.tileWidth << ", " << map.tileHeight << std::endl;
+        for (const auto& warning : map.warnings)
+            sf::err() << "Map " << mapPath << ": " << warning << std::endl;
         for (const auto& tileset : map.tilesets) {
             auto texture = std::make_shared<sf::Texture>();
             const std::filesystem::path imagePath = assetRoot / toNativePath(tileset.image);
@@ -422,7 +424,8 @@ void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& off
 
         auto layerComponent = std::make_shared<LayerCP>(layerNr, std::vector<std::shared_ptr<sf::Sprite>>(),
                                                         mapObject, "Layer" + std::to_string(layerNr), window);
-        if (layerNr == gridLayer)
+        // Object and image layers have no cells: numbered 0 they must not shrink the grid to nothing.
+        if (layerNr == gridLayer && layer.type == "tilelayer")
             gridSize = GridSize(layer.height, layer.width);
 
         bool reported = false;

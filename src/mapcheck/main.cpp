@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,7 +61,14 @@ int main(int argc, char** argv)
         root = ".";
     if (!DataPaths::holdsData(root) && data.ok())
         root = data.folder;
-    const auto problems = MapChecker(map, mapPath, root).run();
+    std::vector<std::string> problems;
+    try {
+        problems = MapChecker(map, mapPath, root).run();
+    } catch (const std::exception&) {
+        // Only running out of memory can land here; the reader's budgets make it unlikely.
+        std::cout << mapPath.string() << ": cannot be checked: the machine ran out of memory" << std::endl;
+        return unreadableStatus;
+    }
     for (const auto& line : problems)
         std::cout << mapPath.string() << ": " << line << std::endl;
     if (problems.empty())

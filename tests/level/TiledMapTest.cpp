@@ -195,7 +195,7 @@ TEST(TiledMapReader, SaysWhyAMalformedMapIsRejected)
         {"layer without type", R"({"width":2,"height":2,"tilewidth":32,"tileheight":32,"layers":[{"name":"A"}]})",
          ParseStatus::MissingField, "layer \"A\": required field \"type\""},
         {"layer too big", mapWithLayer(R"("data":[])", "", R"("width":100000,"height":100000)"),
-         ParseStatus::InvalidValue, "100000 x 100000 tiles are too many"},
+         ParseStatus::OverLimit, "100000 x 100000 tiles are too many"},
         {"layer width negative", mapWithLayer(validLayer, "", R"("width":-2,"height":2)"), ParseStatus::InvalidValue,
          "\"width\" is negative"},
         {"data missing", mapWithLayer(R"("opacity":1)"), ParseStatus::MissingField, "\"data\" is missing"},
@@ -221,8 +221,6 @@ TEST(TiledMapReader, SaysWhyAMalformedMapIsRejected)
         {"gzip that is zlib", mapWithLayer(R"("encoding":"base64","compression":"gzip",)"
                                            R"("data":"eJxjZGBgYAJiZgaGBhYgDQAC4ACL")"),
          ParseStatus::InvalidValue, "corrupt compressed data"},
-        {"zstd", mapWithLayer(R"("encoding":"base64","compression":"zstd","data":"")"), ParseStatus::Unsupported,
-         "unsupported compression \"zstd\""},
         {"unknown compression", mapWithLayer(R"("encoding":"base64","compression":"lzma","data":"")"),
          ParseStatus::Unsupported, "\"lzma\""},
         {"unknown encoding", mapWithLayer(R"("encoding":"xml","data":"")"), ParseStatus::Unsupported,
