@@ -362,21 +362,41 @@ std::string whereNumberStands(const std::string& text, const std::string& messag
     return "";
 }
 
+// An upper bound of the values (and object keys) the parser would build from the text, found
+// in one pass before parsing: each needs a bracket, brace, comma or colon outside a string.
+// (nlohmann's own parse callback cannot serve: it rescans an array at every object's end.)
+long long jsonValuesAtMost(const std::string& text)
+{
+    long long count = 1;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[') {
+            count += 2;
+        } else if (c == '{' || c == ',' || c == ':') {
+            ++count;
+        }
+    }
+    return count;
+}
+
 // `what` prefixes every message: "" for the map itself, "tileset file \"a.tsj\": " for others.
 json parseJson(const std::string& text, const std::string& what, Load& load)
 {
-    const json::parser_callback_t countValues = [&](int, json::parse_event_t event, json&) {
-        if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start ||
-            event == json::parse_event_t::value) {
-            if (++load.jsonValues > limits::maxJsonValues)
-                fail(ParseStatus::OverLimit, (what.empty() ? std::string("the map: ") : what) + "the map and its files hold more than " +
-                                                 std::to_string(limits::maxJsonValues) +
-                                                 " JSON values, the limit for one map");
-        }
-        return true;
-    };
+    load.jsonValues += jsonValuesAtMost(text);
+    if (load.jsonValues > limits::maxJsonValues)
+        fail(ParseStatus::OverLimit, (what.empty() ? std::string("the map: ") : what) +
+                                         "the map and its files hold more than " +
+                                         std::to_string(limits::maxJsonValues) + " JSON values, the limit for one map");
     try {
-        return json::parse(text, countValues);
+        return json::parse(text);
     } catch (const json::parse_error& error) {
         // nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 7: ...".
         std::string message = error.what();
