@@ -408,6 +408,12 @@ json parseJson(const std::string& text, const std::string& what, Load& load)
             message.erase(0, prefix.size());
         else
             message = ": " + message;
+        // Keep what went wrong, not the parser's name for where it was: "syntax error while
+        // parsing object - unexpected end of input" becomes "unexpected end of input".
+        const std::size_t detail = message.find(" - ");
+        const std::size_t colon = message.find(": ");
+        if (detail != std::string::npos && colon != std::string::npos && colon < detail)
+            message.erase(colon + 2, detail + 3 - colon - 2);
         fail(ParseStatus::ParseError, what + "JSON syntax error" + message);
     } catch (const json::out_of_range& error) {
         fail(ParseStatus::InvalidValue, what + "a number too large to read" + whereNumberStands(text, error.what()));
