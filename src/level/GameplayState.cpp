@@ -20,6 +20,7 @@
 #include <SFML/System/Err.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <cstring>
 
@@ -461,11 +462,15 @@ void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& off
             const long long local = static_cast<long long>(id) - tileset->firstId;
             const sf::IntRect rect(clampToInt(static_cast<long long>(tw) * (local % columns)),
                                    clampToInt(static_cast<long long>(th) * (local / columns)), tw, th);
-            const sf::Vector2f corner(static_cast<float>(tw) * static_cast<float>(column) + offset.x,
-                                      static_cast<float>(row) * static_cast<float>(th) + offset.y);
+            // A hidden layer still holds its walls; it only draws nothing.
+            if (!layer.visible)
+                continue;
+            const sf::Vector2f corner(static_cast<float>(tw) * static_cast<float>(column) + offset.x + layer.offsetX,
+                                      static_cast<float>(row) * static_cast<float>(th) + offset.y + layer.offsetY);
             auto sprite = std::make_shared<sf::Sprite>();
             sprite->setTexture(*texture, false);
             placeTile(*sprite, rect, corner, layer.data[i] & tiled::flagMask);
+            sprite->setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(std::lround(layer.opacity * 255.f))));
             layerComponent->tiles.push_back(std::move(sprite));
         }
         mapObject->addComponent(layerComponent);
