@@ -47,9 +47,11 @@ std::string quoted(const std::string& text)
     return "\"" + text.substr(0, quotedChars) + "...\" (" + std::to_string(text.size()) + " characters)";
 }
 
+// The game appends the character '0' + number; any int the file holds is added without overflow
+// and wraps into a char the way the game's does.
 std::string digitName(const std::string& base, int number)
 {
-    return base + static_cast<char>('0' + number);
+    return base + static_cast<char>(static_cast<unsigned char>('0' + static_cast<long long>(number)));
 }
 
 std::string cell(long long column, long long row)
