@@ -16,12 +16,11 @@ fi
 out=build-fuzz
 mkdir -p "$out" "$out/corpus" fuzz/crashes
 bin="$out/map_reader_fuzz"
-srcs=(fuzz/map_reader_fuzz.cpp src/level/tiled/*.cpp src/level/MapChecker.cpp src/core/AssetManager.cpp
-      src/core/Mp3Reader.cpp)
+srcs=(fuzz/map_reader_fuzz.cpp src/level/tiled/*.cpp src/level/MapChecker.cpp)
 if [[ ! -x "$bin" ]] || [[ -n "$(find "${srcs[@]}" src/level/tiled/*.hpp src/level/MapChecker.hpp -newer "$bin" 2>/dev/null)" ]]; then
   if ! clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-      -Isrc "${srcs[@]}" -lsfml-graphics -lsfml-audio -lsfml-system -lmpg123 -lz -lzstd -o "$bin"; then
-    echo "the fuzzer could not be built: is libclang-rt-14-dev (libFuzzer) installed? tools/setup.sh installs it" >&2
+      -Isrc "${srcs[@]}" -lz -lzstd -o "$bin"; then
+    echo "the fuzzer could not be built (see above); tools/setup.sh installs clang and libclang-rt-14-dev (libFuzzer)" >&2
     exit 1
   fi
 fi

@@ -1,7 +1,5 @@
 #include "level/MapChecker.hpp"
 
-#include "core/AssetManager.hpp"
-
 #include <algorithm>
 #include <cctype>
 #include <iterator>
@@ -61,6 +59,14 @@ std::string cell(long long column, long long row)
 
 // Rounds a / b up, for any sign of a and b > 0.
 long long ceilDiv(long long a, long long b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+
+// Map paths are written with either separator ("Assets\\Textures\\boss.png"); the game opens them
+// with '/' as well. Kept here so the checker needs nothing but the map reader.
+std::string withSlashes(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
 
 bool isRegularFile(const std::filesystem::path& path)
 {
@@ -196,7 +202,7 @@ void MapChecker::checkTilesets()
         if (!names.insert(tileset.name).second)
             report("tilesets named like an earlier one",
                    "tileset " + quoted(tileset.name) + ": name used twice; tileset names must be distinct");
-        const std::filesystem::path image = folder / toNativePath(tileset.image);
+        const std::filesystem::path image = folder / withSlashes(tileset.image);
         if (tileset.image.empty() || !isRegularFile(image)) {
             imageMissing[i] = true;
             report("tilesets whose image is missing", "tileset " + quoted(tileset.name) + ": image " +
@@ -407,7 +413,7 @@ void MapChecker::checkTexture(const tiled::Object& object, const char* property)
     const std::string value = object.properties.getString(property);
     if (value.empty())
         return; // reported as missing or mistyped already
-    const std::filesystem::path file = textureRoot / toNativePath(value);
+    const std::filesystem::path file = textureRoot / withSlashes(value);
     if (!isRegularFile(file))
         report("missing textures", describe(object) + ": property " + quoted(property) + ": texture " + quoted(value) +
                                        " not found (" + quoted(file.string()) + ")");
