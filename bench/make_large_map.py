@@ -9,6 +9,7 @@ still stand before the boss, as the shipped map has it (her hearts stop at
 walls). With a tile budget the result is cut down to WIDTH x HEIGHT tiles, and
 boundaries that no longer start inside the map are left out.
 
+Tile layers are written base64 and zlib-compressed, as Tiled does on request.
 The tileset images keep their paths, so the map loads with the same asset root
 as the map it was made from. The output is the same on every run.
 
@@ -16,9 +17,12 @@ Run:  /usr/bin/python3 bench/make_large_map.py SOURCE.tmj OUTPUT.tmj COLUMNS ROW
       (bench/CMakeLists.txt makes the 6 x 6 copy of Assets/game.tmj this way)
 """
 
+import base64
 import copy
 import json
+import struct
 import sys
+import zlib
 
 
 def repeat_layer(layer, columns, rows, width, height):
@@ -32,7 +36,11 @@ def repeat_layer(layer, columns, rows, width, height):
         line = source_row * columns
         out.extend(line[:width])
     layer = dict(layer)
-    layer["data"] = out
+    # Written as Tiled writes compressed layers: a 1000 x 1000 map stays a small file.
+    packed = struct.pack("<%dI" % len(out), *out)
+    layer["data"] = base64.b64encode(zlib.compress(packed, 9)).decode("ascii")
+    layer["encoding"] = "base64"
+    layer["compression"] = "zlib"
     layer["width"] = width
     layer["height"] = height
     return layer

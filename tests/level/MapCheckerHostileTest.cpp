@@ -187,7 +187,7 @@ TEST(MapCheckerHostileFiles, EveryFileGetsAnAnswerWithinTheBudget)
         {"one 4096 x 4096 layer", [&](const H& f) {
              return f.write("huge_layer.tmj", H::map(H::tileLayer("Walls", 4096, 4096, 2, "[]")));
          },
-         exitUnreadable, "4096 x 4096 tiles are too many; the tile layers of a map may hold 1048576 cells"},
+         exitUnreadable, "4096 x 4096 tiles are too many; the tile layers of a map may hold 4194304 cells"},
         {"5 layers of 512 x 512", [&](const H& f) {
              return f.write("many_layers.tmj",
                             H::map(H::repeated(5, [&](std::size_t i) {

@@ -18,8 +18,8 @@ constexpr std::size_t maxLoadBytes = 32u << 20;
 // parser 16 to 100 bytes, so this keeps a file of empty objects or nested arrays near 200 MB.
 constexpr long long maxJsonValues = 2'000'000;
 // Tile cells across all tile layers (4 bytes each while read; a sprite each once the game
-// builds them): 1 Mi cells are four layers of 512 x 512.
-constexpr long long maxTotalCells = 1LL << 20;
+// builds them): 4 Mi cells are four layers of 1024 x 1024, room for a 1000 x 1000 level.
+constexpr long long maxTotalCells = 1LL << 22;
 constexpr std::size_t maxLayers = 1000;     // group layers and the layers in them included
 constexpr std::size_t maxTilesets = 256;    // the game loads one texture for each
 constexpr std::size_t maxObjects = 10'000;  // across all object layers; each becomes a game object
