@@ -6,6 +6,7 @@
 #include "core/GameStateManager.hpp"
 #include "core/Settings.hpp"
 #include "core/SettingsFile.hpp"
+#include "player/ControlsUI.hpp"
 
 #include <filesystem>
 #include <iostream>
@@ -66,5 +67,6 @@ int main(int argc, char** argv)
     // Release screens and streams while the audio device is still alive.
     GameStateManager::instance().reset();
     AssetManager::clear();
+    ControlsUI::forgetComposedSheets();
     return 0;
 }

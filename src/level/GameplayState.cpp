@@ -169,7 +169,6 @@ void GameplayState::init(sf::RenderWindow& target)
 
     paused = false;
     pausedStreams.clear();
-    pauseOverlay.load();
 }
 
 void GameplayState::update(float dt)
@@ -359,6 +358,8 @@ bool GameplayState::followFocus()
 void GameplayState::pause()
 {
     paused = true;
+    // Built when first needed: a level start has enough to do.
+    pauseOverlay.load();
     for (const auto& entry : AssetManager::music()) {
         const auto& stream = entry.second;
         if (stream && stream->getStatus() == sf::SoundSource::Playing) {

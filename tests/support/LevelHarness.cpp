@@ -8,6 +8,7 @@
 #include "core/Settings.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/Physics.hpp"
+#include "player/ControlsUI.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -75,6 +76,7 @@ LevelHarness::~LevelHarness()
     physicsAccumulator() = 0.f;
     physicsManifolds().clear();
     Settings::resetCurrent();
+    ControlsUI::forgetComposedSheets();
 }
 
 void LevelHarness::press(sf::Keyboard::Key key) { InputManager::instance().handleEvent(events::keyPressed(key)); }
