@@ -325,6 +325,7 @@ Tileset readTileset(const json& entry, const std::filesystem::path& mapFolder, s
     }
 
     const std::filesystem::path sourcePath(source);
+    tileset.source = sourcePath.lexically_normal().generic_string();
     const std::string sourceWhere = "tileset file " + inQuotes(source);
     if (sourcePath.extension() == ".tsx" || sourcePath.extension() == ".xml")
         fail(ParseStatus::Unsupported, sourceWhere + " is in XML; save it as a JSON tileset (.tsj)");
