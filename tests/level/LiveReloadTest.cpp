@@ -10,6 +10,7 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,11 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // in a subfolder, its picture, and a copy of the player's sheet that the map names.
 class DesignerFolder {
 public:
-    explicit DesignerFolder(const std::string& name) : root(fs::temp_directory_path() / name)
+    // One folder per test and process: CTest runs tests side by side.
+    explicit DesignerFolder(const std::string& name)
+        : root(fs::temp_directory_path() /
+               (name + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                std::to_string(getpid())))
     {
         fs::remove_all(root);
         fs::create_directories(root / "tilesets");
