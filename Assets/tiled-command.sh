@@ -4,14 +4,17 @@
 #   tiled-command.sh play MAP    quillmere --map MAP --windowed --watch (the level follows every save)
 #   tiled-command.sh which       prints the two programs it would run
 # It runs them from the folder that holds this Assets folder, where the game finds its files.
-# The programs are looked for in $QUILLMERE_BIN_DIR, then in the repository's build folders
-# (build/ of run.sh, build-tests/ of test.sh), then next to an installed game, then on PATH.
+# The programs are looked for in $QUILLMERE_BIN_DIR, then in a build folder that links this
+# Assets folder, then in the repository's build folders (build/ of run.sh, build-tests/ of
+# test.sh), then where an install puts them (PREFIX/games and PREFIX/bin for the data in
+# PREFIX/share/games/quillmere), then on PATH.
 set -eu
 assets=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$assets")
 
 program() {
-    for folder in "${QUILLMERE_BIN_DIR:-}" "$root/build" "$root/build-tests" "$root/bin" "$root/../../bin"; do
+    for folder in "${QUILLMERE_BIN_DIR:-}" "$root" "$root/build" "$root/build-tests" \
+                  "$root/../../../games" "$root/../../../bin"; do
         if [ -n "$folder" ] && [ -x "$folder/$1" ] && [ ! -d "$folder/$1" ]; then
             echo "$folder/$1"
             return 0
