@@ -1,3 +1,4 @@
+#include "core/InputManager.hpp"
 #include "level/MapWatcher.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
@@ -125,6 +126,26 @@ TEST_F(LiveReload, SavingTheMapRestartsTheLevelFromIt)
     EXPECT_FLOAT_EQ(heroX(), 100.f);
     EXPECT_EQ(harness->currentScreen(), "Gameplay");
     EXPECT_EQ(err.count("level.tmj: changed; the level starts again from it"), 1);
+}
+
+// The designer saves in Tiled, so the game's window has lost the focus and the level waits.
+TEST_F(LiveReload, ALevelPausedForTheEditorStartsAgainBehindThePause)
+{
+    sf::Event focus{};
+    focus.type = sf::Event::LostFocus;
+    InputManager::instance().handleEvent(focus);
+    harness->step();
+    ASSERT_TRUE(harness->level().paused);
+    writeText(folder.mapFile(), folder.heroAt(120));
+    ASSERT_TRUE(reloads());
+    EXPECT_FLOAT_EQ(heroX(), 120.f);
+    EXPECT_TRUE(harness->level().paused);
+
+    focus.type = sf::Event::GainedFocus;
+    InputManager::instance().handleEvent(focus);
+    harness->step();
+    EXPECT_FALSE(harness->level().paused);
+    EXPECT_EQ(harness->level().music->getStatus(), sf::SoundSource::Playing);
 }
 
 TEST_F(LiveReload, NothingChangedMeansNoReload)
