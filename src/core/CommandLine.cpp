@@ -22,6 +22,8 @@ const std::vector<OptionRow>& optionTable()
          [](LaunchOptions& o, const std::string&) { o.windowed = true; }},
         {"--map", "", "FILE", "play the Tiled map FILE, starting straight in the level",
          [](LaunchOptions& o, const std::string& v) { o.mapFile = v; }},
+        {"--watch", "", "", "start the level again from its map whenever the map or a file it names is saved",
+         [](LaunchOptions& o, const std::string&) { o.watch = true; }},
         {"--data", "", "DIR", "read the game's data from DIR (the folder that holds Assets/)",
          [](LaunchOptions& o, const std::string& v) { o.dataFolder = v; }},
         {"--help", "-h", "", "show this help and exit", [](LaunchOptions& o, const std::string&) { o.showHelp = true; }},
