@@ -106,7 +106,7 @@ TEST(CommandLine, UsageAndHelpNameEveryOption)
     const std::string help = CommandLine::helpText("quillmere");
     EXPECT_EQ(usage.find('\n'), std::string::npos);
     EXPECT_EQ(help.rfind(usage, 0), 0u);
-    for (const char* option : {"--fullscreen", "--windowed", "--map FILE", "--watch", "--data DIR", "--help", "--version"}) {
+    for (const char* option : {"--fullscreen", "--windowed", "--map FILE", "--data DIR", "--watch", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
