@@ -6,6 +6,8 @@ set(QUILLMERE_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 set(QUILLMERE_ICON_SIZES 16 24 32 48 64 128 256 512)
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/Assets DESTINATION ${QUILLMERE_DATA_DIR})
+# Tiled runs the launcher of the project's commands itself: it must stay executable.
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/Assets/tiled-command.sh DESTINATION ${QUILLMERE_DATA_DIR}/Assets)
 install(FILES ${QUILLMERE_PACKAGING}/${QUILLMERE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES ${QUILLMERE_PACKAGING}/${QUILLMERE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 foreach(size ${QUILLMERE_ICON_SIZES})

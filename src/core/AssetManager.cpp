@@ -3,6 +3,7 @@
 #include "core/DataPaths.hpp"
 #include "core/Mp3Reader.hpp"
 #include "core/Settings.hpp"
+#include "core/Placeholder.hpp"
 
 #include <algorithm>
 #include <iostream>
@@ -97,6 +98,17 @@ std::shared_ptr<sf::Texture> AssetManager::getTextureOrEmpty(const std::string& 
     return texture;
 }
 
+std::shared_ptr<sf::Texture> AssetManager::getTextureOrPlaceholder(const std::string& name, sf::Vector2u cellSize,
+                                                                  sf::Vector2u cells)
+{
+    auto& texture = textures()[name];
+    if (!texture) {
+        texture = std::make_shared<sf::Texture>();
+        texture->loadFromImage(placeholder::checkerImage(cellSize, cells));
+    }
+    return texture;
+}
+
 void AssetManager::play(const std::string& name)
 {
     auto found = music().find(name);
@@ -111,9 +123,11 @@ void AssetManager::setVolume(const std::string& name, float volume)
         found->second->setVolume(Settings::current().scaledEffect(volume));
 }
 
+void AssetManager::clearTextures() { textures().clear(); }
+
 void AssetManager::clear()
 {
-    textures().clear();
+    clearTextures();
     for (auto& entry : music())
         if (entry.second)
             entry.second->stop();

@@ -24,6 +24,8 @@ const std::vector<OptionRow>& optionTable()
          [](LaunchOptions& o, const std::string& v) { o.mapFile = v; }},
         {"--data", "", "DIR", "read the game's data from DIR (the folder that holds Assets/)",
          [](LaunchOptions& o, const std::string& v) { o.dataFolder = v; }},
+        {"--watch", "", "", "start the level again from its map whenever the map or a file it names is saved",
+         [](LaunchOptions& o, const std::string&) { o.watch = true; }},
         {"--help", "-h", "", "show this help and exit", [](LaunchOptions& o, const std::string&) { o.showHelp = true; }},
         {"--version", "", "", "show the version and exit",
          [](LaunchOptions& o, const std::string&) { o.showVersion = true; }},

@@ -13,6 +13,7 @@ struct LaunchOptions {
     std::optional<bool> windowed;
     std::string mapFile;    // empty: the title menu, then the shipped map
     std::string dataFolder; // empty: looked up (see DataPaths)
+    bool watch = false;     // the level starts again whenever its map or a file the map names is saved
 };
 
 // Reads the arguments after the program name into LaunchOptions. Options are listed in one

@@ -69,6 +69,7 @@ void Game::init()
     auto level = std::make_shared<GameplayState>();
     states.registerState("Menu", std::make_shared<MenuState>());
     states.registerState("Gameplay", level);
+    level->watchMap = launch.watch;
     states.registerState("Win", std::make_shared<WinState>());
     states.registerState("Loose", std::make_shared<LooseState>());
     if (launch.mapFile.empty()) {

@@ -7,6 +7,7 @@
 #include "core/InputManager.hpp"
 #include "core/LayoutView.hpp"
 #include "core/Settings.hpp"
+#include "core/Placeholder.hpp"
 #include "enemies/AStarCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/LayerCP.hpp"
@@ -34,6 +35,8 @@ constexpr std::size_t maxReportedSkeletons = 4;
 constexpr int wallLayer = 2;
 constexpr int gridLayer = 0;
 constexpr float quarterTurnDegrees = 90.f;
+// The placeholder cell of a map object drawn without a size (a point).
+constexpr unsigned int sizelessObjectPixels = 32;
 
 struct AudioFile {
     const char* name;
@@ -68,6 +71,18 @@ const tiled::Tileset* findTileset(const std::vector<tiled::Tileset>& tilesets, s
             return &tileset;
     }
     return nullptr;
+}
+
+// Every tile of a tileset whose picture is missing shows as a checker of one tile.
+sf::Image tilesetPlaceholder(const tiled::Tileset& tileset, int tileWidth, int tileHeight)
+{
+    const auto positive = [](long long value) { return static_cast<unsigned int>(std::clamp<long long>(value, 1, INT_MAX)); };
+    const unsigned int width = positive(tileWidth);
+    const unsigned int height = positive(tileHeight);
+    const unsigned int columns = positive(tileset.columns > 0 ? tileset.columns : tileset.imageWidth / static_cast<long long>(width));
+    const unsigned int rows = positive(tileset.imageHeight > 0 ? tileset.imageHeight / static_cast<long long>(height)
+                                                               : (tileset.tileCount + columns - 1) / columns);
+    return placeholder::checkerImage({width, height}, {columns, rows});
 }
 
 sf::View cameraAt(const sf::Vector2f& centre, const sf::RenderWindow& window)
@@ -131,9 +146,7 @@ void GameplayState::init(sf::RenderWindow& target)
     defaultView = target.getView();
     window = std::shared_ptr<sf::RenderWindow>(&target, [](sf::RenderWindow*) {});
 
-    animationFrames["Player1"] = playerFrames;
-    animationFrames["Skeleton"] = skeletonFrames;
-    animationFrames["Boss"] = bossFrames;
+    setUpAnimationFrames();
 
     AssetManager::loadMusic(levelMusic.name, levelMusic.path);
     music = AssetManager::getMusic(levelMusic.name);
@@ -145,8 +158,32 @@ void GameplayState::init(sf::RenderWindow& target)
     for (const auto& effect : soundEffects)
         AssetManager::loadMusic(effect.name, effect.path);
 
-    loadMap(mapFile, sf::Vector2f(0.f, 0.f));
+    const std::filesystem::path path = mapPath();
+    const tiled::TiledMap map = tiled::parseMapFile(path);
+    buildMap(map, path, sf::Vector2f(0.f, 0.f));
+    startLevel();
 
+    paused = false;
+    pausedStreams.clear();
+    pauseOverlay.load();
+
+    mapWatcher.reset();
+    // The characters' sheets are named from the folder the game runs in.
+    if (watchMap)
+        mapWatcher = std::make_unique<MapWatcher>(path, DataPaths::root().empty() ? "." : DataPaths::root(), map);
+}
+
+void GameplayState::setUpAnimationFrames()
+{
+    animationFrames["Player1"] = playerFrames;
+    animationFrames["Skeleton"] = skeletonFrames;
+    animationFrames["Boss"] = bossFrames;
+}
+
+std::filesystem::path GameplayState::mapPath() const { return assetRoot / toNativePath(mapFile); }
+
+void GameplayState::startLevel()
+{
     sf::Vector2f playerPosition(0.f, 0.f);
     for (std::size_t i = 0; i < gameObjects.size(); ++i) {
         const std::shared_ptr<GameObject> object = gameObjects[i];
@@ -166,14 +203,20 @@ void GameplayState::init(sf::RenderWindow& target)
     lost = false;
     camera = cameraAt(playerPosition, *window);
     window->setView(camera);
-
-    paused = false;
-    pausedStreams.clear();
 }
 
 void GameplayState::update(float dt)
 {
-    if (!window || followFocus())
+    if (!window)
+        return;
+    // The map is watched while the level waits for the focus too: the designer is saving it in
+    // Tiled, and the level starts again behind the pause.
+    if (mapWatcher)
+        if (auto changed = mapWatcher->update(dt)) {
+            restartLevel(*changed);
+            return;
+        }
+    if (followFocus())
         return;
 
     // Dead characters leave the level, except the player and the boss, whose death ends it. The
@@ -384,15 +427,30 @@ void GameplayState::exit()
     pausedStreams.clear();
     if (music)
         music->stop();
+    mapWatcher.reset();
     gameObjects.clear();
     renderList().clear();
 }
 
+void GameplayState::restartLevel(const tiled::TiledMap& map)
+{
+    gameObjects.clear();
+    renderList().clear();
+    // The old level's sprites are gone with it; changed pictures are read again.
+    AssetManager::clearTextures();
+    setUpAnimationFrames();
+    buildMap(map, mapPath(), sf::Vector2f(0.f, 0.f));
+    startLevel();
+}
+
 void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& offset)
 {
-    const std::filesystem::path mapPath = assetRoot / toNativePath(fileName);
-    const tiled::TiledMap map = tiled::parseMapFile(mapPath);
+    const std::filesystem::path path = assetRoot / toNativePath(fileName);
+    buildMap(tiled::parseMapFile(path), path, offset);
+}
 
+void GameplayState::buildMap(const tiled::TiledMap& map, const std::filesystem::path& file, const sf::Vector2f& offset)
+{
     if (map.status == tiled::ParseStatus::OK) {
         sf::err() << "Load tile map with size: " << map.width << ", " << map.height
                   << " and tile size: " << map.tileWidth << ", " << map.tileHeight << std::endl;
@@ -401,13 +459,15 @@ void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& off
         for (const auto& tileset : map.tilesets) {
             auto texture = std::make_shared<sf::Texture>();
             const std::filesystem::path imagePath = assetRoot / toNativePath(tileset.image);
-            if (!texture->loadFromFile(imagePath.string()))
+            if (!texture->loadFromFile(imagePath.string())) {
                 sf::err() << "Could not load texture " << imagePath << std::endl;
+                texture->loadFromImage(tilesetPlaceholder(tileset, map.tileWidth, map.tileHeight));
+            }
             tilesetTextures[tileset.name] = texture;
         }
     } else {
         // Without this line a broken map shows nothing but the background.
-        sf::err() << "Could not read the map " << mapPath << ": " << map.error << std::endl;
+        sf::err() << "Could not read the map " << file << ": " << map.error << std::endl;
     }
 
     auto mapObject = std::make_shared<GameObject>("Map");
@@ -501,6 +561,18 @@ void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& off
 
     linkBossToPlayers();
     moveFirstPlayerToFront(gameObjects);
+}
+
+std::shared_ptr<sf::Texture> GameplayState::characterSheet(const std::string& name, const std::string& file,
+                                                           const tiled::Object& object, const std::vector<int>& frames)
+{
+    if (!AssetManager::getTexture(name))
+        AssetManager::loadTexture(name, file);
+    const auto side = [](int pixels) { return pixels > 0 ? static_cast<unsigned int>(pixels) : sizelessObjectPixels; };
+    const int columns = frames.empty() ? 1 : *std::max_element(frames.begin(), frames.end());
+    const sf::Vector2u cells(static_cast<unsigned int>(std::max(columns, 1)),
+                             static_cast<unsigned int>(std::max<std::size_t>(frames.size(), 1)));
+    return AssetManager::getTextureOrPlaceholder(name, sf::Vector2u(side(object.width), side(object.height)), cells);
 }
 
 void GameplayState::placeTile(sf::Sprite& sprite, const sf::IntRect& textureRect, const sf::Vector2f& corner,

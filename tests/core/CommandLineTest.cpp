@@ -89,13 +89,24 @@ TEST(CommandLine, ArgcArgvSkipsTheProgramName)
     EXPECT_EQ(result.options.mapFile, "x.tmj");
 }
 
+// What the "Play map" command of the Tiled project passes.
+TEST(CommandLine, WatchIsASwitchBesideTheMap)
+{
+    const CommandLine::Result watched = CommandLine::parse({"--map", "level.tmj", "--windowed", "--watch"});
+    ASSERT_TRUE(watched.ok()) << watched.error;
+    EXPECT_TRUE(watched.options.watch);
+    EXPECT_EQ(watched.options.mapFile, "level.tmj");
+    EXPECT_FALSE(CommandLine::parse({"--map", "level.tmj"}).options.watch);
+    EXPECT_EQ(CommandLine::parse({"--watch=yes"}).error, "option '--watch' takes no value");
+}
+
 TEST(CommandLine, UsageAndHelpNameEveryOption)
 {
     const std::string usage = CommandLine::usageLine("quillmere");
     const std::string help = CommandLine::helpText("quillmere");
     EXPECT_EQ(usage.find('\n'), std::string::npos);
     EXPECT_EQ(help.rfind(usage, 0), 0u);
-    for (const char* option : {"--fullscreen", "--windowed", "--map FILE", "--data DIR", "--help", "--version"}) {
+    for (const char* option : {"--fullscreen", "--windowed", "--map FILE", "--data DIR", "--watch", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }

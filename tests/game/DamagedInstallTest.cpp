@@ -132,10 +132,16 @@ TEST(DamagedInstall, EveryMissingAssetIsReportedAndPlayGoesOn)
 {
     sf::RenderWindow window(sf::VideoMode(1920, 1080), "QUILLMERE damaged install");
     int index = 0;
+    // Tiled's project and what it alone reads are for designers; the game never opens them.
+    const auto forTiledOnly = [](const fs::path& file) {
+        return file == "quillmere.tiled-project" || file == "tiled-command.sh" || *file.begin() == "templates";
+    };
     for (const auto& entry : fs::recursive_directory_iterator(sourceAssets)) {
         if (!entry.is_regular_file() || entry.path().filename() == "game.tmj")
             continue;
         const fs::path leftOut = fs::relative(entry.path(), sourceAssets);
+        if (forTiledOnly(leftOut))
+            continue;
         const fs::path root = damagedInstall(std::to_string(index++), leftOut);
         std::string console;
         {

@@ -59,6 +59,7 @@ LevelHarness::LevelHarness(const Options& options)
     }
     gameplay->assetRoot = options.assetRoot;
     gameplay->mapFile = options.mapFile;
+    gameplay->watchMap = options.watch;
     screens.registerState("Gameplay", gameplay);
     screens.registerState("Win", std::make_shared<RecordingState>("Win", screenLog));
     screens.registerState("Loose", std::make_shared<RecordingState>("Loose", screenLog));

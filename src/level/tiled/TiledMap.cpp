@@ -458,6 +458,7 @@ Tileset readTileset(const json& entry, Load& load, std::size_t index)
 
     const std::filesystem::path sourcePath(source);
     load.tilesetFiles.push_back(normalPath(sourcePath));
+    tileset.source = sourcePath.lexically_normal().generic_string();
     const std::string sourceWhere = "tileset file " + inQuotes(source);
     if (isXml(sourcePath))
         fail(ParseStatus::Unsupported, sourceWhere + " is in XML; save it as a JSON tileset (.tsj)");

@@ -42,6 +42,8 @@ struct Tileset {
     // Relative to the map's folder with '/' separators; for an external tileset its own folder is
     // folded in, so joining this to the map's folder always names the image.
     std::string image;
+    // The external tileset file (.tsj) relative to the map's folder; empty when embedded.
+    std::string source;
     int imageWidth = 0;
     int imageHeight = 0;
     int tileWidth = 0;
