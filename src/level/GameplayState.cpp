@@ -30,6 +30,10 @@ constexpr std::size_t maxReportedSkeletons = 4;
 constexpr int wallLayer = 2;
 constexpr int gridLayer = 0;
 constexpr float quarterTurnDegrees = 90.f;
+// The most time one frame simulates. Bodies move in one step of speed x time and a contact only
+// puts a body back where it was, so a long frame (a hitch, a slow machine) would carry a dashing
+// player through a wall: past this bound the level runs slower instead.
+constexpr float maxFrameSeconds = 1.f / 30.f;
 
 struct AudioFile {
     const char* name;
@@ -147,10 +151,11 @@ void GameplayState::init(sf::RenderWindow& target)
     pauseOverlay.load();
 }
 
-void GameplayState::update(float dt)
+void GameplayState::update(float frameSeconds)
 {
     if (!window || followFocus())
         return;
+    const float dt = std::min(frameSeconds, maxFrameSeconds);
 
     // Dead characters leave the level, except the player and the boss, whose death ends it.
     std::size_t kept = 0;
