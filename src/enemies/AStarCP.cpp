@@ -3,6 +3,7 @@
 #include "enemies/SteeringCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
+#include "physics/RectCollisionCP.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -198,6 +199,10 @@ AStarCP::Path searchPath(const Layout& grid, const AStarCP::Cell& start, const A
                 const int row = current.row + dy;
                 if (!grid.free(column, row))
                     continue;
+                // A diagonal step past a blocked side neighbour would take the enemy's body over
+                // the corner of that cell: it walks round instead.
+                if (dx != 0 && dy != 0 && (!grid.free(column, current.row) || !grid.free(current.column, row)))
+                    continue;
                 Visit& visit = visits[currentIndex + static_cast<std::size_t>(dy * rowStep + dx)];
                 if (visit.stamp != search || g < visit.cost) {
                     visit = {search, g, static_cast<std::ptrdiff_t>(currentIndex)};
@@ -214,6 +219,15 @@ AStarCP::Cell cellOf(const sf::Vector2f& position, int tileSize)
     return {static_cast<int>(position.x / size), static_cast<int>(position.y / size)};
 }
 
+// From an object's position to the centre of its collider.
+sf::Vector2f colliderCentreOffset(const GameObject& object)
+{
+    const auto* collider = object.findComponent<RectCollisionCP>();
+    if (!collider)
+        return {0.f, 0.f};
+    return {collider->bounds.width * 0.5f, collider->bounds.height * 0.5f};
+}
+
 } // namespace
 
 AStarCP::AStarCP(std::weak_ptr<GameObject> ownerObject, std::string name, Grid emptyGrid,
@@ -223,12 +237,19 @@ AStarCP::AStarCP(std::weak_ptr<GameObject> ownerObject, std::string name, Grid e
 {
 }
 
+AStarCP::Cell AStarCP::standingCell(const GameObject& object, int tileSize)
+{
+    const auto* transformation = object.findComponent<TransformationCP>();
+    const sf::Vector2f position = transformation ? transformation->position : sf::Vector2f();
+    return cellOf(position + colliderCentreOffset(object), tileSize);
+}
+
 void AStarCP::setOccupiedCells(const std::vector<Cell>& cells)
 {
     auto object = owner.lock();
     if (!object || tileSize <= 0)
         return;
-    const Cell own = cellOf(object->getComponent<TransformationCP>()->getPosition(), tileSize);
+    const Cell own = standingCell(*object, tileSize);
     occupiedCells.clear();
     for (const Cell& cell : cells)
         if (cell != own)
@@ -325,14 +346,16 @@ void AStarCP::steer(const GameObject& object)
         return;
     }
 
-    const Path path = search(cellOf(position, tileSize), cellOf(target, tileSize));
+    const sf::Vector2f centre = colliderCentreOffset(object);
+    const Path path = search(cellOf(position + centre, tileSize), cellOf(target, tileSize));
     if (path.size() < 2) {
         steering->target = position;
         return;
     }
     const auto [column, row] = path[1];
     steering->target = sf::Vector2f(static_cast<float>(column * tileSize + tileSize / 2),
-                                    static_cast<float>(row * tileSize + tileSize / 2));
+                                    static_cast<float>(row * tileSize + tileSize / 2)) -
+                       centre;
 }
 
 AStarCP::Path AStarCP::search(const Cell& start, const Cell& goal) const

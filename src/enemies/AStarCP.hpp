@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-// Finds an enemy's way to its target over the tile grid (eight neighbours, A*) every frame and
-// hands the centre of the next cell to the enemy's SteeringCP.
+// Finds an enemy's way to its target over the tile grid (eight neighbours, A*, no diagonal step
+// past a blocked side neighbour) every frame from the cell it stands on, and has its SteeringCP
+// bring the centre of its collider to the centre of the next cell.
 class AStarCP : public Component {
 public:
     using Grid = std::vector<std::vector<int>>;  // [row][column]; 0 free, anything else blocked
@@ -24,6 +25,9 @@ public:
 
     // The (column, row) cells of other enemies this frame; the enemy's own cell is dropped.
     void setOccupiedCells(const std::vector<Cell>& cells);
+    // The cell a character stands on: the one under the centre of its collider (under its
+    // position when it has none), which is what meets the walls.
+    static Cell standingCell(const GameObject& object, int tileSize);
     // The search reads grid and leaves it as it was.
     static Path findPath(const Grid& grid, const Cell& start, const Cell& goal);
 

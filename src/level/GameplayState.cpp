@@ -197,11 +197,8 @@ void GameplayState::update(float frameSeconds)
     cells.clear();
     for (const auto& object : gameObjects) {
         if (tileSize != 0 && object->idContains("Skeleton")) {
-            if (auto transformation = object->getComponent<TransformationCP>()) {
-                const sf::Vector2f& position = transformation->getPosition();
-                const float size = static_cast<float>(tileSize);
-                cells.emplace_back(static_cast<int>(position.x / size), static_cast<int>(position.y / size));
-            }
+            if (object->hasComponent<TransformationCP>())
+                cells.push_back(AStarCP::standingCell(*object, tileSize));
             if (cells.size() == maxReportedSkeletons)
                 break;
         }

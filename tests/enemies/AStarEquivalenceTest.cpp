@@ -1,6 +1,7 @@
 // The path finder keeps its tables and its marked walls from search to search. These tests hold
 // it to the search as first written (fresh tables, the grid passed by value, every wall marked
-// again each frame), kept here as the reference, on many random grids.
+// again each frame, no diagonal step past a blocked side neighbour), kept here as the reference,
+// on many random grids.
 #include "enemies/AStarCP.hpp"
 #include "enemies/SteeringCP.hpp"
 #include "objects/GameObject.hpp"
@@ -112,6 +113,8 @@ Path referencePath(Grid grid, const Cell& start, const Cell& goal)
                 const int column = current.column + dx;
                 const int row = current.row + dy;
                 if (!inside(column, row) || grid[row][column] != 0)
+                    continue;
+                if (dx != 0 && dy != 0 && (grid[current.row][column] != 0 || grid[row][current.column] != 0))
                     continue;
                 const int g = current.g + 1;
                 if (g < cost[row][column]) {

@@ -6,6 +6,7 @@
 #include "enemies/SpawnerCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
+#include "physics/RectCollisionCP.hpp"
 #include "player/AnimatedGraphicsCP.hpp"
 #include "player/HealthbarCP.hpp"
 #include "player/StatsCP.hpp"
@@ -231,7 +232,7 @@ TEST_F(EnemyLevel, ASkeletonHitJustAfterItsStrikeFlinchesOnceAndWalksOn)
     harness.step(static_cast<int>(0.5f / frame), frame);
     EXPECT_FALSE(animation->locked);
     EXPECT_EQ(animation->animationSpeed, animation->initialSpeed);
-    player->getComponent<TransformationCP>()->setPosition({100.f, 280.f});
+    player->getComponent<TransformationCP>()->setPosition({100.f, 200.f});
     harness.step(3, frame);
     EXPECT_FALSE(transformation->speedLocked);
     EXPECT_EQ(transformation->getSpeed(), transformation->getBaseSpeed());
@@ -307,6 +308,34 @@ TEST_F(EnemyLevel, ASwingStrikesNoDeadSkeletonAndAReleasedOneShowsItsHealth)
     EXPECT_EQ(stats->health, 25);
     harness.step(1, frame);
     EXPECT_EQ(bar->getSprite()->getTextureRect().width, fullWidth / 2);
+}
+
+// The skeletons plan from the cell their body stands on and never cut a wall's corner, so their
+// body keeps off the walls: it goes no deeper than the few pixels by which a 38 px body overhangs
+// a 32 px cell, and the few it turns early round a wall's end before the contact puts it back.
+TEST_F(EnemyLevel, SkeletonsWalkRoundTheWallWithoutClippingIt)
+{
+    constexpr float overhang = (0.8f * 48.f - tile) / 2.f;
+    constexpr float turnSlack = 8.f;
+    float deepest = 0.f;
+    for (int frames = 0; frames < static_cast<int>(12.f / frame); ++frames) {
+        harness.step(1, frame);
+        for (const auto& skeleton : {first, second}) {
+            if (!inLevel(skeleton))
+                continue;
+            const sf::FloatRect body = skeleton->getComponent<RectCollisionCP>()->bounds;
+            for (const auto& [row, column] : harness.gameplay->blockedCells) {
+                const sf::FloatRect wall(static_cast<float>(column * tile), static_cast<float>(row * tile),
+                                         static_cast<float>(tile), static_cast<float>(tile));
+                sf::FloatRect overlap;
+                if (body.intersects(wall, overlap))
+                    deepest = std::max(deepest, std::min(overlap.width, overlap.height));
+            }
+        }
+    }
+    // Planned from the corner of its picture, with diagonal steps past corners, a skeleton pushed a
+    // whole cell deep into the wall's end.
+    EXPECT_LE(deepest, overhang + turnSlack);
 }
 
 } // namespace
