@@ -232,9 +232,21 @@ sf::Vector2f colliderCentreOffset(const GameObject& object)
 
 AStarCP::AStarCP(std::weak_ptr<GameObject> ownerObject, std::string name, Grid emptyGrid,
                  std::vector<std::pair<int, int>> walls, const sf::Vector2f& start, int cellSize)
-    : Component(std::move(ownerObject), std::move(name)), grid(std::move(emptyGrid)), target(start),
-      blockedCells(std::move(walls)), tileSize(cellSize)
+    : Component(std::move(ownerObject), std::move(name)), target(start), tileSize(cellSize),
+      grid(std::move(emptyGrid)), blockedCells(std::move(walls))
 {
+}
+
+void AStarCP::setGrid(Grid cells)
+{
+    grid = std::move(cells);
+    wallsStale = true;
+}
+
+void AStarCP::setBlockedCells(std::vector<std::pair<int, int>> cells)
+{
+    blockedCells = std::move(cells);
+    wallsStale = true;
 }
 
 AStarCP::Cell AStarCP::standingCell(const GameObject& object, int tileSize)
@@ -258,8 +270,13 @@ void AStarCP::setOccupiedCells(const std::vector<Cell>& cells)
 
 void AStarCP::markWalls()
 {
-    // The walls never move in a level, so they are marked once for all its enemies. Comparing
-    // with what they were made from costs a fraction of marking a thousand cells again.
+    // The walls never move in a level, so they are marked once for all its enemies, and looked
+    // up again only when they were changed: comparing them with what the marks were made from,
+    // every frame for every enemy, costs as much as the searches themselves on a map with a
+    // wide rock margin, whose walls run to thousands of cells.
+    if (walls && !wallsStale)
+        return;
+    wallsStale = false;
     const auto madeFrom = [this](const MarkedWalls& entry) {
         return entry.grid == grid && entry.walls.size() == blockedCells.size() &&
                (blockedCells.empty() || std::memcmp(entry.walls.data(), blockedCells.data(),
@@ -348,6 +365,12 @@ void AStarCP::steer(const GameObject& object)
 
     const sf::Vector2f centre = colliderCentreOffset(object);
     const Path path = search(cellOf(position + centre, tileSize), cellOf(target, tileSize));
+    // On the target's own cell the enemy closes in on the target itself: it stands only when it
+    // has no way there.
+    if (path.size() == 1) {
+        steering->target = target - centre;
+        return;
+    }
     if (path.size() < 2) {
         steering->target = position;
         return;

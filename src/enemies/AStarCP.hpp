@@ -31,10 +31,14 @@ public:
     // The search reads grid and leaves it as it was.
     static Path findPath(const Grid& grid, const Cell& start, const Cell& goal);
 
-    Grid grid;
+    const Grid& getGrid() const { return grid; }
+    const std::vector<std::pair<int, int>>& getBlockedCells() const { return blockedCells; }
+    // The walls are marked once and kept; they change only through these.
+    void setGrid(Grid cells);
+    void setBlockedCells(std::vector<std::pair<int, int>> cells);
+
     sf::Vector2f target;
-    std::vector<std::pair<int, int>> blockedCells; // (row, column)
-    std::vector<Cell> occupiedCells;               // (column, row)
+    std::vector<Cell> occupiedCells; // (column, row)
     int tileSize;
 
 private:
@@ -49,12 +53,17 @@ private:
         std::vector<int> framed;
         bool rectangular = false;
     };
-    // Points walls at the marked grid made from grid and blockedCells as they are now.
+    // Points walls at the marked grid made from grid and blockedCells as they are now, unless it
+    // already does.
     void markWalls();
     // Searches from the object's cell and hands the next cell to its steering.
     void steer(const GameObject& object);
     // findPath over the marked walls and this frame's enemies.
     Path search(const Cell& start, const Cell& goal) const;
 
+    Grid grid;
+    std::vector<std::pair<int, int>> blockedCells; // (row, column)
     std::shared_ptr<MarkedWalls> walls;
+    // Set when grid or blockedCells changed since walls was found for them.
+    bool wallsStale = true;
 };

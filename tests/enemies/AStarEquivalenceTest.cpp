@@ -177,12 +177,16 @@ TEST(AStarEquivalence, EnemyFollowsTheReferenceWhenWallsAndEnemiesChange)
     std::uniform_int_distribution<int> anyColumn(0, columns - 1), anyRow(0, rows - 1), coin(0, 3);
     for (int frame = 0; frame < 400; ++frame) {
         if (coin(random) == 0) {
-            pathFinder->blockedCells.clear();
+            std::vector<std::pair<int, int>> walls;
             for (int i = 0; i < 30; ++i)
-                pathFinder->blockedCells.emplace_back(anyRow(random), anyColumn(random));
+                walls.emplace_back(anyRow(random), anyColumn(random));
+            pathFinder->setBlockedCells(walls);
         }
-        if (coin(random) == 0)
-            pathFinder->grid[anyRow(random)][anyColumn(random)] = coin(random) == 0 ? 0 : 7;
+        if (coin(random) == 0) {
+            Grid grid = pathFinder->getGrid();
+            grid[anyRow(random)][anyColumn(random)] = coin(random) == 0 ? 0 : 7;
+            pathFinder->setGrid(grid);
+        }
         std::vector<Cell> others;
         for (int i = 0; i < 4; ++i)
             others.emplace_back(anyColumn(random), anyRow(random));
@@ -193,8 +197,8 @@ TEST(AStarEquivalence, EnemyFollowsTheReferenceWhenWallsAndEnemiesChange)
         pathFinder->setOccupiedCells(others);
         pathFinder->update(0.f);
 
-        Grid marked = pathFinder->grid;
-        for (const auto& [row, column] : pathFinder->blockedCells)
+        Grid marked = pathFinder->getGrid();
+        for (const auto& [row, column] : pathFinder->getBlockedCells())
             marked[row][column] = 100;
         for (const auto& [column, row] : pathFinder->occupiedCells)
             marked[row][column] = 100;
@@ -202,7 +206,8 @@ TEST(AStarEquivalence, EnemyFollowsTheReferenceWhenWallsAndEnemiesChange)
         const Path path = referencePath(marked, {static_cast<int>(position.x / tile), static_cast<int>(position.y / tile)},
                                         {static_cast<int>(pathFinder->target.x / tile),
                                          static_cast<int>(pathFinder->target.y / tile)});
-        const sf::Vector2f expected = path.size() < 2 ? position
+        const sf::Vector2f expected = path.size() == 1  ? pathFinder->target
+                                      : path.size() < 2 ? position
                                                       : sf::Vector2f(static_cast<float>(path[1].first * tile + tile / 2),
                                                                      static_cast<float>(path[1].second * tile + tile / 2));
         ASSERT_EQ(steering->target, expected) << "frame " << frame;

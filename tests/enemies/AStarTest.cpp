@@ -129,12 +129,12 @@ TEST(AStarComponent, SteersToTheCentreOfTheNextCell)
     EXPECT_EQ(walker.steering->target, centreOf(1, 1));
 }
 
-TEST(AStarComponent, StandsStillOnTheGoalCellAndWithoutAPath)
+TEST(AStarComponent, ClosesInOnTheTargetInItsCellAndStandsWithoutAPath)
 {
     Walker onGoal("Skeleton1", {37.f, 40.f}, 3, 5);
     onGoal.pathFinder->target = {60.f, 60.f};
     onGoal.pathFinder->update(0.f);
-    EXPECT_EQ(onGoal.steering->target, sf::Vector2f(37.f, 40.f));
+    EXPECT_EQ(onGoal.steering->target, sf::Vector2f(60.f, 60.f));
 
     // Walls given as (row, column): column 2 is closed top to bottom.
     Walker shutIn("Skeleton1", {5.f, 5.f}, 3, 5, {{0, 2}, {1, 2}, {2, 2}});
