@@ -119,7 +119,6 @@ void GameplayState::init(sf::RenderWindow& target)
     if (music) {
         music->setVolume(Settings::current().scaledMusic(musicVolumePercent));
         music->setLoop(true);
-        music->play();
     }
     for (const auto& effect : soundEffects)
         AssetManager::loadMusic(effect.name, effect.path);
@@ -145,6 +144,9 @@ void GameplayState::init(sf::RenderWindow& target)
     lost = false;
     camera = cameraAt(playerPosition, *window);
     window->setView(camera);
+    // The music starts with the level, not with its build.
+    if (music)
+        music->play();
 
     paused = false;
     pausedStreams.clear();
