@@ -57,11 +57,12 @@ struct CameraSpot {
     const char* name;
     sf::Vector2f centre;
 };
-// Where the player starts, the middle of the map and the boss's hall.
+// Where the player starts, the middle of the map and the boss's hall (inside the rock margin of
+// 20 columns and 12 rows round the rooms).
 const CameraSpot cameraSpots[] = {
-    {"start", {160.f, 288.f}},
-    {"centre", {960.f, 640.f}},
-    {"boss", {1664.f, 736.f}},
+    {"start", {800.f, 672.f}},
+    {"centre", {1600.f, 1024.f}},
+    {"boss", {2304.f, 1120.f}},
 };
 
 struct PathCase {
@@ -70,9 +71,9 @@ struct PathCase {
     AStarCP::Cell goal;
 };
 const PathCase pathCases[] = {
-    {"short", {5, 9}, {9, 11}},
-    {"medium", {5, 9}, {24, 13}},
-    {"capped", {5, 9}, {56, 30}},
+    {"short", {25, 21}, {29, 23}},
+    {"medium", {25, 21}, {44, 25}},
+    {"capped", {25, 21}, {76, 42}},
 };
 
 void runFrames(LevelScene& scene, int frames)

@@ -69,7 +69,11 @@ std::vector<sf::Vector2f> freeCorners(const GameplayState& level, const sf::Vect
     for (const auto& object : level.gameObjects)
         if (object->idContains("Boundary"))
             if (auto collider = object->getComponent<RectCollisionCP>())
-                boundaries.push_back(collider->bounds);
+                // Before the first update a collider is centred on its object's corner; the wall
+                // itself starts at the corner.
+                if (auto place = object->getComponent<TransformationCP>())
+                    boundaries.emplace_back(place->getPosition(),
+                                            sf::Vector2f(collider->bounds.width, collider->bounds.height));
 
     sf::FloatRect walledArea = boundaries.empty() ? sf::FloatRect() : boundaries.front();
     for (const auto& wall : boundaries) {

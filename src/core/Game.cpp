@@ -11,6 +11,7 @@
 #include "screens/WinState.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/System/Err.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <filesystem>
@@ -22,6 +23,8 @@ namespace {
 constexpr unsigned int bitsPerPixel = 32;
 const sf::Color letterboxColour = sf::Color::Black;
 constexpr float fpsWindowSeconds = 1.0f;
+// SFML cannot tell the display's refresh rate; the common one stands in for it.
+constexpr unsigned int fallbackRefreshHz = 60;
 
 template <typename State>
 bool isA(const std::shared_ptr<GameState>& state)
@@ -29,13 +32,50 @@ bool isA(const std::shared_ptr<GameState>& state)
     return dynamic_cast<State*>(state.get()) != nullptr;
 }
 
+// Whether SFML has said that the driver cannot sync to the display (Xvfb's cannot). It says so
+// once in a process, while it makes its first window, so the answer is kept for the process.
+bool& syncRefused()
+{
+    static bool refused = false;
+    return refused;
+}
+
+// Runs an SFML call that may report a refused sync, remembers such a report and passes every
+// message on.
+template <typename Call>
+void watchingSync(Call&& call)
+{
+    std::ostringstream said;
+    std::streambuf* const errors = sf::err().rdbuf(said.rdbuf());
+    call();
+    sf::err().rdbuf(errors);
+    if (said.str().find("vertical sync") != std::string::npos)
+        syncRefused() = true;
+    sf::err() << said.str() << std::flush;
+}
+
+// Asks the driver to present in step with the display; where it cannot, caps the frame rate at
+// the refresh rate instead, so that no screen spins a core drawing frames nobody sees. Answers
+// the cap, 0 for none.
+unsigned int syncToDisplay(sf::RenderWindow& window)
+{
+    watchingSync([&] { window.setVerticalSyncEnabled(true); });
+    if (!syncRefused())
+        return 0;
+    window.setVerticalSyncEnabled(false);
+    window.setFramerateLimit(fallbackRefreshHz);
+    return fallbackRefreshHz;
+}
+
 } // namespace
 
 Game::Game(unsigned int width, unsigned int height, const char* windowTitle, LaunchOptions launchOptions)
     : launch(std::move(launchOptions)), windowWidth(width), windowHeight(height), title(windowTitle), clearColor(50, 50, 50, 255)
 {
-    window.create(sf::VideoMode(windowWidth, windowHeight, bitsPerPixel), title, sf::Style::Default);
-    window.setVerticalSyncEnabled(true);
+    watchingSync([&] {
+        window.create(sf::VideoMode(windowWidth, windowHeight, bitsPerPixel), title, sf::Style::Default);
+    });
+    frameRateCap = syncToDisplay(window);
     window.setKeyRepeatEnabled(false);
 }
 
@@ -61,8 +101,13 @@ void Game::openPlayWindow()
 
 void Game::init()
 {
-    openPlayWindow();
-    window.setVerticalSyncEnabled(Settings::current().vsync);
+    watchingSync([&] { openPlayWindow(); });
+    // A window made again starts without sync or cap; a player who turned sync off gets neither.
+    frameRateCap = 0;
+    if (Settings::current().vsync)
+        frameRateCap = syncToDisplay(window);
+    else
+        window.setVerticalSyncEnabled(false);
     InputManager::instance().init(window);
 
     auto& states = GameStateManager::instance();
@@ -89,8 +134,16 @@ void Game::init()
 void Game::run()
 {
     init();
-    while (window.isOpen())
+    auto& states = GameStateManager::instance();
+    frameClock.restart();
+    while (window.isOpen()) {
+        const auto screen = states.getCurrent();
         frame(frameClock.restart().asSeconds());
+        // A screen switch builds the new screen inside the frame (a level takes a while): its
+        // clock starts once it is built, not with the frame that built it.
+        if (states.getCurrent() != screen)
+            frameClock.restart();
+    }
 }
 
 void Game::frame(float dt)
@@ -154,14 +207,14 @@ void Game::update(float dt)
         now->update(dt);
     InputManager::instance().resetFrame();
 
+    ++frameCount;
+    // The caption changes once a second, so it is set once a second.
     if (fpsClock.getElapsedTime().asSeconds() >= fpsWindowSeconds) {
         lastFps = frameCount;
         frameCount = 0;
         fpsClock.restart();
+        std::ostringstream caption;
+        caption << "QUILLMERE - " << lastFps << " fps";
+        window.setTitle(caption.str());
     }
-    ++frameCount;
-
-    std::ostringstream caption;
-    caption << "QUILLMERE - " << lastFps << " fps";
-    window.setTitle(caption.str());
 }

@@ -21,6 +21,11 @@ public:
 
     sf::RenderWindow& getWindow() { return window; }
     int getFinishedStates() const { return finishedStates; }
+    // Frames counted in the last whole second, as the window's title shows them.
+    int getLastFps() const { return lastFps; }
+    // The frames per second the window is held to where the driver cannot sync it to the display;
+    // 0 while it presents in step with the display.
+    unsigned int getFrameRateCap() const { return frameRateCap; }
 
 private:
     // Full screen in the desktop's own mode, or a resizable window, with the game's icon.
@@ -40,4 +45,5 @@ private:
     sf::Clock fpsClock;
     sf::RenderWindow window;
     int finishedStates = 0;
+    unsigned int frameRateCap = 0;
 };

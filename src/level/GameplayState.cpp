@@ -37,6 +37,10 @@ constexpr int gridLayer = 0;
 constexpr float quarterTurnDegrees = 90.f;
 // The placeholder cell of a map object drawn without a size (a point).
 constexpr unsigned int sizelessObjectPixels = 32;
+// The most time one frame simulates. Bodies move in one step of speed x time and a contact only
+// puts a body back where it was, so a long frame (a hitch, a slow machine) would carry a dashing
+// player through a wall: past this bound the level runs slower instead.
+constexpr float maxFrameSeconds = 1.f / 30.f;
 
 struct AudioFile {
     const char* name;
@@ -153,7 +157,6 @@ void GameplayState::init(sf::RenderWindow& target)
     if (music) {
         music->setVolume(Settings::current().scaledMusic(musicVolumePercent));
         music->setLoop(true);
-        music->play();
     }
     for (const auto& effect : soundEffects)
         AssetManager::loadMusic(effect.name, effect.path);
@@ -162,6 +165,9 @@ void GameplayState::init(sf::RenderWindow& target)
     const tiled::TiledMap map = tiled::parseMapFile(path);
     buildMap(map, path, sf::Vector2f(0.f, 0.f));
     startLevel();
+    // The music starts with the level, not with its build; a reload leaves it playing.
+    if (music)
+        music->play();
 
     paused = false;
     pausedStreams.clear();
@@ -205,19 +211,20 @@ void GameplayState::startLevel()
     window->setView(camera);
 }
 
-void GameplayState::update(float dt)
+void GameplayState::update(float frameSeconds)
 {
     if (!window)
         return;
     // The map is watched while the level waits for the focus too: the designer is saving it in
     // Tiled, and the level starts again behind the pause.
     if (mapWatcher)
-        if (auto changed = mapWatcher->update(dt)) {
+        if (auto changed = mapWatcher->update(frameSeconds)) {
             restartLevel(*changed);
             return;
         }
     if (followFocus())
         return;
+    const float dt = std::min(frameSeconds, maxFrameSeconds);
 
     // Dead characters leave the level, except the player and the boss, whose death ends it. The
     // rest of the frame looks at the objects that are not at rest alone.
@@ -248,11 +255,8 @@ void GameplayState::update(float dt)
     for (std::size_t i : awake) {
         const auto& object = gameObjects[i];
         if (tileSize != 0 && object->is(GameObject::skeleton)) {
-            if (auto* transformation = object->findComponent<TransformationCP>()) {
-                const sf::Vector2f& position = transformation->getPosition();
-                const float size = static_cast<float>(tileSize);
-                cells.emplace_back(static_cast<int>(position.x / size), static_cast<int>(position.y / size));
-            }
+            if (object->hasComponent<TransformationCP>())
+                cells.push_back(AStarCP::standingCell(*object, tileSize));
             if (cells.size() == maxReportedSkeletons)
                 break;
         }
@@ -455,7 +459,7 @@ void GameplayState::buildMap(const tiled::TiledMap& map, const std::filesystem::
         sf::err() << "Load tile map with size: " << map.width << ", " << map.height
                   << " and tile size: " << map.tileWidth << ", " << map.tileHeight << std::endl;
         for (const auto& warning : map.warnings)
-            sf::err() << "Map " << mapPath << ": " << warning << std::endl;
+            sf::err() << "Map " << file << ": " << warning << std::endl;
         for (const auto& tileset : map.tilesets) {
             auto texture = std::make_shared<sf::Texture>();
             const std::filesystem::path imagePath = assetRoot / toNativePath(tileset.image);

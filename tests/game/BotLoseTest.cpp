@@ -1,7 +1,13 @@
 #include "support/GameSession.hpp"
 #include "support/PlayerBot.hpp"
 
+#include "level/GameplayState.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <iostream>
 #include <optional>
@@ -10,20 +16,44 @@ namespace {
 
 constexpr long long framesPerMinute = 60 * 60;
 constexpr long long loseWithinFrames = 5 * framesPerMinute;
+// Within this distance of the boss the player is in the reach of its blow.
+constexpr float bossReachPixels = 250.f;
+
+float distanceToBoss(GameSession& game)
+{
+    std::shared_ptr<GameObject> player;
+    std::shared_ptr<GameObject> boss;
+    for (const auto& object : game.level().gameObjects) {
+        if (object->idContains("Player"))
+            player = object;
+        if (object->idContains("Boss"))
+            boss = object;
+    }
+    if (!player || !boss)
+        return 0.f;
+    const sf::Vector2f d =
+        player->getComponent<TransformationCP>()->getPosition() - boss->getComponent<TransformationCP>()->getPosition();
+    return std::sqrt(d.x * d.x + d.y * d.y);
+}
 
 TEST(BotLose, PlayerWhoDoesNotDefendThemselvesReachesTheDefeatScreen)
 {
     struct Case {
         const char* name;
         std::optional<PlayerBot::Options> bot; // none: no key is ever pressed
+        bool fallsAtTheBoss;
     };
     PlayerBot::Options walkIntoBoss;
     walkIntoBoss.dash = false;
     walkIntoBoss.fight = false;
     walkIntoBoss.pushIntoBoss = true;
+    PlayerBot::Options neverDashes;
+    neverDashes.dash = false;
     const Case cases[] = {
-        {"stands still at the start", std::nullopt},
-        {"walks straight into the boss without dashing", walkIntoBoss},
+        {"stands still at the start", std::nullopt, false},
+        {"walks straight into the boss without dashing", walkIntoBoss, true},
+        // The skeletons on the way do not stop it: the boss's blows, which only a dash escapes, do.
+        {"fights its way to the boss and at it but never dashes", neverDashes, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -35,14 +65,20 @@ TEST(BotLose, PlayerWhoDoesNotDefendThemselvesReachesTheDefeatScreen)
         std::optional<PlayerBot> bot;
         if (c.bot)
             bot.emplace(game, *c.bot);
+        float lastDistanceToBoss = 0.f;
         while (game.currentScreen() == "Gameplay" && game.frames() < loseWithinFrames) {
             if (bot)
                 bot->act();
             game.frame();
+            if (game.currentScreen() == "Gameplay")
+                lastDistanceToBoss = distanceToBoss(game);
         }
         std::cout << c.name << ": " << game.currentScreen() << " after " << game.simulatedSeconds()
                   << " simulated s" << std::endl;
         EXPECT_EQ(game.currentScreen(), "Loose");
+        if (c.fallsAtTheBoss) {
+            EXPECT_LT(lastDistanceToBoss, bossReachPixels);
+        }
     }
 }
 

@@ -108,10 +108,10 @@ TEST(TileBatch, ShippedLevelLooksTheSameFromEveryCorner)
         GTEST_SKIP() << "no shipped map";
     LevelHarness harness(options);
     expectSamePixels(harness, {
-                                  {"start", {160.f, 288.f}, {1280.f, 720.f}},
-                                  {"centre, fractional", {960.41f, 640.77f}, {1280.f, 720.f}},
-                                  {"boss, fractional", {1664.13f, 736.5f}, {1280.f, 720.f}},
-                                  {"whole map", {960.f, 640.f}, {1920.f, 1280.f}},
+                                  {"start", {800.f, 672.f}, {1280.f, 720.f}},
+                                  {"centre, fractional", {1600.41f, 1024.77f}, {1280.f, 720.f}},
+                                  {"boss, fractional", {2304.13f, 1120.5f}, {1280.f, 720.f}},
+                                  {"the rooms", {1600.f, 1024.f}, {1920.f, 1280.f}},
                               });
 }
 
