@@ -1,4 +1,4 @@
-// quillmere_cpu_count [UPDATES [DRAWS [SKELETONS]]]: the shipped level with 8 skeletons (or SKELETONS), run under callgrind by
+// quillmere_cpu_count [UPDATES [DRAWS [SKELETONS [MAP]]]]: the shipped level (or MAP) with 8 skeletons (or SKELETONS), run under callgrind by
 // bench/cpu-count.sh. After a warm-up it counts UPDATES level updates (physics included) into a
 // first dump and the draw submission of DRAWS more frames into a second one. Instruction counts do
 // not depend on the machine's load, so figures of two builds compare exactly.
@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -35,7 +36,8 @@ int main(int argc, char** argv)
     const int updates = argc > 1 ? std::atoi(argv[1]) : defaultUpdates;
     const int draws = argc > 2 ? std::atoi(argv[2]) : defaultDraws;
     const int skeletons = argc > 3 ? std::atoi(argv[3]) : defaultSkeletons;
-    LevelScene scene(skeletons);
+    const std::string map = argc > 4 ? argv[4] : "game.tmj";
+    LevelScene scene(skeletons, map);
     // Sound is left out: starting a stream waits on its thread and on the mixer's, which wake by
     // the clock, so its cost on this thread differs from run to run. Without the streams in the
     // store, playing a sound by name does nothing.
@@ -85,6 +87,6 @@ int main(int argc, char** argv)
     }
     CALLGRIND_DUMP_STATS_AT("draw");
     CALLGRIND_STOP_INSTRUMENTATION;
-    std::printf("updates %d draws %d skeletons %d\n", updates, draws, skeletons);
+    std::printf("updates %d draws %d skeletons %d map %s\n", updates, draws, skeletons, map.c_str());
     return 0;
 }

@@ -1,5 +1,6 @@
-// The level's costly paths, each on the shipped map: the frame update with a growing number of
-// skeletons, the physics step on its own, path finding, drawing and loading the map.
+// The level's costly paths on the shipped map and on the same map repeated 6 x 6 (the suffix
+// "/6x6"): the frame update with a growing number of skeletons, the physics step on its own, path
+// finding, drawing and loading the map; and a map of 1000 x 1000 tiles loaded and played.
 #include "LevelBenchmarks.hpp"
 
 #include "LevelScene.hpp"
@@ -9,12 +10,19 @@
 #include "objects/RenderCP.hpp"
 #include "physics/Physics.hpp"
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/OpenGL.hpp>
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,16 +42,27 @@ constexpr unsigned int targetHeight = 1080;
 const sf::Color clearColour(50, 50, 50, 255);
 
 const int skeletonCounts[] = {0, 8, 32, 128};
+constexpr int hugeMapSkeletons = 8;
+constexpr double bytesPerMegabyte = 1024. * 1024.;
+
+struct MapCase {
+    const char* suffix; // added to the benchmark's name
+    const char* file;
+};
+const MapCase shippedMap = {"", "game.tmj"};
+const MapCase largeMap = {"/6x6", QUILLMERE_LARGE_MAP};
+const MapCase hugeMap = {"/1000x1000", QUILLMERE_HUGE_MAP};
 
 struct CameraSpot {
     const char* name;
     sf::Vector2f centre;
 };
-// Where the player starts, the middle of the map and the boss's hall.
+// Where the player starts, the middle of the map and the boss's hall (inside the rock margin of
+// 20 columns and 12 rows round the rooms).
 const CameraSpot cameraSpots[] = {
-    {"start", {160.f, 288.f}},
-    {"centre", {960.f, 640.f}},
-    {"boss", {1664.f, 736.f}},
+    {"start", {800.f, 672.f}},
+    {"centre", {1600.f, 1024.f}},
+    {"boss", {2304.f, 1120.f}},
 };
 
 struct PathCase {
@@ -52,9 +71,9 @@ struct PathCase {
     AStarCP::Cell goal;
 };
 const PathCase pathCases[] = {
-    {"short", {5, 9}, {9, 11}},
-    {"medium", {5, 9}, {24, 13}},
-    {"capped", {5, 9}, {56, 30}},
+    {"short", {25, 21}, {29, 23}},
+    {"medium", {25, 21}, {44, 25}},
+    {"capped", {25, 21}, {76, 42}},
 };
 
 void runFrames(LevelScene& scene, int frames)
@@ -63,9 +82,9 @@ void runFrames(LevelScene& scene, int frames)
         scene.frame();
 }
 
-void levelUpdate(benchmark::State& state, int skeletons)
+void levelUpdate(benchmark::State& state, int skeletons, const char* map)
 {
-    LevelScene scene(skeletons);
+    LevelScene scene(skeletons, map);
     runFrames(scene, warmUpFrames);
     int frame = 0;
     for (auto _ : state) {
@@ -82,9 +101,9 @@ void levelUpdate(benchmark::State& state, int skeletons)
             benchmark::Counter(skeletons, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void physicsStep(benchmark::State& state, int skeletons, void (*step)(float, const ObjectList&))
+void physicsStep(benchmark::State& state, int skeletons, void (*step)(float, const ObjectList&), const char* map)
 {
-    LevelScene scene(skeletons);
+    LevelScene scene(skeletons, map);
     runFrames(scene, warmUpFrames);
     const ObjectList objects = scene.level().gameObjects;
     for (auto _ : state)
@@ -135,9 +154,9 @@ int visibleLayers(GameplayState& level, const sf::View& view)
     return count;
 }
 
-void levelDraw(benchmark::State& state, const CameraSpot& spot)
+void levelDraw(benchmark::State& state, const CameraSpot& spot, const char* map)
 {
-    LevelScene scene(8);
+    LevelScene scene(8, map);
     runFrames(scene, warmUpFrames);
     sf::RenderTexture target;
     if (!target.create(targetWidth, targetHeight)) {
@@ -161,7 +180,9 @@ void levelDraw(benchmark::State& state, const CameraSpot& spot)
     state.counters["layers"] = visibleLayers(scene.level(), target.getView());
 }
 
-// What the screen costs at the least: every visible layer as one full-screen textured quad.
+// What the screen costs at the least: a picture the size of the screen, drawn pixel for pixel,
+// once for every layer the level shows there. The picture is the tile sheet repeated, so the
+// texture reads are of the same kind as the level's.
 void fillFloor(benchmark::State& state, const CameraSpot& spot)
 {
     LevelScene scene(0);
@@ -170,35 +191,81 @@ void fillFloor(benchmark::State& state, const CameraSpot& spot)
         state.SkipWithError("no tileset");
         return;
     }
-    const sf::Texture& texture = *scene.level().tilesetTextures.begin()->second;
+    const sf::Image sheet = scene.level().tilesetTextures.begin()->second->copyToImage();
+    sf::Image screenImage;
+    screenImage.create(targetWidth, targetHeight);
+    for (unsigned int y = 0; y < targetHeight; y += sheet.getSize().y)
+        for (unsigned int x = 0; x < targetWidth; x += sheet.getSize().x)
+            screenImage.copy(sheet, x, y);
+    sf::Texture screenTexture;
     sf::RenderTexture target;
-    if (!target.create(targetWidth, targetHeight)) {
+    if (!screenTexture.loadFromImage(screenImage) || !target.create(targetWidth, targetHeight)) {
         state.SkipWithError("no render texture");
         return;
     }
-    const sf::Vector2f screen(static_cast<float>(targetWidth), static_cast<float>(targetHeight));
-    const sf::Vector2f sheet(texture.getSize());
-    sf::VertexArray quad(sf::Quads, 4);
-    quad[0] = sf::Vertex({0.f, 0.f}, {0.f, 0.f});
-    quad[1] = sf::Vertex({screen.x, 0.f}, {sheet.x, 0.f});
-    quad[2] = sf::Vertex(screen, sheet);
-    quad[3] = sf::Vertex({0.f, screen.y}, {0.f, sheet.y});
+    // The target's own view maps one world pixel to one screen pixel.
+    const sf::Sprite screen(screenTexture);
     for (int i = 0; i < warmUpDraws; ++i) {
-        target.draw(quad, &texture);
+        target.draw(screen);
         finishDrawing(target);
     }
     for (auto _ : state) {
         target.clear(clearColour);
         for (int layer = 0; layer < layers; ++layer)
-            target.draw(quad, &texture);
+            target.draw(screen);
         finishDrawing(target);
     }
     state.counters["layers"] = layers;
 }
 
-void loadMap(benchmark::State& state)
+// The memory the process holds, from the kernel's count of resident pages.
+double residentMegabytes()
 {
-    LevelScene scene(0);
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0., resident = 0.;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / bytesPerMegabyte;
+}
+
+std::size_t tileCount(GameplayState& level)
+{
+    std::size_t count = 0;
+    for (const auto& object : level.gameObjects)
+        for (const auto& layer : object->getComponents<LayerCP>())
+            count += layer->tiles.size();
+    return count;
+}
+
+// The 1000 x 1000 map built into a level (loaded, every component initialised), the memory it
+// takes, then a few frames played and drawn: once, as a check with figures, not a statistic.
+void hugeLevel(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const double before = residentMegabytes();
+        const auto start = std::chrono::steady_clock::now();
+        LevelScene scene(hugeMapSkeletons, hugeMap.file);
+        const std::chrono::duration<double> built = std::chrono::steady_clock::now() - start;
+        const double after = residentMegabytes();
+        runFrames(scene, warmUpFrames);
+        sf::RenderTexture target;
+        if (!target.create(targetWidth, targetHeight)) {
+            state.SkipWithError("no render texture");
+            return;
+        }
+        target.setView(scene.cameraAt(cameraSpots[0].centre));
+        scene.level().drawTo(target);
+        finishDrawing(target);
+        state.counters["build_s"] = built.count();
+        state.counters["resident_MB"] = after - before;
+        state.counters["tiles"] = static_cast<double>(tileCount(scene.level()));
+        state.counters["objects"] = static_cast<double>(scene.level().gameObjects.size());
+        state.counters["drawn_MB"] = residentMegabytes() - before;
+    }
+}
+
+void loadMap(benchmark::State& state, const char* map)
+{
+    LevelScene scene(0, map);
     GameplayState loader;
     loader.window = scene.level().window;
     loader.animationFrames = scene.level().animationFrames;
@@ -206,7 +273,7 @@ void loadMap(benchmark::State& state)
         state.PauseTiming();
         loader.gameObjects.clear();
         state.ResumeTiming();
-        loader.loadMap("game.tmj", sf::Vector2f(0.f, 0.f));
+        loader.loadMap(map, sf::Vector2f(0.f, 0.f));
     }
     state.counters["objects"] = static_cast<double>(loader.gameObjects.size());
 }
@@ -215,27 +282,42 @@ void loadMap(benchmark::State& state)
 
 void registerLevelBenchmarks()
 {
-    for (int skeletons : skeletonCounts)
-        benchmark::RegisterBenchmark(("LevelUpdate/" + std::to_string(skeletons)).c_str(), levelUpdate, skeletons)
-            ->Unit(benchmark::kMicrosecond);
+    auto named = [](const std::string& name, const MapCase& map) { return name + map.suffix; };
+    for (const MapCase& map : {shippedMap, largeMap})
+        for (int skeletons : skeletonCounts)
+            benchmark::RegisterBenchmark(named("LevelUpdate/" + std::to_string(skeletons), map).c_str(), levelUpdate,
+                                         skeletons, map.file)
+                ->Unit(benchmark::kMicrosecond);
     for (int skeletons : skeletonCounts) {
         benchmark::RegisterBenchmark(("PhysicsStep/" + std::to_string(skeletons)).c_str(), physicsStep, skeletons,
-                                     &stepPhysics)
+                                     &stepPhysics, shippedMap.file)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("PhysicsLiteral/" + std::to_string(skeletons)).c_str(), physicsStep, skeletons,
-                                     &stepPhysicsLiteral)
+                                     &stepPhysicsLiteral, shippedMap.file)
             ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark(named("PhysicsStep/8", largeMap).c_str(), physicsStep, 8, &stepPhysics, largeMap.file)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(named("PhysicsLiteral/8", largeMap).c_str(), physicsStep, 8, &stepPhysicsLiteral,
+                                 largeMap.file)
+        ->Unit(benchmark::kMicrosecond);
     for (const auto& path : pathCases)
         benchmark::RegisterBenchmark((std::string("FindPath/") + path.name).c_str(), findPath, path)
             ->Unit(benchmark::kMicrosecond);
     for (const auto& spot : cameraSpots) {
-        benchmark::RegisterBenchmark((std::string("LevelDraw/") + spot.name).c_str(), levelDraw, spot)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+        for (const MapCase& map : {shippedMap, largeMap})
+            benchmark::RegisterBenchmark(named(std::string("LevelDraw/") + spot.name, map).c_str(), levelDraw, spot,
+                                         map.file)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         benchmark::RegisterBenchmark((std::string("FillFloor/") + spot.name).c_str(), fillFloor, spot)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
-    benchmark::RegisterBenchmark("LoadMap", loadMap)->Unit(benchmark::kMillisecond);
+    for (const MapCase& map : {shippedMap, largeMap})
+        benchmark::RegisterBenchmark(named("LoadMap", map).c_str(), loadMap, map.file)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(named("HugeLevel", hugeMap).c_str(), hugeLevel)
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1)
+        ->UseRealTime();
 }

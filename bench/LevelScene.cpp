@@ -24,12 +24,20 @@ constexpr float cameraZoomOut = 1.5f;
 // Skeletons start at least this far from the player, so that they have some way to walk.
 constexpr float minimumStartDistancePixels = 192.f;
 
-LevelHarness::Options shippedLevel()
+LevelHarness::Options levelFrom(const std::string& mapFile)
 {
     LevelHarness::Options options;
-    options.mapFile = "game.tmj";
+    options.mapFile = mapFile;
     options.assetRoot = "Assets";
     return options;
+}
+
+// The world rectangle the shipped map covers.
+sf::FloatRect shippedArea(const GameplayState& level)
+{
+    const tiled::TiledMap map = tiled::parseMapFile(level.assetRoot / "game.tmj");
+    return sf::FloatRect(0.f, 0.f, static_cast<float>(map.width * map.tileWidth),
+                         static_cast<float>(map.height * map.tileHeight));
 }
 
 struct SpawnerTemplate {
@@ -51,17 +59,21 @@ SpawnerTemplate firstSpawner(const GameplayState& level)
     throw std::runtime_error("the shipped map has no spawner");
 }
 
-// Floor cells (column, row) that are neither wall tiles nor inside a boundary, within the walled
-// part of the map (the rock margin around it is out of reach), far enough from the player, in
-// row-major order.
-std::vector<sf::Vector2f> freeCorners(const GameplayState& level, const sf::Vector2f& player)
+// Floor cells (column, row) within `area` that are neither wall tiles nor inside a boundary,
+// within the walled part of the map (the rock margin around it is out of reach), far enough from
+// the player, in row-major order.
+std::vector<sf::Vector2f> freeCorners(const GameplayState& level, const sf::Vector2f& player, const sf::FloatRect& area)
 {
     const std::set<std::pair<int, int>> walls(level.blockedCells.begin(), level.blockedCells.end());
     std::vector<sf::FloatRect> boundaries;
     for (const auto& object : level.gameObjects)
         if (object->idContains("Boundary"))
             if (auto collider = object->getComponent<RectCollisionCP>())
-                boundaries.push_back(collider->bounds);
+                // Before the first update a collider is centred on its object's corner; the wall
+                // itself starts at the corner.
+                if (auto place = object->getComponent<TransformationCP>())
+                    boundaries.emplace_back(place->getPosition(),
+                                            sf::Vector2f(collider->bounds.width, collider->bounds.height));
 
     sf::FloatRect walledArea = boundaries.empty() ? sf::FloatRect() : boundaries.front();
     for (const auto& wall : boundaries) {
@@ -77,9 +89,9 @@ std::vector<sf::Vector2f> freeCorners(const GameplayState& level, const sf::Vect
     std::vector<sf::Vector2f> corners;
     for (int row = 0; row < level.gridSize.first; ++row)
         for (int column = 0; column < level.gridSize.second; ++column) {
-            if (walls.count({row, column}))
-                continue;
             const sf::FloatRect cell(static_cast<float>(column) * tile, static_cast<float>(row) * tile, tile, tile);
+            if (!area.contains(cell.left, cell.top) || walls.count({row, column}))
+                continue;
             const bool walled = std::any_of(boundaries.begin(), boundaries.end(),
                                             [&](const sf::FloatRect& wall) { return wall.intersects(cell); });
             const sf::Vector2f corner(cell.left, cell.top);
@@ -93,7 +105,7 @@ std::vector<sf::Vector2f> freeCorners(const GameplayState& level, const sf::Vect
 
 } // namespace
 
-LevelScene::LevelScene(int count) : harness(shippedLevel())
+LevelScene::LevelScene(int count, const std::string& mapFile) : harness(levelFrom(mapFile))
 {
     GameplayState& state = level();
     auto player = harness.find("Player");
@@ -106,7 +118,8 @@ LevelScene::LevelScene(int count) : harness(shippedLevel())
             spawner->spawnTime = std::numeric_limits<float>::infinity();
 
     const SpawnerTemplate spawner = firstSpawner(state);
-    const auto corners = freeCorners(state, player->getComponent<TransformationCP>()->getPosition());
+    const auto corners =
+        freeCorners(state, player->getComponent<TransformationCP>()->getPosition(), shippedArea(state));
     if (corners.empty())
         throw std::runtime_error("no free floor for skeletons");
 

@@ -1,5 +1,6 @@
 #include "RatioReporter.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -24,14 +25,25 @@ void RatioReporter::ReportRuns(const std::vector<Run>& reports)
         // disturbs less.
         const double perIteration = run.GetAdjustedCPUTime();
         figure.seconds = perIteration / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        figure.cpuSeconds = figure.seconds;
         if (run.run_name.time_type.find("real_time") != std::string::npos)
             figure.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         for (const auto& [name, counter] : run.counters)
             figure.counters[name] = counter.value;
-        // Others' load only ever adds time: of several repetitions the fastest is kept.
+        // Others' load only ever adds time: of several repetitions the fastest is kept. Memory
+        // is another matter: a repetition after the first finds the heap already grown, so the
+        // largest figure is kept.
         auto known = figures.find(run.run_name.function_name);
+        if (known != figures.end())
+            for (auto& [name, value] : figure.counters)
+                if (name.size() > 3 && name.compare(name.size() - 3, 3, "_MB") == 0)
+                    value = std::max(value, known->second.counters[name]);
         if (known == figures.end() || figure.seconds < known->second.seconds)
             figures[run.run_name.function_name] = figure;
+        else
+            for (const auto& [name, value] : figure.counters)
+                if (name.size() > 3 && name.compare(name.size() - 3, 3, "_MB") == 0)
+                    known->second.counters[name] = value;
     }
 }
 
@@ -74,14 +86,47 @@ void RatioReporter::Finalize()
                         literal->seconds / pass->seconds);
     }
 
-    for (const char* spot : cameraSpots) {
-        const Figure* draw = find(std::string("LevelDraw/") + spot);
-        const Figure* floor = find(std::string("FillFloor/") + spot);
-        if (!draw || !floor)
-            continue;
-        std::printf("  level draw at %s: %.2f ms, fill floor (%g layers) %.2f ms, ratio %.2f, %g draw calls\n", spot,
-                    draw->seconds * milli, floor->counters.count("layers") ? floor->counters.at("layers") : 0.,
-                    floor->seconds * milli, draw->seconds / floor->seconds,
-                    draw->counters.count("draw_calls") ? draw->counters.at("draw_calls") : 0.);
+    for (const char* map : {"", "/6x6"})
+        for (const char* spot : cameraSpots) {
+            const Figure* draw = find(std::string("LevelDraw/") + spot + map);
+            const Figure* floor = find(std::string("FillFloor/") + spot);
+            if (!draw || !floor)
+                continue;
+            std::printf("  level draw at %s%s: %.2f ms (%.2f ms CPU), fill floor (%g layers) %.2f ms, ratio %.2f, "
+                        "%g draw calls\n",
+                        spot, map, draw->seconds * milli, draw->cpuSeconds * milli,
+                        floor->counters.count("layers") ? floor->counters.at("layers") : 0., floor->seconds * milli,
+                        draw->seconds / floor->seconds,
+                        draw->counters.count("draw_calls") ? draw->counters.at("draw_calls") : 0.);
+        }
+
+    // The same work on the map repeated 6 x 6 (36 times the tiles and walls, the same actors and
+    // the same view) over the shipped map: 1 is a frame that does not notice the map's size.
+    std::printf("\n6 x 6 map over the shipped map\n");
+    auto scale = [&](const std::string& name, bool cpu) {
+        const Figure* shipped = find(name);
+        const Figure* large = find(name + "/6x6");
+        if (!shipped || !large)
+            return;
+        const double a = cpu ? shipped->cpuSeconds : shipped->seconds;
+        const double b = cpu ? large->cpuSeconds : large->seconds;
+        std::printf("  %s%s: %.3f ms -> %.3f ms, ratio %.2f\n", name.c_str(), cpu ? " (CPU)" : "", a * milli,
+                    b * milli, b / a);
+    };
+    for (int count : {0, 8, 32, 128})
+        scale("LevelUpdate/" + std::to_string(count), false);
+    scale("PhysicsStep/8", false);
+    for (const char* spot : cameraSpots)
+        scale(std::string("LevelDraw/") + spot, true);
+    scale("LoadMap", false);
+    if (const Figure* busy = find("LevelUpdate/128/6x6"))
+        std::printf("  level update with 128 skeletons on the 6 x 6 map: %.3f ms\n", busy->seconds * milli);
+
+    if (const Figure* huge = find("HugeLevel/1000x1000")) {
+        auto counter = [&](const char* name) { return huge->counters.count(name) ? huge->counters.at(name) : 0.; };
+        std::printf("\n1000 x 1000 tiles: built in %.2f s (%g tiles, %g objects), %.0f MB resident after "
+                    "loading, %.0f MB after playing and drawing\n",
+                    counter("build_s"), counter("tiles"), counter("objects"), counter("resident_MB"),
+                    counter("drawn_MB"));
     }
 }

@@ -20,6 +20,7 @@ public:
 private:
     struct Figure {
         double seconds = 0.; // per iteration: real time where the benchmark asked for it, else CPU time
+        double cpuSeconds = 0.;
         std::map<std::string, double> counters;
     };
     const Figure* find(const std::string& name) const;

@@ -1,4 +1,7 @@
 #include "core/AssetManager.hpp"
+#include "core/CommandLine.hpp"
+#include "core/DataPaths.hpp"
+#include "core/DisplayCheck.hpp"
 #include "core/Game.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/Settings.hpp"
@@ -7,8 +10,10 @@
 #include "core/TapePlayer.hpp"
 #include "core/TapeRecorder.hpp"
 #include "level/RunReport.hpp"
+#include "player/ControlsUI.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -16,45 +21,18 @@
 
 namespace {
 
+const char* const program = "quillmere";
+
 // The game draws on no chance; the seed is kept in recordings all the same, so that a source of
 // chance takes it from there.
 constexpr std::uint64_t gameSeed = 0;
-constexpr int usageStatus = 2;
-constexpr int badRecordingStatus = 2;
+// A recording that cannot be read is bad input, like a bad command line.
+constexpr int badRecordingStatus = CommandLine::usageStatus;
 
-struct TapeOptions {
-    std::string record;
-    std::string replay;
-    std::string report;
-    bool fast = false;
-};
-
-bool parseTapeOptions(int argc, char** argv, TapeOptions& options, std::string& error)
+int fail(const std::string& line)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        std::string* target = argument == "--record"   ? &options.record
-                              : argument == "--replay" ? &options.replay
-                              : argument == "--report" ? &options.report
-                                                       : nullptr;
-        if (argument == "--fast") {
-            options.fast = true;
-        } else if (target) {
-            if (i + 1 >= argc || !*argv[i + 1]) {
-                error = "option '" + argument + "' needs a FILE";
-                return false;
-            }
-            *target = argv[++i];
-        } else {
-            error = "unknown option '" + argument + "'";
-            return false;
-        }
-    }
-    if (!options.record.empty() && !options.replay.empty())
-        error = "--record and --replay cannot be used together";
-    else if (options.fast && options.replay.empty())
-        error = "--fast only applies to --replay";
-    return error.empty();
+    std::cerr << program << ": " << line << std::endl;
+    return CommandLine::failureStatus;
 }
 
 std::string boolText(bool value) { return value ? "true" : "false"; }
@@ -63,67 +41,94 @@ std::string boolText(bool value) { return value ? "true" : "false"; }
 
 int main(int argc, char** argv)
 {
-    TapeOptions options;
-    std::string error;
-    if (!parseTapeOptions(argc, argv, options, error)) {
-        std::cerr << "quillmere: " << error
-                  << "\nUsage: quillmere [--record FILE | --replay FILE [--fast]] [--report FILE]" << std::endl;
-        return usageStatus;
+    const CommandLine::Result parsed = CommandLine::parse(argc, argv);
+    if (!parsed.ok()) {
+        std::cerr << program << ": " << parsed.error << '\n' << CommandLine::usageLine(program) << std::endl;
+        return CommandLine::usageStatus;
+    }
+    const LaunchOptions& options = parsed.options;
+    // Neither needs data nor a display: both work on a bare terminal.
+    if (options.showHelp) {
+        std::cout << CommandLine::helpText(program);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::cout << CommandLine::versionText(program) << std::endl;
+        return 0;
     }
 
+    // A bad recording is the player's input, named in one line before anything else is looked for.
     std::shared_ptr<TapePlayer> player;
-    std::shared_ptr<TapeRecorder> recorder;
     std::optional<KeyBindings> recordedKeys;
-    if (!options.replay.empty()) {
-        Recording::ReadResult read = Recording::readFile(options.replay);
+    if (!options.replayFile.empty()) {
+        Recording::ReadResult read = Recording::readFile(options.replayFile);
         if (!read.ok) {
-            std::cerr << "quillmere: " << options.replay << ": " << read.error << std::endl;
+            std::cerr << program << ": " << options.replayFile << ": " << read.error << std::endl;
             return badRecordingStatus;
         }
         if (read.recording.gameVersion != QUILLMERE_VERSION)
-            std::cerr << "quillmere: " << options.replay << " was recorded by version " << read.recording.gameVersion
-                      << " and this is " << QUILLMERE_VERSION << ": it plays on, but may not play the same"
-                      << std::endl;
+            std::cerr << program << ": " << options.replayFile << " was recorded by version "
+                      << read.recording.gameVersion << " and this is " << QUILLMERE_VERSION
+                      << ": it plays on, but may not play the same" << std::endl;
         recordedKeys = read.recording.keys;
         player = std::make_shared<TapePlayer>(std::move(read.recording), options.fast);
     }
+
+    const DataPaths::Found data = DataPaths::find(
+        DataPaths::standardSearch(options.dataFolder, QUILLMERE_DATA_FROM_PROGRAM, QUILLMERE_DATA_INSTALLED));
+    if (!data.ok())
+        return fail(data.error);
+    std::error_code ignored;
+    if (!options.mapFile.empty() && !std::filesystem::is_regular_file(options.mapFile, ignored))
+        return fail("no map file " + options.mapFile);
+    if (!DisplayCheck::available())
+        return fail("cannot open a window: no display" +
+                    (DisplayCheck::name().empty() ? std::string(" (DISPLAY is not set)")
+                                                  : " at DISPLAY=" + DisplayCheck::name()));
+    DataPaths::setRoot(data.folder);
+
     Settings::current() = SettingsFile::load(SettingsFile::location(), std::cerr);
+    // The command line speaks for this run only, over the settings file.
+    if (options.windowed)
+        Settings::current().fullscreen = !*options.windowed;
     // A replay presses the keys the run was played with, so it plays with that run's bindings.
     if (recordedKeys)
         Settings::current().keys = *recordedKeys;
-    if (!options.record.empty()) {
+    std::shared_ptr<TapeRecorder> recorder;
+    if (!options.recordFile.empty()) {
         recorder =
-            std::make_shared<TapeRecorder>(options.record, QUILLMERE_VERSION, gameSeed, Settings::current().keys);
+            std::make_shared<TapeRecorder>(options.recordFile, QUILLMERE_VERSION, gameSeed, Settings::current().keys);
         if (!recorder->isOpen()) {
-            std::cerr << "quillmere: cannot write the recording " << options.record << std::endl;
-            return usageStatus;
+            std::cerr << program << ": cannot write the recording " << options.recordFile << std::endl;
+            return CommandLine::usageStatus;
         }
     }
 
     std::cout << "Press ESC to close the window" << std::endl;
     RunReport report;
     {
-        Game game(1792, 1024, "QUILLMERE");
+        Game game(1792, 1024, "QUILLMERE", options);
         if (player)
             game.setTape(player);
         else if (recorder)
             game.setTape(recorder);
-        if (!options.report.empty())
+        if (!options.reportFile.empty())
             game.setFrameObserver([&report](float dt) { report.observe(dt); });
         game.run();
         std::cout << "All done" << std::endl;
     }
-    if (!options.report.empty()) {
+    if (!options.reportFile.empty()) {
         report.note("version", "\"" QUILLMERE_VERSION "\"");
         if (player)
             report.note("replay", "{\"framesRecorded\": " + std::to_string(player->framesRecorded()) +
                                       ", \"framesPlayed\": " + std::to_string(player->framesPlayed()) +
                                       ", \"stoppedByPlayer\": " + boolText(player->stoppedByPlayer()) + "}");
-        if (!report.writeFile(options.report))
-            std::cerr << "quillmere: cannot write the report " << options.report << std::endl;
+        if (!report.writeFile(options.reportFile))
+            std::cerr << program << ": cannot write the report " << options.reportFile << std::endl;
     }
     // Release screens and streams while the audio device is still alive.
     GameStateManager::instance().reset();
     AssetManager::clear();
+    ControlsUI::forgetComposedSheets();
     return 0;
 }

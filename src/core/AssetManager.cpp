@@ -1,7 +1,9 @@
 #include "core/AssetManager.hpp"
 
+#include "core/DataPaths.hpp"
 #include "core/Mp3Reader.hpp"
 #include "core/Settings.hpp"
+#include "core/Placeholder.hpp"
 
 #include <algorithm>
 #include <iostream>
@@ -42,7 +44,7 @@ AssetManager::FontTable& AssetManager::fonts()
 void AssetManager::loadTexture(const std::string& name, const std::string& path)
 {
     auto texture = std::make_shared<sf::Texture>();
-    if (!texture->loadFromFile(toNativePath(path))) {
+    if (!texture->loadFromFile(DataPaths::locate(path))) {
         std::cout << notFoundMessage << std::endl;
         return;
     }
@@ -53,7 +55,7 @@ void AssetManager::loadMusic(const std::string& name, const std::string& path)
 {
     Mp3Reader::registerWithSfml();
     auto stream = std::make_shared<sf::Music>();
-    if (!stream->openFromFile(toNativePath(path)))
+    if (!stream->openFromFile(DataPaths::locate(path)))
         std::cout << notFoundMessage << std::endl;
     // A stream that failed to open is kept too: playing it is silent.
     music()[name] = stream;
@@ -62,7 +64,7 @@ void AssetManager::loadMusic(const std::string& name, const std::string& path)
 void AssetManager::loadFont(const std::string& name, const std::string& path)
 {
     auto font = std::make_shared<sf::Font>();
-    if (!font->loadFromFile(toNativePath(path))) {
+    if (!font->loadFromFile(DataPaths::locate(path))) {
         std::cout << notFoundMessage << std::endl;
         return;
     }
@@ -96,6 +98,17 @@ std::shared_ptr<sf::Texture> AssetManager::getTextureOrEmpty(const std::string& 
     return texture;
 }
 
+std::shared_ptr<sf::Texture> AssetManager::getTextureOrPlaceholder(const std::string& name, sf::Vector2u cellSize,
+                                                                  sf::Vector2u cells)
+{
+    auto& texture = textures()[name];
+    if (!texture) {
+        texture = std::make_shared<sf::Texture>();
+        texture->loadFromImage(placeholder::checkerImage(cellSize, cells));
+    }
+    return texture;
+}
+
 void AssetManager::play(const std::string& name)
 {
     auto found = music().find(name);
@@ -110,9 +123,11 @@ void AssetManager::setVolume(const std::string& name, float volume)
         found->second->setVolume(Settings::current().scaledEffect(volume));
 }
 
+void AssetManager::clearTextures() { textures().clear(); }
+
 void AssetManager::clear()
 {
-    textures().clear();
+    clearTextures();
     for (auto& entry : music())
         if (entry.second)
             entry.second->stop();

@@ -16,6 +16,7 @@ public:
     using MusicTable = std::map<std::string, std::shared_ptr<sf::Music>>;
     using FontTable = std::map<std::string, std::shared_ptr<sf::Font>>;
 
+    // Paths are asset names, opened from the data folder (DataPaths) unless absolute.
     static void loadTexture(const std::string& name, const std::string& path);
     static void loadMusic(const std::string& name, const std::string& path);
     static void loadFont(const std::string& name, const std::string& path);
@@ -30,6 +31,11 @@ public:
     static sf::Texture& getLoadedTexture(const std::string& name);
     // The stored texture, or an empty one when it could not be loaded (the level goes on).
     static std::shared_ptr<sf::Texture> getTextureOrEmpty(const std::string& name);
+    // The stored texture; when none could be loaded, a magenta and black checker sheet of
+    // `cells` cells of `cellSize` pixels is stored under the name instead, so that the missing
+    // picture shows where it belongs.
+    static std::shared_ptr<sf::Texture> getTextureOrPlaceholder(const std::string& name, sf::Vector2u cellSize,
+                                                                sf::Vector2u cells);
 
     // Plays the named stream if it exists (a missing name plays nothing).
     static void play(const std::string& name);
@@ -37,6 +43,8 @@ public:
     // effects volume (Settings::current()).
     static void setVolume(const std::string& name, float volume);
 
+    // Forgets every texture, so the next load reads its file again.
+    static void clearTextures();
     // Empties textures, then music (stopping every stream), then fonts.
     static void clear();
 

@@ -3,23 +3,29 @@
 #include "core/GameStateManager.hpp"
 #include "core/InputTape.hpp"
 #include "core/InputManager.hpp"
+#include "core/LayoutView.hpp"
 #include "core/Settings.hpp"
+#include "core/WindowIcon.hpp"
 #include "level/GameplayState.hpp"
 #include "screens/LooseState.hpp"
 #include "screens/MenuState.hpp"
 #include "screens/WinState.hpp"
 
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/System/Err.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
 namespace {
 
-constexpr unsigned int fullscreenWidth = 1920;
-constexpr unsigned int fullscreenHeight = 1080;
 constexpr unsigned int bitsPerPixel = 32;
+const sf::Color letterboxColour = sf::Color::Black;
 constexpr float fpsWindowSeconds = 1.0f;
+// SFML cannot tell the display's refresh rate; the common one stands in for it.
+constexpr unsigned int fallbackRefreshHz = 60;
 
 template <typename State>
 bool isA(const std::shared_ptr<GameState>& state)
@@ -27,32 +33,101 @@ bool isA(const std::shared_ptr<GameState>& state)
     return dynamic_cast<State*>(state.get()) != nullptr;
 }
 
+// Whether SFML has said that the driver cannot sync to the display (Xvfb's cannot). It says so
+// once in a process, while it makes its first window, so the answer is kept for the process.
+bool& syncRefused()
+{
+    static bool refused = false;
+    return refused;
+}
+
+// Runs an SFML call that may report a refused sync, remembers such a report and passes every
+// message on.
+template <typename Call>
+void watchingSync(Call&& call)
+{
+    std::ostringstream said;
+    std::streambuf* const errors = sf::err().rdbuf(said.rdbuf());
+    call();
+    sf::err().rdbuf(errors);
+    if (said.str().find("vertical sync") != std::string::npos)
+        syncRefused() = true;
+    sf::err() << said.str() << std::flush;
+}
+
+// Asks the driver to present in step with the display; where it cannot, caps the frame rate at
+// the refresh rate instead, so that no screen spins a core drawing frames nobody sees. Answers
+// the cap, 0 for none.
+unsigned int syncToDisplay(sf::RenderWindow& window)
+{
+    watchingSync([&] { window.setVerticalSyncEnabled(true); });
+    if (!syncRefused())
+        return 0;
+    window.setVerticalSyncEnabled(false);
+    window.setFramerateLimit(fallbackRefreshHz);
+    return fallbackRefreshHz;
+}
+
 } // namespace
 
-Game::Game(unsigned int width, unsigned int height, const char* windowTitle)
-    : windowWidth(width), windowHeight(height), title(windowTitle), clearColor(50, 50, 50, 255)
+Game::Game(unsigned int width, unsigned int height, const char* windowTitle, LaunchOptions launchOptions)
+    : launch(std::move(launchOptions)), windowWidth(width), windowHeight(height), title(windowTitle), clearColor(50, 50, 50, 255)
 {
-    window.create(sf::VideoMode(windowWidth, windowHeight, bitsPerPixel), title, sf::Style::Default);
-    window.setVerticalSyncEnabled(true);
+    watchingSync([&] {
+        window.create(sf::VideoMode(windowWidth, windowHeight, bitsPerPixel), title, sf::Style::Default);
+    });
+    frameRateCap = syncToDisplay(window);
     window.setKeyRepeatEnabled(false);
+}
+
+void Game::openPlayWindow()
+{
+    // The desktop's own mode always exists; a fixed one may not, and the system then picks
+    // some other size for us.
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    if (!Settings::current().fullscreen) {
+        const sf::Vector2u size = LayoutView::windowedSize(sf::Vector2u(desktop.width, desktop.height));
+        window.create(sf::VideoMode(size.x, size.y, bitsPerPixel), title, sf::Style::Default);
+        // Some X servers report odd monitor positions, and SFML then opens the window partly off
+        // screen; centre it on the desktop ourselves.
+        window.setPosition(sf::Vector2i((static_cast<int>(desktop.width) - static_cast<int>(size.x)) / 2,
+                                        (static_cast<int>(desktop.height) - static_cast<int>(size.y)) / 2));
+    } else {
+        window.create(sf::VideoMode(desktop.width, desktop.height, bitsPerPixel), "Fullscreen Window",
+                      sf::Style::Fullscreen);
+    }
+    WindowIcon::apply(window);
+    fitViewToSize();
 }
 
 void Game::init()
 {
-    // A player who chose a window keeps the first one.
-    const Settings& settings = Settings::current();
-    if (settings.fullscreen)
-        window.create(sf::VideoMode(fullscreenWidth, fullscreenHeight, bitsPerPixel), "Fullscreen Window",
-                      sf::Style::Fullscreen);
-    window.setVerticalSyncEnabled(settings.vsync);
+    watchingSync([&] { openPlayWindow(); });
+    // A window made again starts without sync or cap; a player who turned sync off gets neither.
+    frameRateCap = 0;
+    if (Settings::current().vsync)
+        frameRateCap = syncToDisplay(window);
+    else
+        window.setVerticalSyncEnabled(false);
     InputManager::instance().init(window);
 
     auto& states = GameStateManager::instance();
+    auto level = std::make_shared<GameplayState>();
     states.registerState("Menu", std::make_shared<MenuState>());
-    states.registerState("Gameplay", std::make_shared<GameplayState>());
+    states.registerState("Gameplay", level);
+    level->watchMap = launch.watch;
     states.registerState("Win", std::make_shared<WinState>());
     states.registerState("Loose", std::make_shared<LooseState>());
-    states.setCurrent(window, "Menu");
+    if (launch.mapFile.empty()) {
+        states.setCurrent(window, "Menu");
+    } else {
+        // Tilesets and textures are found beside the map, as the editor finds them; every
+        // restart reads the same file.
+        const std::filesystem::path map = std::filesystem::absolute(launch.mapFile);
+        level->assetRoot = map.parent_path();
+        level->mapFile = map.filename().string();
+        states.setCurrent(window, "Gameplay");
+    }
 
     InputManager::instance().window = &window;
 }
@@ -62,7 +137,10 @@ void Game::run()
     init();
     if (tape)
         tape->start(window);
+    auto& states = GameStateManager::instance();
+    frameClock.restart();
     while (window.isOpen()) {
+        const auto screen = states.getCurrent();
         float dt = frameClock.restart().asSeconds();
         if (tape) {
             const std::optional<float> taped = tape->frameTime(dt);
@@ -73,6 +151,10 @@ void Game::run()
             dt = *taped;
         }
         frame(dt);
+        // A screen switch builds the new screen inside the frame (a level takes a while): its
+        // clock starts once it is built, not with the frame that built it.
+        if (states.getCurrent() != screen)
+            frameClock.restart();
     }
     if (tape)
         tape->finish();
@@ -92,6 +174,7 @@ void Game::frame(float dt)
     window.clear(clearColor);
     if (auto current = GameStateManager::instance().getCurrent())
         current->draw();
+    drawLetterboxBars();
     window.display();
 }
 
@@ -100,9 +183,35 @@ void Game::handleEvent(const sf::Event& event)
     if (event.type == sf::Event::Closed ||
         (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape))
         window.close();
+    if (event.type == sf::Event::Resized)
+        fitViewToSize();
     InputManager::instance().handleEvent(event);
     if (tape)
         tape->handled(event);
+}
+
+void Game::fitViewToSize()
+{
+    sf::View view = window.getView();
+    view.setViewport(LayoutView::viewport(window.getSize()));
+    window.setView(view);
+}
+
+void Game::drawLetterboxBars()
+{
+    const sf::Vector2u size = window.getSize();
+    const auto bars = LayoutView::bars(size);
+    if (bars.empty())
+        return;
+    const sf::View screenView = window.getView();
+    window.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y))));
+    for (const sf::FloatRect& bar : bars) {
+        sf::RectangleShape shape(sf::Vector2f(bar.width, bar.height));
+        shape.setPosition(bar.left, bar.top);
+        shape.setFillColor(letterboxColour);
+        window.draw(shape);
+    }
+    window.setView(screenView);
 }
 
 void Game::update(float dt)
@@ -123,14 +232,14 @@ void Game::update(float dt)
         now->update(dt);
     InputManager::instance().resetFrame();
 
+    ++frameCount;
+    // The caption changes once a second, so it is set once a second.
     if (fpsClock.getElapsedTime().asSeconds() >= fpsWindowSeconds) {
         lastFps = frameCount;
         frameCount = 0;
         fpsClock.restart();
+        std::ostringstream caption;
+        caption << "QUILLMERE - " << lastFps << " fps";
+        window.setTitle(caption.str());
     }
-    ++frameCount;
-
-    std::ostringstream caption;
-    caption << "QUILLMERE - " << lastFps << " fps";
-    window.setTitle(caption.str());
 }

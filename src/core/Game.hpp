@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CommandLine.hpp"
+
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Clock.hpp>
@@ -12,7 +14,7 @@ class InputTape;
 // Owns the window and drives the frame loop: events, update, clear, draw, present.
 class Game {
 public:
-    Game(unsigned int width, unsigned int height, const char* title);
+    Game(unsigned int width, unsigned int height, const char* title, LaunchOptions launch = {});
 
     // Builds the screens and runs frames until the window closes.
     void run();
@@ -29,8 +31,20 @@ public:
 
     sf::RenderWindow& getWindow() { return window; }
     int getFinishedStates() const { return finishedStates; }
+    // Frames counted in the last whole second, as the window's title shows them.
+    int getLastFps() const { return lastFps; }
+    // The frames per second the window is held to where the driver cannot sync it to the display;
+    // 0 while it presents in step with the display.
+    unsigned int getFrameRateCap() const { return frameRateCap; }
 
 private:
+    // Full screen in the desktop's own mode, or a resizable window, with the game's icon.
+    void openPlayWindow();
+    // A resized window keeps showing the whole layout (see LayoutView).
+    void fitViewToSize();
+    void drawLetterboxBars();
+
+    LaunchOptions launch;
     unsigned int windowWidth;
     unsigned int windowHeight;
     const char* title;
@@ -41,6 +55,7 @@ private:
     sf::Clock fpsClock;
     sf::RenderWindow window;
     int finishedStates = 0;
+    unsigned int frameRateCap = 0;
     std::shared_ptr<InputTape> tape;
     std::function<void(float)> frameObserver;
 

@@ -1,5 +1,7 @@
 #include "core/InputManager.hpp"
 
+#include "core/LayoutView.hpp"
+
 #include <SFML/Window/Mouse.hpp>
 
 namespace {
@@ -88,7 +90,8 @@ void InputManager::readPointer(const sf::Event& event, sf::Vector2i& position) c
     if (pointerReader)
         position = pointerReader(event);
     else if (window)
-        position = sf::Mouse::getPosition(*window);
+        // The screens place their buttons in the layout, so the pointer is read in it too.
+        position = LayoutView::toLayout(sf::Mouse::getPosition(*window), window->getSize());
     else if (event.type == sf::Event::MouseMoved)
         position = {event.mouseMove.x, event.mouseMove.y};
 }

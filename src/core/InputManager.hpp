@@ -22,6 +22,7 @@ public:
     bool isMouseButtonPressed(sf::Mouse::Button button);
     bool isMouseButtonReleased(sf::Mouse::Button button);
     bool isMouseButtonDown(sf::Mouse::Button button);
+    // In screen layout pixels (LayoutView), wherever the window scaled the layout to.
     sf::Vector2i getMousePosition() const { return mousePosition; }
     // Whether the window has the keyboard, as its last focus event said (true until one arrives).
     bool hasFocus() const { return focused; }

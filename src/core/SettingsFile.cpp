@@ -166,8 +166,9 @@ void settleKeyClashes(Settings& settings, const std::vector<Binding>& bindings, 
                 continue;
             const std::string key = KeyNames::name(settings.keys.*entry.key);
             settings.keys.*entry.key = defaults.keys.*entry.key;
-            report.line(bindings[i].line, std::string(entry.name) + " = " + key,
-                        "the key is " + std::string(earlier.name) + "'s already", entry.name + std::string(" uses its default ") + defaultValue(entry));
+            const std::string name = entry.name;
+            report.line(bindings[i].line, name + " = " + key, "the key is " + std::string(earlier.name) + "'s already",
+                        name + " uses its default " + defaultValue(entry));
             break;
         }
     }

@@ -3,6 +3,7 @@
 #include "enemies/SteeringCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
+#include "physics/RectCollisionCP.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -198,6 +199,10 @@ AStarCP::Path searchPath(const Layout& grid, const AStarCP::Cell& start, const A
                 const int row = current.row + dy;
                 if (!grid.free(column, row))
                     continue;
+                // A diagonal step past a blocked side neighbour would take the enemy's body over
+                // the corner of that cell: it walks round instead.
+                if (dx != 0 && dy != 0 && (!grid.free(column, current.row) || !grid.free(current.column, row)))
+                    continue;
                 Visit& visit = visits[currentIndex + static_cast<std::size_t>(dy * rowStep + dx)];
                 if (visit.stamp != search || g < visit.cost) {
                     visit = {search, g, static_cast<std::ptrdiff_t>(currentIndex)};
@@ -214,13 +219,41 @@ AStarCP::Cell cellOf(const sf::Vector2f& position, int tileSize)
     return {static_cast<int>(position.x / size), static_cast<int>(position.y / size)};
 }
 
+// From an object's position to the centre of its collider.
+sf::Vector2f colliderCentreOffset(const GameObject& object)
+{
+    const auto* collider = object.findComponent<RectCollisionCP>();
+    if (!collider)
+        return {0.f, 0.f};
+    return {collider->bounds.width * 0.5f, collider->bounds.height * 0.5f};
+}
+
 } // namespace
 
 AStarCP::AStarCP(std::weak_ptr<GameObject> ownerObject, std::string name, Grid emptyGrid,
                  std::vector<std::pair<int, int>> walls, const sf::Vector2f& start, int cellSize)
-    : Component(std::move(ownerObject), std::move(name)), grid(std::move(emptyGrid)), target(start),
-      blockedCells(std::move(walls)), tileSize(cellSize)
+    : Component(std::move(ownerObject), std::move(name)), target(start), tileSize(cellSize),
+      grid(std::move(emptyGrid)), blockedCells(std::move(walls))
 {
+}
+
+void AStarCP::setGrid(Grid cells)
+{
+    grid = std::move(cells);
+    wallsStale = true;
+}
+
+void AStarCP::setBlockedCells(std::vector<std::pair<int, int>> cells)
+{
+    blockedCells = std::move(cells);
+    wallsStale = true;
+}
+
+AStarCP::Cell AStarCP::standingCell(const GameObject& object, int tileSize)
+{
+    const auto* transformation = object.findComponent<TransformationCP>();
+    const sf::Vector2f position = transformation ? transformation->position : sf::Vector2f();
+    return cellOf(position + colliderCentreOffset(object), tileSize);
 }
 
 void AStarCP::setOccupiedCells(const std::vector<Cell>& cells)
@@ -228,7 +261,7 @@ void AStarCP::setOccupiedCells(const std::vector<Cell>& cells)
     auto object = owner.lock();
     if (!object || tileSize <= 0)
         return;
-    const Cell own = cellOf(object->getComponent<TransformationCP>()->getPosition(), tileSize);
+    const Cell own = standingCell(*object, tileSize);
     occupiedCells.clear();
     for (const Cell& cell : cells)
         if (cell != own)
@@ -237,8 +270,13 @@ void AStarCP::setOccupiedCells(const std::vector<Cell>& cells)
 
 void AStarCP::markWalls()
 {
-    // The walls never move in a level, so they are marked once for all its enemies. Comparing
-    // with what they were made from costs a fraction of marking a thousand cells again.
+    // The walls never move in a level, so they are marked once for all its enemies, and looked
+    // up again only when they were changed: comparing them with what the marks were made from,
+    // every frame for every enemy, costs as much as the searches themselves on a map with a
+    // wide rock margin, whose walls run to thousands of cells.
+    if (walls && !wallsStale)
+        return;
+    wallsStale = false;
     const auto madeFrom = [this](const MarkedWalls& entry) {
         return entry.grid == grid && entry.walls.size() == blockedCells.size() &&
                (blockedCells.empty() || std::memcmp(entry.walls.data(), blockedCells.data(),
@@ -325,14 +363,22 @@ void AStarCP::steer(const GameObject& object)
         return;
     }
 
-    const Path path = search(cellOf(position, tileSize), cellOf(target, tileSize));
+    const sf::Vector2f centre = colliderCentreOffset(object);
+    const Path path = search(cellOf(position + centre, tileSize), cellOf(target, tileSize));
+    // On the target's own cell the enemy closes in on the target itself: it stands only when it
+    // has no way there.
+    if (path.size() == 1) {
+        steering->target = target - centre;
+        return;
+    }
     if (path.size() < 2) {
         steering->target = position;
         return;
     }
     const auto [column, row] = path[1];
     steering->target = sf::Vector2f(static_cast<float>(column * tileSize + tileSize / 2),
-                                    static_cast<float>(row * tileSize + tileSize / 2));
+                                    static_cast<float>(row * tileSize + tileSize / 2)) -
+                       centre;
 }
 
 AStarCP::Path AStarCP::search(const Cell& start, const Cell& goal) const

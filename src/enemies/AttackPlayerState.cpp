@@ -3,6 +3,7 @@
 #include "enemies/AStarCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
+#include "physics/RectCollisionCP.hpp"
 
 AttackPlayerState::AttackPlayerState(std::weak_ptr<GameObject> ownerObject, std::shared_ptr<GameObject> player)
     : AIState(std::move(ownerObject)), target(std::move(player))
@@ -16,6 +17,11 @@ void AttackPlayerState::update(float)
         return;
     auto pathFinder = object->getComponent<AStarCP>();
     auto playerTransformation = target->getComponent<TransformationCP>();
-    if (pathFinder && playerTransformation)
-        pathFinder->target = playerTransformation->getPosition();
+    if (!pathFinder || !playerTransformation)
+        return;
+    // Headed for the player's body, not the corner of its picture.
+    sf::Vector2f goal = playerTransformation->getPosition();
+    if (const auto* collider = target->findComponent<RectCollisionCP>())
+        goal += sf::Vector2f(collider->bounds.width * 0.5f, collider->bounds.height * 0.5f);
+    pathFinder->target = goal;
 }

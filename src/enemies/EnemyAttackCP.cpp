@@ -44,6 +44,10 @@ EnemyAttackCP::EnemyAttackCP(std::weak_ptr<GameObject> ownerObject, std::string 
 void EnemyAttackCP::init()
 {
     cooldownTimer = 0.f;
+    // A skeleton released again starts with no strike in flight; init has unlocked its row.
+    attacking = false;
+    animationRestorePending = false;
+    swing = {};
     AssetManager::setVolume(hitSound, hitVolume);
 }
 
@@ -80,11 +84,7 @@ void EnemyAttackCP::update(float dt)
                                                                      ? Enemy_Animationtype::AttackLeft
                                                                      : Enemy_Animationtype::AttackRight);
                 animation->frameTime = 0.f;
-                savedAnimationSpeed = static_cast<int>(animation->animationSpeed);
-                if (animation->interruptible) {
-                    animation->animationSpeed *= swingSpeedFactor;
-                    animation->locked = !animation->locked;
-                }
+                swing = animation->beginQuickMove(swingSpeedFactor);
                 transformation->setSpeed(0.f);
 
                 // A dashing player slips through the blow untouched.
@@ -107,14 +107,11 @@ void EnemyAttackCP::update(float dt)
     if (attacking) {
         if (attackTimer > holdSeconds) {
             if (animationRestorePending) {
-                if (animation->interruptible)
-                    animation->locked = !animation->locked;
+                animation->endQuickMove(swing);
                 animationRestorePending = false;
                 if (!held(*animation))
                     animation->animationType = savedAnimationType;
             }
-            if (animation->interruptible)
-                animation->animationSpeed = static_cast<float>(savedAnimationSpeed);
             if (cooldownTimer > recoverySeconds)
                 attacking = false;
         } else {

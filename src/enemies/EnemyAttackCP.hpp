@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/Component.hpp"
+#include "player/AnimatedGraphicsCP.hpp"
 
 #include <memory>
 
@@ -20,6 +21,6 @@ public:
     bool attacking = false;
     bool animationRestorePending = false;
     float attackTimer = 0.f;
-    int savedAnimationSpeed = 0;
     int savedAnimationType = 0;
+    EnemyAnimationCP::QuickMove swing;
 };

@@ -2,6 +2,7 @@
 
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
+#include "player/AnimatedGraphicsCP.hpp"
 
 #include <cmath>
 
@@ -29,6 +30,9 @@ void SteeringCP::update(float)
         return;
     auto transformation = object->getComponent<TransformationCP>();
     const sf::Vector2f position = transformation->getPosition();
+    // A flinching or dying enemy stands still: its sequence holds the speed until it ends.
+    if (const auto* animation = object->findComponent<EnemyAnimationCP>(); animation && animation->inSequence())
+        return;
 
     sf::Vector2f direction;
     if (target == position) {

@@ -47,13 +47,12 @@ void GameplayState::createBoss(const tiled::Object& object, const tiled::Layer& 
     const char digit = static_cast<char>('0' + properties.getInt("BossNr"));
     auto boss = std::make_shared<GameObject>(bossName + digit);
 
-    const std::string textureName = boss->idContains("Boss") ? "BossTexture" : "";
-    const auto sheet = textureOnce(textureName, properties.getString("BossTexture"));
-
     // A boss without its own frame table is drawn as one still frame rather than divided by zero.
     std::vector<int> frames = animationFrames[bossName];
     if (frames.empty())
         frames = {1};
+    const std::string textureName = boss->idContains("Boss") ? "BossTexture" : "";
+    const auto sheet = characterSheet(textureName, mapTexture(properties.getString("BossTexture")), object, frames);
     auto graphics = std::make_shared<BossAnimationCP>(boss, "BossSpriteCP", *sheet, frames, bossFramesPerSecond,
                                                       bossInitialRow);
     boss->addComponent(graphics);

@@ -39,12 +39,6 @@ std::shared_ptr<GameObject> GameplayState::createEnemy(const tiled::Object& obje
     auto enemy = std::make_shared<GameObject>(kind + suffix);
     const float animationSpeed = static_cast<float>(properties.getInt("AnimationSpeed"));
 
-    // Every spawner of one kind shares the texture of the first one built. A file that cannot
-    // be read leaves an empty texture (the store has said so); the enemy is invisible, not fatal.
-    const std::string textureName = kind + "Texture";
-    ensureTexture(textureName, properties.getString("EnemyTexture"));
-    auto texture = AssetManager::getTextureOrEmpty(textureName);
-
     auto& frames = animationFrames[kind];
     if (frames.empty()) {
         sf::err() << "No animation frames for the enemy kind \"" << kind << "\": drawing one frame per row"
@@ -52,6 +46,8 @@ std::shared_ptr<GameObject> GameplayState::createEnemy(const tiled::Object& obje
         // Stored, so the kind's other enemies find it and the message comes once per level.
         frames.assign(fallbackRows, 1);
     }
+    // Every spawner of one kind shares the texture of the first one built, placeholder included.
+    const auto texture = characterSheet(kind + "Texture", mapTexture(properties.getString("EnemyTexture")), object, frames);
     auto animation = std::make_shared<EnemyAnimationCP>(enemy, "EnemySpriteCP", *texture, frames, animationSpeed,
                                                         static_cast<int>(Enemy_Animationtype::IdleRight));
     enemy->addComponent(animation);

@@ -2,25 +2,32 @@
 
 #include "boss/ScreenShakeCP.hpp"
 #include "core/AssetManager.hpp"
+#include "core/DataPaths.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
+#include "core/LayoutView.hpp"
 #include "core/Settings.hpp"
+#include "core/Placeholder.hpp"
 #include "enemies/AStarCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/LayerCP.hpp"
 #include "objects/RenderCP.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/Physics.hpp"
+#include "physics/RectCollisionCP.hpp"
+#include "physics/RigidBodyCP.hpp"
 #include "player/StatsCP.hpp"
 
 #include <SFML/System/Err.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
+#include <cstring>
 
 namespace {
 
-// The camera shows two thirds of the window in each direction: a 1920 x 1080 window sees 1280 x 720.
+// The camera shows two thirds of the screen layout in each direction: 1280 x 720 of the world.
 constexpr float cameraZoomOut = 1.5f;
 constexpr float musicVolumePercent = 2.f;
 // Path finding is told about this many skeletons at most; the rest walk through each other.
@@ -28,6 +35,12 @@ constexpr std::size_t maxReportedSkeletons = 4;
 constexpr int wallLayer = 2;
 constexpr int gridLayer = 0;
 constexpr float quarterTurnDegrees = 90.f;
+// The placeholder cell of a map object drawn without a size (a point).
+constexpr unsigned int sizelessObjectPixels = 32;
+// The most time one frame simulates. Bodies move in one step of speed x time and a contact only
+// puts a body back where it was, so a long frame (a hitch, a slow machine) would carry a dashing
+// player through a wall: past this bound the level runs slower instead.
+constexpr float maxFrameSeconds = 1.f / 30.f;
 
 struct AudioFile {
     const char* name;
@@ -64,14 +77,56 @@ const tiled::Tileset* findTileset(const std::vector<tiled::Tileset>& tilesets, s
     return nullptr;
 }
 
+// Every tile of a tileset whose picture is missing shows as a checker of one tile.
+sf::Image tilesetPlaceholder(const tiled::Tileset& tileset, int tileWidth, int tileHeight)
+{
+    const auto positive = [](long long value) { return static_cast<unsigned int>(std::clamp<long long>(value, 1, INT_MAX)); };
+    const unsigned int width = positive(tileWidth);
+    const unsigned int height = positive(tileHeight);
+    const unsigned int columns = positive(tileset.columns > 0 ? tileset.columns : tileset.imageWidth / static_cast<long long>(width));
+    const unsigned int rows = positive(tileset.imageHeight > 0 ? tileset.imageHeight / static_cast<long long>(height)
+                                                               : (tileset.tileCount + columns - 1) / columns);
+    return placeholder::checkerImage({width, height}, {columns, rows});
+}
+
 sf::View cameraAt(const sf::Vector2f& centre, const sf::RenderWindow& window)
 {
-    return sf::View(centre, sf::Vector2f(window.getSize()) / cameraZoomOut);
+    return LayoutView::view(centre, LayoutView::size() / cameraZoomOut, window.getSize());
+}
+
+// A wall, once updated, stays as it is: its collider follows a transformation that never moves,
+// so every later update would compute the same bounds again. Only a wall made of nothing else
+// (no stats, nothing drawn, no path finding) that stands still is left alone from then on; its
+// transformation's snapshot is the one thing that no longer ticks, and nobody reads a wall's.
+bool canRest(const GameObject& object)
+{
+    if (!object.is(GameObject::boundary) ||
+        object.is(GameObject::player) || object.is(GameObject::boss) || object.is(GameObject::skeleton))
+        return false;
+    for (const auto& component : object.getAllComponents()) {
+        if (auto* transformation = dynamic_cast<const TransformationCP*>(component.get())) {
+            if (transformation->speed != 0.f || transformation->forcedSpeed != 0.f)
+                return false;
+        } else if (!dynamic_cast<const RectCollisionCP*>(component.get()) &&
+                   !dynamic_cast<const RigidBodyCP*>(component.get())) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
 
-GameplayState::GameplayState() : assetRoot("Assets") {}
+GameplayState::GameplayState() : assetRoot(DataPaths::locate(DataPaths::assetFolder)) {}
+
+std::string GameplayState::mapTexture(const std::string& file) const
+{
+    if (file.empty())
+        return file;
+    const std::filesystem::path besideMap = assetRoot / toNativePath(file);
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(besideMap, ignored) ? besideMap.string() : file;
+}
 
 std::vector<std::shared_ptr<RenderCP>>& GameplayState::renderList()
 {
@@ -95,22 +150,46 @@ void GameplayState::init(sf::RenderWindow& target)
     defaultView = target.getView();
     window = std::shared_ptr<sf::RenderWindow>(&target, [](sf::RenderWindow*) {});
 
-    animationFrames["Player1"] = playerFrames;
-    animationFrames["Skeleton"] = skeletonFrames;
-    animationFrames["Boss"] = bossFrames;
+    setUpAnimationFrames();
 
     AssetManager::loadMusic(levelMusic.name, levelMusic.path);
     music = AssetManager::getMusic(levelMusic.name);
     if (music) {
         music->setVolume(Settings::current().scaledMusic(musicVolumePercent));
         music->setLoop(true);
-        music->play();
     }
     for (const auto& effect : soundEffects)
         AssetManager::loadMusic(effect.name, effect.path);
 
-    loadMap(mapFile, sf::Vector2f(0.f, 0.f));
+    const std::filesystem::path path = mapPath();
+    const tiled::TiledMap map = tiled::parseMapFile(path);
+    buildMap(map, path, sf::Vector2f(0.f, 0.f));
+    startLevel();
+    // The music starts with the level, not with its build; a reload leaves it playing.
+    if (music)
+        music->play();
 
+    paused = false;
+    pausedStreams.clear();
+    pauseOverlay.load();
+
+    mapWatcher.reset();
+    // The characters' sheets are named from the folder the game runs in.
+    if (watchMap)
+        mapWatcher = std::make_unique<MapWatcher>(path, DataPaths::root().empty() ? "." : DataPaths::root(), map);
+}
+
+void GameplayState::setUpAnimationFrames()
+{
+    animationFrames["Player1"] = playerFrames;
+    animationFrames["Skeleton"] = skeletonFrames;
+    animationFrames["Boss"] = bossFrames;
+}
+
+std::filesystem::path GameplayState::mapPath() const { return assetRoot / toNativePath(mapFile); }
+
+void GameplayState::startLevel()
+{
     sf::Vector2f playerPosition(0.f, 0.f);
     for (std::size_t i = 0; i < gameObjects.size(); ++i) {
         const std::shared_ptr<GameObject> object = gameObjects[i];
@@ -119,7 +198,7 @@ void GameplayState::init(sf::RenderWindow& target)
             const std::shared_ptr<Component> component = components[c];
             component->init();
         }
-        if (object->idContains("Player"))
+        if (object->is(GameObject::player))
             if (auto transformation = object->getComponent<TransformationCP>())
                 playerPosition = transformation->getPosition();
         for (auto& render : object->getComponents<RenderCP>())
@@ -130,38 +209,28 @@ void GameplayState::init(sf::RenderWindow& target)
     lost = false;
     camera = cameraAt(playerPosition, *window);
     window->setView(camera);
-
-    paused = false;
-    pausedStreams.clear();
-    pauseOverlay.load();
 }
 
-void GameplayState::update(float dt)
+void GameplayState::update(float frameSeconds)
 {
-    if (!window || followFocus())
+    if (!window)
         return;
-
-    // Dead characters leave the level, except the player and the boss, whose death ends it.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < gameObjects.size(); ++i) {
-        std::shared_ptr<GameObject> object = gameObjects[i];
-        const auto stats = object->getComponent<StatsCP>();
-        bool keep = true;
-        if (object->idContains("Player")) {
-            if (stats && stats->isDead)
-                lost = true;
-            if (auto transformation = object->getComponent<TransformationCP>())
-                camera = cameraAt(transformation->getPosition(), *window);
-        } else if (object->idContains("Boss")) {
-            if (stats && stats->isDead)
-                won = true;
-        } else {
-            keep = !(stats && stats->isDead);
+    // The map is watched while the level waits for the focus too: the designer is saving it in
+    // Tiled, and the level starts again behind the pause.
+    if (mapWatcher)
+        if (auto changed = mapWatcher->update(frameSeconds)) {
+            restartLevel(*changed);
+            return;
         }
-        if (keep)
-            gameObjects[kept++] = std::move(object);
-    }
-    gameObjects.resize(kept);
+    if (followFocus())
+        return;
+    const float dt = std::min(frameSeconds, maxFrameSeconds);
+
+    // Dead characters leave the level, except the player and the boss, whose death ends it. The
+    // rest of the frame looks at the objects that are not at rest alone.
+    if (!removeTheDeadAsBefore())
+        removeTheDead();
+    const std::size_t kept = gameObjects.size();
 
     // A switch runs exit right here, so the rest of this update sees an empty level.
     if (won) {
@@ -175,22 +244,24 @@ void GameplayState::update(float dt)
         GameStateManager::instance().setCurrent(*window, "Loose");
     }
     window->setView(camera);
+    // A switch has emptied the level.
+    if (gameObjects.size() != kept)
+        awake.clear();
 
     // Without tiles there is no grid to place skeletons on; the boss still follows the camera.
+    // Walls at rest are neither.
     static std::vector<AStarCP::Cell> cells;
     cells.clear();
-    for (const auto& object : gameObjects) {
-        if (tileSize != 0 && object->idContains("Skeleton")) {
-            if (auto transformation = object->getComponent<TransformationCP>()) {
-                const sf::Vector2f& position = transformation->getPosition();
-                const float size = static_cast<float>(tileSize);
-                cells.emplace_back(static_cast<int>(position.x / size), static_cast<int>(position.y / size));
-            }
+    for (std::size_t i : awake) {
+        const auto& object = gameObjects[i];
+        if (tileSize != 0 && object->is(GameObject::skeleton)) {
+            if (object->hasComponent<TransformationCP>())
+                cells.push_back(AStarCP::standingCell(*object, tileSize));
             if (cells.size() == maxReportedSkeletons)
                 break;
         }
-        if (object->idContains("Boss"))
-            if (auto shake = object->getComponent<ScreenShakeCP>())
+        if (object->is(GameObject::boss))
+            if (auto* shake = object->findComponent<ScreenShakeCP>())
                 shake->baseView = camera;
     }
 
@@ -198,8 +269,10 @@ void GameplayState::update(float dt)
     // The new render list is gathered in storage kept from frame to frame.
     static std::vector<std::shared_ptr<RenderCP>> rendered;
     rendered.clear();
-    const std::size_t present = gameObjects.size();
-    for (std::size_t i = 0; i < present && i < gameObjects.size(); ++i) {
+    // A wall at rest has nothing to update and nothing to draw.
+    for (std::size_t i : awake) {
+        if (i >= gameObjects.size())
+            break;
         const std::shared_ptr<GameObject> object = gameObjects[i];
         if (auto* pathFinding = object->findComponent<AStarCP>())
             pathFinding->setOccupiedCells(cells);
@@ -209,16 +282,95 @@ void GameplayState::update(float dt)
             component->update(dt);
         }
         object->appendComponents(rendered);
+        object->atRest = canRest(*object);
     }
     // The last frame's list lets go of its components now, as it would if it were replaced.
     renderList().swap(rendered);
     rendered.clear();
 
-    // Physics runs on the objects as they are now, whatever its responses do to the level's list.
-    static ObjectList snapshot;
-    snapshot.assign(gameObjects.begin(), gameObjects.end());
-    physicsStep(dt, snapshot);
-    snapshot.clear();
+    // Physics runs on the objects as they are now. Its responses only put bodies back and end
+    // hearts; none adds to the level's list or takes from it, so the list itself serves as the
+    // copy the step is given.
+    physicsStep(dt, gameObjects);
+
+    // What the spawners released in this frame is awake in the next.
+    if (gameObjects.size() < kept) {
+        listAsLeft.clear();
+        heldAsLeft.clear();
+        return;
+    }
+    for (std::size_t i = kept; i < gameObjects.size(); ++i)
+        if (!gameObjects[i]->atRest)
+            awake.push_back(i);
+    if (!listIsAsLeft()) {
+        const auto* handles = reinterpret_cast<const unsigned char*>(gameObjects.data());
+        listAsLeft.assign(handles, handles + gameObjects.size() * sizeof(gameObjects[0]));
+        heldAsLeft.assign(gameObjects.begin(), gameObjects.end());
+    }
+}
+
+bool GameplayState::listIsAsLeft() const
+{
+    const std::size_t bytes = gameObjects.size() * sizeof(gameObjects[0]);
+    return listAsLeft.size() == bytes &&
+           std::memcmp(listAsLeft.data(), static_cast<const void*>(gameObjects.data()), bytes) == 0;
+}
+
+void GameplayState::removeTheDead()
+{
+    awake.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < gameObjects.size(); ++i) {
+        if (leavesTheLevel(*gameObjects[i]))
+            continue;
+        if (kept != i)
+            gameObjects[kept] = std::move(gameObjects[i]);
+        if (!gameObjects[kept]->atRest)
+            awake.push_back(kept);
+        ++kept;
+    }
+    gameObjects.resize(kept);
+}
+
+bool GameplayState::removeTheDeadAsBefore()
+{
+    // While the list's handles are the bytes they were, it holds the same objects in the same
+    // places, and every object not in awake is a wall at rest.
+    if (gameObjects.empty() || !listIsAsLeft())
+        return false;
+    std::size_t stillAwake = 0;
+    for (std::size_t i : awake) {
+        // The rule's notes (defeat, victory, camera) come out the same when the whole list is
+        // walked again.
+        if (leavesTheLevel(*gameObjects[i]))
+            return false;
+        if (!gameObjects[i]->atRest)
+            awake[stillAwake++] = i;
+    }
+    awake.resize(stillAwake);
+    return true;
+}
+
+bool GameplayState::leavesTheLevel(const GameObject& object)
+{
+    // Walls at rest carry no stats.
+    if (object.atRest)
+        return false;
+    const auto* stats = object.findComponent<StatsCP>();
+    const bool dead = stats && stats->isDead;
+    if (object.is(GameObject::player)) {
+        if (dead)
+            lost = true;
+        if (auto* transformation = object.findComponent<TransformationCP>())
+            camera = cameraAt(transformation->getPosition(), *window);
+        return false;
+    }
+    if (object.is(GameObject::boss)) {
+        if (dead)
+            won = true;
+        return false;
+    }
+    return dead;
 }
 
 void GameplayState::draw()
@@ -253,6 +405,8 @@ bool GameplayState::followFocus()
 void GameplayState::pause()
 {
     paused = true;
+    // Built when first needed: a level start has enough to do.
+    pauseOverlay.load();
     for (const auto& entry : AssetManager::music()) {
         const auto& stream = entry.second;
         if (stream && stream->getStatus() == sf::SoundSource::Playing) {
@@ -277,28 +431,47 @@ void GameplayState::exit()
     pausedStreams.clear();
     if (music)
         music->stop();
+    mapWatcher.reset();
     gameObjects.clear();
     renderList().clear();
 }
 
+void GameplayState::restartLevel(const tiled::TiledMap& map)
+{
+    gameObjects.clear();
+    renderList().clear();
+    // The old level's sprites are gone with it; changed pictures are read again.
+    AssetManager::clearTextures();
+    setUpAnimationFrames();
+    buildMap(map, mapPath(), sf::Vector2f(0.f, 0.f));
+    startLevel();
+}
+
 void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& offset)
 {
-    const std::filesystem::path mapPath = assetRoot / toNativePath(fileName);
-    const tiled::TiledMap map = tiled::parseMapFile(mapPath);
+    const std::filesystem::path path = assetRoot / toNativePath(fileName);
+    buildMap(tiled::parseMapFile(path), path, offset);
+}
 
+void GameplayState::buildMap(const tiled::TiledMap& map, const std::filesystem::path& file, const sf::Vector2f& offset)
+{
     if (map.status == tiled::ParseStatus::OK) {
         sf::err() << "Load tile map with size: " << map.width << ", " << map.height
                   << " and tile size: " << map.tileWidth << ", " << map.tileHeight << std::endl;
+        for (const auto& warning : map.warnings)
+            sf::err() << "Map " << file << ": " << warning << std::endl;
         for (const auto& tileset : map.tilesets) {
             auto texture = std::make_shared<sf::Texture>();
             const std::filesystem::path imagePath = assetRoot / toNativePath(tileset.image);
-            if (!texture->loadFromFile(imagePath.string()))
+            if (!texture->loadFromFile(imagePath.string())) {
                 sf::err() << "Could not load texture " << imagePath << std::endl;
+                texture->loadFromImage(tilesetPlaceholder(tileset, map.tileWidth, map.tileHeight));
+            }
             tilesetTextures[tileset.name] = texture;
         }
     } else {
         // Without this line a broken map shows nothing but the background.
-        sf::err() << "Could not read the map " << mapPath << ": " << map.error << std::endl;
+        sf::err() << "Could not read the map " << file << ": " << map.error << std::endl;
     }
 
     auto mapObject = std::make_shared<GameObject>("Map");
@@ -317,7 +490,8 @@ void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& off
 
         auto layerComponent = std::make_shared<LayerCP>(layerNr, std::vector<std::shared_ptr<sf::Sprite>>(),
                                                         mapObject, "Layer" + std::to_string(layerNr), window);
-        if (layerNr == gridLayer)
+        // Object and image layers have no cells: numbered 0 they must not shrink the grid to nothing.
+        if (layerNr == gridLayer && layer.type == "tilelayer")
             gridSize = GridSize(layer.height, layer.width);
 
         bool reported = false;
@@ -353,11 +527,15 @@ void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& off
             const long long local = static_cast<long long>(id) - tileset->firstId;
             const sf::IntRect rect(clampToInt(static_cast<long long>(tw) * (local % columns)),
                                    clampToInt(static_cast<long long>(th) * (local / columns)), tw, th);
-            const sf::Vector2f corner(static_cast<float>(tw) * static_cast<float>(column) + offset.x,
-                                      static_cast<float>(row) * static_cast<float>(th) + offset.y);
+            // A hidden layer still holds its walls; it only draws nothing.
+            if (!layer.visible)
+                continue;
+            const sf::Vector2f corner(static_cast<float>(tw) * static_cast<float>(column) + offset.x + layer.offsetX,
+                                      static_cast<float>(row) * static_cast<float>(th) + offset.y + layer.offsetY);
             auto sprite = std::make_shared<sf::Sprite>();
             sprite->setTexture(*texture, false);
             placeTile(*sprite, rect, corner, layer.data[i] & tiled::flagMask);
+            sprite->setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(std::lround(layer.opacity * 255.f))));
             layerComponent->tiles.push_back(std::move(sprite));
         }
         mapObject->addComponent(layerComponent);
@@ -387,6 +565,18 @@ void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& off
 
     linkBossToPlayers();
     moveFirstPlayerToFront(gameObjects);
+}
+
+std::shared_ptr<sf::Texture> GameplayState::characterSheet(const std::string& name, const std::string& file,
+                                                           const tiled::Object& object, const std::vector<int>& frames)
+{
+    if (!AssetManager::getTexture(name))
+        AssetManager::loadTexture(name, file);
+    const auto side = [](int pixels) { return pixels > 0 ? static_cast<unsigned int>(pixels) : sizelessObjectPixels; };
+    const int columns = frames.empty() ? 1 : *std::max_element(frames.begin(), frames.end());
+    const sf::Vector2u cells(static_cast<unsigned int>(std::max(columns, 1)),
+                             static_cast<unsigned int>(std::max<std::size_t>(frames.size(), 1)));
+    return AssetManager::getTextureOrPlaceholder(name, sf::Vector2u(side(object.width), side(object.height)), cells);
 }
 
 void GameplayState::placeTile(sf::Sprite& sprite, const sf::IntRect& textureRect, const sf::Vector2f& corner,

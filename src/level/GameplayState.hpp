@@ -2,6 +2,7 @@
 
 #include "core/GameState.hpp"
 #include "level/PauseOverlay.hpp"
+#include "level/MapWatcher.hpp"
 #include "level/tiled/TiledMap.hpp"
 #include "physics/Physics.hpp"
 
@@ -44,6 +45,10 @@ public:
     void drawTo(sf::RenderTarget& target);
 
     void loadMap(const std::string& fileName, const sf::Vector2f& offset);
+    // Builds the tile layers and the map's objects from a map read from `file`.
+    void buildMap(const tiled::TiledMap& map, const std::filesystem::path& file, const sf::Vector2f& offset);
+    // The map file init builds the level from.
+    std::filesystem::path mapPath() const;
 
     // Builders of map objects; each appends what it builds to gameObjects.
     void createPlayer(const tiled::Object& object, const tiled::Layer& objectLayer);
@@ -54,6 +59,15 @@ public:
                                             const std::string& suffix);
     void createBoss(const tiled::Object& object, const tiled::Layer& objectLayer);
     void linkBossToPlayers();
+
+    // A character texture named in the map: beside the map when it is there, as the editor
+    // resolves files, else an asset name under the data folder ("Assets\Textures\player.png").
+    std::string mapTexture(const std::string& file) const;
+    // A character's sprite sheet, read from `file` once per filled store under `name`. A file that
+    // cannot be read shows as a placeholder checker: one cell of the map object's size per frame
+    // of `frames`, laid out as the real sheet would be.
+    static std::shared_ptr<sf::Texture> characterSheet(const std::string& name, const std::string& file,
+                                                       const tiled::Object& object, const std::vector<int>& frames);
 
     // Prints one line per missing property (naming the object) and answers whether all exist.
     static bool hasProperties(const tiled::Object& object, std::initializer_list<const char*> names);
@@ -78,6 +92,9 @@ public:
     std::filesystem::path assetRoot;
     // The map file under assetRoot that init builds the level from.
     std::string mapFile = "game.tmj";
+    // Rebuild the running level whenever the map or a file it names is saved (see MapWatcher).
+    bool watchMap = false;
+    std::unique_ptr<MapWatcher> mapWatcher;
     int tileSize = 0;
     // The navigation grid of the last map loaded, as handed to its spawners.
     GridSize gridSize{0, 0};
@@ -98,5 +115,27 @@ private:
     void resume();
 
     std::vector<std::shared_ptr<sf::Music>> pausedStreams;
+    void setUpAnimationFrames();
+    // Initialises every object built from the map, fills the render list, points the camera at the player.
+    void startLevel();
+    // The level built anew from a changed map, without leaving the screen; the music plays on.
+    void restartLevel(const tiled::TiledMap& map);
+
     static const std::vector<std::shared_ptr<RenderCP>>& sortedRenderList();
+    // The removal rule for one object; notes the player's and the boss's deaths and moves the
+    // camera to the player on the way.
+    bool leavesTheLevel(const GameObject& object);
+    // The removal rule over the whole list; notes the places of the objects not at rest.
+    void removeTheDead();
+    // The same over the objects not at rest alone, while the list is as the last update left it
+    // (walls at rest have no stats); false, having removed nothing, when one of them leaves.
+    bool removeTheDeadAsBefore();
+    bool listIsAsLeft() const;
+
+    // The places of this frame's objects that are not at rest.
+    std::vector<std::size_t> awake;
+    // The bytes of the list's handles when the last update ended, and a hold on those objects,
+    // so that no other object can come to have one of their handles.
+    std::vector<unsigned char> listAsLeft;
+    std::vector<std::weak_ptr<GameObject>> heldAsLeft;
 };

@@ -35,6 +35,7 @@ void PauseOverlay::load()
 {
     font = AssetManager::fontOnce(fontName, fontFile);
     dim.setFillColor(dimColour);
+    size = sf::Vector2u();
     if (!font)
         return;
     heading = sf::Text(headingText, *font, headingPixels);

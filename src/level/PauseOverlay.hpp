@@ -11,7 +11,7 @@
 // middle and how to go on, in window pixels whatever the camera shows.
 class PauseOverlay {
 public:
-    // Reads the game's font; without it the overlay only dims.
+    // Reads the game's font and sets the words; without the font the overlay only dims.
     void load();
     // Fits the overlay to a window of that size.
     void layout(const sf::Vector2u& windowSize);

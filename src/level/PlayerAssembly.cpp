@@ -59,8 +59,6 @@ void GameplayState::createPlayer(const tiled::Object& object, const tiled::Layer
     const char suffix = static_cast<char>('0' + properties.getInt("PlayerNr"));
     auto player = std::make_shared<GameObject>(std::string("Player") + suffix);
 
-    const auto sheet = textureOnce(sheetName, properties.getString("PlayerTexture"));
-
     const sf::Vector2f start(static_cast<float>(object.x), static_cast<float>(object.y));
     auto transformation = std::make_shared<TransformationCP>(start, player, "PlayerTransformationCP");
     transformation->setBaseSpeed(static_cast<float>(properties.getInt("Velocity")));
@@ -68,6 +66,7 @@ void GameplayState::createPlayer(const tiled::Object& object, const tiled::Layer
 
     const int animationSpeed = properties.getInt("AnimationSpeed");
     const std::vector<int> frames = animationFrames[player->getId()];
+    const auto sheet = characterSheet(sheetName, mapTexture(properties.getString("PlayerTexture")), object, frames);
     player->addComponent(std::make_shared<PlayerAnimationCP>(player, "PlayerSpriteCP", *sheet, frames,
                                                              static_cast<float>(animationSpeed), playerInitialRow));
 

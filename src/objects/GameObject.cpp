@@ -1,6 +1,26 @@
 #include "objects/GameObject.hpp"
 
-GameObject::GameObject(std::string name) : id(std::move(name)) {}
+namespace {
+
+struct KindName {
+    GameObject::Kind kind;
+    const char* part;
+};
+const KindName kindNames[] = {
+    {GameObject::player, "Player"},
+    {GameObject::boss, "Boss"},
+    {GameObject::skeleton, "Skeleton"},
+    {GameObject::boundary, "Boundary"},
+};
+
+} // namespace
+
+GameObject::GameObject(std::string name) : id(std::move(name))
+{
+    for (const KindName& named : kindNames)
+        if (idContains(named.part))
+            kinds |= named.kind;
+}
 
 void GameObject::addComponent(std::shared_ptr<Component> component)
 {

@@ -11,12 +11,23 @@
 // A named bag of components. The name carries the object's kind ("Player1", "Skeleton11").
 class GameObject {
 public:
+    // The kinds the game tells apart by a part of the id, case-sensitive and anywhere in it.
+    enum Kind : unsigned {
+        player = 1u << 0,   // "Player"
+        boss = 1u << 1,     // "Boss"
+        skeleton = 1u << 2, // "Skeleton": the enemies
+        boundary = 1u << 3, // "Boundary": the walls
+    };
+
     explicit GameObject(std::string id);
 
     std::string getId() const { return id; }
     // The id by reference, for the substring tests run every frame.
     const std::string& idRef() const { return id; }
     bool idContains(const char* part) const { return id.find(part) != std::string::npos; }
+    // idContains for the four kinds, answered from flags: the id never changes, so they are
+    // worked out once, at construction, and the passes that run every frame ask these.
+    bool is(Kind kind) const { return (kinds & kind) != 0; }
 
     void addComponent(std::shared_ptr<Component> component);
 
@@ -73,6 +84,11 @@ public:
 
     const std::vector<std::shared_ptr<Component>>& getAllComponents() const { return components; }
 
+    // Set by the level on a wall once its first update has placed it: from then on nothing of it
+    // changes (not its components, not its collider's bounds), and the level's per-frame passes
+    // and the contact pass leave it alone.
+    bool atRest = false;
+
 private:
     // A component of some type T: its place in the list and the pointer converted to T.
     struct Match {
@@ -111,6 +127,7 @@ private:
     }
 
     std::string id;
+    unsigned kinds = 0;
     std::vector<std::shared_ptr<Component>> components;
     // A deque keeps every answer where it is while more are added.
     mutable std::deque<TypeLookup> lookups;

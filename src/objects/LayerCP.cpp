@@ -1,9 +1,17 @@
 #include "objects/LayerCP.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
 namespace {
 
 // Tiles are culled by their top-left corner only, with this margin around the view.
 constexpr float cullMarginPixels = 16.f;
+// Sixteen tiles of the shipped 32-pixel tileset: a 1280 x 720 view meets about a dozen chunks.
+constexpr float baseChunkPixels = 512.f;
+// However far apart the tiles of a layer lie, its chunk grid has at most this many chunks a side.
+constexpr int maxChunksPerSide = 1024;
 
 // Appends a tile as the two triangles a sprite is drawn as, with the corners, texture coordinates
 // and colour sf::Sprite gives its four vertices and the graphics library's own placing of a
@@ -36,15 +44,20 @@ LayerCP::LayerCP(int drawLayer, const std::vector<std::shared_ptr<sf::Sprite>>& 
 {
 }
 
-bool LayerCP::isVisible(const sf::Vector2f& corner, const sf::View& view)
+LayerCP::CullArea LayerCP::cullArea(const sf::View& view)
 {
     const sf::Vector2f centre = view.getCenter();
     const sf::Vector2f size = view.getSize();
-    return corner.x >= centre.x - size.x * 0.5f - cullMarginPixels &&
-           corner.x <= centre.x + size.x * 0.5f + cullMarginPixels &&
-           corner.y >= centre.y - size.y * 0.5f - cullMarginPixels &&
-           corner.y <= centre.y + size.y * 0.5f + cullMarginPixels;
+    return {centre.x - size.x * 0.5f - cullMarginPixels, centre.y - size.y * 0.5f - cullMarginPixels,
+            centre.x + size.x * 0.5f + cullMarginPixels, centre.y + size.y * 0.5f + cullMarginPixels};
 }
+
+bool LayerCP::CullArea::contains(const sf::Vector2f& corner) const
+{
+    return corner.x >= left && corner.x <= right && corner.y >= top && corner.y <= bottom;
+}
+
+bool LayerCP::isVisible(const sf::Vector2f& corner, const sf::View& view) { return cullArea(view).contains(corner); }
 
 void LayerCP::draw()
 {
@@ -52,31 +65,123 @@ void LayerCP::draw()
         drawTo(*window);
 }
 
+int LayerCP::chunkIndex(float at, float origin, int count) const
+{
+    // Clamped while still a float, so a corner far outside the grid cannot overflow the conversion.
+    const float index = std::floor((at - origin) / chunkPixels);
+    return static_cast<int>(std::clamp(index, 0.f, static_cast<float>(count - 1)));
+}
+
+void LayerCP::buildChunks()
+{
+    chunks.clear();
+    chunkColumns = chunkRows = 0;
+    chunked = true;
+    chunkedTiles = tiles.size();
+
+    // A tile without a texture draws nothing, and one whose corner is not a number is never in
+    // view: neither goes into a chunk.
+    auto drawable = [](const sf::Sprite& tile) {
+        const sf::Vector2f corner = tile.getPosition();
+        return tile.getTexture() && !std::isnan(corner.x) && !std::isnan(corner.y);
+    };
+    bool any = false;
+    sf::Vector2f low, high;
+    for (const auto& tile : tiles) {
+        if (!drawable(*tile))
+            continue;
+        const sf::Vector2f corner = tile->getPosition();
+        if (!std::isfinite(corner.x) || !std::isfinite(corner.y))
+            continue;
+        low = any ? sf::Vector2f(std::min(low.x, corner.x), std::min(low.y, corner.y)) : corner;
+        high = any ? sf::Vector2f(std::max(high.x, corner.x), std::max(high.y, corner.y)) : corner;
+        any = true;
+    }
+    if (!any)
+        return;
+    chunkOrigin = low;
+    const float extent = std::max(high.x - low.x, high.y - low.y);
+    chunkPixels = std::max(baseChunkPixels, extent / static_cast<float>(maxChunksPerSide));
+    chunkColumns = std::clamp(static_cast<int>((high.x - low.x) / chunkPixels) + 1, 1, maxChunksPerSide);
+    chunkRows = std::clamp(static_cast<int>((high.y - low.y) / chunkPixels) + 1, 1, maxChunksPerSide);
+    chunks.resize(static_cast<std::size_t>(chunkColumns) * static_cast<std::size_t>(chunkRows));
+
+    std::vector<bool> filled(chunks.size(), false);
+    for (const auto& tile : tiles) {
+        if (!drawable(*tile))
+            continue;
+        const sf::Vector2f corner = tile->getPosition();
+        const std::size_t index = static_cast<std::size_t>(chunkIndex(corner.y, chunkOrigin.y, chunkRows)) *
+                                      static_cast<std::size_t>(chunkColumns) +
+                                  static_cast<std::size_t>(chunkIndex(corner.x, chunkOrigin.x, chunkColumns));
+        Chunk& chunk = chunks[index];
+        chunk.low = filled[index] ? sf::Vector2f(std::min(chunk.low.x, corner.x), std::min(chunk.low.y, corner.y))
+                                  : corner;
+        chunk.high = filled[index]
+                         ? sf::Vector2f(std::max(chunk.high.x, corner.x), std::max(chunk.high.y, corner.y))
+                         : corner;
+        filled[index] = true;
+        const sf::Texture* texture = tile->getTexture();
+        auto part = std::find_if(chunk.parts.begin(), chunk.parts.end(),
+                                 [&](const ChunkPart& candidate) { return candidate.texture == texture; });
+        if (part == chunk.parts.end()) {
+            chunk.parts.emplace_back();
+            part = chunk.parts.end() - 1;
+            part->texture = texture;
+        }
+        part->tiles.push_back(static_cast<std::uint32_t>(&tile - tiles.data()));
+    }
+}
+
+std::vector<sf::Vertex>& LayerCP::batchFor(const sf::Texture* texture, std::size_t& used)
+{
+    // Nearly always a layer has a single texture, and the search ends at the first batch.
+    std::size_t batch = 0;
+    while (batch < used && batches[batch].texture != texture)
+        ++batch;
+    if (batch == used) {
+        if (used == batches.size())
+            batches.emplace_back();
+        batches[used].texture = texture;
+        batches[used].vertices.clear();
+        ++used;
+    }
+    return batches[batch].vertices;
+}
+
 void LayerCP::drawTo(sf::RenderTarget& target)
 {
-    const sf::View& view = target.getView();
+    if (!chunked || chunkedTiles != tiles.size())
+        buildChunks();
+    const CullArea area = cullArea(target.getView());
     std::size_t used = 0;
-    for (const auto& tile : tiles) {
-        if (!isVisible(tile->getPosition(), view))
-            continue;
-        // A sprite without a texture draws nothing. Nearly always a layer has a single texture,
-        // and the search ends at the first batch.
-        const sf::Texture* texture = tile->getTexture();
-        if (!texture)
-            continue;
-        std::size_t batch = 0;
-        while (batch < used && batches[batch].texture != texture)
-            ++batch;
-        if (batch == used) {
-            if (used == batches.size())
-                batches.emplace_back();
-            batches[used].texture = texture;
-            batches[used].vertices.clear();
-            ++used;
-        }
-        appendTile(batches[batch].vertices, *tile);
+    const bool comparable = !std::isnan(area.left) && !std::isnan(area.right) && !std::isnan(area.top) &&
+                            !std::isnan(area.bottom);
+    if (!chunks.empty() && comparable) {
+        const int firstColumn = chunkIndex(area.left, chunkOrigin.x, chunkColumns);
+        const int lastColumn = chunkIndex(area.right, chunkOrigin.x, chunkColumns);
+        const int firstRow = chunkIndex(area.top, chunkOrigin.y, chunkRows);
+        const int lastRow = chunkIndex(area.bottom, chunkOrigin.y, chunkRows);
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int column = firstColumn; column <= lastColumn; ++column) {
+                const Chunk& chunk =
+                    chunks[static_cast<std::size_t>(row) * static_cast<std::size_t>(chunkColumns) + column];
+                if (chunk.parts.empty())
+                    continue;
+                // A chunk wholly inside takes all its tiles; one on the edge is culled tile by tile.
+                const bool whole = area.contains(chunk.low) && area.contains(chunk.high);
+                for (const ChunkPart& part : chunk.parts) {
+                    std::vector<sf::Vertex>& vertices = batchFor(part.texture, used);
+                    for (std::uint32_t t : part.tiles) {
+                        const sf::Sprite& tile = *tiles[t];
+                        if (whole || area.contains(tile.getPosition()))
+                            appendTile(vertices, tile);
+                    }
+                }
+            }
     }
-    // Tiles of a layer never overlap, so drawing them texture by texture changes no pixel.
+    // Tiles of a layer never overlap, so drawing them texture by texture and chunk by chunk
+    // changes no pixel.
     for (std::size_t batch = 0; batch < used; ++batch) {
         const auto& vertices = batches[batch].vertices;
         submit(target, vertices.data(), vertices.size(), sf::Triangles, sf::RenderStates(batches[batch].texture));

@@ -66,7 +66,7 @@ int AnimatedGraphicsCP<T>::framesOf(int rowNumber) const
 }
 
 template <typename T>
-void AnimatedGraphicsCP<T>::flipSpeedLock(bool stop)
+void AnimatedGraphicsCP<T>::holdStill(bool hold)
 {
     auto object = owner.lock();
     if (!object)
@@ -74,9 +74,15 @@ void AnimatedGraphicsCP<T>::flipSpeedLock(bool stop)
     auto transformation = object->getComponent<TransformationCP>();
     if (!transformation)
         return;
-    transformation->setSpeed(stop ? 0.f : transformation->getBaseSpeed());
-    transformation->speedLocked = !transformation->speedLocked;
-    holdsSpeedLock = !holdsSpeedLock;
+    // Set, not flipped: the steering's own standing lock may already be on, and a flip would
+    // then let the character walk through its whole sequence.
+    if (hold) {
+        transformation->speedLocked = false;
+        transformation->setSpeed(0.f);
+    }
+    // Let go, the character's own movement gives the speed back at its next update.
+    transformation->speedLocked = hold;
+    holdsSpeedLock = hold;
 }
 
 template <typename T>
@@ -107,6 +113,7 @@ void AnimatedGraphicsCP<T>::init()
     dying = false;
     oneShot = false;
     oneShotStarted = false;
+    running = Sequence::None;
     interruptible = true;
 }
 
@@ -124,7 +131,11 @@ void AnimatedGraphicsCP<T>::update(float dt)
     else if (hasHurtSequence<T> && oneShot)
         runHurtSequence();
 
-    frameIndex = static_cast<int>(frameTime) % framesOf(animationType);
+    // A sequence stops on its last column instead of wrapping: a fast clock would otherwise step
+    // over the last column, again and again, and the sequence would never end.
+    const int column = static_cast<int>(frameTime);
+    const int frames = framesOf(animationType);
+    frameIndex = inSequence() ? std::min(column, frames - 1) : column % frames;
 
     const sf::IntRect cell = sprite->getTextureRect();
     sprite->setTextureRect(sf::IntRect(frameIndex * cell.width, animationType * cell.height, cell.width, cell.height));
@@ -144,30 +155,62 @@ void AnimatedGraphicsCP<T>::update(float dt)
     sprite->setOrigin(half);
 }
 
-// The first step of a death or hurt sequence: the row is held from the first column on, faster,
-// and the character stands still until the sequence lets go.
 template <typename T>
-void AnimatedGraphicsCP<T>::startSequence(float speedFactor)
+typename AnimatedGraphicsCP<T>::QuickMove AnimatedGraphicsCP<T>::beginQuickMove(float speedFactor)
 {
+    QuickMove move;
+    if (!interruptible || locked)
+        return move;
+    move = {true, sequencesStarted, animationSpeed};
+    animationSpeed *= speedFactor;
+    locked = true;
+    return move;
+}
+
+template <typename T>
+void AnimatedGraphicsCP<T>::endQuickMove(QuickMove& move)
+{
+    if (move.applied && move.sequences == sequencesStarted) {
+        animationSpeed = move.speed;
+        locked = false;
+    }
+    move = QuickMove();
+}
+
+// The first step of a death or hurt sequence: the row is held from the first column on, faster
+// than the character's own speed (not whatever a strike or dash made of it), and the character
+// stands still until the sequence lets go. A death that cuts a hurt short starts anew.
+template <typename T>
+void AnimatedGraphicsCP<T>::startSequence(Sequence sequence, float speedFactor)
+{
+    if (running == Sequence::None)
+        savedType = animationType;
+    running = sequence;
+    ++sequencesStarted;
     interruptible = false;
     frameTime = 0.f;
     oneShotStarted = true;
-    savedType = animationType;
     locked = true;
     frameIndex = 0;
-    animationSpeed *= speedFactor;
+    animationSpeed = initialSpeed * speedFactor;
     sequenceChangedLook = true;
-    flipSpeedLock(true);
+    holdStill(true);
+}
+
+template <typename T>
+bool AnimatedGraphicsCP<T>::sequenceShownToTheEnd() const
+{
+    // frameIndex is still the column shown by the previous update.
+    return frameIndex >= framesOf(animationType) - 1;
 }
 
 template <typename T>
 void AnimatedGraphicsCP<T>::runDeathSequence()
 {
-    if (!oneShotStarted)
-        startSequence(deathSpeedFactor);
+    if (running != Sequence::Death)
+        startSequence(Sequence::Death, deathSpeedFactor);
     animationType = deathRow<T>(animationType);
-    // frameIndex is still the column shown by the previous update.
-    if (frameIndex == framesOf(animationType) - 1)
+    if (sequenceShownToTheEnd())
         if (auto object = owner.lock())
             if (auto stats = object->getComponent<StatsCP>())
                 stats->isDead = true;
@@ -176,21 +219,19 @@ void AnimatedGraphicsCP<T>::runDeathSequence()
 template <typename T>
 void AnimatedGraphicsCP<T>::runHurtSequence()
 {
-    if (!oneShotStarted) {
-        savedSpeed = animationSpeed;
-        startSequence(hurtSpeedFactor);
-    }
+    if (running != Sequence::Hurt)
+        startSequence(Sequence::Hurt, hurtSpeedFactor);
     animationType = hurtRow<T>(animationType);
-    if (frameIndex == framesOf(animationType) - 1) {
+    if (sequenceShownToTheEnd()) {
         animationType = savedType;
         oneShot = false;
         oneShotStarted = false;
+        running = Sequence::None;
         locked = false;
-        animationSpeed = savedSpeed;
+        animationSpeed = initialSpeed;
         interruptible = true;
         sequenceChangedLook = false;
-        // The speed setter still sees the lock, so the character's own movement restores it.
-        flipSpeedLock(false);
+        holdStill(false);
     }
 }
 

@@ -35,7 +35,6 @@ public:
     bool oneShotStarted = false;
     sf::IntRect sheetRect{0, 0, 0, 0};
     int savedType = 0;
-    float savedSpeed = 0.f;
     bool interruptible = true;
     float flashTimer = 0.f;
     float flashDuration = 0.5f;
@@ -45,16 +44,42 @@ public:
     int initialType;
     float initialSpeed;
     bool sequenceChangedLook = false;
-    // Whether a death or hurt sequence holds a flip of the transformation's speedLocked.
+    // Whether a death or hurt sequence holds the transformation's speedLocked.
     bool holdsSpeedLock = false;
+    // Counts the death and hurt sequences started. A strike, dash or swing that locked the row
+    // or changed the speed notes this count and undoes its change only while it is unchanged:
+    // a sequence started since owns the row, the lock and the speed, and gives them back itself.
+    unsigned int sequencesStarted = 0;
+
+    // Whether a death or hurt sequence is playing.
+    bool inSequence() const { return running != Sequence::None; }
+
+    // What a strike, dash or swing changed of the row's lock and speed, to give back at its end.
+    struct QuickMove {
+        bool applied = false;
+        unsigned int sequences = 0;
+        float speed = 0.f;
+    };
+    // Locks the row and plays it speedFactor times as fast, unless a sequence or another quick
+    // move holds it; the answer says whether it did.
+    QuickMove beginQuickMove(float speedFactor);
+    // Unlocks the row and gives its speed back, only if the move applied them and no sequence
+    // started since; the move is spent either way.
+    void endQuickMove(QuickMove& move);
 
 private:
-    void startSequence(float speedFactor);
+    enum class Sequence { None, Hurt, Death };
+
+    void startSequence(Sequence sequence, float speedFactor);
     void runDeathSequence();
     void runHurtSequence();
+    // Whether the last column of the sequence's row has been shown.
+    bool sequenceShownToTheEnd() const;
     // The frame count of a row, never below one, so that the column never divides by zero.
     int framesOf(int row) const;
-    void flipSpeedLock(bool stop);
+    void holdStill(bool hold);
+
+    Sequence running = Sequence::None;
 };
 
 using PlayerAnimationCP = AnimatedGraphicsCP<Player_Animationtype>;

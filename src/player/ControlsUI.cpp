@@ -132,16 +132,33 @@ void ControlsUI::placeInView()
     sprite->setPosition(topLeft + margin);
 }
 
+std::vector<ControlsUI::ComposedSheet>& ControlsUI::composedSheets()
+{
+    static std::vector<ComposedSheet> sheets;
+    return sheets;
+}
+
+void ControlsUI::forgetComposedSheets() { composedSheets().clear(); }
+
+// Composing takes a level start a good part of its time on a busy machine, and the keys only
+// change with a new run: every level after the first reuses the sheet.
 void ControlsUI::composeSheet()
 {
     const sf::Vector2u size = picture->getSize() / pictureCell * cellTexels;
-    font = AssetManager::fontOnce(fontName, fontFile);
+    for (const ComposedSheet& composed : composedSheets())
+        if (composed.keys == *keys && composed.pictureSize == picture->getSize()) {
+            sheet = composed.texture;
+            showSheet();
+            return;
+        }
+    const auto font = AssetManager::fontOnce(fontName, fontFile);
     if (!font || size.x == 0 || size.y == 0)
         return;
-    if (!sheet)
-        sheet = std::make_unique<sf::RenderTexture>();
-    if (sheet->getSize() != size && !sheet->create(size.x, size.y))
+    sheet = std::make_shared<sf::RenderTexture>();
+    if (!sheet->create(size.x, size.y)) {
+        sheet.reset();
         return;
+    }
 
     // Copied as it is: blending the see-through panel onto an empty texture would darken it.
     sheet->clear(sf::Color::Transparent);
@@ -170,6 +187,12 @@ void ControlsUI::composeSheet()
     drawCap(*sheet, sword, capsLeft, swordRowTop, fitBetween(sword.width));
 
     sheet->display();
+    composedSheets().push_back({*keys, picture->getSize(), sheet});
+    showSheet();
+}
+
+void ControlsUI::showSheet()
+{
     sprite->setTexture(sheet->getTexture(), true);
     composedScale = pictureScale * static_cast<float>(pictureCell) / static_cast<float>(cellTexels);
 }

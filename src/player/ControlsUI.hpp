@@ -3,11 +3,11 @@
 #include "core/Settings.hpp"
 #include "objects/GraphicsCP.hpp"
 
-#include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include <optional>
+#include <vector>
 
 // A picture of the controls pinned to the top-left corner of the visible area. Given the
 // keyboard player's keys, it prints them on key caps beside the sheet's action words.
@@ -19,6 +19,10 @@ public:
     void init() override;
     void update(float dt) override;
 
+    // Lets go of the sheets kept for later levels (between tests, and before the graphics
+    // library shuts down at exit).
+    static void forgetComposedSheets();
+
     std::weak_ptr<sf::RenderWindow> window;
     sf::Vector2f margin{10.f, 10.f};
     // The keys printed on the sheet; none for a gamepad player, whose sheet is shown as drawn.
@@ -26,11 +30,18 @@ public:
 
 private:
     void placeInView();
+    struct ComposedSheet {
+        KeyBindings keys;
+        sf::Vector2u pictureSize;
+        std::shared_ptr<sf::RenderTexture> texture;
+    };
+    static std::vector<ComposedSheet>& composedSheets();
+
     // The sheet with the key caps drawn on it; shown at the size the bare picture would have.
     void composeSheet();
+    void showSheet();
 
     const sf::Texture* picture;
-    std::shared_ptr<sf::Font> font;
-    std::unique_ptr<sf::RenderTexture> sheet;
+    std::shared_ptr<sf::RenderTexture> sheet;
     float composedScale = 0.f;
 };

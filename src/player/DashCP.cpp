@@ -38,6 +38,7 @@ void DashCP<T>::init()
     invulnerable = false;
     inputRestorePending = false;
     animationRestorePending = false;
+    quickMove = {};
 }
 
 template <typename T>
@@ -64,8 +65,7 @@ void DashCP<T>::update(float dt)
 
         if (dashTimer > dashSeconds && dashing) {
             if (animationRestorePending) {
-                if (animation->interruptible)
-                    animation->locked = !animation->locked;
+                animation->endQuickMove(quickMove);
                 animationRestorePending = false;
                 if (!animation->locked && !animation->dying && !animation->oneShot)
                     animation->animationType = savedAnimationType;
@@ -75,11 +75,6 @@ void DashCP<T>::update(float dt)
                 inputRestorePending = false;
             }
             transformation->setBaseSpeed(savedBaseSpeed);
-            if (!animationSpeedRestored) {
-                if (animation->interruptible)
-                    animation->animationSpeed = normalAnimationSpeed;
-                animationSpeedRestored = true;
-            }
             if (cooldownTimer > cooldownSeconds)
                 dashing = false;
         }
@@ -111,7 +106,6 @@ void DashCP<T>::startDash(const std::shared_ptr<AnimatedGraphicsCP<Player_Animat
     cooldownTimer = 0.f;
     invulnerabilityTimer = 0.f;
     inputRestorePending = true;
-    animationSpeedRestored = false;
 
     savedAnimationType = animation->animationType;
     if (!animation->locked && !animation->dying && !animation->oneShot) {
@@ -122,10 +116,7 @@ void DashCP<T>::startDash(const std::shared_ptr<AnimatedGraphicsCP<Player_Animat
     animationRestorePending = true;
     animation->frameTime = 0.f;
     // A death owns the animation: its speed and lock are left alone.
-    if (animation->interruptible) {
-        animation->animationSpeed *= dashAnimationFactor;
-        animation->locked = !animation->locked;
-    }
+    quickMove = animation->beginQuickMove(dashAnimationFactor);
 
     // Flips, not sets: a charm that took control meanwhile combines with the dash by parity.
     input->toggleDisabled();

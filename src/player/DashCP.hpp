@@ -7,11 +7,11 @@
 
 #include <memory>
 
+#include "player/AnimatedGraphicsCP.hpp"
+
 class InputCP;
 class StatsCP;
 class TransformationCP;
-template <typename T> class AnimatedGraphicsCP;
-enum class Player_Animationtype : int;
 
 // The player's dodge: three times the walking speed for 0.3 s, invulnerable for 0.25 s, no
 // steering, a dash animation; the next dash after 0.5 s. T is the trigger: a key or a button.
@@ -35,11 +35,13 @@ public:
     bool inputRestorePending = false;
     bool animationRestorePending = false;
     float savedBaseSpeed = 0.f;
+    // The row's own speed, as the level was built with it.
     float normalAnimationSpeed;
     int savedAnimationType = 0;
     // Set by the sword while a swing is in progress: only the timers advance.
     bool blocked = false;
-    bool animationSpeedRestored = false;
+    // What the dash changed of the row's lock and speed.
+    AnimatedGraphicsCP<Player_Animationtype>::QuickMove quickMove;
 
 private:
     bool triggered();

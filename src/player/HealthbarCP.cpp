@@ -14,7 +14,15 @@ HealthbarCP::HealthbarCP(const sf::Texture& texture, std::weak_ptr<GameObject> o
 void HealthbarCP::init()
 {
     sprite->setScale(1.f, 1.f);
-    fullWidth = static_cast<float>(sprite->getTextureRect().width);
+    // The bar's rectangle shrinks with the health, so only the first init sees the full width: a
+    // character released again after its death would otherwise come back with no bar at all.
+    if (!fullWidthKnown) {
+        fullWidth = static_cast<float>(sprite->getTextureRect().width);
+        fullWidthKnown = true;
+    }
+    sf::IntRect rect = sprite->getTextureRect();
+    rect.width = static_cast<int>(fullWidth);
+    sprite->setTextureRect(rect);
 }
 
 void HealthbarCP::update(float)

@@ -11,5 +11,6 @@ public:
     void update(float dt) override;
 
     float fullWidth = 1.f;
+    bool fullWidthKnown = false;
     int yOffset = 20;
 };

@@ -41,6 +41,14 @@ bool bossIsSteady(const GameObject& boss)
     return false;
 }
 
+// An enemy stays on the list between its lives. It is in the level and can be struck only while
+// it has health: one waiting for its first release has not been given any yet, and a dying one or
+// one waiting to be released again has used it up.
+bool strikable(const StatsCP& stats, const EnemyAnimationCP& animation)
+{
+    return stats.health > 0 && !stats.isDead && !animation.dying;
+}
+
 } // namespace
 
 template <typename T>
@@ -55,6 +63,7 @@ template <typename T>
 void PlayerAttackCP<T>::init()
 {
     attacking = false;
+    swing = {};
     AssetManager::setVolume(swingSound, swingVolume);
     AssetManager::setVolume(bonesSound, bonesVolume);
 }
@@ -90,10 +99,7 @@ void PlayerAttackCP<T>::update(float dt)
                 transformation->setSpeed(0.f);
         } else if (attacking) {
             if (animationRestorePending) {
-                if (animation->interruptible) {
-                    animation->animationSpeed = static_cast<float>(savedAnimationSpeed);
-                    animation->locked = !animation->locked;
-                }
+                animation->endQuickMove(swing);
                 animationRestorePending = false;
                 setDashBlocked<T>(*object, false);
             }
@@ -141,11 +147,7 @@ void PlayerAttackCP<T>::startAttack(const std::shared_ptr<TransformationCP>& tra
             animation->animationType = static_cast<int>(row);
         }
         animation->frameTime = 0.f;
-        savedAnimationSpeed = static_cast<int>(animation->animationSpeed);
-        if (animation->interruptible) {
-            animation->animationSpeed *= swingAnimationFactor;
-            animation->locked = !animation->locked;
-        }
+        swing = animation->beginQuickMove(swingAnimationFactor);
     }
 
     input->toggleDisabled();
@@ -176,9 +178,9 @@ void PlayerAttackCP<T>::startAttack(const std::shared_ptr<TransformationCP>& tra
         auto enemyPlace = enemy->getComponent<TransformationCP>();
         auto enemyStats = enemy->getComponent<StatsCP>();
         auto enemyAnimation = enemy->getComponent<EnemyAnimationCP>();
-        if (!enemyPlace || !enemyStats || !enemyAnimation || !hits(player, enemyPlace->getPosition(), facing))
+        if (!enemyPlace || !enemyStats || !enemyAnimation || !strikable(*enemyStats, *enemyAnimation) ||
+            !hits(player, enemyPlace->getPosition(), facing))
             continue;
-        // Health is not checked first: a dying enemy is struck again and rattles again.
         enemyStats->health -= stats->damage;
         if (enemyStats->health < 1) {
             enemyAnimation->dying = true;

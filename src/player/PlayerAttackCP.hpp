@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "player/AnimatedGraphicsCP.hpp"
+
 class InputCP;
 class StatsCP;
 class TransformationCP;
-template <typename T> class AnimatedGraphicsCP;
-enum class Player_Animationtype : int;
 
 // The player's sword: a swing hits every known enemy and the boss within range on the faced
 // side, freezes the player for 0.2 s and can repeat after 0.4 s. T is the trigger.
@@ -38,7 +38,8 @@ public:
     bool animationRestorePending = false;
     float swingTimer = 0.f;
     float cooldownTimer = 0.f;
-    int savedAnimationSpeed = 0;
+    // What the swing changed of the row's lock and speed.
+    AnimatedGraphicsCP<Player_Animationtype>::QuickMove swing;
 
 private:
     bool triggered();

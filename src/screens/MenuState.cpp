@@ -4,6 +4,7 @@
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
+#include "core/LayoutView.hpp"
 #include "core/Settings.hpp"
 #include "screens/ScreenPictures.hpp"
 
@@ -42,14 +43,18 @@ const Picture pictures[] = {
 };
 
 // Loads the title font unless the store has it, and warns about a font without a family
-// name (or none at all); answers the stored font, which may be missing.
-const sf::Font* titleFont()
+// name (or none at all) unless `warned` says this visit has done so; answers the stored font,
+// which may be missing. The font is looked up every frame; a missing one is tried (and the
+// store's own message printed) once a visit.
+const sf::Font* titleFont(bool& warned)
 {
-    if (!AssetManager::getFont(fontName))
+    if (!AssetManager::getFont(fontName) && !warned)
         AssetManager::loadFont(fontName, fontFile);
     const auto& font = AssetManager::getFont(fontName);
-    if (!font || font->getInfo().family.empty())
+    if ((!font || font->getInfo().family.empty()) && !warned) {
         std::cerr << "Font not loaded properly!" << std::endl;
+        warned = true;
+    }
     return font.get();
 }
 
@@ -92,9 +97,12 @@ void MenuState::init(sf::RenderWindow& target)
     buttons.place(startCentre, exitCentre);
 
     finished = false;
+    // A Start still held from before this visit is not a press.
+    startWasDown = Joystick::isButtonPressed(screenJoystick, startButton);
+    fontWarned = false;
 
     hintText = sf::Text();
-    if (const sf::Font* font = titleFont())
+    if (const sf::Font* font = titleFont(fontWarned))
         hintText.setFont(*font);
     hintText.setCharacterSize(hintCharacterSize);
     hintText.setFillColor(sf::Color::White);
@@ -119,11 +127,13 @@ void MenuState::update(float dt)
     toggleTimer += dt;
     blinkTime += dt;
 
-    // Tested as a level, not an edge: holding Start flips the setting once per cooldown.
-    if (Joystick::isButtonPressed(screenJoystick, startButton) && toggleTimer >= toggleCooldownSeconds) {
+    // One flip per press, however long Start is held; the cooldown also swallows a bouncing button.
+    const bool startDown = Joystick::isButtonPressed(screenJoystick, startButton);
+    if (startDown && !startWasDown && toggleTimer >= toggleCooldownSeconds) {
         states.useGamepad = !states.useGamepad;
         toggleTimer = 0.f;
     }
+    startWasDown = startDown;
     if (!Joystick::isConnected(screenJoystick) && states.useGamepad)
         states.useGamepad = false;
     screen::showStoredTexture(gamepadIcon, states.useGamepad ? "gamePad" : "noGamePad");
@@ -159,8 +169,7 @@ void MenuState::refreshHint()
     hintText.setString(hintMessage());
     const sf::FloatRect bounds = hintText.getLocalBounds();
     hintText.setOrigin(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);
-    const sf::Vector2u size = window->getSize();
-    hintText.setPosition(static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.5f);
+    hintText.setPosition(LayoutView::centre());
 }
 
 void MenuState::draw()
@@ -168,8 +177,7 @@ void MenuState::draw()
     window->clear(sf::Color::Black);
     window->draw(background);
     buttons.draw(*window);
-    // The font is looked up every frame, so a font that went missing is reported every frame.
-    if (const sf::Font* font = titleFont())
+    if (const sf::Font* font = titleFont(fontWarned))
         hintText.setFont(*font);
     window->draw(startImage);
     window->draw(exitImage);

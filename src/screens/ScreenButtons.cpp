@@ -30,12 +30,18 @@ void ScreenButtons::place(const sf::Vector2f& startCentre, const sf::Vector2f& e
 {
     buttons[startName] = makeButton(startCentre);
     buttons[exitName] = makeButton(exitCentre);
+    confirmWasDown = Joystick::isButtonPressed(screenJoystick, confirmButton);
 }
 
 ScreenButtons::Choice ScreenButtons::update(const sf::Vector2i& mouse, bool clicked, bool gamepadActive)
 {
+    // A press, not a held button: the dash button still held when the level ended must not
+    // choose on the screen that follows it.
+    const bool down = Joystick::isButtonPressed(screenJoystick, confirmButton);
+    const bool confirmed = down && !confirmWasDown;
+    confirmWasDown = down;
     for (auto& [name, button] : buttons) {
-        Choice choice = updateButton(name, button, mouse, clicked, gamepadActive);
+        Choice choice = updateButton(name, button, mouse, clicked, gamepadActive, confirmed);
         if (choice != Choice::None)
             return choice;
     }
@@ -43,7 +49,8 @@ ScreenButtons::Choice ScreenButtons::update(const sf::Vector2i& mouse, bool clic
 }
 
 ScreenButtons::Choice ScreenButtons::updateButton(const std::string& name, sf::RectangleShape& button,
-                                                  const sf::Vector2i& mouse, bool clicked, bool gamepadActive)
+                                                  const sf::Vector2i& mouse, bool clicked, bool gamepadActive,
+                                                  bool confirmed)
 {
     const bool isStart = name == startName;
     button.setFillColor(sf::Color::Black);
@@ -61,7 +68,6 @@ ScreenButtons::Choice ScreenButtons::updateButton(const std::string& name, sf::R
         return Choice::None;
 
     const float y = Joystick::getAxisPosition(screenJoystick, sf::Joystick::Y) / axisFullScale;
-    const bool confirmed = Joystick::isButtonPressed(screenJoystick, confirmButton);
     if (startSelected && isStart) {
         button.setOutlineColor(sf::Color::White);
         if (confirmed)

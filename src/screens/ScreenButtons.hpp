@@ -13,7 +13,9 @@ class ScreenButtons {
 public:
     enum class Choice { None, Start, Exit };
 
-    // Puts both buttons, centred on the given points, replacing any earlier ones.
+    // Puts both buttons, centred on the given points, replacing any earlier ones. A visit to a
+    // screen starts here: a gamepad button held down now counts only once it has been let go and
+    // pressed again.
     void place(const sf::Vector2f& startCentre, const sf::Vector2f& exitCentre);
     // Restyles the buttons for this frame and answers the first button chosen, in visiting
     // order ("Exit", then "Start"); the buttons after a choice are left as they were.
@@ -26,10 +28,12 @@ public:
 
 private:
     Choice updateButton(const std::string& name, sf::RectangleShape& button, const sf::Vector2i& mouse,
-                        bool clicked, bool gamepadActive);
+                        bool clicked, bool gamepadActive, bool confirmed);
 
     std::map<std::string, sf::RectangleShape> buttons;
     // The gamepad selection outlives a visit to the screen.
     bool startSelected = true;
     bool exitSelected = false;
+    // The confirm button as the last update saw it.
+    bool confirmWasDown = false;
 };

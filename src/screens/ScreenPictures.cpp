@@ -1,6 +1,7 @@
 #include "screens/ScreenPictures.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/LayoutView.hpp"
 
 namespace screen {
 
@@ -11,16 +12,13 @@ std::shared_ptr<sf::RenderWindow> windowHandle(sf::RenderWindow& window)
 
 void fitViewToWindow(sf::RenderWindow& window)
 {
-    const sf::Vector2u size = window.getSize();
-    const sf::Vector2f centre = centreBelow(window, 0);
-    window.setView(sf::View(centre, sf::Vector2f(static_cast<float>(size.x), static_cast<float>(size.y))));
+    window.setView(LayoutView::screenView(window.getSize()));
 }
 
-sf::Vector2f centreBelow(const sf::RenderWindow& window, int below)
+sf::Vector2f centreBelow(const sf::RenderWindow&, int below)
 {
-    const sf::Vector2u size = window.getSize();
-    const int halfWidth = static_cast<int>(size.x / 2);
-    const int halfHeight = static_cast<int>(size.y / 2);
+    const int halfWidth = static_cast<int>(LayoutView::width / 2);
+    const int halfHeight = static_cast<int>(LayoutView::height / 2);
     return sf::Vector2f(static_cast<float>(halfWidth), static_cast<float>(halfHeight + below));
 }
 

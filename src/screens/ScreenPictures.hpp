@@ -12,10 +12,11 @@ namespace screen {
 // A handle to a window owned by the Game; dropping it never destroys the window.
 std::shared_ptr<sf::RenderWindow> windowHandle(sf::RenderWindow& window);
 
-// Makes one view unit one window pixel again (the level leaves its camera on the window).
+// Shows the whole 1920 x 1080 screen layout, scaled into the window (the level leaves its
+// camera on the window).
 void fitViewToWindow(sf::RenderWindow& window);
 
-// The window's centre in whole pixels, moved down by `below` pixels.
+// The layout's centre in whole pixels, moved down by `below` pixels.
 sf::Vector2f centreBelow(const sf::RenderWindow& window, int below);
 
 // Points the sprite at the stored texture (whole image), or leaves it without texture when

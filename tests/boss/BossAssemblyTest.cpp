@@ -52,7 +52,12 @@ TEST(BossAssembly, MissingSheetAndFrameTableGiveAStillBossThatStillFights)
     EXPECT_NE(printed.find("The file has not been found..."), std::string::npos);
     EXPECT_EQ(fight.boss->getId(), "BossOgre1");
     EXPECT_EQ(fight.bossAnimation->framesPerRow, std::vector<int>{1});
-    EXPECT_EQ(fight.bossAnimation->getSprite()->getTextureRect(), sf::IntRect(0, 0, 0, 0));
+    // The missing sheet shows as a placeholder checker of the map object's size, one still frame.
+    EXPECT_EQ(fight.bossAnimation->getSprite()->getTextureRect(), sf::IntRect(0, 0, 128, 128));
+    const sf::Image sheet = fight.bossAnimation->getSprite()->getTexture()->copyToImage();
+    EXPECT_EQ(sheet.getSize(), sf::Vector2u(128, 128));
+    EXPECT_EQ(sheet.getPixel(0, 0), sf::Color::Magenta);
+    EXPECT_EQ(sheet.getPixel(8, 0), sf::Color::Black);
 
     for (int frame = 0; frame < framesToFirstDecision && !fight.charm->active; ++frame) {
         fight.harness.step(1, BossFight::dt);

@@ -160,6 +160,16 @@ TEST(SettingsFile, EveryBadLineIsToldOnItsOwnLine)
     EXPECT_EQ(lineCount(console.str()), 3u) << console.str();
 }
 
+TEST(SettingsFile, KeysThatStillClashAfterADefaultAllGoBackToTheDefaults)
+{
+    // up = D takes right's key and goes back to W, which dash has taken meanwhile.
+    std::ostringstream console;
+    const Settings read = SettingsFile::parse("[keys]\ndash = W\nup = D\nsword = K\n", "my.ini", console);
+    EXPECT_EQ(read.keys, KeyBindings());
+    EXPECT_EQ(lineCount(console.str()), 2u) << console.str();
+    EXPECT_NE(console.str().find("all six keys use their defaults"), std::string::npos) << console.str();
+}
+
 TEST(KeyNames, NamesAndLabelsRoundTripForEveryKey)
 {
     for (int value = 0; value < sf::Keyboard::KeyCount; ++value) {

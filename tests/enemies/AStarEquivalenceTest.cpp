@@ -1,6 +1,7 @@
 // The path finder keeps its tables and its marked walls from search to search. These tests hold
 // it to the search as first written (fresh tables, the grid passed by value, every wall marked
-// again each frame), kept here as the reference, on many random grids.
+// again each frame, no diagonal step past a blocked side neighbour), kept here as the reference,
+// on many random grids.
 #include "enemies/AStarCP.hpp"
 #include "enemies/SteeringCP.hpp"
 #include "objects/GameObject.hpp"
@@ -113,6 +114,8 @@ Path referencePath(Grid grid, const Cell& start, const Cell& goal)
                 const int row = current.row + dy;
                 if (!inside(column, row) || grid[row][column] != 0)
                     continue;
+                if (dx != 0 && dy != 0 && (grid[current.row][column] != 0 || grid[row][current.column] != 0))
+                    continue;
                 const int g = current.g + 1;
                 if (g < cost[row][column]) {
                     cost[row][column] = g;
@@ -174,12 +177,16 @@ TEST(AStarEquivalence, EnemyFollowsTheReferenceWhenWallsAndEnemiesChange)
     std::uniform_int_distribution<int> anyColumn(0, columns - 1), anyRow(0, rows - 1), coin(0, 3);
     for (int frame = 0; frame < 400; ++frame) {
         if (coin(random) == 0) {
-            pathFinder->blockedCells.clear();
+            std::vector<std::pair<int, int>> walls;
             for (int i = 0; i < 30; ++i)
-                pathFinder->blockedCells.emplace_back(anyRow(random), anyColumn(random));
+                walls.emplace_back(anyRow(random), anyColumn(random));
+            pathFinder->setBlockedCells(walls);
         }
-        if (coin(random) == 0)
-            pathFinder->grid[anyRow(random)][anyColumn(random)] = coin(random) == 0 ? 0 : 7;
+        if (coin(random) == 0) {
+            Grid grid = pathFinder->getGrid();
+            grid[anyRow(random)][anyColumn(random)] = coin(random) == 0 ? 0 : 7;
+            pathFinder->setGrid(grid);
+        }
         std::vector<Cell> others;
         for (int i = 0; i < 4; ++i)
             others.emplace_back(anyColumn(random), anyRow(random));
@@ -190,8 +197,8 @@ TEST(AStarEquivalence, EnemyFollowsTheReferenceWhenWallsAndEnemiesChange)
         pathFinder->setOccupiedCells(others);
         pathFinder->update(0.f);
 
-        Grid marked = pathFinder->grid;
-        for (const auto& [row, column] : pathFinder->blockedCells)
+        Grid marked = pathFinder->getGrid();
+        for (const auto& [row, column] : pathFinder->getBlockedCells())
             marked[row][column] = 100;
         for (const auto& [column, row] : pathFinder->occupiedCells)
             marked[row][column] = 100;
@@ -199,7 +206,8 @@ TEST(AStarEquivalence, EnemyFollowsTheReferenceWhenWallsAndEnemiesChange)
         const Path path = referencePath(marked, {static_cast<int>(position.x / tile), static_cast<int>(position.y / tile)},
                                         {static_cast<int>(pathFinder->target.x / tile),
                                          static_cast<int>(pathFinder->target.y / tile)});
-        const sf::Vector2f expected = path.size() < 2 ? position
+        const sf::Vector2f expected = path.size() == 1  ? pathFinder->target
+                                      : path.size() < 2 ? position
                                                       : sf::Vector2f(static_cast<float>(path[1].first * tile + tile / 2),
                                                                      static_cast<float>(path[1].second * tile + tile / 2));
         ASSERT_EQ(steering->target, expected) << "frame " << frame;

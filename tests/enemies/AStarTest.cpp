@@ -43,12 +43,14 @@ TEST(AStarFindPath, FindsTheExpectedPathOnSmallGrids)
 {
     const std::vector<PathCase> cases = {
         {"straight line", gridOf(1, 5), {0, 0}, {4, 0}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}},
-        {"around a wall", gridOf(3, 3, {{1, 0}, {1, 1}}), {0, 0}, {2, 0}, {{0, 0}, {0, 1}, {1, 2}, {2, 1}, {2, 0}}},
+        {"around a wall, not over its corner", gridOf(3, 3, {{1, 0}, {1, 1}}), {0, 0}, {2, 0},
+         {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}}},
         {"start is goal", gridOf(3, 3), {1, 1}, {1, 1}, {{1, 1}}},
         {"blocked start still searches", gridOf(3, 3, {{0, 0}}), {0, 0}, {2, 2}, {{0, 0}, {1, 1}, {2, 2}}},
         {"blocked goal is never reached", gridOf(3, 3, {{2, 2}}), {0, 0}, {2, 2}, {}},
         {"walled-off goal", gridOf(3, 4, {{2, 0}, {2, 1}, {2, 2}}), {0, 1}, {3, 1}, {}},
-        {"diagonal between two blocked corners", gridOf(2, 2, {{1, 0}, {0, 1}}), {0, 0}, {1, 1}, {{0, 0}, {1, 1}}},
+        {"no diagonal between two blocked corners", gridOf(2, 2, {{1, 0}, {0, 1}}), {0, 0}, {1, 1}, {}},
+        {"no diagonal past one blocked corner", gridOf(2, 2, {{1, 0}}), {0, 0}, {1, 1}, {{0, 0}, {0, 1}, {1, 1}}},
         {"start left of the grid", gridOf(1, 5), {-1, 0}, {4, 0}, {}},
         {"goal below the grid", gridOf(1, 5), {0, 0}, {0, 1}, {}},
         {"goal right of the grid", gridOf(1, 5), {0, 0}, {5, 0}, {}},
@@ -73,8 +75,8 @@ TEST(AStarFindPath, GivesUpWhenTheOpenListPassesOneHundredNodes)
 // greater parent moves up; the hole goes to the right child on a tie) choose the upper one.
 TEST(AStarFindPath, HeapTieOrderPicksTheSameWayEveryTime)
 {
-    const Path path = AStarCP::findPath(gridOf(3, 4, {{1, 1}}), {3, 0}, {0, 1});
-    EXPECT_EQ(describe(path), describe({{3, 0}, {2, 1}, {1, 0}, {0, 1}}));
+    const Path path = AStarCP::findPath(gridOf(3, 3, {{1, 1}}), {0, 1}, {2, 1});
+    EXPECT_EQ(describe(path), describe({{0, 1}, {0, 0}, {1, 0}, {2, 0}, {2, 1}}));
 }
 
 TEST(AStarFindPath, LeavesTheCallersGridAlone)
@@ -127,12 +129,12 @@ TEST(AStarComponent, SteersToTheCentreOfTheNextCell)
     EXPECT_EQ(walker.steering->target, centreOf(1, 1));
 }
 
-TEST(AStarComponent, StandsStillOnTheGoalCellAndWithoutAPath)
+TEST(AStarComponent, ClosesInOnTheTargetInItsCellAndStandsWithoutAPath)
 {
     Walker onGoal("Skeleton1", {37.f, 40.f}, 3, 5);
     onGoal.pathFinder->target = {60.f, 60.f};
     onGoal.pathFinder->update(0.f);
-    EXPECT_EQ(onGoal.steering->target, sf::Vector2f(37.f, 40.f));
+    EXPECT_EQ(onGoal.steering->target, sf::Vector2f(60.f, 60.f));
 
     // Walls given as (row, column): column 2 is closed top to bottom.
     Walker shutIn("Skeleton1", {5.f, 5.f}, 3, 5, {{0, 2}, {1, 2}, {2, 2}});
@@ -158,7 +160,8 @@ TEST(AStarComponent, DropsItsOwnCellFromTheOccupiedCells)
 }
 
 // Two enemies side by side in a corridor three cells high, both heading for a player beyond
-// the other: each sees the other's cell blocked and steps diagonally past it.
+// the other: each sees the other's cell blocked and, as it may not cut past the other's corner,
+// first steps straight aside.
 TEST(AStarComponent, NeighbouringEnemiesPlanAroundEachOther)
 {
     Walker left("Skeleton1", centreOf(1, 1), 3, 6);
@@ -175,10 +178,8 @@ TEST(AStarComponent, NeighbouringEnemiesPlanAroundEachOther)
         const sf::Vector2f next = walker->steering->target;
         const Cell nextCell(static_cast<int>(next.x / tile), static_cast<int>(next.y / tile));
         EXPECT_NE(nextCell.second, 1) << walker->object->getId() << " walks into the other enemy";
-        EXPECT_EQ(std::abs(nextCell.first - walker->cell().first), 1) << walker->object->getId();
+        EXPECT_EQ(nextCell.first, walker->cell().first) << walker->object->getId();
     }
-    EXPECT_EQ(left.steering->target.x, centreOf(2, 0).x);
-    EXPECT_EQ(right.steering->target.x, centreOf(1, 0).x);
 }
 
 // The cell another enemy left is free again in the next frame's search.

@@ -159,18 +159,22 @@ TEST_F(EnemyAssembly, EveryEnemyOfAKindSharesTheFirstSpawnersTexture)
     EXPECT_EQ(AssetManager::getTexture("SkeletonTexture")->getSize(), sf::Vector2u(864, 672));
 }
 
-TEST_F(EnemyAssembly, AMissingTextureGivesAnEmptyPictureAndTheStoresMessage)
+TEST_F(EnemyAssembly, AMissingTextureGivesAPlaceholderOfTheSpawnersSizeAndTheStoresMessage)
 {
     Capture out(std::cout);
     auto enemy = level.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\no_such_sheet.png"), objectLayer(), "1");
     ASSERT_TRUE(enemy);
     EXPECT_NE(out.text().find("The file has not been found..."), std::string::npos);
-    EXPECT_EQ(enemy->getComponent<EnemyAnimationCP>()->getSprite()->getTexture()->getSize(), sf::Vector2u(0, 0));
-    EXPECT_EQ(enemy->getComponent<RectCollisionCP>()->size, sf::Vector2f(0.f, 0.f));
+    // A checker sheet laid out like the real one: a cell of the spawner's 32 x 32 per frame.
+    const auto& sheet = *enemy->getComponent<EnemyAnimationCP>()->getSprite()->getTexture();
+    EXPECT_EQ(sheet.getSize(), sf::Vector2u(32 * 18, 32 * 14));
+    EXPECT_EQ(sheet.copyToImage().getPixel(0, 0), sf::Color::Magenta);
     for (const auto& component : enemy->getAllComponents())
         component->init();
     for (const auto& component : enemy->getAllComponents())
         component->update(0.016f);
+    EXPECT_EQ(enemy->getComponent<EnemyAnimationCP>()->getSprite()->getTextureRect().width, 32);
+    EXPECT_EQ(enemy->getComponent<RectCollisionCP>()->bounds.width, 32.f * 0.8f);
 }
 
 TEST_F(EnemyAssembly, AKindWithoutFramesGetsOneFramePerRowAndOneMessage)

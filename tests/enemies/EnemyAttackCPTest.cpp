@@ -139,8 +139,8 @@ TEST(EnemyAttackCP, SwingsHoldsThenGivesTheWalkBack)
     duel.attack->update(0.1f);
     EXPECT_FALSE(animation->locked);
     EXPECT_EQ(animation->animationType, runLeft);
-    // The saved speed was truncated to whole frames per second.
-    EXPECT_FLOAT_EQ(animation->animationSpeed, 7.f);
+    // The speed the row had, exactly.
+    EXPECT_FLOAT_EQ(animation->animationSpeed, 7.5f);
     EXPECT_TRUE(duel.attack->attacking);
 
     duel.attack->update(0.1f);

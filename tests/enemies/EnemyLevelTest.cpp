@@ -1,10 +1,14 @@
 #include "support/LevelHarness.hpp"
 
+#include "core/AssetManager.hpp"
+
 #include "enemies/EnemyAttackCP.hpp"
 #include "enemies/SpawnerCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
+#include "physics/RectCollisionCP.hpp"
 #include "player/AnimatedGraphicsCP.hpp"
+#include "player/HealthbarCP.hpp"
 #include "player/StatsCP.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 // enemy_chase.tmj: a 16 x 10 room of 32 px tiles walled all round, with a wall down column 8
 // from row 1 to row 6. The player (health 1000) stands at (100, 136) in the left half; the
@@ -75,6 +80,15 @@ protected:
         harness.press(sf::Keyboard::LAlt);
         harness.step(1, frame);
         harness.release(sf::Keyboard::LAlt);
+    }
+
+    // Steps until the first skeleton, come round the wall, strikes the player from the right,
+    // where the sword reaches it.
+    void waitForAStrikeFromTheRight()
+    {
+        ASSERT_TRUE(stepUntil(
+            [&] { return inLevel(first) && struck(first) && positionOf(first).x > positionOf(player).x + 1.f; },
+            20.f));
     }
 
     LevelHarness harness;
@@ -189,6 +203,139 @@ TEST_F(EnemyLevel, AKilledSkeletonDiesDisappearsAndComesBackFresh)
     // And it chases again.
     harness.step(30, frame);
     EXPECT_NE(positionOf(first), sf::Vector2f(420.f, 100.f));
+}
+
+TEST_F(EnemyLevel, ASkeletonHitJustAfterItsStrikeFlinchesOnceAndWalksOn)
+{
+    waitForAStrikeFromTheRight();
+    auto animation = first->getComponent<EnemyAnimationCP>();
+    auto transformation = first->getComponent<TransformationCP>();
+    harness.step(6, frame); // a tenth of a second into the strike
+    swing();
+    ASSERT_TRUE(animation->oneShot);
+
+    // Three times the walk, eight columns: a quarter of a second, whatever the strike did to the speed.
+    const sf::Vector2f flinchedAt = positionOf(first);
+    int frames = 0;
+    while (animation->oneShot && frames < 60) {
+        EXPECT_EQ(positionOf(first), flinchedAt) << "frame " << frames;
+        harness.step(1, frame);
+        ++frames;
+    }
+    EXPECT_FALSE(animation->oneShot);
+    EXPECT_LE(frames, 20);
+    EXPECT_FALSE(animation->locked);
+    EXPECT_TRUE(animation->interruptible);
+    EXPECT_EQ(animation->animationSpeed, animation->initialSpeed);
+
+    // Once the strike is over the skeleton walks at its own speed again.
+    harness.step(static_cast<int>(0.5f / frame), frame);
+    EXPECT_FALSE(animation->locked);
+    EXPECT_EQ(animation->animationSpeed, animation->initialSpeed);
+    player->getComponent<TransformationCP>()->setPosition({100.f, 200.f});
+    harness.step(3, frame);
+    EXPECT_FALSE(transformation->speedLocked);
+    EXPECT_EQ(transformation->getSpeed(), transformation->getBaseSpeed());
+    const sf::Vector2f before = positionOf(first);
+    harness.step(10, frame);
+    EXPECT_NE(positionOf(first), before);
+}
+
+TEST_F(EnemyLevel, ASkeletonKilledMidStrikePlaysItsWholeDeathStandingStill)
+{
+    waitForAStrikeFromTheRight();
+    auto animation = first->getComponent<EnemyAnimationCP>();
+    auto stats = first->getComponent<StatsCP>();
+    harness.step(6, frame);
+    stats->health = 25;
+    swing();
+    ASSERT_TRUE(animation->dying);
+
+    const sf::Vector2f diedAt = positionOf(first);
+    std::vector<int> columns;
+    while (inLevel(first) && columns.size() < 200) {
+        harness.step(1, frame);
+        EXPECT_EQ(positionOf(first), diedAt);
+        if (!inLevel(first))
+            break;
+        EXPECT_EQ(animation->animationSpeed, 2.f * animation->initialSpeed);
+        if (columns.empty() || columns.back() != animation->frameIndex)
+            columns.push_back(animation->frameIndex);
+    }
+    // Every column of the row, in order, at twice the walk: 15 columns in about three quarters of a second.
+    std::vector<int> everyColumn(15);
+    for (int column = 0; column < 15; ++column)
+        everyColumn[static_cast<std::size_t>(column)] = column;
+    EXPECT_EQ(columns, everyColumn);
+    EXPECT_TRUE(stats->isDead);
+}
+
+TEST_F(EnemyLevel, ASwingStrikesNoDeadSkeletonAndAReleasedOneShowsItsHealth)
+{
+    waitForAStrikeFromTheRight();
+    auto stats = first->getComponent<StatsCP>();
+    auto animation = first->getComponent<EnemyAnimationCP>();
+    auto bar = first->getComponent<HealthbarCP>();
+    const int fullWidth = bar->getSprite()->getTextureRect().width;
+    ASSERT_GT(fullWidth, 0);
+    stats->health = 25;
+    swing();
+    ASSERT_TRUE(animation->dying);
+    const int healthAtDeath = stats->health;
+
+    // A second swing at the dying skeleton finds nobody to strike.
+    auto bones = AssetManager::getMusic("Bones");
+    ASSERT_TRUE(bones);
+    bones->stop();
+    harness.step(static_cast<int>(0.5f / frame), frame);
+    swing();
+    EXPECT_EQ(stats->health, healthAtDeath);
+    EXPECT_NE(bones->getStatus(), sf::SoundSource::Playing);
+
+    // Nor one waiting to be released again.
+    ASSERT_TRUE(stepUntil([&] { return !inLevel(first); }, 2.f));
+    swing();
+    EXPECT_EQ(stats->health, healthAtDeath);
+    EXPECT_NE(bones->getStatus(), sf::SoundSource::Playing);
+
+    // Released again, it shows a full bar, and a hit takes half of its 50.
+    ASSERT_TRUE(stepUntil([&] { return inLevel(first); }, 1.5f));
+    harness.step(1, frame);
+    EXPECT_EQ(bar->getSprite()->getTextureRect().width, fullWidth);
+    // The player steps in front of it, within the sword's reach on its right.
+    player->getComponent<TransformationCP>()->setPosition(positionOf(first) - sf::Vector2f(50.f, 0.f));
+    swing();
+    EXPECT_EQ(stats->health, 25);
+    harness.step(1, frame);
+    EXPECT_EQ(bar->getSprite()->getTextureRect().width, fullWidth / 2);
+}
+
+// The skeletons plan from the cell their body stands on and never cut a wall's corner, so their
+// body keeps off the walls: it goes no deeper than the few pixels by which a 38 px body overhangs
+// a 32 px cell, and the few it turns early round a wall's end before the contact puts it back.
+TEST_F(EnemyLevel, SkeletonsWalkRoundTheWallWithoutClippingIt)
+{
+    constexpr float overhang = (0.8f * 48.f - tile) / 2.f;
+    constexpr float turnSlack = 8.f;
+    float deepest = 0.f;
+    for (int frames = 0; frames < static_cast<int>(12.f / frame); ++frames) {
+        harness.step(1, frame);
+        for (const auto& skeleton : {first, second}) {
+            if (!inLevel(skeleton))
+                continue;
+            const sf::FloatRect body = skeleton->getComponent<RectCollisionCP>()->bounds;
+            for (const auto& [row, column] : harness.gameplay->blockedCells) {
+                const sf::FloatRect wall(static_cast<float>(column * tile), static_cast<float>(row * tile),
+                                         static_cast<float>(tile), static_cast<float>(tile));
+                sf::FloatRect overlap;
+                if (body.intersects(wall, overlap))
+                    deepest = std::max(deepest, std::min(overlap.width, overlap.height));
+            }
+        }
+    }
+    // Planned from the corner of its picture, with diagonal steps past corners, a skeleton pushed a
+    // whole cell deep into the wall's end.
+    EXPECT_LE(deepest, overhang + turnSlack);
 }
 
 } // namespace

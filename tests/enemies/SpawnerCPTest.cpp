@@ -177,8 +177,8 @@ TEST(SpawnerCP, GivesEachEnemyItsAIAndRegistersItWithTheSword)
                                                  "EnemyControllerCP", "EnemyAStarCP", "EnemySteeringCP",
                                                  "EnemyAISpriteUpdateCP", "EnemyAttackCP"}));
         auto pathFinder = part<AStarCP>(enemy);
-        EXPECT_EQ(pathFinder->grid, AStarCP::Grid(6, std::vector<int>(10, 0)));
-        EXPECT_EQ(pathFinder->blockedCells, (std::vector<std::pair<int, int>>{{0, 0}}));
+        EXPECT_EQ(pathFinder->getGrid(), AStarCP::Grid(6, std::vector<int>(10, 0)));
+        EXPECT_EQ(pathFinder->getBlockedCells(), (std::vector<std::pair<int, int>>{{0, 0}}));
         EXPECT_EQ(pathFinder->tileSize, 32);
         EXPECT_EQ(part<EnemyAttackCP>(enemy)->target.lock(), rig.player);
         EXPECT_EQ(part<EnemyAttackCP>(enemy)->range, 200);

@@ -20,6 +20,7 @@ namespace {
 constexpr long long framesPerMinute = 60 * 60;
 constexpr long long winWithinFrames = 20 * framesPerMinute;
 constexpr long long framesPerShot = 120;
+constexpr double minimumWinSeconds = 90.0;
 
 std::shared_ptr<GameObject> find(GameSession& game, const char* idPart)
 {
@@ -47,12 +48,14 @@ struct BlowWatch {
         }
         wasActive = melee->active;
         health = stats->health;
+        maxHealth = stats->maxHealth;
     }
 
     bool wasActive = false;
     int landed = 0;
     int dodged = 0;
     int health = 0;
+    int maxHealth = 0;
 };
 
 TEST(BotWin, ScriptedPlayerBeatsTheShippedLevelFromTheTitleMenu)
@@ -81,7 +84,10 @@ TEST(BotWin, ScriptedPlayerBeatsTheShippedLevelFromTheTitleMenu)
               << bot.skeletonsKilled() << ", swings " << bot.swings() << ", dashes " << bot.dashes() << ", boss blows "
               << blows.landed << " (" << blows.dodged << " dodged)" << std::endl;
     EXPECT_EQ(game.currentScreen(), "Win");
-    EXPECT_GT(blows.health, 0);
+    // A real fight: it takes a minute and a half at least and costs a good part of the health.
+    EXPECT_GE(game.simulatedSeconds(), minimumWinSeconds);
+    EXPECT_GE(blows.health, blows.maxHealth / 5);
+    EXPECT_LE(blows.health, blows.maxHealth * 4 / 5);
     EXPECT_GE(blows.landed, 1);
     EXPECT_EQ(blows.dodged, blows.landed) << "a dash over the blow keeps the player unhurt";
 }

@@ -132,10 +132,16 @@ TEST(DamagedInstall, EveryMissingAssetIsReportedAndPlayGoesOn)
 {
     sf::RenderWindow window(sf::VideoMode(1920, 1080), "QUILLMERE damaged install");
     int index = 0;
+    // Tiled's project and what it alone reads are for designers; the game never opens them.
+    const auto forTiledOnly = [](const fs::path& file) {
+        return file == "quillmere.tiled-project" || file == "tiled-command.sh" || *file.begin() == "templates";
+    };
     for (const auto& entry : fs::recursive_directory_iterator(sourceAssets)) {
         if (!entry.is_regular_file() || entry.path().filename() == "game.tmj")
             continue;
         const fs::path leftOut = fs::relative(entry.path(), sourceAssets);
+        if (forTiledOnly(leftOut))
+            continue;
         const fs::path root = damagedInstall(std::to_string(index++), leftOut);
         std::string console;
         {
@@ -181,7 +187,8 @@ TEST(DamagedInstall, TheGameSurvivesABadMapAndSaysWhy)
         const fs::path root = damagedInstall(std::string("map_") + bad.name, "game.tmj");
         if (bad.damage)
             std::ofstream(root / "Assets" / "game.tmj") << bad.damage(shipped);
-        const GameProcess::Result run = GameProcess(root.string()).click(960, 590).wait(2).run();
+        const GameProcess::Result run =
+            GameProcess(root.string()).arguments({"--data", root.string()}).click(960, 590).wait(2).run();
         EXPECT_EQ(run.exitStatus, 0) << bad.name << "\n" << run.err;
         EXPECT_TRUE(run.aliveAtEscape) << bad.name;
         EXPECT_NE(run.out.find("All done"), std::string::npos) << bad.name;

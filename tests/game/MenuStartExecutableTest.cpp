@@ -1,4 +1,5 @@
 #include "support/GameProcess.hpp"
+#include "support/ImageCompare.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,7 @@
 
 namespace {
 
-// Share of pixels that differ between two pictures of the same size.
-double differingShare(const sf::Image& a, const sf::Image& b)
-{
-    const sf::Vector2u size = a.getSize();
-    std::size_t differing = 0;
-    for (unsigned int y = 0; y < size.y; ++y)
-        for (unsigned int x = 0; x < size.x; ++x)
-            differing += a.getPixel(x, y) != b.getPixel(x, y);
-    return static_cast<double>(differing) / (static_cast<double>(size.x) * size.y);
-}
+using pictures::differingShare;
 
 // Starts the real game, clicks "Start" on the title menu (centred 50 pixels below the
 // middle of the 1920 x 1080 full-screen window), checks the level replaced the menu on

@@ -83,3 +83,33 @@ TEST(LevelScreenshot, ShippedLevelOpensOnThePlayer)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LevelScreenshot, AMissingSheetShowsAsACheckerOfTheObjectsSize)
+{
+    LevelHarness harness("missing_player_art.tmj");
+    harness.step();
+    const sf::Image image = harness.screenshot();
+    image.saveToFile(savedAs("missing_player_art").string());
+
+    auto player = harness.find("Player");
+    ASSERT_NE(player, nullptr);
+    const sf::Vector2f corner = player->getComponent<TransformationCP>()->getPosition();
+    // The hero is 48 x 48 in the map: a checker of 8-pixel squares, magenta in its corners.
+    struct Case {
+        sf::Vector2f offset;
+        sf::Color colour;
+    };
+    const Case cases[] = {
+        {{2.f, 2.f}, sf::Color::Magenta},   {{10.f, 2.f}, sf::Color::Black},
+        {{2.f, 10.f}, sf::Color::Black},    {{10.f, 10.f}, sf::Color::Magenta},
+        {{46.f, 46.f}, sf::Color::Magenta}, {{46.f, 38.f}, sf::Color::Black},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pixelAt(image, harness, corner + c.offset), c.colour) << c.offset.x << ", " << c.offset.y;
+    // Nothing of it past the object's box.
+    EXPECT_NE(pixelAt(image, harness, corner + sf::Vector2f(50.f, 20.f)), sf::Color::Magenta);
+}
+
+} // namespace

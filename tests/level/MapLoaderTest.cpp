@@ -1,6 +1,8 @@
 #include "level/GameplayState.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/LayerCP.hpp"
+#include "support/ErrCapture.hpp"
+#include "core/Placeholder.hpp"
 
 #include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
@@ -8,32 +10,6 @@
 #include <sstream>
 
 namespace {
-
-// Collects what the loader says on sf::err() while it lives.
-class ErrCapture {
-public:
-    ErrCapture() : previous(sf::err().rdbuf(text.rdbuf())) {}
-    ~ErrCapture() { sf::err().rdbuf(previous); }
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> result;
-        std::istringstream in(text.str());
-        for (std::string line; std::getline(in, line);)
-            result.push_back(line);
-        return result;
-    }
-    int count(const std::string& part) const
-    {
-        int found = 0;
-        for (const auto& line : lines())
-            found += line.find(part) != std::string::npos;
-        return found;
-    }
-
-private:
-    std::ostringstream text;
-    std::streambuf* previous;
-};
 
 class MapLoaderTest : public ::testing::Test {
 protected:
@@ -63,8 +39,9 @@ TEST_F(MapLoaderTest, EveryLayerBecomesALayerComponentOfTheMapObject)
         int layer;
         std::size_t tiles;
     };
-    // Floor has one empty cell; Patch keeps only its one tile of a usable tileset.
-    const Expected expected[] = {{"Layer0", 0, 59}, {"Layer2", 2, 2}, {"Layer0", 0, 0}, {"Layer0", 0, 1}, {"Layer7", 7, 0}};
+    // Floor has one empty cell; Patch keeps its tile of a usable tileset and the two of the tileset
+    // whose picture is missing (shown as placeholders), but not those of no tileset or too narrow a one.
+    const Expected expected[] = {{"Layer0", 0, 59}, {"Layer2", 2, 2}, {"Layer0", 0, 0}, {"Layer0", 0, 3}, {"Layer7", 7, 0}};
     ASSERT_EQ(layers.size(), std::size(expected));
     for (std::size_t i = 0; i < layers.size(); ++i) {
         EXPECT_EQ(layers[i]->getId(), expected[i].id) << i;
@@ -114,6 +91,24 @@ TEST_F(MapLoaderTest, ReportsEachProblemOnceAndGoesOn)
     EXPECT_EQ(err.count("Map object 3 \"nameless\" at (96, 40) in layer \"Things\" has no property \"ObjectGroup\""), 1);
     EXPECT_EQ(err.count("lowercase"), 0);
     EXPECT_EQ(level.tilesetTextures.size(), 3u);
+}
+
+TEST_F(MapLoaderTest, TilesOfAMissingPictureShowAPlaceholderChecker)
+{
+    ErrCapture err;
+    load("loader_grid.tmj");
+    // "absent" is 2 x 2 tiles of 32 pixels: its placeholder has that size, a checker in every tile.
+    const sf::Image picture = level.tilesetTextures.at("absent")->copyToImage();
+    ASSERT_EQ(picture.getSize(), sf::Vector2u(64, 64));
+    EXPECT_EQ(picture.getPixel(0, 0), sf::Color::Magenta);
+    EXPECT_EQ(picture.getPixel(placeholder::squarePixels, 0), sf::Color::Black);
+    EXPECT_EQ(picture.getPixel(32, 32), sf::Color::Magenta);
+    const auto& patch = layers.at(3)->tiles;
+    ASSERT_EQ(patch.size(), 3u);
+    // Ids 22 and 23 are the first two tiles of "absent".
+    EXPECT_EQ(patch[0]->getTexture(), level.tilesetTextures.at("absent").get());
+    EXPECT_EQ(patch[0]->getTextureRect(), sf::IntRect(0, 0, 32, 32));
+    EXPECT_EQ(patch[1]->getTextureRect(), sf::IntRect(32, 0, 32, 32));
 }
 
 TEST_F(MapLoaderTest, ObjectGroupMustMatchExactly)

@@ -1,6 +1,7 @@
-// Tile layers draw their visible tiles as one vertex array per texture. These tests draw the same
-// layers both ways into textures and require the very same pixels, flips and turns included, at
-// whole and fractional camera positions, and no seam between tiles anywhere.
+// Tile layers draw their visible tiles as one vertex array per texture, taken from the chunks of
+// the map that meet the view. These tests draw the same layers both ways into textures and require
+// the very same pixels, flips and turns included, at whole and fractional camera positions, on
+// chunk edges, on a large map, and no seam between tiles anywhere.
 #include "support/LevelHarness.hpp"
 
 #include "objects/GameObject.hpp"
@@ -107,11 +108,52 @@ TEST(TileBatch, ShippedLevelLooksTheSameFromEveryCorner)
         GTEST_SKIP() << "no shipped map";
     LevelHarness harness(options);
     expectSamePixels(harness, {
-                                  {"start", {160.f, 288.f}, {1280.f, 720.f}},
-                                  {"centre, fractional", {960.41f, 640.77f}, {1280.f, 720.f}},
-                                  {"boss, fractional", {1664.13f, 736.5f}, {1280.f, 720.f}},
-                                  {"whole map", {960.f, 640.f}, {1920.f, 1280.f}},
+                                  {"start", {800.f, 672.f}, {1280.f, 720.f}},
+                                  {"centre, fractional", {1600.41f, 1024.77f}, {1280.f, 720.f}},
+                                  {"boss, fractional", {2304.13f, 1120.5f}, {1280.f, 720.f}},
+                                  {"the rooms", {1600.f, 1024.f}, {1920.f, 1280.f}},
                               });
+}
+
+TEST(TileBatch, LargeMapLooksTheSameAnywhereAndAcrossChunkEdges)
+{
+    LevelHarness::Options options;
+    options.mapFile = QUILLMERE_LARGE_MAP;
+    if (!std::filesystem::exists(options.mapFile))
+        GTEST_SKIP() << "no large map";
+    LevelHarness harness(options);
+    // Chunks are 512 pixels a side from the map's corner: views whose culling edges (16 pixels
+    // out) fall on, just before and just after chunk edges, in far parts of the map, and one that
+    // shows a few copies of the shipped level at once.
+    expectSamePixels(harness, {
+                                  {"far corner", {11000.f, 7300.f}, {1280.f, 720.f}},
+                                  {"culling edge on a chunk edge", {5120.f + 640.f - 16.f, 3072.f + 360.f - 16.f},
+                                   {1280.f, 720.f}},
+                                  {"culling edge just past a chunk edge",
+                                   {5120.f + 640.f - 15.99f, 3072.f + 360.f - 16.01f},
+                                   {1280.f, 720.f}},
+                                  {"fractional, middle", {5761.37f, 3840.81f}, {1280.f, 720.f}},
+                                  {"half beyond the map's corner", {11500.f, 40.f}, {1280.f, 720.f}},
+                                  {"several copies", {3840.f, 2560.f}, {5760.f, 3840.f}},
+                              });
+}
+
+TEST(TileBatch, TilesAddedAfterADrawAreDrawnToo)
+{
+    LevelHarness harness("small_room.tmj");
+    auto layers = layersInDrawOrder(harness);
+    ASSERT_FALSE(layers.empty());
+    const std::vector<Camera> cameras = {{"level camera", {304.f, 176.f}, {1280.f, 720.f}}};
+    expectSamePixels(harness, cameras);
+    // A copy of the first tile, one cell further right than any other tile of the layer.
+    LayerCP& layer = *layers.front();
+    float right = 0.f;
+    for (const auto& tile : layer.tiles)
+        right = std::max(right, tile->getPosition().x);
+    auto extra = std::make_shared<sf::Sprite>(*layer.tiles.front());
+    extra->setPosition(right + 32.f, layer.tiles.front()->getPosition().y);
+    layer.tiles.push_back(extra);
+    expectSamePixels(harness, cameras);
 }
 
 TEST(TileBatch, NoSeamOpensBetweenFloorTilesAtFractionalCameraPositions)

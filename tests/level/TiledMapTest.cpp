@@ -37,6 +37,7 @@ TEST(TiledMapReader, ReadsTileDataInEveryEncoding)
         {"base64 unpadded, wrapped", R"("encoding":"base64","data":"AQAAAAIAAAAD\nAACABAAAAA")"},
         {"zlib", R"("encoding":"base64","compression":"zlib","data":"eJxjZGBgYAJiZgaGBhYgDQAC4ACL")"},
         {"gzip", R"("encoding":"base64","compression":"gzip","data":"H4sIAAAAAAACA2NkYGBgAmJmBoYGFiANAH1k4x4QAAAA")"},
+        {"zstd", R"("encoding":"base64","compression":"zstd","data":"KLUv/QRYgQAAAQAAAAIAAAADAACABAAAANU+CCQ=")"},
     };
     for (const auto& c : cases) {
         const TiledMap map = parseMapText(mapWithLayer(c.fields), fixtures);
@@ -195,7 +196,7 @@ TEST(TiledMapReader, SaysWhyAMalformedMapIsRejected)
         {"layer without type", R"({"width":2,"height":2,"tilewidth":32,"tileheight":32,"layers":[{"name":"A"}]})",
          ParseStatus::MissingField, "layer \"A\": required field \"type\""},
         {"layer too big", mapWithLayer(R"("data":[])", "", R"("width":100000,"height":100000)"),
-         ParseStatus::InvalidValue, "100000 x 100000 tiles are too many"},
+         ParseStatus::OverLimit, "100000 x 100000 tiles are too many"},
         {"layer width negative", mapWithLayer(validLayer, "", R"("width":-2,"height":2)"), ParseStatus::InvalidValue,
          "\"width\" is negative"},
         {"data missing", mapWithLayer(R"("opacity":1)"), ParseStatus::MissingField, "\"data\" is missing"},
@@ -221,8 +222,36 @@ TEST(TiledMapReader, SaysWhyAMalformedMapIsRejected)
         {"gzip that is zlib", mapWithLayer(R"("encoding":"base64","compression":"gzip",)"
                                            R"("data":"eJxjZGBgYAJiZgaGBhYgDQAC4ACL")"),
          ParseStatus::InvalidValue, "corrupt compressed data"},
-        {"zstd", mapWithLayer(R"("encoding":"base64","compression":"zstd","data":"")"), ParseStatus::Unsupported,
-         "unsupported compression \"zstd\""},
+        {"zlib with bytes after its end", mapWithLayer(R"("encoding":"base64","compression":"zlib",)"
+                                                       R"("data":"eJxjZGBgYAJiZgaGBhYgDQAC4ACLAAAA")"),
+         ParseStatus::InvalidValue, "data follows the end of the compressed stream"},
+        {"zstd with bytes after its end", mapWithLayer(R"("encoding":"base64","compression":"zstd",)"
+                                                       R"("data":"KLUv/QRYgQAAAQAAAAIAAAADAACABAAAANU+CCR4eA==")"),
+         ParseStatus::InvalidValue, "data follows the end of the compressed stream"},
+        {"zstd cut short", mapWithLayer(R"("encoding":"base64","compression":"zstd",)"
+                                        R"("data":"KLUv/QRYgQAAAQAAAAIAAAADAACABAAAANU=")"),
+         ParseStatus::InvalidValue, "compressed data"},
+        {"zstd that is zlib", mapWithLayer(R"("encoding":"base64","compression":"zstd",)"
+                                           R"("data":"eJxjZGBgYAJiZgaGBhYgDQAC4ACL")"),
+         ParseStatus::InvalidValue, "corrupt compressed data"},
+        {"number too large", "{\"width\": 2,\n \"height\": 1e400}", ParseStatus::InvalidValue,
+         "a number too large to read at line 2, column 12: 1e400"},
+        {"group without layers", mapWithLayer(validLayer + R"(},{"type":"group","name":"G")"),
+         ParseStatus::MissingField, "layer \"G\": required field \"layers\" is missing"},
+        {"missing template",
+         R"({"width":2,"height":2,"tilewidth":32,"tileheight":32,"layers":[{"type":"objectgroup","name":"O",)"
+         R"("objects":[{"id":1,"template":"templates/gone.tj","x":0,"y":0}]}]})",
+         ParseStatus::FileNotFound, "layer \"O\", object 1: template \"templates/gone.tj\" not found"},
+        {"broken template", "@template_broken.tmj", ParseStatus::ParseError,
+         "layer \"Things\", object 1: template \"templates/broken.tj\": JSON syntax error"},
+        {"a map as template",
+         R"({"width":2,"height":2,"tilewidth":32,"tileheight":32,"layers":[{"type":"objectgroup","name":"O",)"
+         R"("objects":[{"id":1,"template":"templates.tmj","x":0,"y":0}]}]})",
+         ParseStatus::InvalidValue, "template \"templates.tmj\" is no object template"},
+        {"tile template whose tileset the map lacks",
+         R"({"width":2,"height":2,"tilewidth":32,"tileheight":32,"layers":[{"type":"objectgroup","name":"O",)"
+         R"("objects":[{"id":1,"template":"templates/crate.tj","x":0,"y":0}]}]})",
+         ParseStatus::InvalidValue, "its tileset \"tilesets/outdoor.tsj\" is not one of the map's tilesets"},
         {"unknown compression", mapWithLayer(R"("encoding":"base64","compression":"lzma","data":"")"),
          ParseStatus::Unsupported, "\"lzma\""},
         {"unknown encoding", mapWithLayer(R"("encoding":"xml","data":"")"), ParseStatus::Unsupported,
@@ -249,7 +278,8 @@ TEST(TiledMapReader, SaysWhyAMalformedMapIsRejected)
          ParseStatus::Unsupported, "is in XML"},
     };
     for (const auto& c : cases) {
-        const TiledMap map = parseMapText(c.text, fixtures);
+        // "@name" reads a fixture file instead of the text.
+        const TiledMap map = c.text.rfind('@', 0) == 0 ? parseMapFile(fixtures / c.text.substr(1)) : parseMapText(c.text, fixtures);
         EXPECT_EQ(map.status, c.status) << c.name << ": " << map.error;
         EXPECT_NE(map.error.find(c.errorPart), std::string::npos) << c.name << ": " << map.error;
         EXPECT_EQ(map.error.find('\n'), std::string::npos) << c.name;
@@ -266,6 +296,105 @@ TEST(TiledMapReader, EveryCutOfAValidMapFailsCleanly)
         EXPECT_NE(map.status, ParseStatus::OK) << length;
         EXPECT_FALSE(map.error.empty()) << length;
     }
+}
+
+// Tiled 1.8 wrote these from the CSV original: one with zstd-compressed layers, one with the
+// walls inside a group layer that is shifted, half transparent and visible.
+TEST(TiledMapReader, ZstdAndGroupLayersReadToTheSameTilesAsCsv)
+{
+    const TiledMap csv = parseMapFile(fixtures / "layers_csv.tmj");
+    ASSERT_EQ(csv.status, ParseStatus::OK) << csv.error;
+    ASSERT_EQ(csv.layers.size(), 2u);
+    for (const char* name : {"layers_zstd.tmj", "layers_group.tmj"}) {
+        const TiledMap map = parseMapFile(fixtures / name);
+        ASSERT_EQ(map.status, ParseStatus::OK) << name << ": " << map.error;
+        ASSERT_EQ(map.layers.size(), 2u) << name;
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(map.layers[i].name, csv.layers[i].name) << name;
+            EXPECT_EQ(map.layers[i].data, csv.layers[i].data) << name;
+            EXPECT_EQ(map.layers[i].properties.getInt("LayerNr"), csv.layers[i].properties.getInt("LayerNr")) << name;
+        }
+    }
+    const TiledMap grouped = parseMapFile(fixtures / "layers_group.tmj");
+    const Layer& walls = grouped.layers[1];
+    EXPECT_EQ(walls.group, "Dungeon");
+    EXPECT_EQ(layerPath(walls), "Dungeon/Walls");
+    EXPECT_FLOAT_EQ(walls.offsetX, 8.f);
+    EXPECT_FLOAT_EQ(walls.offsetY, -4.f);
+    EXPECT_FLOAT_EQ(walls.opacity, 0.5f);
+    EXPECT_TRUE(walls.visible);
+    EXPECT_EQ(grouped.layers[0].group, "");
+    EXPECT_FLOAT_EQ(grouped.layers[0].opacity, 1.f);
+}
+
+TEST(TiledMapReader, NestedGroupsCombineOffsetOpacityAndVisibility)
+{
+    const std::string inner = R"({"type":"tilelayer","name":"Deep","width":2,"height":2,"data":[1,2,3,4],)"
+                              R"("offsetx":1,"opacity":0.5,"visible":true,)"
+                              R"("properties":[{"name":"LayerNr","type":"int","value":2}]})";
+    const std::string text = mapWithLayer(R"("data":[0,0,0,0]},{"type":"group","name":"Outer","offsetx":10,)"
+                                          R"("offsety":5,"opacity":0.5,"visible":false,"layers":[{"type":"group",)"
+                                          R"("name":"Inner","offsetx":2,"layers":[)" + inner + "]}]");
+    const TiledMap map = parseMapText(text, fixtures);
+    ASSERT_EQ(map.status, ParseStatus::OK) << map.error;
+    ASSERT_EQ(map.layers.size(), 2u);
+    const Layer& deep = map.layers[1];
+    EXPECT_EQ(layerPath(deep), "Outer/Inner/Deep");
+    EXPECT_FLOAT_EQ(deep.offsetX, 13.f);
+    EXPECT_FLOAT_EQ(deep.offsetY, 5.f);
+    EXPECT_FLOAT_EQ(deep.opacity, 0.25f);
+    EXPECT_FALSE(deep.visible);
+    EXPECT_EQ(deep.properties.getInt("LayerNr"), 2);
+    EXPECT_EQ(deep.data, (std::vector<std::uint32_t>{1, 2, 3, 4}));
+}
+
+TEST(TiledMapReader, ObjectsTakeWhatTheirTemplateHoldsAndOverrideIt)
+{
+    const TiledMap map = parseMapFile(fixtures / "templates.tmj");
+    ASSERT_EQ(map.status, ParseStatus::OK) << map.error;
+    ASSERT_EQ(map.layers.size(), 2u);
+    const auto& objects = map.layers[1].objects;
+    ASSERT_EQ(objects.size(), 4u);
+
+    const Object& plain = objects[0];
+    EXPECT_EQ(plain.templateFile, "templates/wall.tj");
+    EXPECT_EQ(plain.name, "Wall");
+    EXPECT_EQ(plain.width, 64);
+    EXPECT_EQ(plain.height, 32);
+    EXPECT_EQ(plain.properties.getString("ObjectGroup"), "Boundary");
+    EXPECT_EQ(plain.properties.getString("Name"), "Template");
+    EXPECT_TRUE(plain.properties.getBool("isTrigger"));
+
+    const Object& changed = objects[1];
+    EXPECT_EQ(changed.y, 64);
+    EXPECT_EQ(changed.width, 96);  // its own
+    EXPECT_EQ(changed.height, 32); // the template's
+    EXPECT_EQ(changed.properties.getString("Name"), "Override");
+    EXPECT_EQ(changed.properties.getInt("Extra"), 7);
+    EXPECT_EQ(changed.properties.getString("ObjectGroup"), "Boundary");
+    EXPECT_EQ(changed.properties.list.size(), 4u); // a replaced property is not listed twice
+
+    // The template counts tile ids from its own first id (1); the map numbers that tileset from 17.
+    const Object& crate = objects[2];
+    EXPECT_EQ(crate.name, "Crate");
+    EXPECT_EQ(crate.gid, flipHorizontal | 19u);
+    EXPECT_EQ(crate.x, 32);
+
+    EXPECT_EQ(objects[3].templateFile, "");
+    EXPECT_EQ(objects[3].width, 7);
+}
+
+TEST(TiledMapReader, WarnsAboutTilesetsWhoseIdsOverlap)
+{
+    const std::string tilesets = R"("tilesets":[{"firstgid":1,"name":"a","tilecount":96},)"
+                                 R"({"firstgid":50,"name":"b","tilecount":10},{"firstgid":200,"name":"c","tilecount":4}],)";
+    std::string text = mapWithLayer(R"("data":[1,2,3,4])");
+    text.replace(text.find(R"("tilesets":[],)"), std::string(R"("tilesets":[],)").size(), tilesets);
+    const TiledMap map = parseMapText(text, fixtures);
+    ASSERT_EQ(map.status, ParseStatus::OK) << map.error;
+    ASSERT_EQ(map.warnings.size(), 1u);
+    EXPECT_EQ(map.warnings[0], "tileset \"b\" (ids 50 to 59) overlaps tileset \"a\" (ids 1 to 96): ids 50 to 59 are "
+                               "taken from \"a\"; give \"firstgid\" values that leave room for each tileset");
 }
 
 TEST(TiledMapReader, MissingOrEmptyFileSaysSo)

@@ -1,6 +1,7 @@
-// The physics step does one contact pass per frame where the design runs one per 1 ms sub-step.
-// These tests run the fast step and the literal sub-step loop side by side and require the same
-// state, bit for bit, from every object after every frame.
+// The physics step does one contact pass per frame where the design runs one per 1 ms sub-step,
+// and tests only the pairs its grid of walls says may touch. These tests run the fast step and the
+// literal sub-step loop over every pair side by side, on the shipped map and on the shipped map
+// repeated 6 x 6, and require the same state, bit for bit, from every object after every frame.
 #include "boss/BossAttackCP.hpp"
 #include "boss/CharmBA.hpp"
 #include "core/AssetManager.hpp"
@@ -35,6 +36,7 @@ namespace {
 
 constexpr float frameSeconds = 1.f / 60.f;
 constexpr int scriptFrames = 1200;
+constexpr float oneOrTwoSubSteps = 0.0016f;
 
 // Floats in hexadecimal: equal text means equal bits.
 void put(std::ostringstream& out, const char* name, float value) { out << ' ' << name << '=' << std::hexfloat << value; }
@@ -129,11 +131,13 @@ class SideBySide : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists("Assets/game.tmj"))
+        if (!std::filesystem::exists(std::filesystem::path("Assets") / mapFile()))
             GTEST_SKIP() << "no shipped map";
         sf::err().rdbuf(nullptr);
         window.create(sf::VideoMode(1920, 1080), "QUILLMERE physics");
         InputManager::instance().init(window);
+        fast.mapFile = mapFile();
+        literal.mapFile = mapFile();
         fast.init(window);
         literal.init(window);
         literal.physicsStep = &stepPhysicsLiteral;
@@ -161,6 +165,7 @@ protected:
         literalState = stateOf(literal.gameObjects);
         InputManager::instance().resetFrame();
     }
+    virtual std::string mapFile() const { return "game.tmj"; }
     void press(sf::Keyboard::Key key) { InputManager::instance().handleEvent(events::keyPressed(key)); }
     void release(sf::Keyboard::Key key) { InputManager::instance().handleEvent(events::keyReleased(key)); }
 
@@ -241,6 +246,53 @@ TEST_F(SideBySide, ClockKeepsTheSameRemainderForUnevenFrames)
             ASSERT_EQ(fastClock, literalClock) << "round " << round << " dt " << dt;
             ASSERT_EQ(fastState, literalState) << "round " << round << " dt " << dt;
         }
+}
+
+// The shipped level repeated 6 x 6: more than 800 walls, most of them far from the player.
+class SideBySideLarge : public SideBySide {
+protected:
+    std::string mapFile() const override { return QUILLMERE_LARGE_MAP; }
+};
+
+void putPlayer(GameplayState& level, const sf::Vector2f& at)
+{
+    auto* transformation = level.gameObjects.front()->findComponent<TransformationCP>();
+    transformation->position = at;
+    transformation->savedPosition = at;
+}
+
+TEST_F(SideBySideLarge, PlayerRunningIntoWallsAllOverTheMapMeetsTheSameContacts)
+{
+    // Walls from every part of the map, taken in list order.
+    std::vector<sf::FloatRect> walls;
+    frame(frameSeconds); // the first update puts every wall's collider in place
+    for (const auto& object : fast.gameObjects)
+        if (object->is(GameObject::boundary))
+            walls.push_back(object->findComponent<RectCollisionCP>()->bounds);
+    ASSERT_GT(walls.size(), 800u);
+    constexpr std::size_t wallStride = 47;
+    // The player's corner just outside a wall's corners, then a step along into it.
+    const sf::Vector2f offsets[] = {{-40.f, -40.f}, {-20.f, 8.f}, {8.f, -30.f}};
+    const sf::Keyboard::Key keys[] = {sf::Keyboard::D, sf::Keyboard::S, sf::Keyboard::W};
+    int playerContacts = 0;
+    for (std::size_t w = 0; w < walls.size(); w += wallStride)
+        for (std::size_t o = 0; o < std::size(offsets); ++o) {
+            const sf::Vector2f at = sf::Vector2f(walls[w].left, walls[w].top) + offsets[o];
+            putPlayer(fast, at);
+            putPlayer(literal, at);
+            press(keys[o]);
+            // Short frames: one or two sub-steps each, so the literal pass stays quick.
+            for (int i = 0; i < 2; ++i) {
+                frame(oneOrTwoSubSteps);
+                ASSERT_EQ(fastState, literalState) << "wall " << w << " offset " << o << " frame " << i;
+                ASSERT_EQ(fastClock, literalClock);
+                for (const auto& manifold : physicsManifolds())
+                    playerContacts += manifold->objectA->is(GameObject::player) ? 1 : 0;
+            }
+            release(keys[o]);
+        }
+    // The script is only worth something if the player met walls.
+    EXPECT_GT(playerContacts, 0);
 }
 
 } // namespace

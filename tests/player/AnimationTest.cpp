@@ -276,3 +276,51 @@ TEST(Animation, MissingOrEmptyFrameCountsShowOneFrame)
         EXPECT_TRUE(character.stats->isDead);
     }
 }
+
+TEST(Animation, AQuickMoveGivesBackOnlyWhatItChangedWhileNoSequenceTookOver)
+{
+    using E = Enemy_Animationtype;
+    // Undone at once: the row's own lock and speed come back.
+    Character<E> striking(skeletonFrames, row(E::RunLeft));
+    auto strike = striking.animation->beginQuickMove(8.f);
+    EXPECT_TRUE(strike.applied);
+    EXPECT_TRUE(striking.animation->locked);
+    EXPECT_EQ(striking.animation->animationSpeed, 8.f * framesPerSecond);
+    auto second = striking.animation->beginQuickMove(3.f); // the row is taken: nothing changes
+    EXPECT_FALSE(second.applied);
+    striking.animation->endQuickMove(second);
+    EXPECT_TRUE(striking.animation->locked);
+    striking.animation->endQuickMove(strike);
+    EXPECT_FALSE(striking.animation->locked);
+    EXPECT_EQ(striking.animation->animationSpeed, framesPerSecond);
+
+    // A flinch in the middle owns the row: it plays at three times the row's own speed, and the
+    // strike's end, coming while it plays, leaves it locked.
+    Character<E> flinching(skeletonFrames, row(E::RunLeft));
+    strike = flinching.animation->beginQuickMove(8.f);
+    flinching.animation->oneShot = true;
+    flinching.step();
+    EXPECT_EQ(flinching.animation->animationSpeed, 3.f * framesPerSecond);
+    flinching.animation->endQuickMove(strike);
+    EXPECT_TRUE(flinching.animation->locked);
+    EXPECT_EQ(flinching.animation->animationSpeed, 3.f * framesPerSecond);
+    playUntil(flinching, [&] { return !flinching.animation->oneShot; });
+    EXPECT_FALSE(flinching.animation->locked);
+    EXPECT_EQ(flinching.animation->animationSpeed, framesPerSecond);
+}
+
+TEST(Animation, ASequenceEndsEvenWhenTheClockStepsOverItsLastColumn)
+{
+    using E = Enemy_Animationtype;
+    // Four columns per update on a row of eight: the columns shown stop at the last one.
+    Character<E> skeleton(skeletonFrames, row(E::RunRight));
+    skeleton.animation->oneShot = true;
+    skeleton.animation->initialSpeed = 4.f / dt / 3.f;
+    int updates = 0;
+    while (skeleton.animation->oneShot && updates < 100) {
+        skeleton.step();
+        ++updates;
+    }
+    EXPECT_FALSE(skeleton.animation->oneShot);
+    EXPECT_LE(updates, 4);
+}

@@ -187,7 +187,12 @@ TEST_F(PlayerAssembly, ReadsTheSheetOnceAndSurvivesAMissingOne)
         component->init();
     for (const auto& component : player->getAllComponents())
         component->update(1.f / 64.f);
-    EXPECT_EQ(player->getComponent<PlayerAnimationCP>()->getSprite()->getTextureRect().width, 0);
+    // The missing sheet shows as a checker: each frame the map object's 48 x 48, magenta first.
+    const sf::Sprite& sprite = *player->getComponent<PlayerAnimationCP>()->getSprite();
+    EXPECT_EQ(sprite.getTextureRect().width, 48);
+    EXPECT_EQ(sprite.getTextureRect().height, 48);
+    EXPECT_EQ(sprite.getTexture()->getSize(), sf::Vector2u(48 * 15, 48 * 10));
+    EXPECT_EQ(sprite.getTexture()->copyToImage().getPixel(0, 0), sf::Color::Magenta);
 }
 
 TEST_F(PlayerAssembly, ColliderTakesTheObjectsBoxAndTheRendererItsLayer)

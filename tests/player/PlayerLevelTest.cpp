@@ -263,6 +263,27 @@ TEST(PlayerLevel, WalkingIntoTheWallPutsThePlayerBackAndStopsIt)
     EXPECT_EQ(wall->getComponent<TransformationCP>()->getPosition(), wallPosition);
 }
 
+TEST(PlayerLevel, AFrameHitchWhileDashingIntoTheWallLeavesThePlayerOnItsSide)
+{
+    for (const float hitch : {0.25f, 1.f, 5.f}) {
+        SCOPED_TRACE(hitch);
+        LevelHarness level(fixtureMap);
+        Player player(level);
+        level.press(Key::D);
+        while (player.position().x + boxSize < wallLeft - 40.f)
+            level.step(1, dt);
+        level.press(Key::Space);
+        level.step(1, dt);
+        level.step(1, hitch);
+        EXPECT_LE(player.position().x + boxSize, wallLeft);
+        level.step(10, dt);
+        level.step(1, hitch);
+        level.step(60, dt);
+        EXPECT_LE(player.position().x + boxSize, wallLeft);
+        EXPECT_GT(player.position().x + boxSize, wallLeft - 6 * 3 * baseSpeed / 30.f);
+    }
+}
+
 TEST(PlayerLevel, SpaceDashesAtThreeTimesTheSpeedForAboutThreeTenthsOfASecond)
 {
     LevelHarness level(fixtureMap);

@@ -37,7 +37,7 @@ TEST_F(MenuTest, GamepadIconSitsTopRightAndTheHintAtTheCentre)
     EXPECT_EQ(menu->getGamepadIcon().getPosition(), sf::Vector2f(1800.f, 100.f));
     EXPECT_EQ(menu->getGamepadIcon().getTexture(), AssetManager::getTexture("gamePad").get());
     const sf::Text& hint = menu->getHintText();
-    EXPECT_EQ(hint.getPosition(), sf::Vector2f(windowWidth * 0.5f, windowHeight * 0.5f));
+    EXPECT_EQ(hint.getPosition(), sf::Vector2f(layoutWidth * 0.5f, layoutHeight * 0.5f));
     EXPECT_EQ(hint.getCharacterSize(), 24u);
     EXPECT_EQ(hint.getFillColor(), sf::Color::White);
     const sf::FloatRect bounds = hint.getLocalBounds();
@@ -46,7 +46,7 @@ TEST_F(MenuTest, GamepadIconSitsTopRightAndTheHintAtTheCentre)
 
 // The Start button is read as a level: holding it flips the choice once per 0.2 s, and
 // unplugging the pad clears it.
-TEST_F(MenuTest, StartButtonTogglesGamepadControlWithCooldown)
+TEST_F(MenuTest, StartButtonTogglesGamepadControlOncePerPress)
 {
     struct Step {
         bool held;
@@ -55,12 +55,16 @@ TEST_F(MenuTest, StartButtonTogglesGamepadControlWithCooldown)
     };
     constexpr float dt = 0.15f;
     const Step steps[] = {
-        {true, true, false},   // 0.15 s since the menu was built: still cooling down
-        {true, true, true},    // 0.30 s: on
-        {true, true, true},    // held 0.15 s more
-        {true, true, false},   // held 0.30 s: off again
+        {true, true, false},   // pressed 0.15 s after the menu was built: a bounce, ignored
+        {true, true, false},   // held: not a new press
         {false, true, false},  // let go
-        {true, true, true},    // pressed again 0.30 s after the last flip: on
+        {true, true, true},    // pressed: on
+        {true, true, true},    // held 0.15 s more
+        {true, true, true},    // held 0.30 s: still on, one flip per press
+        {false, true, true},   // let go
+        {true, true, false},   // pressed again: off
+        {false, true, false},  // let go
+        {true, true, true},    // pressed again: on
         {false, true, true},   // stays on without the button
         {false, false, false}, // unplugged: off
         {true, false, false},  // a pad that is not there cannot switch it on
@@ -118,16 +122,25 @@ TEST_F(MenuTest, HintBlinksEveryHalfSecondAndNamesTheControlScheme)
     }
 }
 
-TEST_F(MenuTest, MissingFontWarnsOnEntryAndEveryDrawWithoutCrashing)
+TEST_F(MenuTest, MissingFontWarnsOncePerVisitWithoutCrashing)
 {
     fs::remove(sandbox / "Assets" / "Fonts" / "Perfect.ttf");
-    ::testing::internal::CaptureStderr();
-    enter("Menu");
-    frame();
-    frame();
-    const std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(count(errors, "Font not loaded properly!\n"), 3u);
-    EXPECT_EQ(menu->getHintText().getFont(), nullptr);
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit));
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        enter("Menu");
+        for (int i = 0; i < 30; ++i) {
+            frame();
+            menu->draw();
+        }
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        const std::string output = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(count(errors, "Font not loaded properly!\n"), 1u);
+        EXPECT_LE(count(output, "has not been found"), 1u);
+        EXPECT_EQ(menu->getHintText().getFont(), nullptr);
+        enter("Gameplay");
+    }
 }
 
 } // namespace

@@ -145,6 +145,47 @@ INSTANTIATE_TEST_SUITE_P(AllScreens, GamepadOnButtons,
                          ::testing::Combine(::testing::Values("Menu", "Win", "Loose"),
                                             ::testing::ValuesIn(gamepadCases)));
 
+// The dash button still held as the level ends (and the stick still pushed down) must not
+// restart the level or close the game on the screen that follows: only a new press counts.
+class HeldIntoTheScreen : public ButtonsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HeldIntoTheScreen, AButtonHeldOnEntryChoosesNothingUntilPressedAgain)
+{
+    const std::string name = GetParam();
+    struct Case {
+        const char* what;
+        float stick;
+        Outcome afterPress;
+    };
+    const Case cases[] = {{"stick centred", 0.f, Outcome::Started}, {"stick pushed down", 100.f, Outcome::Closed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.create(sf::VideoMode(windowWidth, windowHeight), "screens", sf::Style::None);
+        journal.clear();
+        joystick->plug(0);
+        GameStateManager::instance().useGamepad = true;
+        joystick->setAxis(0, sf::Joystick::Y, c.stick);
+        joystick->press(0, 0);
+        enter(name);
+        journal.clear();
+        for (int i = 0; i < 30; ++i)
+            frame();
+        expectOutcome(name, Outcome::Stays, c.stick > 0.f ? "Exit" : "Start");
+
+        joystick->release(0, 0);
+        frame();
+        expectOutcome(name, Outcome::Stays, c.stick > 0.f ? "Exit" : "Start");
+        joystick->press(0, 0);
+        frame();
+        expectOutcome(name, c.afterPress, "");
+        joystick->release(0, 0);
+        joystick->setAxis(0, sf::Joystick::Y, -100.f);
+        frame();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllScreens, HeldIntoTheScreen, ::testing::Values("Menu", "Win", "Loose"));
+
 TEST_F(ButtonsTest, MouseOverAButtonOverridesTheGamepadForThatButton)
 {
     joystick->plug(0);

@@ -29,9 +29,10 @@ const LayoutCase layouts[] = {
     {"Loose", 150, 250, "overScreen.png"},
 };
 
-TEST_F(LifecycleTest, LayoutFollowsTheWindowAndResetsTheView)
+// Every window shows the same 1920 x 1080 layout; this 1280 x 720 one scales it to two thirds.
+TEST_F(LifecycleTest, LayoutIsTheFixedScreenScaledIntoTheWindowAndResetsTheView)
 {
-    const sf::Vector2f centre(windowWidth / 2, windowHeight / 2);
+    const sf::Vector2f centre(layoutWidth / 2, layoutHeight / 2);
     for (const LayoutCase& c : layouts) {
         SCOPED_TRACE(c.screen);
         // The level leaves its camera on the window.
@@ -39,7 +40,8 @@ TEST_F(LifecycleTest, LayoutFollowsTheWindowAndResetsTheView)
         enter(c.screen);
         auto state = screen(c.screen);
         EXPECT_EQ(window.getView().getCenter(), centre);
-        EXPECT_EQ(window.getView().getSize(), sf::Vector2f(windowWidth, windowHeight));
+        EXPECT_EQ(window.getView().getSize(), sf::Vector2f(layoutWidth, layoutHeight));
+        EXPECT_EQ(window.getView().getViewport(), sf::FloatRect(0.f, 0.f, 1.f, 1.f));
 
         const auto& buttons = buttonsOf(state).getButtons();
         ASSERT_EQ(buttons.size(), 2u);

@@ -62,6 +62,9 @@ class ScreenTest : public ::testing::Test {
 protected:
     static constexpr unsigned int windowWidth = 1280;
     static constexpr unsigned int windowHeight = 720;
+    // What the screens lay themselves out on, whatever the window's size.
+    static constexpr unsigned int layoutWidth = 1920;
+    static constexpr unsigned int layoutHeight = 1080;
     static constexpr float frameSeconds = 1.f / 60.f;
 
     void SetUp() override

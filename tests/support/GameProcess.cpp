@@ -30,6 +30,12 @@ std::filesystem::path scratchFolder()
 
 GameProcess::GameProcess(std::string folder) : workingDirectory(std::move(folder)) {}
 
+GameProcess& GameProcess::program(const std::string& path)
+{
+    executable = path;
+    return *this;
+}
+
 GameProcess& GameProcess::arguments(const std::vector<std::string>& words)
 {
     commandLine = words;
@@ -38,10 +44,18 @@ GameProcess& GameProcess::arguments(const std::vector<std::string>& words)
 
 std::string GameProcess::invocation() const
 {
-    std::string command = quoted(QUILLMERE_GAME_EXE);
+    // Parenthesised: argument-dependent lookup would otherwise find std::quoted.
+    std::string command = (quoted)(executable);
     for (const auto& word : commandLine)
-        command += " " + quoted(word);
+        command += " " + (quoted)(word);
     return command;
+}
+
+GameProcess& GameProcess::screen(unsigned int width, unsigned int height)
+{
+    screenWidth = width;
+    screenHeight = height;
+    return *this;
 }
 
 GameProcess& GameProcess::wait(double seconds)
@@ -144,7 +158,8 @@ GameProcess::Result GameProcess::run(int timeoutSeconds)
     play.close();
 
     const std::string command = "ALSOFT_DRIVERS=null timeout " + std::to_string(timeoutSeconds) +
-                                " xvfb-run -a -s '-screen 0 1920x1080x24 -noreset' sh " + quoted(script) + " >/dev/null 2>&1";
+                                " xvfb-run -a -s '-screen 0 " + std::to_string(screenWidth) + "x" +
+                                std::to_string(screenHeight) + "x24 -noreset' sh " + quoted(script) + " >/dev/null 2>&1";
     std::system(command.c_str());
 
     Result result;

@@ -20,8 +20,11 @@ public:
 
     explicit GameProcess(std::string workingDirectory);
 
-    // The game's command line.
+    // The program to start (the built game by default) and its command line.
+    GameProcess& program(const std::string& executable);
     GameProcess& arguments(const std::vector<std::string>& commandLine);
+    // The size of the private display's screen, 1920 x 1080 by default.
+    GameProcess& screen(unsigned int width, unsigned int height);
 
     GameProcess& wait(double seconds);
     GameProcess& click(int x, int y);
@@ -44,7 +47,10 @@ private:
     std::filesystem::path prepareConfig(const std::filesystem::path& scratch) const;
 
     std::string workingDirectory;
+    std::string executable = QUILLMERE_GAME_EXE;
     std::vector<std::string> commandLine;
+    unsigned int screenWidth = 1920;
+    unsigned int screenHeight = 1080;
     std::vector<std::string> steps;
     std::string presetSettings;
     bool hasPresetSettings = false;

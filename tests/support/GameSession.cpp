@@ -9,6 +9,7 @@
 #include "core/Settings.hpp"
 #include "level/GameplayState.hpp"
 #include "physics/Physics.hpp"
+#include "player/ControlsUI.hpp"
 #include "screens/LooseState.hpp"
 #include "screens/MenuState.hpp"
 #include "screens/WinState.hpp"
@@ -65,6 +66,7 @@ GameSession::~GameSession()
     physicsAccumulator() = 0.f;
     physicsManifolds().clear();
     Settings::resetCurrent();
+    ControlsUI::forgetComposedSheets();
 }
 
 void GameSession::post(const sf::Event& event) { pending.push_back(event); }

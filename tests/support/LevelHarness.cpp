@@ -8,6 +8,7 @@
 #include "core/Settings.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/Physics.hpp"
+#include "player/ControlsUI.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -58,6 +59,7 @@ LevelHarness::LevelHarness(const Options& options)
     }
     gameplay->assetRoot = options.assetRoot;
     gameplay->mapFile = options.mapFile;
+    gameplay->watchMap = options.watch;
     screens.registerState("Gameplay", gameplay);
     screens.registerState("Win", std::make_shared<RecordingState>("Win", screenLog));
     screens.registerState("Loose", std::make_shared<RecordingState>("Loose", screenLog));
@@ -75,6 +77,7 @@ LevelHarness::~LevelHarness()
     physicsAccumulator() = 0.f;
     physicsManifolds().clear();
     Settings::resetCurrent();
+    ControlsUI::forgetComposedSheets();
 }
 
 void LevelHarness::press(sf::Keyboard::Key key) { InputManager::instance().handleEvent(events::keyPressed(key)); }

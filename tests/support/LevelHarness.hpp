@@ -26,6 +26,7 @@ public:
         std::filesystem::path assetRoot = "Assets";
         bool useGamepad = false; // installs `joystick` as the gamepad backend, joystick 0 plugged in
         bool draw = false;       // draw and present the window after every step
+        bool watch = false;      // rebuild the level when the map or a file it names changes
     };
 
     // A map from tests/fixtures.

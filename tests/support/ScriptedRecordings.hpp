@@ -8,7 +8,8 @@ namespace scripted {
 constexpr const char* botWin = "BotWin";
 constexpr const char* botLoseStandingStill = "BotLoseStandingStill";
 constexpr const char* botLoseWalkingIntoBoss = "BotLoseWalkingIntoBoss";
+constexpr const char* botLoseNeverDashing = "BotLoseNeverDashing";
 
-constexpr const char* allRecordings[] = {botWin, botLoseStandingStill, botLoseWalkingIntoBoss};
+constexpr const char* allRecordings[] = {botWin, botLoseStandingStill, botLoseWalkingIntoBoss, botLoseNeverDashing};
 
 } // namespace scripted

@@ -10,7 +10,7 @@ Legend:
   #  wall (solid rock; the side facing the room below is drawn as a brick face)
   .  dungeon floor            a  arena floor (dark red stone)
   =  carpet runner (arena)    o  rune circle under the boss (4x4, arena)
-  P  player start             1 2 3  skeleton spawners
+  P  player start             1 .. 9  skeleton spawners
   B  boss (top-left tile of the rune circle; the boss stands on its centre)
 
 Layers written (all with the int property LayerNr):
@@ -42,7 +42,7 @@ LAYOUT = [
     "###...........######....##.....##....#######################",
     "###...........######.................##########aaaaaaaaaaa##",
     "###...........######.................##########aaaaaaaaaaa##",
-    "####################.................##########aaaaaaaaaaa##",
+    "####################.................##########aaa4aaaaaaa##",
     "###########################....################aaaaaaaaaaa##",
     "###########################....################aaaaaaaaaaa##",
     "###########################....################aaaaaaaaaaa##",
@@ -60,7 +60,7 @@ LAYOUT = [
     "##########..........................##.....####aaaaaaaaaaa##",
     "##########....2..............##.....##.....####aaaaaaaaaaa##",
     "##########...................##.....##.....####aaaaaaaaaaa##",
-    "##########..........................##.....####aaaaaaaaaaa##",
+    "##########..........................##.....####aaa5aaaaaaa##",
     "##########..........................##.....####aaaaaaaaaaa##",
     "##########..........................##.....#################",
     "############################################################",
@@ -71,12 +71,33 @@ LAYOUT = [
 
 TILE = 32
 SEED = 20240611
+# Solid rock added round the layout, in cells. The camera follows the player with a 1280 x 720
+# px view (40 x 22.5 cells), so it shows up to 20 cells left and right of the player and 12 above
+# and below; with this margin the view never reaches past the edge of the map.
+MARGIN_X = 20
+MARGIN_Y = 12
+
+
+def with_margin(rows):
+    width = len(rows[0]) + 2 * MARGIN_X
+    rock = ["#" * width] * MARGIN_Y
+    return rock + ["#" * MARGIN_X + row + "#" * MARGIN_X for row in rows] + rock
+
+
+LAYOUT = with_margin(LAYOUT)
+SPAWNER_MARKS = "123456789"
 
 # --- tuning -------------------------------------------------------------------
 PLAYER = dict(Velocity=180, AnimationSpeed=12, Mass=1.0, AttackRange=1000, ControllerNr=0,
-              Health=200, Damage=25)
+              Health=400, Damage=25)
 SKELETON = dict(MaxEnemies=2, SpawnTime=4.0, AnimationSpeed=10, Velocity=90, Mass=1.0, Health=50)
-BOSS = dict(Velocity=0, Mass=0.0, Health=300)
+# Spawners that differ from SKELETON: the arena's keep the fight with the boss busy.
+SPAWNER_TUNING = {
+    "3": dict(SpawnTime=8.0),
+    "4": dict(SpawnTime=30.0, MaxEnemies=1),
+    "5": dict(SpawnTime=30.0, MaxEnemies=1),
+}
+BOSS = dict(Velocity=0, Mass=0.0, Health=3200)
 
 # --- tileset (local ids, see tools/art/make_tiles.py) -------------------------
 FLOOR_PLAIN = [0, 1, 2, 68, 70]
@@ -125,10 +146,23 @@ def build():
     for y in range(H):
         for x in range(W):
             ch = LAYOUT[y][x]
-            if ch in "P123B":
+            if ch in "PB" + SPAWNER_MARKS:
                 marks[ch] = (x, y)
-    for k in "P123B":
+    for k in "PB1":
         assert k in marks, "layout lacks " + k
+    spawners = [k for k in SPAWNER_MARKS if k in marks]
+
+    # every floor cell can be walked to from the player's start
+    seen = {marks["P"]}
+    todo = [marks["P"]]
+    while todo:
+        x, y = todo.pop()
+        for nx, ny in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+            if (nx, ny) not in seen and not is_wall(nx, ny):
+                seen.add((nx, ny))
+                todo.append((nx, ny))
+    unreachable = [(x, y) for y in range(H) for x in range(W) if not is_wall(x, y) and (x, y) not in seen]
+    assert not unreachable, "cells nobody can walk to: %s" % unreachable[:5]
 
     # ---- ground ------------------------------------------------------------------
     bx, by = marks["B"]
@@ -194,7 +228,7 @@ def build():
                 below_arena = is_arena(x, y + 1)
                 if below_arena:
                     t = FACE_PINK if run % 3 == 2 else FACE_TORCH if run % 3 == 0 else FACE_PLAIN
-                elif (x, y) == (marks["P"][0] + 3, 4):
+                elif (x, y) == (marks["P"][0] + 3, MARGIN_Y + 4):
                     t = FACE_GATE
                 elif run % 5 == 3:
                     t = FACE_TORCH
@@ -220,7 +254,7 @@ def build():
     # ---- decorations ------------------------------------------------------------------
     deco = [[None] * W for _ in range(H)]
     keep_clear = set()
-    for k in "P123":
+    for k in ["P"] + spawners:
         kx, ky = marks[k]
         for dy in range(-1, 3):
             for dx in range(-1, 3):
@@ -260,7 +294,7 @@ def build():
             elif is_wall(x, y - 1) and is_wall(x + 1, y) and not is_arena(x, y):
                 over[y][x] = D_WEB_NE
     c1x, c1y = marks["1"]
-    for (x, y) in ((c1x - 6, 3), (c1x + 6, 3)):
+    for (x, y) in ((c1x - 6, MARGIN_Y + 3), (c1x + 6, MARGIN_Y + 3)):
         if not is_wall(x, y):
             over[y][x] = D_CHAINS
 
@@ -312,21 +346,22 @@ def build():
             B("isTrigger", True),
         ])
 
-    for k in "123":
+    for k in spawners:
         sx, sy = marks[k]
+        tuning = dict(SKELETON, **SPAWNER_TUNING.get(k, {}))
         obj("Spawner" + k, sx * TILE, sy * TILE, 48, 48, [
             S("ObjectGroup", "Spawner"),
             S("SpawnerNr", k),
             S("EnemyNr", "1"),
             S("EnemyName", "Skeleton"),
-            I("MaxEnemies", SKELETON["MaxEnemies"]),
-            F("SpawnTime", SKELETON["SpawnTime"]),
+            I("MaxEnemies", tuning["MaxEnemies"]),
+            F("SpawnTime", tuning["SpawnTime"]),
             S("EnemyTexture", "Assets\\Textures\\skeleton.png"),
-            I("AnimationSpeed", SKELETON["AnimationSpeed"]),
-            I("Velocity", SKELETON["Velocity"]),
+            I("AnimationSpeed", tuning["AnimationSpeed"]),
+            I("Velocity", tuning["Velocity"]),
             B("isTrigger", False),
-            F("Mass", SKELETON["Mass"]),
-            I("Health", SKELETON["Health"]),
+            F("Mass", tuning["Mass"]),
+            I("Health", tuning["Health"]),
         ])
 
     # the boss stands on the middle of the 4x4 rune circle: its 128 px picture is

@@ -1,8 +1,11 @@
 #include "level/tiled/TileData.hpp"
 
 #include <zlib.h>
+#include <zstd.h>
+#include <zstd_errors.h>
 
 #include <array>
+#include <memory>
 
 namespace tiled {
 
@@ -14,6 +17,9 @@ constexpr std::size_t inflateChunkBytes = 64 * 1024;
 constexpr int zlibWindowBits = 15;
 constexpr int gzipWindowBitsOffset = 16;
 constexpr int invalidSextet = -1;
+// A zstd frame names the window its decoder must hold; no tile layer within the cell budget
+// needs more than 8 MiB, so a frame that asks for more is refused instead of allocated.
+constexpr int zstdWindowLogMax = 23;
 
 std::array<int, 256> makeBase64Table()
 {
@@ -95,7 +101,7 @@ bool inflateBytes(const std::vector<std::uint8_t>& input, bool gzip, std::size_t
         const std::size_t produced = chunk.size() - stream.avail_out;
         if (result != Z_OK && result != Z_STREAM_END) {
             error = result == Z_BUF_ERROR ? "compressed data ends too early"
-                                          : std::string("corrupt compressed data") + (stream.msg ? ": " + std::string(stream.msg) : "");
+                                          : "corrupt compressed data";
             inflateEnd(&stream);
             return false;
         }
@@ -112,7 +118,50 @@ bool inflateBytes(const std::vector<std::uint8_t>& input, bool gzip, std::size_t
             return false;
         }
     }
+    const bool trailing = stream.avail_in > 0;
     inflateEnd(&stream);
+    if (trailing) {
+        error = "data follows the end of the compressed stream";
+        return false;
+    }
+    return true;
+}
+
+bool unzstdBytes(const std::vector<std::uint8_t>& input, std::size_t maxBytes, std::vector<std::uint8_t>& output,
+                 std::string& error)
+{
+    output.clear();
+    std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
+    if (!context || ZSTD_isError(ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, zstdWindowLogMax))) {
+        error = "could not start decompression";
+        return false;
+    }
+    ZSTD_inBuffer in{input.data(), input.size(), 0};
+    std::array<std::uint8_t, inflateChunkBytes> chunk;
+    std::size_t result = 1;
+    while (result != 0) {
+        ZSTD_outBuffer out{chunk.data(), chunk.size(), 0};
+        result = ZSTD_decompressStream(context.get(), &out, &in);
+        if (ZSTD_isError(result)) {
+            error = ZSTD_getErrorCode(result) == ZSTD_error_frameParameter_windowTooLarge
+                        ? "compressed data asks for a window of more than 8 MiB"
+                        : "corrupt compressed data";
+            return false;
+        }
+        if (output.size() + out.pos > maxBytes) {
+            error = "compressed data holds more than " + std::to_string(maxBytes) + " bytes";
+            return false;
+        }
+        output.insert(output.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(out.pos));
+        if (result != 0 && in.pos == in.size && out.pos < out.size) {
+            error = "compressed data ends too early";
+            return false;
+        }
+    }
+    if (in.pos != in.size) {
+        error = "data follows the end of the compressed stream";
+        return false;
+    }
     return true;
 }
 
@@ -128,6 +177,11 @@ bool decodeTileData(const std::string& text, const std::string& compression, std
         if (!inflateBytes(bytes, compression == "gzip", count * bytesPerId, inflated, error))
             return false;
         bytes.swap(inflated);
+    } else if (compression == "zstd") {
+        std::vector<std::uint8_t> unpacked;
+        if (!unzstdBytes(bytes, count * bytesPerId, unpacked, error))
+            return false;
+        bytes.swap(unpacked);
     } else if (!compression.empty()) {
         error = "unsupported compression \"" + compression + "\"";
         return false;

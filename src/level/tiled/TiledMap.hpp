@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/tiled/FileSource.hpp"
 #include "level/tiled/TiledProperties.hpp"
 
 #include <cstdint>
@@ -29,6 +30,10 @@ struct Object {
     int width = 0;
     int height = 0;
     TiledProperties properties;
+    // Tile objects only: their picture, flip flags in place; 0 for every other object.
+    std::uint32_t gid = 0;
+    // The template file this object was made from, as the map names it; "" for none.
+    std::string templateFile;
 };
 
 struct Tileset {
@@ -37,6 +42,8 @@ struct Tileset {
     // Relative to the map's folder with '/' separators; for an external tileset its own folder is
     // folded in, so joining this to the map's folder always names the image.
     std::string image;
+    // The external tileset file (.tsj) relative to the map's folder; empty when embedded.
+    std::string source;
     int imageWidth = 0;
     int imageHeight = 0;
     int tileWidth = 0;
@@ -55,9 +62,16 @@ struct Layer {
     std::vector<std::uint32_t> data;
     std::vector<Object> objects;
     TiledProperties properties;
+    // The layers of a group layer are read in order in its place, each carrying the group's
+    // offset, opacity and visibility combined with its own; the groups themselves are not listed.
+    std::string group;    // the enclosing groups' names joined by '/', "" at the top level
+    float offsetX = 0.f;  // pixels
+    float offsetY = 0.f;
+    float opacity = 1.f;
+    bool visible = true;
 };
 
-enum class ParseStatus { OK, FileNotFound, ParseError, MissingField, WrongType, InvalidValue, Unsupported };
+enum class ParseStatus { OK, FileNotFound, ParseError, MissingField, WrongType, InvalidValue, Unsupported, OverLimit };
 
 struct TiledMap {
     ParseStatus status = ParseStatus::ParseError;
@@ -69,11 +83,19 @@ struct TiledMap {
     bool infinite = false;
     std::vector<Tileset> tilesets;
     std::vector<Layer> layers;
+    // Faults the map can still be played with, one line each (tilesets whose ids overlap).
+    std::vector<std::string> warnings;
 };
 
-// Reads a Tiled JSON map (.tmj/.json) with embedded or external (.tsj) tilesets. Never throws;
-// on failure the status says why and the lists are empty.
+// Reads a Tiled JSON map (.tmj/.json) with embedded or external (.tsj) tilesets, object templates
+// (.tj) and group layers, within the budgets of MapLimits.hpp. Never throws; on failure the status
+// says why, in one line, and the lists are empty.
 TiledMap parseMapFile(const std::filesystem::path& path);
-TiledMap parseMapText(const std::string& text, const std::filesystem::path& baseFolder);
+// baseFolder is the map's folder: the files the map names are looked up in `files` from there.
+TiledMap parseMapText(const std::string& text, const std::filesystem::path& baseFolder,
+                      const FileSource& files = diskFiles());
+
+// The layer's name with its groups ("Dungeon/Walls"), as messages name it.
+std::string layerPath(const Layer& layer);
 
 } // namespace tiled

@@ -1,0 +1,157 @@
+#include "core/CommandLine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Case {
+    std::vector<std::string> arguments;
+    std::string error; // a piece of the expected error; "" when the line is fine
+    LaunchOptions expected;
+};
+
+LaunchOptions with(std::optional<bool> windowed, std::string map = "", std::string data = "", bool help = false, bool version = false)
+{
+    LaunchOptions options;
+    options.windowed = windowed;
+    options.mapFile = std::move(map);
+    options.dataFolder = std::move(data);
+    options.showHelp = help;
+    options.showVersion = version;
+    return options;
+}
+
+const Case cases[] = {
+    {{}, "", with(std::nullopt)},
+    {{"--windowed"}, "", with(true)},
+    {{"--fullscreen"}, "", with(false)},
+    {{"--windowed", "--fullscreen"}, "", with(false)},
+    {{"--fullscreen", "--windowed"}, "", with(true)},
+    {{"--map", "levels/cave.tmj"}, "", with(std::nullopt, "levels/cave.tmj")},
+    {{"--map=levels/cave.tmj"}, "", with(std::nullopt, "levels/cave.tmj")},
+    {{"--map", "a b.tmj", "--windowed"}, "", with(true, "a b.tmj")},
+    {{"--map", "first.tmj", "--map", "second.tmj"}, "", with(std::nullopt, "second.tmj")},
+    {{"--data", "/opt/quillmere"}, "", with(std::nullopt, "", "/opt/quillmere")},
+    {{"--data=/opt/x=y"}, "", with(std::nullopt, "", "/opt/x=y")},
+    // A value that looks like an option is still the value the player typed.
+    {{"--map", "--windowed"}, "", with(std::nullopt, "--windowed")},
+    {{"--help"}, "", with(std::nullopt, "", "", true)},
+    {{"-h"}, "", with(std::nullopt, "", "", true)},
+    {{"--version"}, "", with(std::nullopt, "", "", false, true)},
+    {{"--windowed", "--help"}, "", with(true, "", "", true)},
+    {{"--bogus"}, "unknown option '--bogus'", {}},
+    {{"-x"}, "unknown option '-x'", {}},
+    {{"--Windowed"}, "unknown option '--Windowed'", {}},
+    {{"--window"}, "unknown option '--window'", {}},
+    {{"game.tmj"}, "unexpected argument 'game.tmj'", {}},
+    {{"--windowed", "extra"}, "unexpected argument 'extra'", {}},
+    {{"--map"}, "option '--map' needs a FILE", {}},
+    {{"--data"}, "option '--data' needs a DIR", {}},
+    {{"--map="}, "needs a FILE, not an empty one", {}},
+    {{"--map", ""}, "needs a FILE, not an empty one", {}},
+    {{"--windowed=yes"}, "option '--windowed' takes no value", {}},
+    {{"--help=me"}, "option '--help' takes no value", {}},
+    {{""}, "unexpected argument ''", {}},
+};
+
+TEST(CommandLine, ParsesEveryOptionAndRefusesWhatItDoesNotKnow)
+{
+    for (const Case& c : cases) {
+        std::string line;
+        for (const auto& word : c.arguments)
+            line += "[" + word + "] ";
+        SCOPED_TRACE(line);
+        const CommandLine::Result result = CommandLine::parse(c.arguments);
+        if (!c.error.empty()) {
+            EXPECT_FALSE(result.ok());
+            EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+            continue;
+        }
+        ASSERT_TRUE(result.ok()) << result.error;
+        EXPECT_EQ(result.options.windowed, c.expected.windowed);
+        EXPECT_EQ(result.options.mapFile, c.expected.mapFile);
+        EXPECT_EQ(result.options.dataFolder, c.expected.dataFolder);
+        EXPECT_EQ(result.options.showHelp, c.expected.showHelp);
+        EXPECT_EQ(result.options.showVersion, c.expected.showVersion);
+    }
+}
+
+TEST(CommandLine, ArgcArgvSkipsTheProgramName)
+{
+    const char* argv[] = {"quillmere", "--windowed", "--map", "x.tmj"};
+    const CommandLine::Result result = CommandLine::parse(4, argv);
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(result.options.windowed);
+    EXPECT_EQ(result.options.mapFile, "x.tmj");
+}
+
+// What the "Play map" command of the Tiled project passes.
+TEST(CommandLine, WatchIsASwitchBesideTheMap)
+{
+    const CommandLine::Result watched = CommandLine::parse({"--map", "level.tmj", "--windowed", "--watch"});
+    ASSERT_TRUE(watched.ok()) << watched.error;
+    EXPECT_TRUE(watched.options.watch);
+    EXPECT_EQ(watched.options.mapFile, "level.tmj");
+    EXPECT_FALSE(CommandLine::parse({"--map", "level.tmj"}).options.watch);
+    EXPECT_EQ(CommandLine::parse({"--watch=yes"}).error, "option '--watch' takes no value");
+}
+
+TEST(CommandLine, RecordReplayAndReportTakeAFileAndFastOnlyWithAReplay)
+{
+    struct TapeCase {
+        std::vector<std::string> arguments;
+        std::string error; // a piece of the expected error; "" when the line is fine
+        std::string record, replay, report;
+        bool fast;
+    };
+    const TapeCase tapeCases[] = {
+        {{"--record", "run.qrec"}, "", "run.qrec", "", "", false},
+        {{"--replay=run.qrec", "--fast", "--report", "end.json"}, "", "", "run.qrec", "end.json", true},
+        {{"--report", "end.json", "--record", "run.qrec", "--windowed"}, "", "run.qrec", "", "end.json", false},
+        {{"--replay", "run.qrec", "--map", "cave.tmj"}, "", "", "run.qrec", "", false},
+        {{"--record", "a.qrec", "--replay", "b.qrec"}, "--record and --replay cannot be used together", "", "", "", false},
+        {{"--fast"}, "--fast only applies to --replay", "", "", "", false},
+        {{"--record", "a.qrec", "--fast"}, "--fast only applies to --replay", "", "", "", false},
+        {{"--replay"}, "option '--replay' needs a FILE", "", "", "", false},
+        {{"--report="}, "needs a FILE, not an empty one", "", "", "", false},
+        {{"--fast=yes", "--replay", "a.qrec"}, "option '--fast' takes no value", "", "", "", false},
+    };
+    for (const TapeCase& c : tapeCases) {
+        std::string line;
+        for (const auto& word : c.arguments)
+            line += "[" + word + "] ";
+        SCOPED_TRACE(line);
+        const CommandLine::Result result = CommandLine::parse(c.arguments);
+        if (!c.error.empty()) {
+            EXPECT_FALSE(result.ok());
+            EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+            continue;
+        }
+        ASSERT_TRUE(result.ok()) << result.error;
+        EXPECT_EQ(result.options.recordFile, c.record);
+        EXPECT_EQ(result.options.replayFile, c.replay);
+        EXPECT_EQ(result.options.reportFile, c.report);
+        EXPECT_EQ(result.options.fast, c.fast);
+    }
+}
+
+TEST(CommandLine, UsageAndHelpNameEveryOption)
+{
+    const std::string usage = CommandLine::usageLine("quillmere");
+    const std::string help = CommandLine::helpText("quillmere");
+    EXPECT_EQ(usage.find('\n'), std::string::npos);
+    EXPECT_EQ(help.rfind(usage, 0), 0u);
+    for (const char* option : {"--fullscreen", "--windowed", "--map FILE", "--data DIR", "--watch", "--record FILE",
+                               "--replay FILE", "--fast", "--report FILE", "--help", "--version"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    EXPECT_NE(help.find("QUILLMERE_DATA"), std::string::npos);
+    EXPECT_EQ(CommandLine::versionText("quillmere").rfind("quillmere 1.", 0), 0u);
+}
+
+} // namespace

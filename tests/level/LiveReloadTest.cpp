@@ -1,0 +1,230 @@
+#include "core/InputManager.hpp"
+#include "level/MapWatcher.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
+#include "support/ErrCapture.hpp"
+#include "support/LevelHarness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A designer's folder in the temporary directory: a clean map whose tileset is an external file
+// in a subfolder, its picture, and a copy of the player's sheet that the map names.
+class DesignerFolder {
+public:
+    // One folder per test and process: CTest runs tests side by side.
+    explicit DesignerFolder(const std::string& name)
+        : root(fs::temp_directory_path() /
+               (name + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                std::to_string(getpid())))
+    {
+        fs::remove_all(root);
+        fs::create_directories(root / "tilesets");
+        fs::copy_file(LevelHarness::fixtureFolder() / "test_tiles.png", tilesetPicture());
+        fs::copy_file(fs::path(QUILLMERE_SOURCE_DIR) / "Assets" / "Textures" / "player.png", playerSheet());
+        writeText(root / "tilesets" / "test.tsj", tilesetText());
+        std::string map = readText(LevelHarness::fixtureFolder() / "mapcheck_clean.tmj");
+        map = std::regex_replace(map, std::regex(R"("tilesets": \[[\s\S]*?\],)"),
+                                 R"("tilesets": [ { "firstgid": 1, "source": "tilesets/test.tsj" } ],)");
+        map = replaced(map, R"(Assets\\Textures\\player.png)", playerSheet().generic_string());
+        good = map;
+        writeText(mapFile(), good);
+    }
+    ~DesignerFolder() { fs::remove_all(root); }
+
+    static std::string tilesetText(int tileCount = 16)
+    {
+        return R"({ "type": "tileset", "name": "test", "image": "../test_tiles.png", "imagewidth": 256,
+                    "imageheight": 64, "tilewidth": 32, "tileheight": 32, "tilecount": )" +
+               std::to_string(tileCount) + R"(, "columns": 8, "margin": 0, "spacing": 0 })";
+    }
+    // The map with the hero standing at x instead of 40.
+    std::string heroAt(int x) const
+    {
+        return replaced(good, R"("name": "Hero", "type": "", "x": 40,)",
+                        R"("name": "Hero", "type": "", "x": )" + std::to_string(x) + ",");
+    }
+
+    fs::path mapFile() const { return root / "level.tmj"; }
+    fs::path tilesetPicture() const { return root / "test_tiles.png"; }
+    fs::path playerSheet() const { return root / "hero.png"; }
+
+    fs::path root;
+    std::string good;
+};
+
+class LiveReload : public ::testing::Test {
+protected:
+    LiveReload() : folder("quillmere_live_reload")
+    {
+        LevelHarness::Options options;
+        options.assetRoot = folder.root;
+        options.mapFile = "level.tmj";
+        options.watch = true;
+        harness = std::make_unique<LevelHarness>(options);
+        player = harness->find("Player1");
+    }
+
+    // Frames of a sixtieth of a second until the level has been built anew, within a generous bound.
+    bool reloads()
+    {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            harness->step();
+            if (harness->find("Player1") != player) {
+                player = harness->find("Player1");
+                return true;
+            }
+        }
+        return false;
+    }
+    float heroX() const { return player ? player->getComponent<TransformationCP>()->getPosition().x : -1.f; }
+
+    static constexpr int maxFrames = 180;
+    DesignerFolder folder;
+    ErrCapture err;
+    std::unique_ptr<LevelHarness> harness;
+    std::shared_ptr<GameObject> player;
+};
+
+TEST_F(LiveReload, SavingTheMapRestartsTheLevelFromIt)
+{
+    ASSERT_TRUE(player);
+    EXPECT_FLOAT_EQ(heroX(), 40.f);
+    writeText(folder.mapFile(), folder.heroAt(100));
+    ASSERT_TRUE(reloads()) << err.all();
+    EXPECT_FLOAT_EQ(heroX(), 100.f);
+    EXPECT_EQ(harness->currentScreen(), "Gameplay");
+    EXPECT_EQ(err.count("level.tmj: changed; the level starts again from it"), 1);
+}
+
+// The designer saves in Tiled, so the game's window has lost the focus and the level waits.
+TEST_F(LiveReload, ALevelPausedForTheEditorStartsAgainBehindThePause)
+{
+    sf::Event focus{};
+    focus.type = sf::Event::LostFocus;
+    InputManager::instance().handleEvent(focus);
+    harness->step();
+    ASSERT_TRUE(harness->level().paused);
+    writeText(folder.mapFile(), folder.heroAt(120));
+    ASSERT_TRUE(reloads());
+    EXPECT_FLOAT_EQ(heroX(), 120.f);
+    EXPECT_TRUE(harness->level().paused);
+
+    focus.type = sf::Event::GainedFocus;
+    InputManager::instance().handleEvent(focus);
+    harness->step();
+    EXPECT_FALSE(harness->level().paused);
+    EXPECT_EQ(harness->level().music->getStatus(), sf::SoundSource::Playing);
+}
+
+TEST_F(LiveReload, NothingChangedMeansNoReload)
+{
+    EXPECT_FALSE(reloads());
+    // The same bytes saved again are no change either.
+    writeText(folder.mapFile(), folder.good);
+    EXPECT_FALSE(reloads());
+    EXPECT_EQ(err.count("changed"), 0);
+}
+
+TEST_F(LiveReload, EveryFileTheMapNamesIsWatched)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> save;
+    };
+    const Case cases[] = {
+        {"the external tileset", [&] { writeText(folder.root / "tilesets" / "test.tsj", DesignerFolder::tilesetText(15)); }},
+        {"the tileset's picture", [&] { fs::copy_file(LevelHarness::fixtureFolder() / "narrow_tiles.png", folder.tilesetPicture(), fs::copy_options::overwrite_existing); }},
+        {"a character's sheet", [&] { fs::copy_file(fs::path(QUILLMERE_SOURCE_DIR) / "Assets" / "Textures" / "skeleton.png", folder.playerSheet(), fs::copy_options::overwrite_existing); }},
+    };
+    for (const auto& c : cases) {
+        c.save();
+        EXPECT_TRUE(reloads()) << c.what;
+    }
+}
+
+// good -> broken -> good: the problems are printed, the running level stays, the fix reloads.
+TEST_F(LiveReload, AMapWithProblemsKeepsTheLastGoodLevelUntilFixed)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        const char* printed;
+        std::function<void()> fixIt;
+    };
+    const fs::path tileset = folder.root / "tilesets" / "test.tsj";
+    const Case cases[] = {
+        {"half-written JSON", [&] { writeText(folder.mapFile(), folder.good.substr(0, folder.good.size() / 2)); },
+         "level.tmj: cannot be read", [&] { writeText(folder.mapFile(), folder.heroAt(60)); }},
+        {"a property the game needs removed",
+         [&] { writeText(folder.mapFile(), replaced(folder.good, R"("name": "Damage")", R"("name": "Damages")")); },
+         "property \"Damage\" missing", [&] { writeText(folder.mapFile(), folder.heroAt(70)); }},
+        {"its tileset file deleted", [&] { fs::remove(tileset); }, "tilesets/test.tsj",
+         [&] { writeText(tileset, DesignerFolder::tilesetText()); }},
+    };
+    for (const auto& c : cases) {
+        const auto running = player;
+        c.breakIt();
+        EXPECT_FALSE(reloads()) << c.what;
+        EXPECT_EQ(harness->find("Player1"), running) << c.what;
+        EXPECT_EQ(harness->currentScreen(), "Gameplay") << c.what;
+        EXPECT_GE(err.count(c.printed), 1) << c.what << "\n" << err.all();
+        EXPECT_GE(err.count("the running level stays until the map is clean"), 1) << c.what;
+        err.forget();
+        c.fixIt();
+        EXPECT_TRUE(reloads()) << c.what;
+    }
+    EXPECT_FLOAT_EQ(heroX(), 70.f);
+}
+
+TEST(MapWatcher, DependsOnTheMapItsTilesetFilesPicturesAndCharacterSheets)
+{
+    const DesignerFolder folder("quillmere_watch_dependencies");
+    const tiled::TiledMap map = tiled::parseMapFile(folder.mapFile());
+    ASSERT_EQ(map.status, tiled::ParseStatus::OK) << map.error;
+    const auto files = MapWatcher::dependencies(map, folder.mapFile(), "game");
+    const std::vector<fs::path> expected = {
+        folder.mapFile(),
+        folder.root / "tilesets" / "test.tsj",
+        folder.tilesetPicture(), // relative to the tileset file, not to the map
+        folder.playerSheet(),    // named by an absolute path
+        folder.root / "Assets/Textures/skeleton.png", // beside the map, where the game looks first
+        fs::path("game/Assets/Textures/skeleton.png"),
+        folder.root / "Assets/Textures/boss.png",
+        fs::path("game/Assets/Textures/boss.png"),
+    };
+    EXPECT_EQ(files, expected);
+}
+
+} // namespace
