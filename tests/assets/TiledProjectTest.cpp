@@ -22,7 +22,7 @@ const fs::path sourceRoot = QUILLMERE_SOURCE_DIR;
 const fs::path assets = sourceRoot / "Assets";
 const char* const templateNames[] = {"Player", "Spawner", "Boss", "Boundary"};
 // Properties that tell one object of a kind from the next; the templates hold a first value.
-const char* const perObject[] = {"SpawnerNr", "Name"};
+const char* const perObject[] = {"SpawnerNr", "Name", "MaxEnemies", "SpawnTime"};
 
 struct Output {
     int status = -1;

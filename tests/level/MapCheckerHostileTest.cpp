@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -95,6 +96,26 @@ public:
         for (long long i = 0; i < cells; ++i)
             data += (i ? "," : "") + std::to_string(id);
         return data + "]";
+    }
+
+    // Empty cells written as Tiled writes a zlib-compressed layer: a million cells in a few KB.
+    static std::string compressedEmptyData(long long cells)
+    {
+        const std::vector<unsigned char> raw(static_cast<std::size_t>(cells) * 4, 0);
+        uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+        std::vector<unsigned char> packed(packedSize);
+        compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()));
+        static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string text;
+        for (uLongf i = 0; i < packedSize; i += 3) {
+            const unsigned int bytes = packed[i] << 16 | (i + 1 < packedSize ? packed[i + 1] << 8 : 0) |
+                                       (i + 2 < packedSize ? packed[i + 2] : 0);
+            text += digits[bytes >> 18 & 63];
+            text += digits[bytes >> 12 & 63];
+            text += i + 1 < packedSize ? digits[bytes >> 6 & 63] : '=';
+            text += i + 2 < packedSize ? digits[bytes & 63] : '=';
+        }
+        return "\"" + text + R"(","encoding":"base64","compression":"zlib")";
     }
 
     static std::string boundary(long long x, long long y, long long width, long long height, int id = 1)
@@ -188,10 +209,11 @@ TEST(MapCheckerHostileFiles, EveryFileGetsAnAnswerWithinTheBudget)
              return f.write("huge_layer.tmj", H::map(H::tileLayer("Walls", 4096, 4096, 2, "[]")));
          },
          exitUnreadable, "4096 x 4096 tiles are too many; the tile layers of a map may hold 4194304 cells"},
-        {"5 layers of 512 x 512", [&](const H& f) {
+        {"5 compressed layers of 1024 x 1024", [&](const H& f) {
+             const std::string empty = H::compressedEmptyData(1024 * 1024);
              return f.write("many_layers.tmj",
                             H::map(H::repeated(5, [&](std::size_t i) {
-                                return H::tileLayer("L" + std::to_string(i), 512, 512, 0, H::filledData(512 * 512, 0));
+                                return H::tileLayer("L" + std::to_string(i), 1024, 1024, 0, empty);
                             })));
          },
          exitUnreadable, "tiles are too many"},

@@ -33,7 +33,9 @@ struct Command {
 
 Command runShell(const std::string& command)
 {
-    const fs::path outFile = fs::temp_directory_path() / "quillmere_install_command.txt";
+    // One file per test process: ctest runs these side by side.
+    const fs::path outFile =
+        fs::temp_directory_path() / ("quillmere_install_command_" + std::to_string(getpid()) + ".txt");
     const int status = std::system((command + " > '" + outFile.string() + "' 2>&1").c_str());
     std::ifstream in(outFile);
     std::stringstream text;
