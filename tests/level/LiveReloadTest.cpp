@@ -4,6 +4,7 @@
 #include "objects/TransformationCP.hpp"
 #include "support/ErrCapture.hpp"
 #include "support/LevelHarness.hpp"
+#include "support/TextEdit.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,6 @@ std::string readText(const fs::path& path)
 void writeText(const fs::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const auto at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 // A designer's folder in the temporary directory: a clean map whose tileset is an external file

@@ -1,4 +1,5 @@
 #include "level/MapChecker.hpp"
+#include "support/TextEdit.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,6 @@ std::vector<std::string> check(const std::string& text)
     const tiled::TiledMap map = tiled::parseMapText(text, fixtureDir);
     EXPECT_EQ(map.status, tiled::ParseStatus::OK) << map.error;
     return MapChecker(map, fixtureDir + "/checked.tmj", QUILLMERE_SOURCE_DIR).run();
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const auto at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 TEST(MapChecker, TheCleanFixtureAndTheShippedMapHaveNoProblems)
