@@ -106,6 +106,8 @@ void physicsStep(benchmark::State& state, int skeletons, void (*step)(float, con
     LevelScene scene(skeletons, map);
     runFrames(scene, warmUpFrames);
     const ObjectList objects = scene.level().gameObjects;
+    // The level's own rules, the boss's heart among them, as when the level steps itself.
+    const PhysicsWorld::Scope inTheLevel(scene.level().physics);
     for (auto _ : state)
         step(frameSeconds, objects);
     state.counters["objects"] = static_cast<double>(objects.size());

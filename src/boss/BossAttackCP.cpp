@@ -98,3 +98,14 @@ void BossAttackCP::animateIndicators(float dt)
     meleeIndicator->sprite.setTextureRect(
         sf::IntRect(meleeIndicator->frame * meleeCell.width, 0, meleeCell.width, meleeCell.height));
 }
+
+void BossAttackCP::appendOverlays(std::vector<const sf::Drawable*>& overlays) const
+{
+    if (charmIndicator->visible)
+        overlays.push_back(&charmIndicator->sprite);
+    if (meleeIndicator->visible)
+        overlays.push_back(&meleeIndicator->sprite);
+    const auto* charm = dynamic_cast<const CharmBA*>(charmAbility.get());
+    if (charm && charm->active)
+        overlays.push_back(&charm->sprite);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/Component.hpp"
+#include "objects/RenderOverlay.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -12,7 +13,7 @@ struct MeleeIndicator;
 
 // The boss's ability scheduler against one player: every 2.5 s a melee blow when the player is
 // within 150 px of the boss's centre, otherwise a heart thrown at where the player stands.
-class BossAttackCP : public Component {
+class BossAttackCP : public Component, public RenderOverlay {
 public:
     BossAttackCP(std::weak_ptr<GameObject> owner, std::string id, std::weak_ptr<GameObject> target);
 
@@ -20,6 +21,8 @@ public:
     void update(float dt) override;
     // Throws the heart from one point at another, unless one is still in flight.
     void launchCharm(const sf::Vector2f& from, const sf::Vector2f& to);
+    // The charm's and the melee blow's warnings while they show, then the heart while it flies.
+    void appendOverlays(std::vector<const sf::Drawable*>& overlays) const override;
 
     std::weak_ptr<GameObject> target;
     std::shared_ptr<BossAbility> meleeAbility;

@@ -6,16 +6,11 @@
 #include "core/LayoutView.hpp"
 #include "core/Settings.hpp"
 #include "core/WindowIcon.hpp"
-#include "level/GameplayState.hpp"
-#include "screens/LooseState.hpp"
-#include "screens/MenuState.hpp"
-#include "screens/WinState.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/System/Err.hpp>
 #include <SFML/Window/Event.hpp>
 
-#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -27,10 +22,10 @@ constexpr float fpsWindowSeconds = 1.0f;
 // SFML cannot tell the display's refresh rate; the common one stands in for it.
 constexpr unsigned int fallbackRefreshHz = 60;
 
-template <typename State>
-bool isA(const std::shared_ptr<GameState>& state)
+Game::ScreenSetup& screenSetup()
 {
-    return dynamic_cast<State*>(state.get()) != nullptr;
+    static Game::ScreenSetup setup;
+    return setup;
 }
 
 // Whether SFML has said that the driver cannot sync to the display (Xvfb's cannot). It says so
@@ -69,6 +64,8 @@ unsigned int syncToDisplay(sf::RenderWindow& window)
 }
 
 } // namespace
+
+void Game::setScreenSetup(ScreenSetup setup) { screenSetup() = std::move(setup); }
 
 Game::Game(unsigned int width, unsigned int height, const char* windowTitle, LaunchOptions launchOptions)
     : launch(std::move(launchOptions)), windowWidth(width), windowHeight(height), title(windowTitle), clearColor(50, 50, 50, 255)
@@ -111,25 +108,12 @@ void Game::init()
         window.setVerticalSyncEnabled(false);
     InputManager::instance().init(window);
 
-    auto& states = GameStateManager::instance();
-    auto level = std::make_shared<GameplayState>();
-    states.registerState("Menu", std::make_shared<MenuState>());
-    states.registerState("Gameplay", level);
-    level->watchMap = launch.watch;
-    states.registerState("Win", std::make_shared<WinState>());
-    states.registerState("Loose", std::make_shared<LooseState>());
-    if (launch.mapFile.empty()) {
-        states.setCurrent(window, "Menu");
-    } else {
-        // Tilesets and textures are found beside the map, as the editor finds them; every
-        // restart reads the same file.
-        const std::filesystem::path map = std::filesystem::absolute(launch.mapFile);
-        level->assetRoot = map.parent_path();
-        level->mapFile = map.filename().string();
-        states.setCurrent(window, "Gameplay");
+    if (screenSetup()) {
+        const std::string first = screenSetup()(launch);
+        GameStateManager::instance().setCurrent(window, first);
     }
 
-    InputManager::instance().window = &window;
+    InputManager::instance().bindWindow(&window);
 }
 
 void Game::run()
@@ -221,11 +205,11 @@ void Game::update(float dt)
     if (current && current->isFinished())
         ++finishedStates;
 
-    if (finishedStates == 1 && !isA<GameplayState>(current))
+    if (finishedStates == 1 && !states.isCurrent("Gameplay"))
         states.setCurrent(window, "Gameplay");
-    else if (finishedStates == 2 && !isA<WinState>(current))
+    else if (finishedStates == 2 && !states.isCurrent("Win"))
         states.setCurrent(window, "Win");
-    else if (finishedStates == 3 && !isA<LooseState>(current))
+    else if (finishedStates == 3 && !states.isCurrent("Loose"))
         states.setCurrent(window, "Loose");
 
     if (auto now = states.getCurrent())

@@ -8,12 +8,20 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class InputTape;
 
-// Owns the window and drives the frame loop: events, update, clear, draw, present.
+// Owns the window and drives the frame loop: events, update, clear, draw, present. The screens
+// are the game's: it hands them to the engine through setScreenSetup.
 class Game {
 public:
+    // Puts the game's screens on the screen manager; answers the name of the screen to start on.
+    // Called by init once the window is open and the input is ready.
+    using ScreenSetup = std::function<std::string(const LaunchOptions& launch)>;
+    // Process-wide, set once by the game (a program without one opens no screen).
+    static void setScreenSetup(ScreenSetup setup);
+
     Game(unsigned int width, unsigned int height, const char* title, LaunchOptions launch = {});
 
     // Builds the screens and runs frames until the window closes.

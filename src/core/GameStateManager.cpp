@@ -31,6 +31,20 @@ void GameStateManager::setCurrent(sf::RenderWindow& window, const std::string& n
     current->init(window);
 }
 
+std::string GameStateManager::currentName() const
+{
+    for (const auto& [name, state] : states)
+        if (state && state == current)
+            return name;
+    return "";
+}
+
+std::shared_ptr<GameState> GameStateManager::find(const std::string& name) const
+{
+    const auto found = states.find(name);
+    return found == states.end() ? nullptr : found->second;
+}
+
 void GameStateManager::reset()
 {
     current.reset();

@@ -15,14 +15,21 @@ public:
     // Runs the old screen's exit and then the new screen's init; a no-op for the current one.
     void setCurrent(sf::RenderWindow& window, const std::string& name);
     std::shared_ptr<GameState> getCurrent() const { return current; }
+    // The name the current screen is registered under; empty while there is none.
+    std::string currentName() const;
+    bool isCurrent(const std::string& name) const { return current && find(name) == current; }
+    // The screen registered under a name, or an empty pointer.
+    std::shared_ptr<GameState> find(const std::string& name) const;
 
     // Forgets every screen and the gamepad choice (used between tests).
     void reset();
 
-    std::shared_ptr<GameState> current;
-    std::map<std::string, std::shared_ptr<GameState>> states;
+    // Whether the player chose the gamepad on the title screen; the player's builder reads it.
     bool useGamepad = false;
 
 private:
     GameStateManager() = default;
+
+    std::shared_ptr<GameState> current;
+    std::map<std::string, std::shared_ptr<GameState>> states;
 };

@@ -35,13 +35,13 @@ void InputManager::init(sf::RenderWindow& target)
     for (sf::Keyboard::Key key : preRegisteredKeys) {
         keysPressed[key] = false;
         keysReleased[key] = false;
-        keysHeld[key] = false;
+        heldKeyTable[key] = false;
     }
     for (int b = 0; b < sf::Mouse::ButtonCount; ++b) {
         auto button = static_cast<sf::Mouse::Button>(b);
         mouseButtonsPressed[button] = false;
         mouseButtonsReleased[button] = false;
-        mouseButtonsHeld[button] = false;
+        heldButtonTable[button] = false;
     }
     mousePosition = {0, 0};
     focused = true;
@@ -52,19 +52,19 @@ void InputManager::handleEvent(const sf::Event& event)
     switch (event.type) {
     case sf::Event::KeyPressed:
         keysPressed[event.key.code] = true;
-        keysHeld[event.key.code] = true;
+        heldKeyTable[event.key.code] = true;
         break;
     case sf::Event::KeyReleased:
         keysReleased[event.key.code] = true;
-        keysHeld[event.key.code] = false;
+        heldKeyTable[event.key.code] = false;
         break;
     case sf::Event::MouseButtonPressed:
         mouseButtonsPressed[event.mouseButton.button] = true;
-        mouseButtonsHeld[event.mouseButton.button] = true;
+        heldButtonTable[event.mouseButton.button] = true;
         break;
     case sf::Event::MouseButtonReleased:
         mouseButtonsReleased[event.mouseButton.button] = true;
-        mouseButtonsHeld[event.mouseButton.button] = false;
+        heldButtonTable[event.mouseButton.button] = false;
         break;
     case sf::Event::MouseMoved:
     case sf::Event::Resized:
@@ -74,8 +74,8 @@ void InputManager::handleEvent(const sf::Event& event)
     // focus left would stay held for good: a player back from alt-tab would run on by themselves.
     case sf::Event::LostFocus:
         focused = false;
-        clearTable(keysHeld);
-        clearTable(mouseButtonsHeld);
+        clearTable(heldKeyTable);
+        clearTable(heldButtonTable);
         break;
     case sf::Event::GainedFocus:
         focused = true;
@@ -104,21 +104,21 @@ void InputManager::resetFrame()
     clearTable(mouseButtonsReleased);
 }
 
-bool InputManager::isKeyDown(sf::Keyboard::Key key) { return keysHeld[key]; }
+bool InputManager::isKeyDown(sf::Keyboard::Key key) { return heldKeyTable[key]; }
 bool InputManager::isKeyPressed(sf::Keyboard::Key key) { return keysPressed[key]; }
 bool InputManager::isKeyReleased(sf::Keyboard::Key key) { return keysReleased[key]; }
 bool InputManager::isMouseButtonPressed(sf::Mouse::Button button) { return mouseButtonsPressed[button]; }
 bool InputManager::isMouseButtonReleased(sf::Mouse::Button button) { return mouseButtonsReleased[button]; }
-bool InputManager::isMouseButtonDown(sf::Mouse::Button button) { return mouseButtonsHeld[button]; }
+bool InputManager::isMouseButtonDown(sf::Mouse::Button button) { return heldButtonTable[button]; }
 
 void InputManager::reset()
 {
     keysPressed.clear();
-    keysHeld.clear();
+    heldKeyTable.clear();
     keysReleased.clear();
     mouseButtonsPressed.clear();
     mouseButtonsReleased.clear();
-    mouseButtonsHeld.clear();
+    heldButtonTable.clear();
     mousePosition = {0, 0};
     focused = true;
     window = nullptr;

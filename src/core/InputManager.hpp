@@ -32,19 +32,19 @@ public:
     using PointerReader = std::function<sf::Vector2i(const sf::Event&)>;
     void setPointerReader(PointerReader reader) { pointerReader = std::move(reader); }
 
+    // Mouse positions are measured in this window from now on; nullptr measures none. The manager
+    // only borrows it: the window must outlive the binding (the Game binds the window it owns).
+    void bindWindow(sf::RenderWindow* target) { window = target; }
+
+    using KeyTable = std::map<sf::Keyboard::Key, bool>;
+    using ButtonTable = std::map<sf::Mouse::Button, bool>;
+    // The keys and mouse buttons seen so far, each with whether it is held now: read-only views
+    // of the tables, which only the events change.
+    const KeyTable& keysHeld = heldKeyTable;
+    const ButtonTable& mouseButtonsHeld = heldButtonTable;
+
     // Forgets everything, including the bound window and the pointer reader (used between tests).
     void reset();
-
-    std::map<sf::Keyboard::Key, bool> keysPressed;
-    std::map<sf::Keyboard::Key, bool> keysHeld;
-    std::map<sf::Keyboard::Key, bool> keysReleased;
-    std::map<sf::Mouse::Button, bool> mouseButtonsPressed;
-    std::map<sf::Mouse::Button, bool> mouseButtonsReleased;
-    std::map<sf::Mouse::Button, bool> mouseButtonsHeld;
-    sf::Vector2i mousePosition{0, 0};
-    bool focused = true;
-    // The window mouse positions are measured in; without one the events' own coordinates count.
-    sf::RenderWindow* window = nullptr;
 
 private:
     InputManager() = default;
@@ -52,4 +52,14 @@ private:
     void readPointer(const sf::Event& event, sf::Vector2i& position) const;
 
     PointerReader pointerReader;
+    KeyTable keysPressed;
+    KeyTable heldKeyTable;
+    KeyTable keysReleased;
+    ButtonTable mouseButtonsPressed;
+    ButtonTable mouseButtonsReleased;
+    ButtonTable heldButtonTable;
+    sf::Vector2i mousePosition{0, 0};
+    bool focused = true;
+    // The window mouse positions are measured in; without one the events' own coordinates count.
+    sf::RenderWindow* window = nullptr;
 };

@@ -25,7 +25,7 @@ std::optional<float> TapeRecorder::frameTime(float measured)
 void TapeRecorder::handled(const sf::Event& event)
 {
     // The input manager has just read the pointer for this event, if it needed it.
-    writer.event({event, InputManager::instance().mousePosition});
+    writer.event({event, InputManager::instance().getMousePosition()});
 }
 
 void TapeRecorder::deliver(const std::function<void(const sf::Event&)>&)

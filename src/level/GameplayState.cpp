@@ -1,5 +1,6 @@
 #include "level/GameplayState.hpp"
 
+#include "boss/CharmContactRules.hpp"
 #include "boss/ScreenShakeCP.hpp"
 #include "core/AssetManager.hpp"
 #include "core/DataPaths.hpp"
@@ -117,7 +118,10 @@ bool canRest(const GameObject& object)
 
 } // namespace
 
-GameplayState::GameplayState() : assetRoot(DataPaths::locate(DataPaths::assetFolder)) {}
+GameplayState::GameplayState()
+    : assetRoot(DataPaths::locate(DataPaths::assetFolder)), physics(std::make_shared<CharmContactRules>())
+{
+}
 
 std::string GameplayState::mapTexture(const std::string& file) const
 {
@@ -291,7 +295,10 @@ void GameplayState::update(float frameSeconds)
     // Physics runs on the objects as they are now. Its responses only put bodies back and end
     // hearts; none adds to the level's list or takes from it, so the list itself serves as the
     // copy the step is given.
-    physicsStep(dt, gameObjects);
+    {
+        const PhysicsWorld::Scope inThisLevel(physics);
+        physicsStep(dt, gameObjects);
+    }
 
     // What the spawners released in this frame is awake in the next.
     if (gameObjects.size() < kept) {

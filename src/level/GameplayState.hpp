@@ -5,6 +5,7 @@
 #include "level/MapWatcher.hpp"
 #include "level/tiled/TiledMap.hpp"
 #include "physics/Physics.hpp"
+#include "physics/PhysicsWorld.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Rect.hpp>
@@ -104,6 +105,8 @@ public:
     // The physics step each update ends with; the tests put the literal sub-step loop here to
     // check the fast step against it.
     void (*physicsStep)(float dt, const ObjectList& objects) = &stepPhysics;
+    // This level's contact rules (the boss's heart) and what the contact pass keeps between frames.
+    PhysicsWorld physics;
     // Set while the window has lost the focus: nothing moves, no timer runs, the sound waits.
     bool paused = false;
     PauseOverlay pauseOverlay;

@@ -216,20 +216,12 @@ std::string characterJson(const RunReport::Character& c)
 
 const GameplayState* levelOf(const GameStateManager& screens)
 {
-    const auto found = screens.states.find("Gameplay");
-    return found == screens.states.end() ? nullptr : dynamic_cast<const GameplayState*>(found->second.get());
+    return dynamic_cast<const GameplayState*>(screens.find("Gameplay").get());
 }
 
 } // namespace
 
-std::string RunReport::currentScreen()
-{
-    const auto& screens = GameStateManager::instance();
-    for (const auto& [name, state] : screens.states)
-        if (state && state == screens.getCurrent())
-            return name;
-    return "";
-}
+std::string RunReport::currentScreen() { return GameStateManager::instance().currentName(); }
 
 std::uint64_t RunReport::levelHash(const GameplayState& level)
 {
@@ -297,7 +289,7 @@ std::string RunReport::json() const
         hash.add(static_cast<int>(key)).add(held);
     for (const auto& [button, held] : input.mouseButtonsHeld)
         hash.add(static_cast<int>(button)).add(held);
-    hash.add(input.mousePosition).add(input.hasFocus()).add(physicsAccumulator()).add(std::uint64_t{physicsManifolds().size()});
+    hash.add(input.getMousePosition()).add(input.hasFocus()).add(physicsAccumulator()).add(std::uint64_t{physicsManifolds().size()});
     hash.add(lastLevelHash).add(enemiesKilled).add(levelsStarted);
 
     std::ostringstream text;

@@ -1,11 +1,6 @@
 #include "objects/SpriteRenderCP.hpp"
 
-#include "boss/BossAttackCP.hpp"
-#include "boss/CharmBA.hpp"
-#include "boss/CharmIndicator.hpp"
-#include "boss/MeleeIndicator.hpp"
 #include "objects/GameObject.hpp"
-#include "player/StatusEffectCP.hpp"
 
 SpriteRenderCP::SpriteRenderCP(std::weak_ptr<GameObject> ownerObject, std::string name,
                                std::weak_ptr<sf::RenderWindow> target, int drawLayer)
@@ -34,32 +29,15 @@ void SpriteRenderCP::draw()
 
 void SpriteRenderCP::drawTo(sf::RenderTarget& target)
 {
+    // Overlays change in the update, never while the level draws: one gathering serves every
+    // picture. An object that is gone has none.
+    overlays.clear();
+    if (auto object = owner.lock())
+        object->forEachComponent<RenderOverlay>(
+            [&](const RenderOverlay& source) { source.appendOverlays(overlays); });
     for (const auto& element : graphics) {
         submit(target, *element->getSprite());
-        auto object = owner.lock();
-        if (!object)
-            continue;
-        drawOverlays(target, *object);
+        for (const sf::Drawable* overlay : overlays)
+            submit(target, *overlay);
     }
-}
-
-void SpriteRenderCP::drawOverlays(sf::RenderTarget& target, const GameObject& object)
-{
-    // The stun icon above a charmed player.
-    if (object.idContains("Player"))
-        if (auto status = object.getComponent<StatusEffectCP>())
-            if (status->visible)
-                submit(target, status->sprite);
-
-    // The boss's warnings and its heart in flight, one set per player it fights.
-    if (object.idContains("Boss"))
-        object.forEachComponent<BossAttackCP>([&](const BossAttackCP& scheduler) {
-            if (scheduler.charmIndicator->visible)
-                submit(target, scheduler.charmIndicator->sprite);
-            if (scheduler.meleeIndicator->visible)
-                submit(target, scheduler.meleeIndicator->sprite);
-            auto* charm = dynamic_cast<CharmBA*>(scheduler.charmAbility.get());
-            if (charm && charm->active)
-                submit(target, charm->sprite);
-        });
 }

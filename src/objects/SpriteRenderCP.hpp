@@ -2,10 +2,12 @@
 
 #include "objects/GraphicsCP.hpp"
 #include "objects/RenderCP.hpp"
+#include "objects/RenderOverlay.hpp"
 
 #include <vector>
 
-// Draws every GraphicsCP of its object, each followed by the player's and the boss's overlays.
+// Draws every GraphicsCP of its object, each followed by the overlays of the object's components
+// (the player's stun icon, the boss's warnings and heart).
 class SpriteRenderCP : public RenderCP {
 public:
     SpriteRenderCP(std::weak_ptr<GameObject> owner, std::string id, std::weak_ptr<sf::RenderWindow> window,
@@ -22,5 +24,7 @@ public:
 
 private:
     void refreshGraphics();
-    void drawOverlays(sf::RenderTarget& target, const GameObject& object);
+
+    // This draw's overlay pictures, kept for the storage.
+    std::vector<const sf::Drawable*> overlays;
 };

@@ -2,7 +2,7 @@
 
 #include "objects/GameObject.hpp"
 #include "objects/GraphicsCP.hpp"
-#include "physics/RigidBodyCP.hpp"
+#include "objects/PositionMirror.hpp"
 
 namespace {
 
@@ -28,7 +28,7 @@ void TransformationCP::init()
         const sf::IntRect rect = graphics->getSprite()->getTextureRect();
         setOrigin(sf::Vector2f(static_cast<float>(rect.width / 2), static_cast<float>(rect.height / 2)));
     }
-    if (auto body = object->getComponent<RigidBodyCP>())
+    if (auto body = object->getComponent<PositionMirror>())
         rigidBody = body;
 }
 
@@ -43,7 +43,7 @@ void TransformationCP::update(float dt)
     position.x += speed * direction.x * dt;
     position.y += speed * direction.y * dt;
     if (rigidBody)
-        rigidBody->position = position;
+        rigidBody->mirrorPosition(position);
 }
 
 void TransformationCP::setSpeed(float value)
@@ -56,6 +56,6 @@ void TransformationCP::restoreSavedPosition()
 {
     position = savedPosition;
     if (rigidBody)
-        rigidBody->position = position;
+        rigidBody->mirrorPosition(position);
     snapshotCounter = 0;
 }

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class RigidBodyCP;
+class PositionMirror;
 
 // Where an object is and how it moves: position integrated from speed x direction each update,
 // plus rotation, scale and origin for drawing, and a delayed position snapshot for collisions.
@@ -44,7 +44,8 @@ public:
     sf::Vector2f direction{0.f, 0.f};
     float rotation = 0.f;
     float scale = 1.f;
-    std::shared_ptr<RigidBodyCP> rigidBody;
+    // The object's rigid body, which keeps a copy of the position (found in init).
+    std::shared_ptr<PositionMirror> rigidBody;
     sf::Vector2f savedPosition{0.f, 0.f};
     float baseSpeed = 0.f;
     float forcedSpeed = 0.f;

@@ -14,6 +14,8 @@ using ManifoldList = std::vector<std::shared_ptr<Manifold>>;
 
 // The overlap test: on a hit, the normal points from b towards a along the axis of least overlap.
 bool testOverlap(const sf::FloatRect& a, const sf::FloatRect& b, sf::Vector2f& normal, float& penetration);
+// The contact pass and the response work on the current PhysicsWorld: its rules, and what its
+// pass keeps from frame to frame.
 void detectCollisions(const ObjectList& objects, ManifoldList& manifolds);
 void resolveCollisions(const ManifoldList& manifolds);
 // Runs the contact pass for the sub-steps of 0.001 s that are due; the time left over carries to
@@ -23,6 +25,7 @@ void stepPhysics(float dt, const ObjectList& objects);
 // slower, with the same results. Kept to check the fast step against and to measure it.
 void stepPhysicsLiteral(float dt, const ObjectList& objects);
 
-// The process-wide state of the step (the accumulator lives for the whole process).
+// The step's clock and its last sub-step's contacts, which belong to the process: the clock's
+// remainder carries over from one level to the next.
 float& physicsAccumulator();
 ManifoldList& physicsManifolds();

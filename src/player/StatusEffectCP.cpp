@@ -20,3 +20,9 @@ void StatusEffectCP::update(float)
         sprite.setPosition(position.x - static_cast<float>(offsetX), position.y - static_cast<float>(offsetY));
     }
 }
+
+void StatusEffectCP::appendOverlays(std::vector<const sf::Drawable*>& overlays) const
+{
+    if (visible)
+        overlays.push_back(&sprite);
+}

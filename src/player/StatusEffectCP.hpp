@@ -1,17 +1,20 @@
 #pragma once
 
 #include "objects/Component.hpp"
+#include "objects/RenderOverlay.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 // The stun icon above the player's head while the boss's charm holds it.
-class StatusEffectCP : public Component {
+class StatusEffectCP : public Component, public RenderOverlay {
 public:
     StatusEffectCP(const sf::Texture& texture, std::weak_ptr<GameObject> owner, std::string id);
 
     void init() override;
     void update(float dt) override;
+    // The icon, while it is visible.
+    void appendOverlays(std::vector<const sf::Drawable*>& overlays) const override;
 
     int offsetX = 20;
     int offsetY = 20;

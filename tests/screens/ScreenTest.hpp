@@ -106,7 +106,7 @@ protected:
 
     std::shared_ptr<GameState> screen(const std::string& name)
     {
-        return GameStateManager::instance().states.at(name);
+        return GameStateManager::instance().find(name);
     }
 
     void enter(const std::string& name) { GameStateManager::instance().setCurrent(window, name); }

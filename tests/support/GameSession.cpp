@@ -90,7 +90,7 @@ void GameSession::frame(bool draw)
     for (const sf::Event& event : pending) {
         InputManager::instance().handleEvent(event);
         if (recorder)
-            recorder->event({event, InputManager::instance().mousePosition});
+            recorder->event({event, InputManager::instance().getMousePosition()});
     }
     pending.clear();
     if (recorder)
@@ -130,9 +130,5 @@ std::string GameSession::recordingFolder() { return QUILLMERE_RECORDING_DIR; }
 
 std::string GameSession::currentScreen() const
 {
-    const auto& screens = GameStateManager::instance();
-    for (const auto& [name, state] : screens.states)
-        if (state && state == screens.getCurrent())
-            return name;
-    return "";
+    return GameStateManager::instance().currentName();
 }

@@ -126,9 +126,5 @@ std::shared_ptr<GameObject> LevelHarness::find(const std::string& idPart) const
 
 std::string LevelHarness::currentScreen() const
 {
-    const auto& screens = GameStateManager::instance();
-    for (const auto& [name, state] : screens.states)
-        if (state && state == screens.getCurrent())
-            return name;
-    return "";
+    return GameStateManager::instance().currentName();
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "physics/ContactRules.hpp"
+
+// The level's rules for the contact pass: the engine's, and the boss's thrown heart, which
+// charms the player it was thrown at unless a dash protects them, and ends on a wall.
+class CharmContactRules : public ContactRules {
+public:
+    // The pairs that end in a boss.
+    bool watches(const GameObject& object) const override;
+    // Whether the boss's heart charms the player `first`, or ends on the wall `first`.
+    void pairWatched(const GameObject& first, const GameObject& boss, const sf::FloatRect& firstBounds) override;
+    // Each heart's hit box: a wall elsewhere cannot end it.
+    void wallAreas(const GameObject& boss, std::vector<sf::FloatRect>& areas) const override;
+};
