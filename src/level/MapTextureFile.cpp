@@ -1,14 +1,25 @@
 #include "level/MapTextureFile.hpp"
 
-#include "core/AssetManager.hpp"
-
+#include <algorithm>
 #include <system_error>
+
+namespace {
+
+// Maps made on Windows write "Assets\Textures\boss.png"; the game opens them with '/' as well.
+// Written out here rather than taken from the asset store, so that the map checker (and its
+// fuzzer) need nothing but the map reader and this file.
+std::filesystem::path withSlashes(std::string name)
+{
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+} // namespace
 
 std::vector<std::filesystem::path> mapTexturePlaces(const std::string& name, const std::filesystem::path& mapFolder,
                                                     const std::filesystem::path& dataFolder)
 {
-    // Maps made on Windows write "Assets\Textures\boss.png"; the game opens them with '/' as well.
-    const std::filesystem::path file = toNativePath(name);
+    const std::filesystem::path file = withSlashes(name);
     std::vector<std::filesystem::path> places = {mapFolder / file};
     const std::filesystem::path fromData = dataFolder.empty() ? file : dataFolder / file;
     if (fromData != places.front())
