@@ -11,7 +11,9 @@ boundaries that no longer start inside the map are left out.
 
 Tile layers are written base64 and zlib-compressed, as Tiled does on request.
 The tileset images keep their paths, so the map loads with the same asset root
-as the map it was made from. The output is the same on every run.
+as the map it was made from; the objects' templates are named from the output's
+folder, so the copy uses the very templates of its source. The output is the
+same on every run.
 
 Run:  /usr/bin/python3 bench/make_large_map.py SOURCE.tmj OUTPUT.tmj COLUMNS ROWS [WIDTH HEIGHT]
       (bench/CMakeLists.txt makes the 6 x 6 copy of Assets/game.tmj this way)
@@ -20,6 +22,7 @@ Run:  /usr/bin/python3 bench/make_large_map.py SOURCE.tmj OUTPUT.tmj COLUMNS ROW
 import base64
 import copy
 import json
+import os
 import struct
 import sys
 import zlib
@@ -46,13 +49,45 @@ def repeat_layer(layer, columns, rows, width, height):
     return layer
 
 
-def is_boundary(obj):
-    return any(p["name"] == "ObjectGroup" and p["value"] == "Boundary" for p in obj.get("properties", []))
+def template_properties(obj, source_folder, cache={}):
+    """The properties of the object's template, or none when it has no template."""
+    ref = obj.get("template")
+    if not ref:
+        return []
+    path = os.path.normpath(os.path.join(source_folder, ref))
+    if path not in cache:
+        with open(path, encoding="utf-8") as f:
+            cache[path] = json.load(f)["object"].get("properties", [])
+    return cache[path]
 
 
-def repeat_objects(layer, columns, rows, map_width_px, map_height_px, cell_width_px, cell_height_px, next_id):
+def group_of(obj, source_folder):
+    group = None
+    for p in template_properties(obj, source_folder) + obj.get("properties", []):
+        if p["name"] == "ObjectGroup":
+            group = p["value"]
+    return group
+
+
+def retarget_templates(layer, source_folder, output_folder):
+    """Template paths relative to the output's folder instead of the source's."""
+    layer = dict(layer)
+    objects = []
+    for obj in layer["objects"]:
+        if obj.get("template"):
+            obj = dict(obj)
+            target = os.path.join(source_folder, obj["template"])
+            obj["template"] = os.path.relpath(target, output_folder).replace(os.sep, "/")
+        objects.append(obj)
+    layer["objects"] = objects
+    return layer
+
+
+def repeat_objects(layer, columns, rows, map_width_px, map_height_px, cell_width_px, cell_height_px, next_id,
+                   source_folder):
     """The boundaries copied into every copy, right after the originals."""
     originals = layer["objects"]
+    is_boundary = lambda o: group_of(o, source_folder) == "Boundary"  # noqa: E731
     last_boundary = max((i for i, o in enumerate(originals) if is_boundary(o)), default=-1)
     copies = []
     for cell_row in range(rows):
@@ -72,8 +107,12 @@ def repeat_objects(layer, columns, rows, map_width_px, map_height_px, cell_width
                 twin["x"] = x
                 twin["y"] = y
                 suffix = "_%d_%d" % (cell_column, cell_row)
-                twin["name"] = obj["name"] + suffix
-                for prop in twin["properties"]:
+                twin["name"] = obj.get("name", "") + suffix
+                # The copy's own "Name", from its template's when the original keeps that one.
+                own = twin.setdefault("properties", [])
+                if not any(p["name"] == "Name" for p in own):
+                    own.extend(copy.deepcopy(p) for p in template_properties(obj, source_folder) if p["name"] == "Name")
+                for prop in own:
                     if prop["name"] == "Name":
                         prop["value"] = prop["value"] + suffix
                 copies.append(twin)
@@ -87,6 +126,8 @@ def main(argv):
         sys.exit(__doc__)
     source, output = argv[1], argv[2]
     columns, rows = int(argv[3]), int(argv[4])
+    source_folder = os.path.dirname(os.path.abspath(source))
+    output_folder = os.path.dirname(os.path.abspath(output))
     with open(source, encoding="utf-8") as f:
         level = json.load(f)
     width = level["width"] * columns
@@ -102,8 +143,9 @@ def main(argv):
             layers.append(repeat_layer(layer, columns, rows, width, height))
         elif layer["type"] == "objectgroup":
             repeated, next_id = repeat_objects(layer, columns, rows, width * level["tilewidth"],
-                                               height * level["tileheight"], cell_width_px, cell_height_px, next_id)
-            layers.append(repeated)
+                                               height * level["tileheight"], cell_width_px, cell_height_px, next_id,
+                                               source_folder)
+            layers.append(retarget_templates(repeated, source_folder, output_folder))
         else:
             layers.append(layer)
     level["layers"] = layers

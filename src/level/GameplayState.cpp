@@ -10,6 +10,7 @@
 #include "core/Settings.hpp"
 #include "core/Placeholder.hpp"
 #include "enemies/AStarCP.hpp"
+#include "level/MapTextureFile.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/LayerCP.hpp"
 #include "objects/RenderCP.hpp"
@@ -127,9 +128,7 @@ std::string GameplayState::mapTexture(const std::string& file) const
 {
     if (file.empty())
         return file;
-    const std::filesystem::path besideMap = assetRoot / toNativePath(file);
-    std::error_code ignored;
-    return std::filesystem::is_regular_file(besideMap, ignored) ? besideMap.string() : file;
+    return mapTextureFile(file, assetRoot, DataPaths::root()).string();
 }
 
 std::vector<std::shared_ptr<RenderCP>>& GameplayState::renderList()

@@ -1,5 +1,7 @@
 #include "level/MapChecker.hpp"
 
+#include "level/MapTextureFile.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <iterator>
@@ -20,7 +22,6 @@ constexpr std::size_t quotedChars = 120;
 constexpr int gridLayerNr = 0;
 constexpr int wallLayerNr = 2;
 
-const char* const knownGroups[] = {"Player", "Boundary", "Spawner", "Boss"};
 // Object kinds are recognised by these substrings of game object ids.
 const char* const kindMarks[] = {"Player", "Boss", "Skeleton"};
 // The only enemy kind with an animation table.
@@ -59,14 +60,6 @@ std::string cell(long long column, long long row)
 
 // Rounds a / b up, for any sign of a and b > 0.
 long long ceilDiv(long long a, long long b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
-
-// Map paths are written with either separator ("Assets\\Textures\\boss.png"); the game opens them
-// with '/' as well. Kept here so the checker needs nothing but the map reader.
-std::string withSlashes(std::string path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
 
 bool isRegularFile(const std::filesystem::path& path)
 {
@@ -202,7 +195,8 @@ void MapChecker::checkTilesets()
         if (!names.insert(tileset.name).second)
             report("tilesets named like an earlier one",
                    "tileset " + quoted(tileset.name) + ": name used twice; tileset names must be distinct");
-        const std::filesystem::path image = folder / withSlashes(tileset.image);
+        // The reader gives the image's path from the map's folder, with '/' separators.
+        const std::filesystem::path image = folder / tileset.image;
         if (tileset.image.empty() || !isRegularFile(image)) {
             imageMissing[i] = true;
             report("tilesets whose image is missing", "tileset " + quoted(tileset.name) + ": image " +
@@ -287,80 +281,105 @@ void MapChecker::checkCells(const tiled::Layer& layer, const std::string& where)
                    " from tileset " + quoted(tileset->name) + ", whose image is missing; the first at " + at(tally));
 }
 
+// The kinds of object the game builds, with the properties their builders read and the one that
+// names their sprite sheet.
+const std::vector<MapChecker::Kind>& MapChecker::kinds()
+{
+    static const std::vector<Kind> table = {
+        {"Player",
+         {{"PlayerNr", PropertyType::Int}, {"PlayerTexture", PropertyType::String}, {"Velocity", PropertyType::Int},
+          {"AnimationSpeed", PropertyType::Int}, {"isTrigger", PropertyType::Bool}, {"Mass", PropertyType::Float},
+          {"AttackRange", PropertyType::Int}, {"ControllerNr", PropertyType::Int}, {"Health", PropertyType::Int},
+          {"Damage", PropertyType::Int}},
+         "PlayerTexture"},
+        {"Boundary", {{"Name", PropertyType::String}, {"isTrigger", PropertyType::Bool}}, nullptr},
+        {"Spawner",
+         {{"SpawnerNr", PropertyType::String}, {"EnemyNr", PropertyType::String}, {"EnemyName", PropertyType::String},
+          {"MaxEnemies", PropertyType::Int}, {"SpawnTime", PropertyType::Float}, {"EnemyTexture", PropertyType::String},
+          {"AnimationSpeed", PropertyType::Int}, {"Velocity", PropertyType::Int}, {"isTrigger", PropertyType::Bool},
+          {"Mass", PropertyType::Float}, {"Health", PropertyType::Int}},
+         "EnemyTexture"},
+        {"Boss",
+         {{"BossNr", PropertyType::Int}, {"BossName", PropertyType::String}, {"BossTexture", PropertyType::String},
+          {"Velocity", PropertyType::Int}, {"isTrigger", PropertyType::Bool}, {"Mass", PropertyType::Float},
+          {"Health", PropertyType::Int}},
+         "BossTexture"},
+    };
+    return table;
+}
+
 void MapChecker::checkObject(const tiled::Object& object, const tiled::Layer& layer)
+{
+    const Kind* kind = kindOf(object, layer);
+    if (!kind)
+        return;
+    tally(object, *kind);
+    checkProperties(object, kind->group, kind->properties);
+    if (kind->textureProperty)
+        checkTexture(object, kind->textureProperty);
+    checkAnimationTable(object, *kind);
+    checkIds(object, kind->group);
+}
+
+const MapChecker::Kind* MapChecker::kindOf(const tiled::Object& object, const tiled::Layer& layer)
 {
     const tiled::Property* groupProperty = object.properties.find("ObjectGroup");
     if (!groupProperty) {
         report("objects without \"ObjectGroup\"",
                describe(object) + " in layer " + quoted(tiled::layerPath(layer)) +
                    ": property \"ObjectGroup\" missing; expected string \"Player\", \"Boundary\", \"Spawner\" or \"Boss\"");
-        return;
+        return nullptr;
     }
     if (groupProperty->type != PropertyType::String) {
         report("objects without \"ObjectGroup\"", describe(object) + ": property \"ObjectGroup\": expected string, found " +
                                                       tiled::typeName(groupProperty->type));
-        return;
+        return nullptr;
     }
-    const std::string group = groupProperty->stringValue;
-    const bool known = std::any_of(std::begin(knownGroups), std::end(knownGroups),
-                                   [&](const char* g) { return group == g; });
-    if (!known) {
-        auto near = std::find_if(std::begin(knownGroups), std::end(knownGroups),
-                                 [&](const char* g) { return normalised(group) == normalised(g); });
-        if (near != std::end(knownGroups))
-            report("objects of an unknown \"ObjectGroup\"",
-                   describe(object) + ": \"ObjectGroup\" is " + quoted(group) + ", expected exactly " + quoted(*near) +
-                       " (letter case and blanks count); the object is skipped");
-        else
-            report("objects of an unknown \"ObjectGroup\"",
-                   describe(object) + ": unknown \"ObjectGroup\" " + quoted(group) +
-                       "; expected \"Player\", \"Boundary\", \"Spawner\" or \"Boss\"; the object is skipped");
-        return;
-    }
+    const std::string& group = groupProperty->stringValue;
+    for (const Kind& kind : kinds())
+        if (group == kind.group)
+            return &kind;
+    auto near = std::find_if(kinds().begin(), kinds().end(),
+                             [&](const Kind& kind) { return normalised(group) == normalised(kind.group); });
+    if (near != kinds().end())
+        report("objects of an unknown \"ObjectGroup\"",
+               describe(object) + ": \"ObjectGroup\" is " + quoted(group) + ", expected exactly " + quoted(near->group) +
+                   " (letter case and blanks count); the object is skipped");
+    else
+        report("objects of an unknown \"ObjectGroup\"",
+               describe(object) + ": unknown \"ObjectGroup\" " + quoted(group) +
+                   "; expected \"Player\", \"Boundary\", \"Spawner\" or \"Boss\"; the object is skipped");
+    return nullptr;
+}
 
-    if (group == "Player") {
+void MapChecker::tally(const tiled::Object& object, const Kind& kind)
+{
+    const std::string group = kind.group;
+    if (group == "Player")
         ++players;
-        checkProperties(object, "Player",
-                        {{"PlayerNr", PropertyType::Int}, {"PlayerTexture", PropertyType::String},
-                         {"Velocity", PropertyType::Int}, {"AnimationSpeed", PropertyType::Int},
-                         {"isTrigger", PropertyType::Bool}, {"Mass", PropertyType::Float},
-                         {"AttackRange", PropertyType::Int}, {"ControllerNr", PropertyType::Int},
-                         {"Health", PropertyType::Int}, {"Damage", PropertyType::Int}});
-        checkTexture(object, "PlayerTexture");
-        if (object.properties.getInt("PlayerNr") != 1)
-            report("characters without an animation table",
-                   describe(object) + ": property \"PlayerNr\": expected 1 (the only player with an animation "
-                                      "table), found " + std::to_string(object.properties.getInt("PlayerNr")));
-    } else if (group == "Boundary") {
-        checkProperties(object, "Boundary", {{"Name", PropertyType::String}, {"isTrigger", PropertyType::Bool}});
-        boundaries.push_back(&object);
-    } else if (group == "Spawner") {
-        checkProperties(object, "Spawner",
-                        {{"SpawnerNr", PropertyType::String}, {"EnemyNr", PropertyType::String},
-                         {"EnemyName", PropertyType::String}, {"MaxEnemies", PropertyType::Int},
-                         {"SpawnTime", PropertyType::Float}, {"EnemyTexture", PropertyType::String},
-                         {"AnimationSpeed", PropertyType::Int}, {"Velocity", PropertyType::Int},
-                         {"isTrigger", PropertyType::Bool}, {"Mass", PropertyType::Float},
-                         {"Health", PropertyType::Int}});
-        checkTexture(object, "EnemyTexture");
-        if (object.properties.has("EnemyName") && object.properties.getString("EnemyName") != animatedEnemy)
-            report("characters without an animation table",
-                   describe(object) + ": property \"EnemyName\": expected \"Skeleton\" (the only enemy kind with an "
-                                      "animation table), found " + quoted(object.properties.getString("EnemyName")));
-    } else {
+    else if (group == "Boss")
         ++bosses;
-        checkProperties(object, "Boss",
-                        {{"BossNr", PropertyType::Int}, {"BossName", PropertyType::String},
-                         {"BossTexture", PropertyType::String}, {"Velocity", PropertyType::Int},
-                         {"isTrigger", PropertyType::Bool}, {"Mass", PropertyType::Float},
-                         {"Health", PropertyType::Int}});
-        checkTexture(object, "BossTexture");
-        if (object.properties.has("BossName") && object.properties.getString("BossName") != animatedBoss)
-            report("characters without an animation table",
-                   describe(object) + ": property \"BossName\": expected \"Boss\" (the only boss with an animation "
-                                      "table), found " + quoted(object.properties.getString("BossName")));
-    }
-    checkIds(object, group);
+    else if (group == "Boundary")
+        boundaries.push_back(&object);
+}
+
+// Only some characters have frames the game knows how to play.
+void MapChecker::checkAnimationTable(const tiled::Object& object, const Kind& kind)
+{
+    const std::string group = kind.group;
+    const auto& p = object.properties;
+    if (group == "Player" && p.getInt("PlayerNr") != 1)
+        report("characters without an animation table",
+               describe(object) + ": property \"PlayerNr\": expected 1 (the only player with an animation "
+                                  "table), found " + std::to_string(p.getInt("PlayerNr")));
+    else if (group == "Spawner" && p.has("EnemyName") && p.getString("EnemyName") != animatedEnemy)
+        report("characters without an animation table",
+               describe(object) + ": property \"EnemyName\": expected \"Skeleton\" (the only enemy kind with an "
+                                  "animation table), found " + quoted(p.getString("EnemyName")));
+    else if (group == "Boss" && p.has("BossName") && p.getString("BossName") != animatedBoss)
+        report("characters without an animation table",
+               describe(object) + ": property \"BossName\": expected \"Boss\" (the only boss with an animation "
+                                  "table), found " + quoted(p.getString("BossName")));
 }
 
 void MapChecker::checkProperties(const tiled::Object& object, const char* group, const std::vector<Expected>& expected)
@@ -413,10 +432,14 @@ void MapChecker::checkTexture(const tiled::Object& object, const char* property)
     const std::string value = object.properties.getString(property);
     if (value.empty())
         return; // reported as missing or mistyped already
-    const std::filesystem::path file = textureRoot / withSlashes(value);
-    if (!isRegularFile(file))
-        report("missing textures", describe(object) + ": property " + quoted(property) + ": texture " + quoted(value) +
-                                       " not found (" + quoted(file.string()) + ")");
+    const std::filesystem::path folder = mapPath.parent_path();
+    if (isRegularFile(mapTextureFile(value, folder, textureRoot)))
+        return;
+    std::string places;
+    for (const auto& place : mapTexturePlaces(value, folder, textureRoot))
+        places += (places.empty() ? "" : " nor ") + quoted(place.string());
+    report("missing textures", describe(object) + ": property " + quoted(property) + ": texture " + quoted(value) +
+                                   " not found (looked for " + places + ")");
 }
 
 // Walls (tiles of layers with "LayerNr" 2) against "Boundary" rectangles, in time proportional to

@@ -15,8 +15,8 @@
 // any map gets a report of at most a few hundred lines, in time proportional to what it holds.
 class MapChecker {
 public:
-    // mapPath locates the map's tileset images; textureRoot is the folder the game runs from,
-    // where the characters' "Assets\..." texture paths start.
+    // mapPath locates the map's tileset images; textureRoot is the game's data folder. A
+    // character's sheet is looked for where the game reads it: beside the map, then there.
     MapChecker(const tiled::TiledMap& map, std::filesystem::path mapPath, std::filesystem::path textureRoot);
 
     std::vector<std::string> run();
@@ -26,15 +26,27 @@ private:
         const char* name;
         tiled::PropertyType type;
     };
+    // A kind of object the game builds, by its "ObjectGroup".
+    struct Kind {
+        const char* group;
+        std::vector<Expected> properties; // every property its builder reads
+        const char* textureProperty;      // the one naming its sprite sheet; none for boundaries
+    };
+    static const std::vector<Kind>& kinds();
 
     void checkMap();
     void checkTilesets();
     void checkLayers();
     void checkCells(const tiled::Layer& layer, const std::string& where);
     void checkObject(const tiled::Object& object, const tiled::Layer& layer);
+    // The kind the game builds the object as; none, with the reason reported, when it skips it.
+    const Kind* kindOf(const tiled::Object& object, const tiled::Layer& layer);
+    // Counts players and bosses and keeps the boundaries for the walls' check.
+    void tally(const tiled::Object& object, const Kind& kind);
     void checkProperties(const tiled::Object& object, const char* group, const std::vector<Expected>& expected);
-    void checkIds(const tiled::Object& object, const std::string& group);
     void checkTexture(const tiled::Object& object, const char* property);
+    void checkAnimationTable(const tiled::Object& object, const Kind& kind);
+    void checkIds(const tiled::Object& object, const std::string& group);
     void checkWallsAgainstBoundaries();
 
     std::string describe(const tiled::Object& object) const;

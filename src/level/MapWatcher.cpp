@@ -2,6 +2,7 @@
 
 #include "core/AssetManager.hpp"
 #include "level/MapChecker.hpp"
+#include "level/MapTextureFile.hpp"
 
 #include <SFML/System/Err.hpp>
 
@@ -71,13 +72,17 @@ std::vector<std::filesystem::path> MapWatcher::dependencies(const tiled::TiledMa
     }
     for (const auto& layer : map.layers)
         for (const auto& object : layer.objects)
+            if (!object.templateFile.empty())
+                addOnce(files, folder / toNativePath(object.templateFile));
+    for (const auto& layer : map.layers)
+        for (const auto& object : layer.objects)
             for (const char* name : textureProperties) {
                 const tiled::Property* property = object.properties.find(name);
                 if (!property || property->type != tiled::PropertyType::String || property->stringValue.empty())
                     continue;
-                // The game takes a sheet beside the map when there is one, else from its data.
-                addOnce(files, folder / toNativePath(property->stringValue));
-                addOnce(files, textureRoot / toNativePath(property->stringValue));
+                // Every place the game looks, so that a sheet put beside the map is noticed too.
+                for (const auto& place : mapTexturePlaces(property->stringValue, folder, textureRoot))
+                    addOnce(files, place);
             }
     return files;
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-// Watches a level's map and every file it depends on (external tilesets, tileset pictures, the
-// characters' sprite sheets) while the level runs, for designers who edit the map in Tiled.
+// Watches a level's map and every file it depends on (external tilesets, tileset pictures, object
+// templates, the characters' sprite sheets) while the level runs, for designers who edit the map in Tiled.
 // A change that leaves the map clean by the map checker hands back the new map to build; a map
 // with problems prints them and is not handed back, so the last good level keeps running.
 // Files are polled by time and size every pollSeconds of frame time; a change is acted on once

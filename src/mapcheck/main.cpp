@@ -54,16 +54,12 @@ int main(int argc, char** argv)
         std::cout << mapPath.string() << ": cannot be read: " << map.error << std::endl;
         return unreadableStatus;
     }
-    // Character textures are named from the folder that holds "Assets": the map's own when it
-    // lies in one, else the game's data folder.
-    std::filesystem::path root = mapPath.parent_path().parent_path();
-    if (root.empty())
-        root = ".";
-    if (!DataPaths::holdsData(root) && data.ok())
-        root = data.folder;
+    // Character textures are looked for where the game reads them: beside the map, then in the
+    // game's data folder (the working folder when there is none, as for the game's own assets).
+    const std::filesystem::path dataFolder = data.ok() ? data.folder : std::filesystem::path(".");
     std::vector<std::string> problems;
     try {
-        problems = MapChecker(map, mapPath, root).run();
+        problems = MapChecker(map, mapPath, dataFolder).run();
     } catch (const std::exception&) {
         // Only running out of memory can land here; the reader's budgets make it unlikely.
         std::cout << mapPath.string() << ": cannot be checked: the machine ran out of memory" << std::endl;

@@ -2,6 +2,7 @@
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "level/GameplayState.hpp"
+#include "level/tiled/TiledMap.hpp"
 #include "physics/Physics.hpp"
 #include "screens/LooseState.hpp"
 #include "screens/MenuState.hpp"
@@ -132,9 +133,9 @@ TEST(DamagedInstall, EveryMissingAssetIsReportedAndPlayGoesOn)
 {
     sf::RenderWindow window(sf::VideoMode(1920, 1080), "QUILLMERE damaged install");
     int index = 0;
-    // Tiled's project and what it alone reads are for designers; the game never opens them.
+    // Tiled's project and its launcher are for designers; the game never opens them.
     const auto forTiledOnly = [](const fs::path& file) {
-        return file == "quillmere.tiled-project" || file == "tiled-command.sh" || *file.begin() == "templates";
+        return file == "quillmere.tiled-project" || file == "tiled-command.sh";
     };
     for (const auto& entry : fs::recursive_directory_iterator(sourceAssets)) {
         if (!entry.is_regular_file() || entry.path().filename() == "game.tmj")
@@ -151,8 +152,10 @@ TEST(DamagedInstall, EveryMissingAssetIsReportedAndPlayGoesOn)
             playThroughEveryScreen(window, leftOut == fs::path("UI") / "Gamepad.png");
             console = capture.text();
         }
+        // The map's templates are part of the map: without one, the map cannot be read.
         const bool reported = console.find("The file has not been found...") != std::string::npos ||
-                              console.find("Could not load texture") != std::string::npos;
+                              console.find("Could not load texture") != std::string::npos ||
+                              console.find("template \"" + leftOut.generic_string() + "\" not found") != std::string::npos;
         EXPECT_TRUE(reported) << "nothing said about the missing " << leftOut.string();
         fs::remove_all(root);
     }
@@ -161,15 +164,25 @@ TEST(DamagedInstall, EveryMissingAssetIsReportedAndPlayGoesOn)
 
 struct BadMap {
     const char* name;
-    std::function<std::string(const std::string&)> damage; // the map text as the player has it
+    fs::path file;                                          // the damaged file, under Assets
+    std::function<std::string(const std::string&)> damage; // its text as the player has it; none: gone
     const char* expectedOnConsole;                         // "" when the level simply runs
+    const char* goneGroup = "";                            // the kind of object the map no longer has
 };
+
+int objectsOfGroup(const fs::path& mapFile, const std::string& group)
+{
+    int count = 0;
+    for (const auto& layer : tiled::parseMapFile(mapFile).layers)
+        for (const auto& object : layer.objects)
+            count += object.properties.getString("ObjectGroup") == group;
+    return count;
+}
 
 // The real game on a damaged map: "Start" shows whatever can be built, nothing crashes and
 // Escape still ends the game.
 TEST(DamagedInstall, TheGameSurvivesABadMapAndSaysWhy)
 {
-    const std::string shipped = readText(sourceAssets / "game.tmj");
     auto withoutGroup = [](const char* group) {
         return [group](const std::string& map) {
             const std::regex object(std::string("(\"name\": \"ObjectGroup\",\\s*\"type\": \"string\",\\s*\"value\": \")") +
@@ -177,16 +190,25 @@ TEST(DamagedInstall, TheGameSurvivesABadMapAndSaysWhy)
             return std::regex_replace(map, object, "$1Nothing\"");
         };
     };
+    // The map's objects are made from its templates, which hold their "ObjectGroup".
     const std::vector<BadMap> maps = {
-        {"missing", nullptr, "game.tmj\": file not found"},
-        {"malformed", [](const std::string& map) { return map.substr(0, map.size() / 3); }, "game.tmj"},
-        {"no_player", withoutGroup("Player"), ""},
-        {"no_boss", withoutGroup("Boss"), ""},
+        {"missing", "game.tmj", nullptr, "game.tmj\": file not found"},
+        {"malformed", "game.tmj", [](const std::string& map) { return map.substr(0, map.size() / 3); }, "game.tmj"},
+        {"no_player", fs::path("templates") / "Player.tj", withoutGroup("Player"), "", "Player"},
+        {"no_boss", fs::path("templates") / "Boss.tj", withoutGroup("Boss"), "", "Boss"},
     };
     for (const auto& bad : maps) {
-        const fs::path root = damagedInstall(std::string("map_") + bad.name, "game.tmj");
-        if (bad.damage)
-            std::ofstream(root / "Assets" / "game.tmj") << bad.damage(shipped);
+        const fs::path root = damagedInstall(std::string("map_") + bad.name, bad.file);
+        if (bad.damage) {
+            const std::string shipped = readText(sourceAssets / bad.file);
+            const std::string damaged = bad.damage(shipped);
+            ASSERT_NE(damaged, shipped) << bad.name << ": the damage missed its file";
+            std::ofstream(root / "Assets" / bad.file) << damaged;
+        }
+        if (*bad.goneGroup) {
+            EXPECT_EQ(objectsOfGroup(sourceAssets / "game.tmj", bad.goneGroup), 1) << bad.name;
+            EXPECT_EQ(objectsOfGroup(root / "Assets" / "game.tmj", bad.goneGroup), 0) << bad.name;
+        }
         const GameProcess::Result run =
             GameProcess(root.string()).arguments({"--data", root.string()}).click(960, 590).wait(2).run();
         EXPECT_EQ(run.exitStatus, 0) << bad.name << "\n" << run.err;

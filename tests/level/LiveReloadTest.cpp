@@ -2,6 +2,7 @@
 #include "level/MapWatcher.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
+#include "player/StatsCP.hpp"
 #include "support/ErrCapture.hpp"
 #include "support/LevelHarness.hpp"
 #include "support/TextEdit.hpp"
@@ -32,7 +33,8 @@ void writeText(const fs::path& path, const std::string& text)
 }
 
 // A designer's folder in the temporary directory: a clean map whose tileset is an external file
-// in a subfolder, its picture, and a copy of the player's sheet that the map names.
+// in a subfolder, its picture, a copy of the player's sheet that the map names, and the boss's
+// template, which holds everything about the boss but where it stands.
 class DesignerFolder {
 public:
     // One folder per test and process: CTest runs tests side by side.
@@ -50,7 +52,13 @@ public:
         map = std::regex_replace(map, std::regex(R"("tilesets": \[[\s\S]*?\],)"),
                                  R"("tilesets": [ { "firstgid": 1, "source": "tilesets/test.tsj" } ],)");
         map = replaced(map, R"(Assets\\Textures\\player.png)", playerSheet().generic_string());
+        const std::string boss = map;
+        map = std::regex_replace(map, std::regex(R"(\{ "id": 4, "name": "Queen"[\s\S]*?\] \})"),
+                                 R"({ "id": 4, "template": "templates/queen.tj", "x": 120, "y": 70 })");
+        EXPECT_NE(map, boss);
         good = map;
+        fs::create_directories(root / "templates");
+        writeText(bossTemplate(), bossTemplateText());
         writeText(mapFile(), good);
     }
     ~DesignerFolder() { fs::remove_all(root); }
@@ -60,6 +68,20 @@ public:
         return R"({ "type": "tileset", "name": "test", "image": "../test_tiles.png", "imagewidth": 256,
                     "imageheight": 64, "tilewidth": 32, "tileheight": 32, "tilecount": )" +
                std::to_string(tileCount) + R"(, "columns": 8, "margin": 0, "spacing": 0 })";
+    }
+    static std::string bossTemplateText(int health = 300)
+    {
+        return R"({ "type": "template", "object": { "name": "Queen", "type": "", "width": 64, "height": 64,
+                    "rotation": 0, "visible": true, "properties": [
+                      { "name": "ObjectGroup", "type": "string", "value": "Boss" },
+                      { "name": "BossNr", "type": "int", "value": 1 },
+                      { "name": "BossName", "type": "string", "value": "Boss" },
+                      { "name": "BossTexture", "type": "string", "value": "Assets\\Textures\\boss.png" },
+                      { "name": "Velocity", "type": "int", "value": 0 },
+                      { "name": "isTrigger", "type": "bool", "value": true },
+                      { "name": "Mass", "type": "float", "value": 0.0 },
+                      { "name": "Health", "type": "int", "value": )" +
+               std::to_string(health) + " } ] } }";
     }
     // The map with the hero standing at x instead of 40.
     std::string heroAt(int x) const
@@ -71,6 +93,7 @@ public:
     fs::path mapFile() const { return root / "level.tmj"; }
     fs::path tilesetPicture() const { return root / "test_tiles.png"; }
     fs::path playerSheet() const { return root / "hero.png"; }
+    fs::path bossTemplate() const { return root / "templates" / "queen.tj"; }
 
     fs::path root;
     std::string good;
@@ -101,6 +124,11 @@ protected:
         return false;
     }
     float heroX() const { return player ? player->getComponent<TransformationCP>()->getPosition().x : -1.f; }
+    int bossHealth() const
+    {
+        const auto boss = harness->find("Boss");
+        return boss ? boss->getComponent<StatsCP>()->maxHealth : -1;
+    }
 
     static constexpr int maxFrames = 180;
     DesignerFolder folder;
@@ -159,6 +187,7 @@ TEST_F(LiveReload, EveryFileTheMapNamesIsWatched)
         {"the external tileset", [&] { writeText(folder.root / "tilesets" / "test.tsj", DesignerFolder::tilesetText(15)); }},
         {"the tileset's picture", [&] { fs::copy_file(LevelHarness::fixtureFolder() / "narrow_tiles.png", folder.tilesetPicture(), fs::copy_options::overwrite_existing); }},
         {"a character's sheet", [&] { fs::copy_file(fs::path(QUILLMERE_SOURCE_DIR) / "Assets" / "Textures" / "skeleton.png", folder.playerSheet(), fs::copy_options::overwrite_existing); }},
+        {"an object's template", [&] { writeText(folder.bossTemplate(), DesignerFolder::bossTemplateText(310)); }},
     };
     for (const auto& c : cases) {
         c.save();
@@ -184,6 +213,12 @@ TEST_F(LiveReload, AMapWithProblemsKeepsTheLastGoodLevelUntilFixed)
          "property \"Damage\" missing", [&] { writeText(folder.mapFile(), folder.heroAt(70)); }},
         {"its tileset file deleted", [&] { fs::remove(tileset); }, "tilesets/test.tsj",
          [&] { writeText(tileset, DesignerFolder::tilesetText()); }},
+        {"a half-written template",
+         [&] { writeText(folder.bossTemplate(), DesignerFolder::bossTemplateText().substr(0, 100)); },
+         "templates/queen.tj", [&] { writeText(folder.bossTemplate(), DesignerFolder::bossTemplateText(320)); }},
+        {"a property the game needs removed from a template",
+         [&] { writeText(folder.bossTemplate(), replaced(DesignerFolder::bossTemplateText(), R"("name": "BossNr")", R"("name": "BossNo")")); },
+         "property \"BossNr\" missing", [&] { writeText(folder.bossTemplate(), DesignerFolder::bossTemplateText(330)); }},
     };
     for (const auto& c : cases) {
         const auto running = player;
@@ -198,9 +233,20 @@ TEST_F(LiveReload, AMapWithProblemsKeepsTheLastGoodLevelUntilFixed)
         EXPECT_TRUE(reloads()) << c.what;
     }
     EXPECT_FLOAT_EQ(heroX(), 70.f);
+    EXPECT_EQ(bossHealth(), 330);
 }
 
-TEST(MapWatcher, DependsOnTheMapItsTilesetFilesPicturesAndCharacterSheets)
+// The designer tunes the boss in its template: the level starts again with the new value.
+TEST_F(LiveReload, SavingATemplateRestartsTheLevelWithItsValues)
+{
+    ASSERT_EQ(bossHealth(), 300);
+    writeText(folder.bossTemplate(), DesignerFolder::bossTemplateText(450));
+    ASSERT_TRUE(reloads()) << err.all();
+    EXPECT_EQ(bossHealth(), 450);
+    EXPECT_EQ(err.count("level.tmj: changed; the level starts again from it"), 1);
+}
+
+TEST(MapWatcher, DependsOnTheMapItsTilesetFilesPicturesTemplatesAndCharacterSheets)
 {
     const DesignerFolder folder("quillmere_watch_dependencies");
     const tiled::TiledMap map = tiled::parseMapFile(folder.mapFile());
@@ -210,6 +256,7 @@ TEST(MapWatcher, DependsOnTheMapItsTilesetFilesPicturesAndCharacterSheets)
         folder.mapFile(),
         folder.root / "tilesets" / "test.tsj",
         folder.tilesetPicture(), // relative to the tileset file, not to the map
+        folder.bossTemplate(),
         folder.playerSheet(),    // named by an absolute path
         folder.root / "Assets/Textures/skeleton.png", // beside the map, where the game looks first
         fs::path("game/Assets/Textures/skeleton.png"),

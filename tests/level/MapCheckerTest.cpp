@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -139,6 +141,32 @@ TEST(MapCheckerCommand, ExitStatusSaysCleanProblemsOrUnreadable)
     std::ofstream("/tmp/quillmere_mapcheck_infinite.tmj") << replaced(cleanMapText(), R"("infinite": false)", R"("infinite": true)");
     EXPECT_EQ(runMapcheck("/tmp/quillmere_mapcheck_infinite.tmj", output), 2) << output;
     EXPECT_NE(output.find("infinite maps are not supported"), std::string::npos) << output;
+}
+
+// A designer's map in a folder of its own names a sheet kept beside it: the checker finds it
+// there, as the game does, and says where it looked when it is gone.
+TEST(MapCheckerCommand, FindsACharacterSheetBesideTheMapAsTheGameDoes)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quillmere_mapcheck_beside_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "sheets");
+    std::filesystem::copy_file(fixtureDir + "/test_tiles.png", folder / "test_tiles.png");
+    std::filesystem::copy_file(std::string(QUILLMERE_SOURCE_DIR) + "/Assets/Textures/player.png", folder / "sheets" / "hero.png");
+    const std::string map = (folder / "level.tmj").string();
+    std::ofstream(map) << replaced(cleanMapText(), R"(Assets\\Textures\\player.png)", "sheets/hero.png");
+
+    std::string output;
+    EXPECT_EQ(runMapcheck("'" + map + "'", output), 0) << output;
+    EXPECT_NE(output.find("level.tmj: no problems found"), std::string::npos) << output;
+
+    std::filesystem::remove(folder / "sheets" / "hero.png");
+    EXPECT_EQ(runMapcheck("'" + map + "'", output), 1) << output;
+    EXPECT_NE(output.find("property \"PlayerTexture\": texture \"sheets/hero.png\" not found (looked for \"" +
+                          (folder / "sheets" / "hero.png").string() + "\" nor"),
+              std::string::npos)
+        << output;
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -111,6 +111,10 @@ TEST_F(InstalledTree, PutsEveryFileWhereDebianAndTheDesktopLookForIt)
         "games/quillmere",
         "bin/quillmere-mapcheck",
         "share/games/quillmere/Assets/game.tmj",
+        "share/games/quillmere/Assets/templates/Player.tj",
+        "share/games/quillmere/Assets/templates/Spawner.tj",
+        "share/games/quillmere/Assets/templates/Boss.tj",
+        "share/games/quillmere/Assets/templates/Boundary.tj",
         "share/games/quillmere/Assets/Textures/tiles.png",
         "share/games/quillmere/Assets/Fonts/Perfect.ttf",
         "share/applications/io.github.quillmere.Quillmere.desktop",
@@ -258,8 +262,8 @@ TEST_F(InstalledTree, StartReachesTheLevelOnScreensOfThreeSizes)
     }
 }
 
-// --map plays a map kept anywhere: its tileset and the hero's sheet lie beside it, the other
-// characters come from the installed data, and the level shows without passing the menu.
+// --map plays a map kept anywhere: its templates, its tileset and the hero's sheet lie beside it,
+// the other characters come from the installed data, and the level shows without passing the menu.
 TEST_F(InstalledTree, AMapFromAnotherFolderIsPlayedStraightAway)
 {
     const fs::path maps = home() / "my maps";
@@ -267,11 +271,15 @@ TEST_F(InstalledTree, AMapFromAnotherFolderIsPlayedStraightAway)
     const fs::path data = prefix() / "share/games/quillmere/Assets";
     fs::copy_file(data / "Textures" / "tiles.png", maps / "Textures" / "tiles.png", fs::copy_options::overwrite_existing);
     fs::copy_file(data / "Textures" / "player.png", maps / "hero.png", fs::copy_options::overwrite_existing);
-    std::ifstream in(data / "game.tmj");
+    fs::copy_file(data / "game.tmj", maps / "arena.tmj", fs::copy_options::overwrite_existing);
+    fs::copy(data / "templates", maps / "templates", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::ifstream in(data / "templates" / "Player.tj");
     std::stringstream text;
     text << in.rdbuf();
-    std::ofstream(maps / "arena.tmj") << std::regex_replace(text.str(), std::regex(R"(Assets\\\\Textures\\\\player\.png)"),
-                                                            "hero.png");
+    const std::string hero =
+        std::regex_replace(text.str(), std::regex(R"(Assets\\\\Textures\\\\player\.png)"), "hero.png");
+    ASSERT_NE(hero, text.str());
+    std::ofstream(maps / "templates" / "Player.tj") << hero;
 
     const std::string menuShot = (home() / "menu.png").string();
     const std::string levelShot = (home() / "level.png").string();

@@ -6,8 +6,11 @@ Map (Assets/game.tmj):
   - every top-level layer has the int property LayerNr; one full ground layer
     (LayerNr 0), the walls in LayerNr 2, the objects in LayerNr 3;
   - every tile id lies inside the tileset and carries no flip flags;
-  - every object has a known "ObjectGroup" and exactly the properties, with
-    exactly the types, that the game reads for that group;
+  - every object is an instance of one of the shipped templates
+    (Assets/templates/<kind>.tj, named by a path relative to the map) that
+    carries its position and only what differs from its template; with the
+    template applied, it has a known "ObjectGroup" and exactly the properties,
+    with exactly the types, that the game reads for that group;
   - one player, one boss, at least two spawners; boundary names are distinct
     and never contain "Player", "Boss" or "Skeleton"; boundaries come before
     the boss in the object list;
@@ -69,6 +72,37 @@ def check(cond, msg):
 
 def props_of(o):
     return {p["name"]: p for p in o.get("properties", [])}
+
+
+TEMPLATE_KINDS = ("Player", "Boundary", "Spawner", "Boss")
+
+
+def with_template(o, map_folder):
+    """The object as the game reads it: the template's fields and properties, the object's own
+    on top. Checks that the object names a shipped template and repeats none of its values."""
+    name = o.get("name", "object %s" % o.get("id"))
+    ref = o.get("template")
+    if not check(ref in ["templates/%s.tj" % k for k in TEMPLATE_KINDS],
+                 "%s names no shipped template (found %r)" % (name, ref)):
+        return o
+    path = os.path.join(map_folder, ref)
+    if not check(os.path.exists(path), "template missing: " + path):
+        return o
+    with open(path) as f:
+        t = json.load(f)
+    check(t.get("type") == "template", "%s is no object template" % ref)
+    model = t["object"]
+    for k in ("name", "type", "width", "height", "rotation", "visible"):
+        if k in o:
+            check(o[k] != model.get(k), "%s repeats its template's %s" % (name, k))
+    full = dict(model)
+    full.update({k: v for k, v in o.items() if k not in ("template", "properties")})
+    props = props_of(model)
+    for p in o.get("properties", []):
+        check(props.get(p["name"]) != p, "%s repeats its template's property %s" % (name, p["name"]))
+        props[p["name"]] = p
+    full["properties"] = list(props.values())
+    return full
 
 
 def check_map():
@@ -138,6 +172,7 @@ def check_map():
     boss_index = None
     boundary_indices = []
     for i, o in enumerate(objects["objects"]):
+        o = with_template(o, os.path.dirname(path))
         for k in ("id", "name", "type", "x", "y", "width", "height", "rotation", "visible"):
             check(k in o, "object %s lacks %s" % (o.get("name"), k))
         check(o["id"] not in ids, "duplicate object id %d" % o["id"])

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Builds Assets/game.tmj, the QUILLMERE level, from the ASCII layout below.
+"""Builds Assets/game.tmj, the QUILLMERE level, from the ASCII layout below, and
+the object templates it is made of, Assets/templates/{Player,Spawner,Boss,Boundary}.tj.
 
 The layout is the single source of truth: the wall tile layer, the enemies'
 navigation grid (the same wall layer) and the invisible "Boundary" objects are
@@ -18,7 +19,15 @@ Layers written (all with the int property LayerNr):
   Objects (3: player, boundaries, spawners, boss; boundaries come before the
   boss so the boss's charm hearts stop at walls) - Overhead (4, cobwebs/chains).
 
+Objects are instances of the templates, as Tiled saves them: each names its
+template and carries its position plus only what differs from the template (its
+name, a wall's size, a spawner's number and tuning). The templates hold every
+property the game reads, with the values of the tuning below, so a designer who
+drops one from Tiled's Templates view gets a working object. Edits made to the
+templates in Tiled are overwritten by the next run: change the tuning here.
+
 Run:  /usr/bin/python3 tools/map/make_map.py [output.tmj]
+      (the templates are written into the "templates" folder beside the output)
 """
 
 import json
@@ -98,6 +107,130 @@ SPAWNER_TUNING = {
     "5": dict(SpawnTime=30.0, MaxEnemies=1),
 }
 BOSS = dict(Velocity=0, Mass=0.0, Health=3200)
+
+# --- object templates ------------------------------------------------------------
+
+
+def S(n, v):
+    return dict(name=n, type="string", value=v)
+
+
+def I(n, v):
+    return dict(name=n, type="int", value=int(v))
+
+
+def F(n, v):
+    return dict(name=n, type="float", value=float(v))
+
+
+def B(n, v):
+    return dict(name=n, type="bool", value=bool(v))
+
+
+def spawner_properties(number, tuning):
+    return [
+        S("ObjectGroup", "Spawner"),
+        S("SpawnerNr", number),
+        S("EnemyNr", "1"),
+        S("EnemyName", "Skeleton"),
+        I("MaxEnemies", tuning["MaxEnemies"]),
+        F("SpawnTime", tuning["SpawnTime"]),
+        S("EnemyTexture", "Assets\\Textures\\skeleton.png"),
+        I("AnimationSpeed", tuning["AnimationSpeed"]),
+        I("Velocity", tuning["Velocity"]),
+        B("isTrigger", False),
+        F("Mass", tuning["Mass"]),
+        I("Health", tuning["Health"]),
+    ]
+
+
+def boundary_properties(name):
+    return [S("ObjectGroup", "Boundary"), S("Name", name), B("isTrigger", True)]
+
+
+# A kind's template: its object's name, size and properties. Spawners and walls take the first
+# number and a plain name; the map's objects set their own.
+TEMPLATES = {
+    "Player": dict(name="Player", width=48, height=48, properties=[
+        S("ObjectGroup", "Player"),
+        I("PlayerNr", 1),
+        S("PlayerTexture", "Assets\\Textures\\player.png"),
+        I("Velocity", PLAYER["Velocity"]),
+        I("AnimationSpeed", PLAYER["AnimationSpeed"]),
+        B("isTrigger", True),
+        F("Mass", PLAYER["Mass"]),
+        I("AttackRange", PLAYER["AttackRange"]),
+        I("ControllerNr", PLAYER["ControllerNr"]),
+        I("Health", PLAYER["Health"]),
+        I("Damage", PLAYER["Damage"]),
+    ]),
+    "Boundary": dict(name="Boundary", width=TILE, height=TILE, properties=boundary_properties("Wall")),
+    "Spawner": dict(name="Spawner", width=48, height=48, properties=spawner_properties("1", SKELETON)),
+    "Boss": dict(name="Boss", width=64, height=64, properties=[
+        S("ObjectGroup", "Boss"),
+        I("BossNr", 1),
+        S("BossName", "Boss"),
+        S("BossTexture", "Assets\\Textures\\boss.png"),
+        I("Velocity", BOSS["Velocity"]),
+        B("isTrigger", True),
+        F("Mass", BOSS["Mass"]),
+        I("Health", BOSS["Health"]),
+    ]),
+}
+TEMPLATE_FOLDER = "templates"
+
+
+def template_file(kind):
+    """The template's path as the map names it: relative to the map's folder."""
+    return TEMPLATE_FOLDER + "/" + kind + ".tj"
+
+
+def by_name(props):
+    # Tiled keeps custom properties sorted by name
+    return sorted(props, key=lambda p: p["name"])
+
+
+def instance(kind, full):
+    """The map object Tiled saves for `full` made from the kind's template: id, template and
+    position, then only the name, size and properties that differ from the template."""
+    model = TEMPLATES[kind]
+    o = dict(id=full["id"], template=template_file(kind), x=full["x"], y=full["y"])
+    for key in ("name", "width", "height"):
+        if full[key] != model[key]:
+            o[key] = full[key]
+    inherited = {p["name"]: p for p in model["properties"]}
+    own = [p for p in full["properties"] if inherited.get(p["name"]) != p]
+    if own:
+        o["properties"] = by_name(own)
+    assert resolved(o) == full, "instance of %s does not give back %s" % (kind, full["name"])
+    return o
+
+
+def resolved(o):
+    """A map object with its template applied, as the game reads it."""
+    kind = o["template"][len(TEMPLATE_FOLDER) + 1:-len(".tj")]
+    model = TEMPLATES[kind]
+    full = dict(id=o["id"], name=o.get("name", model["name"]), type="", x=o["x"], y=o["y"],
+                width=o.get("width", model["width"]), height=o.get("height", model["height"]), rotation=0,
+                visible=True)
+    props = {p["name"]: p for p in model["properties"]}
+    props.update({p["name"]: p for p in o.get("properties", [])})
+    full["properties"] = by_name(props.values())
+    return full
+
+
+def tiled_number(value):
+    # Tiled writes a float property that holds a whole number without its ".0"
+    return int(value) if isinstance(value, float) and value.is_integer() else value
+
+
+def template_text(kind):
+    model = TEMPLATES[kind]
+    props = [dict(p, value=tiled_number(p["value"])) for p in by_name(model["properties"])]
+    obj = dict(name=model["name"], type="", width=model["width"], height=model["height"], rotation=0, visible=True,
+               properties=props)
+    return json.dumps(dict(type="template", object=obj), indent=1, ensure_ascii=False) + "\n"
+
 
 # --- tileset (local ids, see tools/art/make_tiles.py) -------------------------
 FLOOR_PLAIN = [0, 1, 2, 68, 70]
@@ -302,82 +435,30 @@ def build():
     objects = []
     oid = [1]
 
-    def obj(name, x, y, w, h, props):
-        # Tiled keeps custom properties sorted by name
-        props = sorted(props, key=lambda p: p["name"])
-        o = dict(id=oid[0], name=name, type="", x=x, y=y, width=w, height=h, rotation=0, visible=True,
-                 properties=props)
+    def obj(kind, name, x, y, w, h, props):
+        full = dict(id=oid[0], name=name, type="", x=x, y=y, width=w, height=h, rotation=0, visible=True,
+                    properties=by_name(props))
         oid[0] += 1
-        objects.append(o)
-        return o
-
-    def S(n, v):
-        return dict(name=n, type="string", value=v)
-
-    def I(n, v):
-        return dict(name=n, type="int", value=int(v))
-
-    def F(n, v):
-        return dict(name=n, type="float", value=float(v))
-
-    def B(n, v):
-        return dict(name=n, type="bool", value=bool(v))
+        objects.append(instance(kind, full))
 
     pxl, pyl = marks["P"]
-    obj("Player", pxl * TILE, pyl * TILE, 48, 48, [
-        S("ObjectGroup", "Player"),
-        I("PlayerNr", 1),
-        S("PlayerTexture", "Assets\\Textures\\player.png"),
-        I("Velocity", PLAYER["Velocity"]),
-        I("AnimationSpeed", PLAYER["AnimationSpeed"]),
-        B("isTrigger", True),
-        F("Mass", PLAYER["Mass"]),
-        I("AttackRange", PLAYER["AttackRange"]),
-        I("ControllerNr", PLAYER["ControllerNr"]),
-        I("Health", PLAYER["Health"]),
-        I("Damage", PLAYER["Damage"]),
-    ])
+    obj("Player", "Player", pxl * TILE, pyl * TILE, 48, 48, TEMPLATES["Player"]["properties"])
 
     # boundaries: merge wall cells into rectangles (row runs, then equal runs stacked)
     for i, (x0, y0, x1, y1) in enumerate(merge_rects(W, H, is_wall), start=1):
-        obj("Wall%d" % i, x0 * TILE, y0 * TILE, (x1 - x0) * TILE, (y1 - y0) * TILE, [
-            S("ObjectGroup", "Boundary"),
-            S("Name", "Wall%d" % i),
-            B("isTrigger", True),
-        ])
+        obj("Boundary", "Wall%d" % i, x0 * TILE, y0 * TILE, (x1 - x0) * TILE, (y1 - y0) * TILE,
+            boundary_properties("Wall%d" % i))
 
     for k in spawners:
         sx, sy = marks[k]
         tuning = dict(SKELETON, **SPAWNER_TUNING.get(k, {}))
-        obj("Spawner" + k, sx * TILE, sy * TILE, 48, 48, [
-            S("ObjectGroup", "Spawner"),
-            S("SpawnerNr", k),
-            S("EnemyNr", "1"),
-            S("EnemyName", "Skeleton"),
-            I("MaxEnemies", tuning["MaxEnemies"]),
-            F("SpawnTime", tuning["SpawnTime"]),
-            S("EnemyTexture", "Assets\\Textures\\skeleton.png"),
-            I("AnimationSpeed", tuning["AnimationSpeed"]),
-            I("Velocity", tuning["Velocity"]),
-            B("isTrigger", False),
-            F("Mass", tuning["Mass"]),
-            I("Health", tuning["Health"]),
-        ])
+        obj("Spawner", "Spawner" + k, sx * TILE, sy * TILE, 48, 48, spawner_properties(k, tuning))
 
     # the boss stands on the middle of the 4x4 rune circle: its 128 px picture is
     # drawn around position + 32, so the position is the circle's centre - 32
     ccx = (bx + 2) * TILE
     ccy = (by + 2) * TILE
-    obj("Boss", ccx - 32, ccy - 32, 64, 64, [
-        S("ObjectGroup", "Boss"),
-        I("BossNr", 1),
-        S("BossName", "Boss"),
-        S("BossTexture", "Assets\\Textures\\boss.png"),
-        I("Velocity", BOSS["Velocity"]),
-        B("isTrigger", True),
-        F("Mass", BOSS["Mass"]),
-        I("Health", BOSS["Health"]),
-    ])
+    obj("Boss", "Boss", ccx - 32, ccy - 32, 64, 64, TEMPLATES["Boss"]["properties"])
 
     def flat(grid):
         return [gid(grid[y][x]) for y in range(H) for x in range(W)]
@@ -474,5 +555,10 @@ if __name__ == "__main__":
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "Assets", "game.tmj")
     tmj = build()
     write(tmj, out)
+    for kind in TEMPLATES:
+        path = os.path.join(os.path.dirname(out) or ".", TEMPLATE_FOLDER, kind + ".tj")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", newline="\n") as f:
+            f.write(template_text(kind))
     objs = tmj["layers"][3]["objects"]
     print("wrote %s: %dx%d tiles, %d objects" % (out, tmj["width"], tmj["height"], len(objs)))

@@ -1,0 +1,40 @@
+#include "level/MapTextureFile.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+namespace {
+
+// Maps made on Windows write "Assets\Textures\boss.png"; the game opens them with '/' as well.
+// Written out here rather than taken from the asset store, so that the map checker (and its
+// fuzzer) need nothing but the map reader and this file.
+std::filesystem::path withSlashes(std::string name)
+{
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+} // namespace
+
+std::vector<std::filesystem::path> mapTexturePlaces(const std::string& name, const std::filesystem::path& mapFolder,
+                                                    const std::filesystem::path& dataFolder)
+{
+    const std::filesystem::path file = withSlashes(name);
+    std::vector<std::filesystem::path> places = {mapFolder / file};
+    const std::filesystem::path fromData = dataFolder.empty() ? file : dataFolder / file;
+    if (fromData != places.front())
+        places.push_back(fromData);
+    return places;
+}
+
+std::filesystem::path mapTextureFile(const std::string& name, const std::filesystem::path& mapFolder,
+                                     const std::filesystem::path& dataFolder)
+{
+    const std::vector<std::filesystem::path> places = mapTexturePlaces(name, mapFolder, dataFolder);
+    for (const auto& place : places) {
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(place, ignored))
+            return place;
+    }
+    return places.back();
+}
