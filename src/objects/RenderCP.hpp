@@ -36,6 +36,7 @@ protected:
     void submit(sf::RenderTarget& target, const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
                 const sf::RenderStates& states);
 
+    // The screen's window handle, borrowed (see GameState::borrowWindow): it keeps nothing alive.
     std::shared_ptr<sf::RenderWindow> window;
     int layer;
 };

@@ -1,13 +1,14 @@
 #include "screens/ScreenPictures.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/GameState.hpp"
 #include "core/LayoutView.hpp"
 
 namespace screen {
 
 std::shared_ptr<sf::RenderWindow> windowHandle(sf::RenderWindow& window)
 {
-    return std::shared_ptr<sf::RenderWindow>(&window, [](sf::RenderWindow*) {});
+    return GameState::borrowWindow(window);
 }
 
 void fitViewToWindow(sf::RenderWindow& window)
