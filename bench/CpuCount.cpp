@@ -1,5 +1,6 @@
-// quillmere_cpu_count [UPDATES [DRAWS [SKELETONS [MAP]]]]: the shipped level (or MAP) with 8 skeletons (or SKELETONS), run under callgrind by
-// bench/cpu-count.sh. After a warm-up it counts UPDATES level updates (physics included) into a
+// quillmere_cpu_count [UPDATES [DRAWS [SKELETONS [MAP [X,Y]]]]]: the shipped level (or MAP) with 8
+// skeletons (or SKELETONS), run under callgrind by bench/cpu-count.sh; the draws look through the
+// player's camera, or through the benchmark's camera centred on X,Y when given. After a warm-up it counts UPDATES level updates (physics included) into a
 // first dump and the draw submission of DRAWS more frames into a second one. Instruction counts do
 // not depend on the machine's load, so figures of two builds compare exactly.
 #include "LevelScene.hpp"
@@ -37,6 +38,8 @@ int main(int argc, char** argv)
     const int draws = argc > 2 ? std::atoi(argv[2]) : defaultDraws;
     const int skeletons = argc > 3 ? std::atoi(argv[3]) : defaultSkeletons;
     const std::string map = argc > 4 ? argv[4] : "game.tmj";
+    sf::Vector2f camera;
+    const bool fixedCamera = argc > 5 && std::sscanf(argv[5], "%f,%f", &camera.x, &camera.y) == 2;
     LevelScene scene(skeletons, map);
     // Sound is left out: starting a stream waits on its thread and on the mixer's, which wake by
     // the clock, so its cost on this thread differs from run to run. Without the streams in the
@@ -47,6 +50,8 @@ int main(int argc, char** argv)
     sf::RenderWindow& window = scene.harness.window;
     auto drawFrame = [&](bool counted) {
         window.clear(clearColour);
+        if (fixedCamera)
+            window.setView(scene.cameraAt(camera));
         if (counted)
             CALLGRIND_TOGGLE_COLLECT;
         scene.level().draw();
@@ -87,6 +92,7 @@ int main(int argc, char** argv)
     }
     CALLGRIND_DUMP_STATS_AT("draw");
     CALLGRIND_STOP_INSTRUMENTATION;
-    std::printf("updates %d draws %d skeletons %d map %s\n", updates, draws, skeletons, map.c_str());
+    std::printf("updates %d draws %d skeletons %d map %s camera %s\n", updates, draws, skeletons, map.c_str(),
+                fixedCamera ? argv[5] : "player's");
     return 0;
 }
