@@ -15,16 +15,6 @@ sf::FloatRect heartHitBox(const CharmBA& charm)
     return sf::FloatRect(g.left + g.width / 3.f, g.top + g.height / 3.f, g.width / 3.f, g.height / 3.f);
 }
 
-// Only the dash's invulnerability lets the player pass through a heart.
-bool dashProtects(const GameObject& player)
-{
-    if (auto dash = player.getComponent<DashCP<sf::Keyboard::Key>>())
-        return dash->invulnerable;
-    if (auto padDash = player.getComponent<DashCP<GamepadButton>>())
-        return padDash->invulnerable;
-    return true;
-}
-
 } // namespace
 
 bool CharmContactRules::watches(const GameObject& object) const { return object.is(GameObject::boss); }
@@ -33,6 +23,7 @@ bool CharmContactRules::watches(const GameObject& object) const { return object.
 void CharmContactRules::pairWatched(const GameObject& first, const GameObject& boss, const sf::FloatRect& firstBounds)
 {
     const bool wall = first.is(GameObject::boundary);
+    // Only the dash's invulnerability lets the player pass through a heart.
     const bool player = first.is(GameObject::player) && !dashProtects(first);
     if (!player && !wall)
         return;

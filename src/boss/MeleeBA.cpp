@@ -5,10 +5,8 @@
 #include "objects/GameObject.hpp"
 #include "player/AnimatedGraphicsCP.hpp"
 #include "player/DashCP.hpp"
-#include "player/MovementInputGamepadCP.hpp"
+#include "player/Hit.hpp"
 #include "player/StatsCP.hpp"
-
-#include <SFML/Graphics/Color.hpp>
 
 namespace {
 
@@ -22,19 +20,6 @@ constexpr int meleeRow = static_cast<int>(Boss_Animationtype::Melee);
 bool mayChangeRow(const BossAnimationCP& animation)
 {
     return !animation.locked && !animation.dying && !animation.oneShot;
-}
-
-// The dash that matches the player's input device decides whether the blow can hurt.
-bool dashInvulnerable(const GameObject& player, bool& found)
-{
-    if (player.hasComponent<MovementInputGamepadCP>()) {
-        auto dash = player.getComponent<DashCP<GamepadButton>>();
-        found = dash != nullptr;
-        return found && dash->invulnerable;
-    }
-    auto dash = player.getComponent<DashCP<sf::Keyboard::Key>>();
-    found = dash != nullptr;
-    return found && dash->invulnerable;
 }
 
 } // namespace
@@ -124,20 +109,8 @@ void MeleeBA::landBlow()
     auto player = target.lock();
     if (!player)
         return;
-    bool hasDash = false;
-    const bool invulnerable = dashInvulnerable(*player, hasDash);
     auto stats = player->getComponent<StatsCP>();
-    if (!hasDash || !stats || invulnerable)
+    if (!stats || dashProtects(*player))
         return;
-
-    stats->health -= damage;
-    auto animation = player->getComponent<PlayerAnimationCP>();
-    if (!animation)
-        return;
-    if (stats->health <= 0) {
-        animation->dying = true;
-    } else {
-        animation->getSprite()->setColor(sf::Color::Red);
-        animation->flashTimer = 0.f;
-    }
+    landHit(*stats, damage, player->getComponent<PlayerAnimationCP>().get(), HitReaction::Flash);
 }

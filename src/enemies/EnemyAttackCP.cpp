@@ -4,6 +4,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "player/AnimatedGraphicsCP.hpp"
+#include "player/Hit.hpp"
 #include "player/StatsCP.hpp"
 
 namespace {
@@ -58,67 +59,77 @@ void EnemyAttackCP::update(float dt)
         return;
     auto transformation = object->getComponent<TransformationCP>();
     auto animation = object->getComponent<EnemyAnimationCP>();
-    auto stats = object->getComponent<StatsCP>();
 
-    if (auto player = target.lock()) {
-        auto playerTransformation = player->getComponent<TransformationCP>();
-        auto playerStats = player->getComponent<StatsCP>();
-        if (playerTransformation && playerStats) {
-            const sf::Vector2f own = transformation->getPosition();
-            const sf::Vector2f other = playerTransformation->getPosition();
-            const float dx = own.x - other.x;
-            const float dy = own.y - other.y;
-            const bool inRange = (dx * dx + dy * dy) / rangeDivisor <= static_cast<float>(range);
-            // Only a walking enemy strikes, and only towards where it walks.
-            const bool facing =
-                (other.x > own.x && animation->animationType == static_cast<int>(Enemy_Animationtype::RunRight)) ||
-                (other.x < own.x && animation->animationType == static_cast<int>(Enemy_Animationtype::RunLeft));
-            if (inRange && facing && cooldownTimer > cooldownSeconds) {
-                attacking = true;
-                animationRestorePending = true;
-                attackTimer = 0.f;
-                cooldownTimer = 0.f;
-                savedAnimationType = animation->animationType;
-                if (!held(*animation))
-                    animation->animationType = static_cast<int>(swingsLeft(savedAnimationType)
-                                                                     ? Enemy_Animationtype::AttackLeft
-                                                                     : Enemy_Animationtype::AttackRight);
-                animation->frameTime = 0.f;
-                swing = animation->beginQuickMove(swingSpeedFactor);
-                transformation->setSpeed(0.f);
-
-                // A dashing player slips through the blow untouched.
-                if (!playerStats->invulnerable) {
-                    AssetManager::play(hitSound);
-                    playerStats->health -= stats->damage;
-                    if (auto look = player->getComponent<PlayerAnimationCP>()) {
-                        if (playerStats->health > 0) {
-                            look->getSprite()->setColor(sf::Color::Red);
-                            look->flashTimer = 0.f;
-                        } else {
-                            look->dying = true;
-                        }
-                    }
-                }
-            }
-        }
+    auto player = target.lock();
+    if (player && mayStrike(*player, transformation, animation)) {
+        beginStrike(transformation, animation);
+        strike(*object, *player);
     }
-
-    if (attacking) {
-        if (attackTimer > holdSeconds) {
-            if (animationRestorePending) {
-                animation->endQuickMove(swing);
-                animationRestorePending = false;
-                if (!held(*animation))
-                    animation->animationType = savedAnimationType;
-            }
-            if (cooldownTimer > recoverySeconds)
-                attacking = false;
-        } else {
-            transformation->setSpeed(0.f);
-        }
-    }
+    if (attacking)
+        finishStrike(transformation, animation);
 
     cooldownTimer += dt;
     attackTimer += dt;
+}
+
+bool EnemyAttackCP::mayStrike(const GameObject& player, const std::shared_ptr<TransformationCP>& transformation,
+                              const std::shared_ptr<EnemyAnimationCP>& animation) const
+{
+    auto playerTransformation = player.getComponent<TransformationCP>();
+    if (!playerTransformation || !player.hasComponent<StatsCP>())
+        return false;
+    const sf::Vector2f own = transformation->getPosition();
+    const sf::Vector2f other = playerTransformation->getPosition();
+    const float dx = own.x - other.x;
+    const float dy = own.y - other.y;
+    const bool inRange = (dx * dx + dy * dy) / rangeDivisor <= static_cast<float>(range);
+    // Only a walking enemy strikes, and only towards where it walks.
+    const bool facing =
+        (other.x > own.x && animation->animationType == static_cast<int>(Enemy_Animationtype::RunRight)) ||
+        (other.x < own.x && animation->animationType == static_cast<int>(Enemy_Animationtype::RunLeft));
+    return inRange && facing && cooldownTimer > cooldownSeconds;
+}
+
+void EnemyAttackCP::beginStrike(const std::shared_ptr<TransformationCP>& transformation,
+                                const std::shared_ptr<EnemyAnimationCP>& animation)
+{
+    attacking = true;
+    animationRestorePending = true;
+    attackTimer = 0.f;
+    cooldownTimer = 0.f;
+    savedAnimationType = animation->animationType;
+    if (!held(*animation))
+        animation->animationType = static_cast<int>(swingsLeft(savedAnimationType) ? Enemy_Animationtype::AttackLeft
+                                                                                    : Enemy_Animationtype::AttackRight);
+    animation->frameTime = 0.f;
+    swing = animation->beginQuickMove(swingSpeedFactor);
+    transformation->setSpeed(0.f);
+}
+
+void EnemyAttackCP::strike(const GameObject& enemy, const GameObject& player)
+{
+    auto playerStats = player.getComponent<StatsCP>();
+    // A dashing player slips through the blow untouched.
+    if (playerStats->invulnerable)
+        return;
+    AssetManager::play(hitSound);
+    landHit(*playerStats, enemy.getComponent<StatsCP>()->damage, player.getComponent<PlayerAnimationCP>().get(),
+            HitReaction::Flash);
+}
+
+void EnemyAttackCP::finishStrike(const std::shared_ptr<TransformationCP>& transformation,
+                                 const std::shared_ptr<EnemyAnimationCP>& animation)
+{
+    if (attackTimer > holdSeconds) {
+        if (animationRestorePending) {
+            animation->endQuickMove(swing);
+            animationRestorePending = false;
+            if (!held(*animation))
+                animation->animationType = savedAnimationType;
+        }
+        if (cooldownTimer > recoverySeconds)
+            attacking = false;
+    } else {
+        transformation->setSpeed(0.f);
+    }
 }

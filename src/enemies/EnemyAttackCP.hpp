@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class TransformationCP;
+
 // An enemy's sword: strikes the player it chases when the player stands close on the side the
 // enemy walks towards, at most once every two seconds.
 class EnemyAttackCP : public Component {
@@ -23,4 +25,17 @@ public:
     float attackTimer = 0.f;
     int savedAnimationType = 0;
     EnemyAnimationCP::QuickMove swing;
+
+private:
+    // The player stands in reach on the side the enemy walks towards, and the cooldown is over.
+    bool mayStrike(const GameObject& player, const std::shared_ptr<TransformationCP>& transformation,
+                   const std::shared_ptr<EnemyAnimationCP>& animation) const;
+    // Swings the sword: the attack row, played fast, with the enemy standing still.
+    void beginStrike(const std::shared_ptr<TransformationCP>& transformation,
+                     const std::shared_ptr<EnemyAnimationCP>& animation);
+    // The blow lands unless the player is invulnerable.
+    void strike(const GameObject& enemy, const GameObject& player);
+    // Holds the enemy during the swing, then gives the walk back and ends the strike.
+    void finishStrike(const std::shared_ptr<TransformationCP>& transformation,
+                      const std::shared_ptr<EnemyAnimationCP>& animation);
 };

@@ -49,3 +49,7 @@ private:
 
 extern template class DashCP<sf::Keyboard::Key>;
 extern template class DashCP<GamepadButton>;
+
+// Whether the player's dash keeps the boss's blow and heart off it at this moment: true while the
+// dash is invulnerable, and for a player without a dash.
+bool dashProtects(const GameObject& player);

@@ -7,6 +7,7 @@
 #include "objects/TransformationCP.hpp"
 #include "player/AnimatedGraphicsCP.hpp"
 #include "player/DashCP.hpp"
+#include "player/Hit.hpp"
 #include "player/InputCP.hpp"
 #include "player/PlayerTrigger.hpp"
 #include "player/StatsCP.hpp"
@@ -139,35 +140,49 @@ void PlayerAttackCP<T>::startAttack(const std::shared_ptr<TransformationCP>& tra
     swingTimer = 0.f;
     cooldownTimer = 0.f;
     animationRestorePending = true;
-
-    if (!animation->locked) {
-        if (!animation->dying && !animation->oneShot) {
-            const auto row = PlayerTrigger::facesLeft(animation->animationType) ? Player_Animationtype::AttackLeft
-                                                                 : Player_Animationtype::AttackRight;
-            animation->animationType = static_cast<int>(row);
-        }
-        animation->frameTime = 0.f;
-        swing = animation->beginQuickMove(swingAnimationFactor);
-    }
+    takeSwingRow(*animation);
 
     input->toggleDisabled();
     transformation->setSpeed(0.f);
     const sf::Vector2f player = transformation->getPosition();
     const int facing = animation->animationType;
+    hitBoss(player, facing, stats->damage);
+    hitEnemies(player, facing, stats->damage);
+}
 
-    if (auto bossObject = boss.lock()) {
-        auto bossPlace = bossObject->getComponent<TransformationCP>();
-        auto bossStats = bossObject->getComponent<StatsCP>();
-        auto bossAnimation = bossObject->getComponent<BossAnimationCP>();
-        if (bossPlace && bossStats && bossAnimation && hits(player, bossPlace->getPosition(), facing)) {
-            bossStats->health -= stats->damage;
-            if (bossStats->health < 1)
-                bossAnimation->dying = true;
-            else if (!bossIsSteady(*bossObject))
-                bossAnimation->oneShot = true;
-        }
+template <typename T>
+void PlayerAttackCP<T>::takeSwingRow(AnimatedGraphicsCP<Player_Animationtype>& animation)
+{
+    if (animation.locked)
+        return;
+    if (!animation.dying && !animation.oneShot) {
+        const auto row = PlayerTrigger::facesLeft(animation.animationType) ? Player_Animationtype::AttackLeft
+                                                                            : Player_Animationtype::AttackRight;
+        animation.animationType = static_cast<int>(row);
     }
+    animation.frameTime = 0.f;
+    swing = animation.beginQuickMove(swingAnimationFactor);
+}
 
+template <typename T>
+void PlayerAttackCP<T>::hitBoss(const sf::Vector2f& player, int facing, int damage)
+{
+    auto bossObject = boss.lock();
+    if (!bossObject)
+        return;
+    auto bossPlace = bossObject->getComponent<TransformationCP>();
+    auto bossStats = bossObject->getComponent<StatsCP>();
+    auto bossAnimation = bossObject->getComponent<BossAnimationCP>();
+    if (!bossPlace || !bossStats || !bossAnimation || !hits(player, bossPlace->getPosition(), facing))
+        return;
+    const auto reaction = bossIsSteady(*bossObject) ? HitReaction::Steady : HitReaction::Flinch;
+    landHit(*bossStats, damage, bossAnimation.get(), reaction);
+}
+
+template <typename T>
+void PlayerAttackCP<T>::hitEnemies(const sf::Vector2f& player, int facing, int damage)
+{
+    // Enemies that are gone leave the list on the way.
     std::vector<std::weak_ptr<GameObject>> alive;
     alive.reserve(targets.size());
     for (const auto& entry : targets) {
@@ -181,13 +196,9 @@ void PlayerAttackCP<T>::startAttack(const std::shared_ptr<TransformationCP>& tra
         if (!enemyPlace || !enemyStats || !enemyAnimation || !strikable(*enemyStats, *enemyAnimation) ||
             !hits(player, enemyPlace->getPosition(), facing))
             continue;
-        enemyStats->health -= stats->damage;
-        if (enemyStats->health < 1) {
-            enemyAnimation->dying = true;
+        // A blow that kills rattles the skeleton apart.
+        if (landHit(*enemyStats, damage, enemyAnimation.get(), HitReaction::Flinch))
             AssetManager::play(bonesSound);
-        } else {
-            enemyAnimation->oneShot = true;
-        }
     }
     targets = std::move(alive);
 }

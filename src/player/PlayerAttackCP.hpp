@@ -44,6 +44,11 @@ public:
 private:
     bool triggered();
     bool hits(const sf::Vector2f& player, const sf::Vector2f& target, int animationType) const;
+    // The attack row on the faced side, played fast, unless something else holds the row.
+    void takeSwingRow(AnimatedGraphicsCP<Player_Animationtype>& animation);
+    // The swing's blow on the boss and on each known enemy it reaches.
+    void hitBoss(const sf::Vector2f& player, int facing, int damage);
+    void hitEnemies(const sf::Vector2f& player, int facing, int damage);
 };
 
 extern template class PlayerAttackCP<sf::Keyboard::Key>;

@@ -1,0 +1,14 @@
+#pragma once
+
+class StatsCP;
+template <typename T> class AnimatedGraphicsCP;
+
+// How a character that lives through a blow shows it: the player's sprite flashes red, an enemy
+// or the boss plays its hurt sequence, a boss in the middle of its own blow takes it steadily.
+enum class HitReaction { Flash, Flinch, Steady };
+
+// Every blow in the game lands here: the damage comes off the struck character's health, and a
+// blow that leaves it none starts its death, otherwise its look reacts. A character without a
+// look only loses the health. Answers whether the blow was deadly.
+template <typename T>
+bool landHit(StatsCP& stats, int damage, AnimatedGraphicsCP<T>* look, HitReaction reaction);

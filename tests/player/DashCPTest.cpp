@@ -1,0 +1,46 @@
+#include "objects/GameObject.hpp"
+#include "player/DashCP.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+enum class Device { None, Keyboard, Gamepad };
+
+template <typename T>
+void giveDash(const std::shared_ptr<GameObject>& player, T trigger, bool invulnerable)
+{
+    auto dash = std::make_shared<DashCP<T>>(trigger, 10, player, "DashCP");
+    dash->invulnerable = invulnerable;
+    player->addComponent(dash);
+}
+
+TEST(Dash, ProtectsWhileInvulnerableAndLeavesAPlayerWithoutOneAlone)
+{
+    struct Case {
+        const char* name;
+        Device dash;
+        bool invulnerable;
+        bool protects;
+    };
+    const Case cases[] = {
+        {"keyboard dash, invulnerable", Device::Keyboard, true, true},
+        {"keyboard dash, vulnerable", Device::Keyboard, false, false},
+        {"pad dash, invulnerable", Device::Gamepad, true, true},
+        {"pad dash, vulnerable", Device::Gamepad, false, false},
+        {"no dash", Device::None, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto player = std::make_shared<GameObject>("Player1");
+        if (c.dash == Device::Keyboard)
+            giveDash(player, sf::Keyboard::Space, c.invulnerable);
+        else if (c.dash == Device::Gamepad)
+            giveDash(player, Button0, c.invulnerable);
+        EXPECT_EQ(dashProtects(*player), c.protects);
+    }
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "player/AnimatedGraphicsCP.hpp"
+#include "player/Hit.hpp"
+#include "player/StatsCP.hpp"
+#include "support/BlankTexture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Color.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int damage = 25;
+// Anything but the zero a flash sets.
+constexpr float fadingFlash = 3.f;
+const std::vector<int> skeletonFrames{11, 11, 13, 13, 18, 18, 4, 4, 8, 8, 15, 15, 15, 15};
+
+TEST(Hit, TakesTheDamageThenStartsTheDeathOrShowsTheReaction)
+{
+    struct Case {
+        const char* name;
+        HitReaction reaction;
+        int health;
+        bool deadly;
+        bool flashes;
+        bool flinches;
+    };
+    const Case cases[] = {
+        {"flash, one point to spare", HitReaction::Flash, damage + 1, false, true, false},
+        {"flash, health exactly the damage", HitReaction::Flash, damage, true, false, false},
+        {"flash, health below the damage", HitReaction::Flash, damage - 10, true, false, false},
+        {"flinch, one point to spare", HitReaction::Flinch, damage + 1, false, false, true},
+        {"flinch, health exactly the damage", HitReaction::Flinch, damage, true, false, false},
+        {"flinch, health below the damage", HitReaction::Flinch, damage - 10, true, false, false},
+        {"steady, one point to spare", HitReaction::Steady, damage + 1, false, false, false},
+        {"steady, health exactly the damage", HitReaction::Steady, damage, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatsCP stats({}, "StatsCP", c.health, 10, "Enemy");
+        stats.init();
+        EnemyAnimationCP look({}, "SpriteCP", blankTexture(), skeletonFrames, 10.f, 0);
+        look.flashTimer = fadingFlash;
+
+        EXPECT_EQ(landHit(stats, damage, &look, c.reaction), c.deadly);
+        EXPECT_EQ(stats.health, c.health - damage);
+        EXPECT_EQ(look.dying, c.deadly);
+        EXPECT_EQ(look.oneShot, c.flinches);
+        EXPECT_EQ(look.getSprite()->getColor(), c.flashes ? sf::Color::Red : sf::Color::White);
+        EXPECT_EQ(look.flashTimer, c.flashes ? 0.f : fadingFlash);
+    }
+}
+
+TEST(Hit, ACharacterWithoutALookOnlyLosesHealth)
+{
+    for (const int health : {damage + 1, damage}) {
+        StatsCP stats({}, "StatsCP", health, 10, "Player");
+        stats.init();
+        EXPECT_EQ(landHit<Player_Animationtype>(stats, damage, nullptr, HitReaction::Flash), health == damage);
+        EXPECT_EQ(stats.health, health - damage);
+    }
+}
+
+} // namespace
