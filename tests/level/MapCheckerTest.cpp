@@ -112,9 +112,15 @@ TEST(MapChecker, EachFaultIsReportedOnALineNamingWhereAndWhat)
     }
 }
 
+// A file of this test process's own in /tmp: two builds' tests may run side by side.
+std::string scratchFile(const std::string& name)
+{
+    return "/tmp/quillmere_mapcheck_" + std::to_string(getpid()) + "_" + name;
+}
+
 int runMapcheck(const std::string& arguments, std::string& output)
 {
-    const std::string outFile = "/tmp/quillmere_mapcheck_out.txt";
+    const std::string outFile = scratchFile("out.txt");
     const int status = std::system(
         ("cd '" + std::string(QUILLMERE_SOURCE_DIR) + "' && '" + QUILLMERE_MAPCHECK_EXE + "' " + arguments + " > " + outFile)
             .c_str());
@@ -131,15 +137,16 @@ TEST(MapCheckerCommand, ExitStatusSaysCleanProblemsOrUnreadable)
     EXPECT_EQ(runMapcheck("", output), 0) << output;
     EXPECT_NE(output.find("Assets/game.tmj: no problems found"), std::string::npos) << output;
 
-    const std::string broken = "/tmp/quillmere_mapcheck_broken.tmj";
+    const std::string broken = scratchFile("broken.tmj");
     std::ofstream(broken) << replaced(cleanMapText(), R"("value": "Player" })", R"("value": "player" })");
     EXPECT_EQ(runMapcheck(broken, output), 1) << output;
     EXPECT_NE(output.find("expected exactly \"Player\""), std::string::npos) << output;
 
     EXPECT_EQ(runMapcheck("/tmp/quillmere_no_such_map.tmj", output), 2) << output;
     EXPECT_NE(output.find("cannot be read"), std::string::npos) << output;
-    std::ofstream("/tmp/quillmere_mapcheck_infinite.tmj") << replaced(cleanMapText(), R"("infinite": false)", R"("infinite": true)");
-    EXPECT_EQ(runMapcheck("/tmp/quillmere_mapcheck_infinite.tmj", output), 2) << output;
+    const std::string infinite = scratchFile("infinite.tmj");
+    std::ofstream(infinite) << replaced(cleanMapText(), R"("infinite": false)", R"("infinite": true)");
+    EXPECT_EQ(runMapcheck(infinite, output), 2) << output;
     EXPECT_NE(output.find("infinite maps are not supported"), std::string::npos) << output;
 }
 
