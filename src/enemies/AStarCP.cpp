@@ -141,76 +141,134 @@ struct Visit {
     std::ptrdiff_t parent; // index of the parent cell, or -1
 };
 
-// The eight-neighbour search of AStarCP::findPath on either layout; start and goal lie inside.
-template <typename Layout>
-AStarCP::Path searchPath(const Layout& grid, const AStarCP::Cell& start, const AStarCP::Cell& goal)
+// A cell an enemy's mark covers during one update, with what it held before.
+struct CellMark {
+    int* cell;
+    int before;
+};
+
+} // namespace
+
+// The scratch of path finding, shared by every path finder in the program on purpose: every
+// enemy searches every frame, and one set of tables reused by all of them stops allocating once
+// it has grown to the largest grid searched. No search reads what another left behind (a visit
+// counts only under its own search's stamp; the open list and the marks start empty), so the
+// sharing changes no path. It lives from the first search to the end of the program; the marked
+// grids it lists are held weakly and go with the last path finder that uses them.
+struct AStarCP::SearchScratch {
+    // What the searches know of each cell, and the stamp of the search under way.
+    std::vector<Visit> visits;
+    unsigned int search = 0;
+    OpenList open;
+    // The marked grids in use, so that path finders built from the same grid and walls share one.
+    std::vector<std::weak_ptr<MarkedWalls>> markedWalls;
+    // The cells the enemies' marks cover during one update.
+    std::vector<CellMark> marks;
+};
+
+namespace {
+
+AStarCP::SearchScratch& searchScratch()
 {
-    const auto [startColumn, startRow] = start;
-    const auto [goalColumn, goalRow] = goal;
-    // A blocked cell is never pushed, so a blocked goal other than the start is never reached:
-    // the search could only run until its list empties or passes the cap, and then find nothing.
-    // That is common (an enemy standing on the player blocks the player's cell for the others)
-    // and the costliest case, so the answer is given at once.
-    if (start != goal && !grid.free(goalColumn, goalRow))
-        return {};
-    const auto estimate = [goalColumn = goalColumn, goalRow = goalRow](int column, int row) {
-        return std::abs(row - goalRow) + std::abs(column - goalColumn);
-    };
+    static AStarCP::SearchScratch scratch;
+    return scratch;
+}
 
-    // Every enemy searches every frame, so the table lives on between searches.
-    static std::vector<Visit> visits;
-    static unsigned int search = 0;
-    if (visits.size() < grid.size()) {
-        visits.assign(grid.size(), Visit{0, unreached, -1});
-        search = 0;
+int estimate(int column, int row, AStarCP::Cell goal)
+{
+    return std::abs(row - goal.second) + std::abs(column - goal.first);
+}
+
+// A blocked cell is never pushed, so a blocked goal other than the start is never reached: the
+// search could only run until its list empties or passes the cap, and then find nothing. That is
+// common (an enemy standing on the player blocks the player's cell for the others) and the
+// costliest case, so it is answered before any search.
+template <typename Layout>
+bool goalIsBlocked(const Layout& grid, const AStarCP::Cell& start, const AStarCP::Cell& goal)
+{
+    return start != goal && !grid.free(goal.first, goal.second);
+}
+
+// A new stamp for the visits (the table grown to the grid first), and the start alone open.
+template <typename Layout>
+void startSearch(AStarCP::SearchScratch& scratch, const Layout& grid, const AStarCP::Cell& start,
+                 const AStarCP::Cell& goal)
+{
+    if (scratch.visits.size() < grid.size()) {
+        scratch.visits.assign(grid.size(), Visit{0, unreached, -1});
+        scratch.search = 0;
     }
-    if (++search == 0) {
-        for (Visit& visit : visits)
+    if (++scratch.search == 0) {
+        for (Visit& visit : scratch.visits)
             visit.stamp = 0;
-        search = 1;
+        scratch.search = 1;
     }
-    visits[grid.indexOf(startColumn, startRow)] = {search, 0, -1};
+    scratch.visits[grid.indexOf(start.first, start.second)] = {scratch.search, 0, -1};
+    scratch.open.clear();
+    scratch.open.push({start.first, start.second, 0, estimate(start.first, start.second, goal)});
+}
 
-    static OpenList open;
-    open.clear();
-    open.push({startColumn, startRow, 0, estimate(startColumn, startRow)});
+// The way from the start to the cell at `index`, read back along the parents.
+template <typename Layout>
+AStarCP::Path tracePath(const std::vector<Visit>& visits, const Layout& grid, std::size_t index)
+{
+    AStarCP::Path path;
+    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(index); at >= 0; at = visits[static_cast<std::size_t>(at)].parent)
+        path.push_back(grid.cellAt(static_cast<std::size_t>(at)));
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// Opens every neighbour of `current` that is free and reached more cheaply than before. No
+// closed set: a cell reached more cheaply later is pushed again, and the dearer copy still gets
+// expanded when it comes up.
+template <typename Layout>
+void openNeighbours(AStarCP::SearchScratch& scratch, const Layout& grid, const Node& current,
+                    std::size_t currentIndex, AStarCP::Cell goal)
+{
+    const int g = current.g + stepCost;
     const std::ptrdiff_t rowStep = grid.rowStep();
-    while (true) {
-        if (open.empty() || open.size() > openListCap)
-            return {};
-        const Node current = open.pop();
-        const std::size_t currentIndex = grid.indexOf(current.column, current.row);
-        if (current.column == goalColumn && current.row == goalRow) {
-            AStarCP::Path path;
-            for (std::ptrdiff_t index = static_cast<std::ptrdiff_t>(currentIndex); index >= 0;
-                 index = visits[static_cast<std::size_t>(index)].parent)
-                path.push_back(grid.cellAt(static_cast<std::size_t>(index)));
-            std::reverse(path.begin(), path.end());
-            return path;
-        }
-        // No closed set: a cell reached more cheaply later is pushed again, and the dearer
-        // copy still gets expanded when it comes up.
-        const int g = current.g + stepCost;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (dx == 0 && dy == 0)
-                    continue;
-                const int column = current.column + dx;
-                const int row = current.row + dy;
-                if (!grid.free(column, row))
-                    continue;
-                // A diagonal step past a blocked side neighbour would take the enemy's body over
-                // the corner of that cell: it walks round instead.
-                if (dx != 0 && dy != 0 && (!grid.free(column, current.row) || !grid.free(current.column, row)))
-                    continue;
-                Visit& visit = visits[currentIndex + static_cast<std::size_t>(dy * rowStep + dx)];
-                if (visit.stamp != search || g < visit.cost) {
-                    visit = {search, g, static_cast<std::ptrdiff_t>(currentIndex)};
-                    open.push({column, row, g, g + estimate(column, row)});
-                }
+    const unsigned int search = scratch.search;
+    Visit* const visits = scratch.visits.data();
+    OpenList& open = scratch.open;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0)
+                continue;
+            const int column = current.column + dx;
+            const int row = current.row + dy;
+            if (!grid.free(column, row))
+                continue;
+            // A diagonal step past a blocked side neighbour would take the enemy's body over the
+            // corner of that cell: it walks round instead.
+            if (dx != 0 && dy != 0 && (!grid.free(column, current.row) || !grid.free(current.column, row)))
+                continue;
+            Visit& visit = visits[currentIndex + static_cast<std::size_t>(dy * rowStep + dx)];
+            if (visit.stamp != search || g < visit.cost) {
+                visit = {search, g, static_cast<std::ptrdiff_t>(currentIndex)};
+                open.push({column, row, g, g + estimate(column, row, goal)});
             }
         }
     }
+}
+
+// The eight-neighbour search of AStarCP::findPath on either layout; start and goal lie inside.
+// An open list that empties or grows past the cap means no way.
+template <typename Layout>
+AStarCP::Path searchPath(const Layout& grid, const AStarCP::Cell& start, const AStarCP::Cell& goal)
+{
+    if (goalIsBlocked(grid, start, goal))
+        return {};
+    AStarCP::SearchScratch& scratch = searchScratch();
+    startSearch(scratch, grid, start, goal);
+    while (!scratch.open.empty() && scratch.open.size() <= openListCap) {
+        const Node current = scratch.open.pop();
+        const std::size_t currentIndex = grid.indexOf(current.column, current.row);
+        if (current.column == goal.first && current.row == goal.second)
+            return tracePath(scratch.visits, grid, currentIndex);
+        openNeighbours(scratch, grid, current, currentIndex, goal);
+    }
+    return {};
 }
 
 AStarCP::Cell cellOf(const sf::Vector2f& position, int tileSize)
@@ -284,7 +342,7 @@ void AStarCP::markWalls()
     };
     if (walls && madeFrom(*walls))
         return;
-    static std::vector<std::weak_ptr<MarkedWalls>> shared;
+    auto& shared = searchScratch().markedWalls;
     shared.erase(std::remove_if(shared.begin(), shared.end(), [](const auto& entry) { return entry.expired(); }),
                  shared.end());
     for (const auto& entry : shared) {
@@ -332,11 +390,7 @@ void AStarCP::update(float)
             return walls->framed[FramedGrid{nullptr, rows, columns}.indexOf(column, row)];
         return walls->marked[row][column];
     };
-    struct Mark {
-        int* cell;
-        int before;
-    };
-    static std::vector<Mark> marks;
+    auto& marks = searchScratch().marks;
     marks.clear();
     for (const auto& [column, row] : occupiedCells)
         if (row >= 0 && row < rows && column >= 0 && column < static_cast<int>(walls->marked[row].size())) {

@@ -41,6 +41,9 @@ public:
     std::vector<Cell> occupiedCells; // (column, row)
     int tileSize;
 
+    // The tables every path finder's searches share, defined beside the search.
+    struct SearchScratch;
+
 private:
     // A grid with its walls marked, shared by the path finders built from the same grid and walls
     // (every enemy of a level): one copy to keep in the cache instead of one per enemy.

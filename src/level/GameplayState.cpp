@@ -91,6 +91,66 @@ sf::Image tilesetPlaceholder(const tiled::Tileset& tileset, int tileWidth, int t
     return placeholder::checkerImage({width, height}, {columns, rows});
 }
 
+// Says the first thing wrong with one layer's tiles, and nothing after it.
+class LayerReport {
+public:
+    explicit LayerReport(const std::string& layerName) : name(layerName) {}
+    void once(const std::string& message)
+    {
+        if (!reported)
+            sf::err() << "Layer \"" << name << "\": " << message << std::endl;
+        reported = true;
+    }
+
+private:
+    const std::string& name;
+    bool reported = false;
+};
+
+// Where a tile's picture is: its tileset (none when no tileset holds the id) and its piece of the
+// tileset's texture (no texture when that texture is narrower than one tile).
+struct TilePiece {
+    const tiled::Tileset* tileset = nullptr;
+    const sf::Texture* texture = nullptr;
+    sf::IntRect rect;
+};
+
+TilePiece findTilePiece(const tiled::TiledMap& map, std::uint32_t id,
+                        std::unordered_map<std::string, std::shared_ptr<sf::Texture>>& textures, LayerReport& report)
+{
+    TilePiece piece;
+    piece.tileset = findTileset(map.tilesets, id);
+    if (!piece.tileset) {
+        report.once("tile id " + std::to_string(id) + " belongs to no tileset; such tiles are left out");
+        return piece;
+    }
+    const int tw = map.tileWidth;
+    const int th = map.tileHeight;
+    const std::shared_ptr<sf::Texture>& texture = textures[piece.tileset->name];
+    const unsigned int columns = texture ? texture->getSize().x / static_cast<unsigned int>(tw) : 0u;
+    if (columns == 0) {
+        report.once("the texture of tileset \"" + piece.tileset->name + "\" is narrower than one tile; tile id " +
+                    std::to_string(id) + " and its like are left out");
+        return piece;
+    }
+    const long long local = static_cast<long long>(id) - piece.tileset->firstId;
+    piece.rect = sf::IntRect(clampToInt(static_cast<long long>(tw) * (local % columns)),
+                             clampToInt(static_cast<long long>(th) * (local / columns)), tw, th);
+    piece.texture = texture.get();
+    return piece;
+}
+
+// A tile's sprite: its piece of the tileset in the cell at `corner`, at the layer's opacity.
+std::shared_ptr<sf::Sprite> tileSprite(const TilePiece& piece, const sf::Vector2f& corner, std::uint32_t flags,
+                                       float opacity)
+{
+    auto sprite = std::make_shared<sf::Sprite>();
+    sprite->setTexture(*piece.texture, false);
+    GameplayState::placeTile(*sprite, piece.rect, corner, flags);
+    sprite->setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(std::lround(opacity * 255.f))));
+    return sprite;
+}
+
 sf::View cameraAt(const sf::Vector2f& centre, const sf::RenderWindow& window)
 {
     return LayoutView::view(centre, LayoutView::size() / cameraZoomOut, window.getSize());
@@ -131,20 +191,21 @@ std::string GameplayState::mapTexture(const std::string& file) const
     return mapTextureFile(file, assetRoot, DataPaths::root()).string();
 }
 
-std::vector<std::shared_ptr<RenderCP>>& GameplayState::renderList()
+const std::vector<std::shared_ptr<RenderCP>>& GameplayState::renderList()
 {
-    static std::vector<std::shared_ptr<RenderCP>> list;
-    return list;
+    // No level is drawn while another screen is up.
+    static const std::vector<std::shared_ptr<RenderCP>> none;
+    const auto level = std::dynamic_pointer_cast<GameplayState>(GameStateManager::instance().getCurrent());
+    return level ? level->renders : none;
 }
 
 // Layers in ascending order; components of one layer in no particular order.
 const std::vector<std::shared_ptr<RenderCP>>& GameplayState::sortedRenderList()
 {
-    auto& list = renderList();
-    std::sort(list.begin(), list.end(), [](const std::shared_ptr<RenderCP>& a, const std::shared_ptr<RenderCP>& b) {
+    std::sort(renders.begin(), renders.end(), [](const std::shared_ptr<RenderCP>& a, const std::shared_ptr<RenderCP>& b) {
         return a->getLayer() < b->getLayer();
     });
-    return list;
+    return renders;
 }
 
 void GameplayState::init(sf::RenderWindow& target)
@@ -205,7 +266,7 @@ void GameplayState::startLevel()
             if (auto transformation = object->getComponent<TransformationCP>())
                 playerPosition = transformation->getPosition();
         for (auto& render : object->getComponents<RenderCP>())
-            renderList().push_back(std::move(render));
+            renders.push_back(std::move(render));
     }
 
     won = false;
@@ -218,88 +279,117 @@ void GameplayState::update(float frameSeconds)
 {
     if (!window)
         return;
-    // The map is watched while the level waits for the focus too: the designer is saving it in
-    // Tiled, and the level starts again behind the pause.
-    if (mapWatcher)
-        if (auto changed = mapWatcher->update(frameSeconds)) {
-            restartLevel(*changed);
-            return;
-        }
+    if (reloadChangedMap(frameSeconds))
+        return;
     if (followFocus())
         return;
     const float dt = std::min(frameSeconds, maxFrameSeconds);
 
-    // Dead characters leave the level, except the player and the boss, whose death ends it. The
-    // rest of the frame looks at the objects that are not at rest alone.
+    removeDeadCharacters();
+    const std::size_t kept = gameObjects.size();
+    leaveOnVictoryOrDefeat(kept);
+    gatherSkeletonCells();
+    updateAwakeObjects(dt);
+    runPhysics(dt);
+    prepareNextFrame(kept);
+}
+
+// The map is watched while the level waits for the focus too: the designer is saving it in
+// Tiled, and the level starts again behind the pause.
+bool GameplayState::reloadChangedMap(float frameSeconds)
+{
+    if (mapWatcher)
+        if (auto changed = mapWatcher->update(frameSeconds)) {
+            restartLevel(*changed);
+            return true;
+        }
+    return false;
+}
+
+// Dead characters leave the level, except the player and the boss, whose death ends it. The
+// rest of the frame looks at the objects that are not at rest alone.
+void GameplayState::removeDeadCharacters()
+{
     if (!removeTheDeadAsBefore())
         removeTheDead();
-    const std::size_t kept = gameObjects.size();
+}
 
-    // A switch runs exit right here, so the rest of this update sees an empty level.
-    if (won) {
+// A switch runs exit right here, so the rest of this update sees an empty level.
+void GameplayState::leaveOnVictoryOrDefeat(std::size_t kept)
+{
+    const auto showEndScreen = [this](const char* screen) {
         camera = defaultView;
         window->setView(camera);
-        GameStateManager::instance().setCurrent(*window, "Win");
-    }
-    if (lost) {
-        camera = defaultView;
-        window->setView(camera);
-        GameStateManager::instance().setCurrent(*window, "Loose");
-    }
+        GameStateManager::instance().setCurrent(*window, screen);
+    };
+    if (won)
+        showEndScreen("Win");
+    if (lost)
+        showEndScreen("Loose");
     window->setView(camera);
     // A switch has emptied the level.
     if (gameObjects.size() != kept)
         awake.clear();
+}
 
-    // Without tiles there is no grid to place skeletons on; the boss still follows the camera.
-    // Walls at rest are neither.
-    static std::vector<AStarCP::Cell> cells;
-    cells.clear();
+// The cells path finding is told about, and the camera each boss's shake starts from; the scan
+// ends with the last skeleton path finding hears of. Without tiles there is no grid to place
+// skeletons on; the boss still follows the camera. Walls at rest are neither.
+void GameplayState::gatherSkeletonCells()
+{
+    skeletonCells.clear();
     for (std::size_t i : awake) {
         const auto& object = gameObjects[i];
         if (tileSize != 0 && object->is(GameObject::skeleton)) {
             if (object->hasComponent<TransformationCP>())
-                cells.push_back(AStarCP::standingCell(*object, tileSize));
-            if (cells.size() == maxReportedSkeletons)
+                skeletonCells.push_back(AStarCP::standingCell(*object, tileSize));
+            if (skeletonCells.size() == maxReportedSkeletons)
                 break;
         }
         if (object->is(GameObject::boss))
             if (auto* shake = object->findComponent<ScreenShakeCP>())
                 shake->baseView = camera;
     }
+}
 
-    // Spawners append while this runs; what they release is updated from the next frame on.
-    // The new render list is gathered in storage kept from frame to frame.
-    static std::vector<std::shared_ptr<RenderCP>> rendered;
-    rendered.clear();
+// Spawners append while this runs; what they release is updated from the next frame on.
+// The new render list is gathered in storage kept from frame to frame.
+void GameplayState::updateAwakeObjects(float dt)
+{
+    gatheredRenders.clear();
     // A wall at rest has nothing to update and nothing to draw.
     for (std::size_t i : awake) {
         if (i >= gameObjects.size())
             break;
         const std::shared_ptr<GameObject> object = gameObjects[i];
         if (auto* pathFinding = object->findComponent<AStarCP>())
-            pathFinding->setOccupiedCells(cells);
+            pathFinding->setOccupiedCells(skeletonCells);
         const auto& components = object->getAllComponents();
         for (std::size_t c = 0; c < components.size(); ++c) {
             const std::shared_ptr<Component> component = components[c];
             component->update(dt);
         }
-        object->appendComponents(rendered);
+        object->appendComponents(gatheredRenders);
         object->atRest = canRest(*object);
     }
     // The last frame's list lets go of its components now, as it would if it were replaced.
-    renderList().swap(rendered);
-    rendered.clear();
+    renders.swap(gatheredRenders);
+    gatheredRenders.clear();
+}
 
-    // Physics runs on the objects as they are now. Its responses only put bodies back and end
-    // hearts; none adds to the level's list or takes from it, so the list itself serves as the
-    // copy the step is given.
-    {
-        const PhysicsWorld::Scope inThisLevel(physics);
-        physicsStep(dt, gameObjects);
-    }
+// Physics runs on the objects as they are now. Its responses only put bodies back and end
+// hearts; none adds to the level's list or takes from it, so the list itself serves as the
+// copy the step is given.
+void GameplayState::runPhysics(float dt)
+{
+    const PhysicsWorld::Scope inThisLevel(physics);
+    physicsStep(dt, gameObjects);
+}
 
-    // What the spawners released in this frame is awake in the next.
+// What the spawners released in this frame is awake in the next, and the list is noted as this
+// update leaves it, for the next removal to recognise.
+void GameplayState::prepareNextFrame(std::size_t kept)
+{
     if (gameObjects.size() < kept) {
         listAsLeft.clear();
         heldAsLeft.clear();
@@ -439,13 +529,13 @@ void GameplayState::exit()
         music->stop();
     mapWatcher.reset();
     gameObjects.clear();
-    renderList().clear();
+    renders.clear();
 }
 
 void GameplayState::restartLevel(const tiled::TiledMap& map)
 {
     gameObjects.clear();
-    renderList().clear();
+    renders.clear();
     // The old level's sprites are gone with it; changed pictures are read again.
     AssetManager::clearTextures();
     setUpAnimationFrames();
@@ -461,94 +551,97 @@ void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& off
 
 void GameplayState::buildMap(const tiled::TiledMap& map, const std::filesystem::path& file, const sf::Vector2f& offset)
 {
-    if (map.status == tiled::ParseStatus::OK) {
-        sf::err() << "Load tile map with size: " << map.width << ", " << map.height
-                  << " and tile size: " << map.tileWidth << ", " << map.tileHeight << std::endl;
-        for (const auto& warning : map.warnings)
-            sf::err() << "Map " << file << ": " << warning << std::endl;
-        for (const auto& tileset : map.tilesets) {
-            auto texture = std::make_shared<sf::Texture>();
-            const std::filesystem::path imagePath = assetRoot / toNativePath(tileset.image);
-            if (!texture->loadFromFile(imagePath.string())) {
-                sf::err() << "Could not load texture " << imagePath << std::endl;
-                texture->loadFromImage(tilesetPlaceholder(tileset, map.tileWidth, map.tileHeight));
-            }
-            tilesetTextures[tileset.name] = texture;
-        }
-    } else {
+    loadTilesets(map, file);
+    gameObjects.push_back(buildTileLayers(map, offset));
+    // Every layer has been read, so each spawner gets the whole navigation grid.
+    createMapObjects(map);
+    linkBossToPlayers();
+    moveFirstPlayerToFront(gameObjects);
+}
+
+// Says what map is built and reads its tilesets' pictures; a map that could not be read says why.
+void GameplayState::loadTilesets(const tiled::TiledMap& map, const std::filesystem::path& file)
+{
+    if (map.status != tiled::ParseStatus::OK) {
         // Without this line a broken map shows nothing but the background.
         sf::err() << "Could not read the map " << file << ": " << map.error << std::endl;
+        return;
     }
+    sf::err() << "Load tile map with size: " << map.width << ", " << map.height << " and tile size: " << map.tileWidth
+              << ", " << map.tileHeight << std::endl;
+    for (const auto& warning : map.warnings)
+        sf::err() << "Map " << file << ": " << warning << std::endl;
+    for (const auto& tileset : map.tilesets) {
+        auto texture = std::make_shared<sf::Texture>();
+        const std::filesystem::path imagePath = assetRoot / toNativePath(tileset.image);
+        if (!texture->loadFromFile(imagePath.string())) {
+            sf::err() << "Could not load texture " << imagePath << std::endl;
+            texture->loadFromImage(tilesetPlaceholder(tileset, map.tileWidth, map.tileHeight));
+        }
+        tilesetTextures[tileset.name] = texture;
+    }
+}
 
+// The map's object: one layer component per layer. The navigation grid is read on the way.
+std::shared_ptr<GameObject> GameplayState::buildTileLayers(const tiled::TiledMap& map, const sf::Vector2f& offset)
+{
     auto mapObject = std::make_shared<GameObject>("Map");
     gridSize = GridSize(0, 0);
     blockedCells.clear();
+    for (const auto& layer : map.layers)
+        mapObject->addComponent(buildTileLayer(map, layer, mapObject, offset));
+    return mapObject;
+}
 
-    for (const auto& layer : map.layers) {
-        sf::err() << "Load layer: " << layer.name << " with width: " << layer.width << " and height: "
-                  << layer.height << std::endl;
-        const std::size_t cellCount = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
-        const tiled::Property* layerProperty = layer.properties.find("LayerNr");
-        if (!layerProperty || layerProperty->type != tiled::PropertyType::Int)
-            sf::err() << "Layer \"" << layer.name << "\" has no int property \"LayerNr\"; it is drawn as layer 0"
-                      << std::endl;
-        const int layerNr = layer.properties.getInt("LayerNr");
+std::shared_ptr<LayerCP> GameplayState::buildTileLayer(const tiled::TiledMap& map, const tiled::Layer& layer,
+                                                       const std::shared_ptr<GameObject>& mapObject,
+                                                       const sf::Vector2f& offset)
+{
+    sf::err() << "Load layer: " << layer.name << " with width: " << layer.width << " and height: " << layer.height
+              << std::endl;
+    const tiled::Property* layerProperty = layer.properties.find("LayerNr");
+    if (!layerProperty || layerProperty->type != tiled::PropertyType::Int)
+        sf::err() << "Layer \"" << layer.name << "\" has no int property \"LayerNr\"; it is drawn as layer 0" << std::endl;
+    const int layerNr = layer.properties.getInt("LayerNr");
 
-        auto layerComponent = std::make_shared<LayerCP>(layerNr, std::vector<std::shared_ptr<sf::Sprite>>(),
-                                                        mapObject, "Layer" + std::to_string(layerNr), window);
-        // Object and image layers have no cells: numbered 0 they must not shrink the grid to nothing.
-        if (layerNr == gridLayer && layer.type == "tilelayer")
-            gridSize = GridSize(layer.height, layer.width);
+    auto layerComponent = std::make_shared<LayerCP>(layerNr, std::vector<std::shared_ptr<sf::Sprite>>(), mapObject,
+                                                    "Layer" + std::to_string(layerNr), window);
+    // Object and image layers have no cells: numbered 0 they must not shrink the grid to nothing.
+    if (layerNr == gridLayer && layer.type == "tilelayer")
+        gridSize = GridSize(layer.height, layer.width);
+    placeTiles(map, layer, layerNr, offset, *layerComponent);
+    return layerComponent;
+}
 
-        bool reported = false;
-        auto reportOnce = [&](const std::string& message) {
-            if (!reported)
-                sf::err() << "Layer \"" << layer.name << "\": " << message << std::endl;
-            reported = true;
-        };
-        for (std::size_t i = 0; i < cellCount && i < layer.data.size(); ++i) {
-            const std::uint32_t id = tiled::plainId(layer.data[i]);
-            if (id == 0)
-                continue;
-            const int column = static_cast<int>(i % static_cast<std::size_t>(layer.width));
-            const int row = static_cast<int>(i / static_cast<std::size_t>(layer.width));
-            if (layerNr == wallLayer)
-                blockedCells.emplace_back(row, column);
-
-            const tiled::Tileset* tileset = findTileset(map.tilesets, id);
-            if (!tileset) {
-                reportOnce("tile id " + std::to_string(id) + " belongs to no tileset; such tiles are left out");
-                continue;
-            }
-            const int tw = map.tileWidth;
-            const int th = map.tileHeight;
-            tileSize = tw;
-            const std::shared_ptr<sf::Texture>& texture = tilesetTextures[tileset->name];
-            const unsigned int columns = texture ? texture->getSize().x / static_cast<unsigned int>(tw) : 0u;
-            if (columns == 0) {
-                reportOnce("the texture of tileset \"" + tileset->name + "\" is narrower than one tile; tile id " +
-                           std::to_string(id) + " and its like are left out");
-                continue;
-            }
-            const long long local = static_cast<long long>(id) - tileset->firstId;
-            const sf::IntRect rect(clampToInt(static_cast<long long>(tw) * (local % columns)),
-                                   clampToInt(static_cast<long long>(th) * (local / columns)), tw, th);
-            // A hidden layer still holds its walls; it only draws nothing.
-            if (!layer.visible)
-                continue;
-            const sf::Vector2f corner(static_cast<float>(tw) * static_cast<float>(column) + offset.x + layer.offsetX,
-                                      static_cast<float>(row) * static_cast<float>(th) + offset.y + layer.offsetY);
-            auto sprite = std::make_shared<sf::Sprite>();
-            sprite->setTexture(*texture, false);
-            placeTile(*sprite, rect, corner, layer.data[i] & tiled::flagMask);
-            sprite->setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(std::lround(layer.opacity * 255.f))));
-            layerComponent->tiles.push_back(std::move(sprite));
-        }
-        mapObject->addComponent(layerComponent);
+// Notes the wall layer's tiles in blockedCells and gives the layer a sprite for each tile it shows.
+void GameplayState::placeTiles(const tiled::TiledMap& map, const tiled::Layer& layer, int layerNr,
+                               const sf::Vector2f& offset, LayerCP& into)
+{
+    LayerReport report(layer.name);
+    const std::size_t cellCount = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+    for (std::size_t i = 0; i < cellCount && i < layer.data.size(); ++i) {
+        const std::uint32_t id = tiled::plainId(layer.data[i]);
+        if (id == 0)
+            continue;
+        const int column = static_cast<int>(i % static_cast<std::size_t>(layer.width));
+        const int row = static_cast<int>(i / static_cast<std::size_t>(layer.width));
+        if (layerNr == wallLayer)
+            blockedCells.emplace_back(row, column);
+        const TilePiece piece = findTilePiece(map, id, tilesetTextures, report);
+        if (piece.tileset)
+            tileSize = map.tileWidth;
+        // A hidden layer still holds its walls; it only draws nothing.
+        if (!piece.texture || !layer.visible)
+            continue;
+        const sf::Vector2f corner(static_cast<float>(map.tileWidth) * static_cast<float>(column) + offset.x + layer.offsetX,
+                                  static_cast<float>(row) * static_cast<float>(map.tileHeight) + offset.y + layer.offsetY);
+        into.tiles.push_back(tileSprite(piece, corner, layer.data[i] & tiled::flagMask, layer.opacity));
     }
-    gameObjects.push_back(mapObject);
+}
 
-    // Every layer has been read, so each spawner gets the whole navigation grid.
+// Hands every map object to the builder its "ObjectGroup" names.
+void GameplayState::createMapObjects(const tiled::TiledMap& map)
+{
     for (const auto& layer : map.layers) {
         for (const auto& object : layer.objects) {
             const tiled::Property* group = object.properties.find("ObjectGroup");
@@ -568,9 +661,6 @@ void GameplayState::buildMap(const tiled::TiledMap& map, const std::filesystem::
                 createBoss(object, layer);
         }
     }
-
-    linkBossToPlayers();
-    moveFirstPlayerToFront(gameObjects);
 }
 
 std::shared_ptr<sf::Texture> GameplayState::characterSheet(const std::string& name, const std::string& file,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GameState.hpp"
+#include "enemies/AStarCP.hpp"
 #include "level/PauseOverlay.hpp"
 #include "level/MapWatcher.hpp"
 #include "level/tiled/TiledMap.hpp"
@@ -26,6 +27,7 @@
 #include <vector>
 
 class GameObject;
+class LayerCP;
 class RenderCP;
 
 // The level screen: builds a level from the Tiled map, runs its frame (removal, camera,
@@ -80,8 +82,9 @@ public:
     // Moves the first object whose id contains "Player" to the front; the others keep their order.
     static void moveFirstPlayerToFront(std::vector<std::shared_ptr<GameObject>>& objects);
 
-    // The process-wide render list, rebuilt every update and drawn sorted by layer.
-    static std::vector<std::shared_ptr<RenderCP>>& renderList();
+    // The render list of the level on screen (the screen manager's current screen), empty while
+    // another screen is up. It belongs to that level and lives as long as the level does.
+    static const std::vector<std::shared_ptr<RenderCP>>& renderList();
 
     std::shared_ptr<sf::RenderWindow> window;
     std::vector<std::shared_ptr<GameObject>> gameObjects;
@@ -119,12 +122,32 @@ private:
 
     std::vector<std::shared_ptr<sf::Music>> pausedStreams;
     void setUpAnimationFrames();
+
+    // The steps of buildMap, in the order it takes them.
+    void loadTilesets(const tiled::TiledMap& map, const std::filesystem::path& file);
+    std::shared_ptr<GameObject> buildTileLayers(const tiled::TiledMap& map, const sf::Vector2f& offset);
+    std::shared_ptr<LayerCP> buildTileLayer(const tiled::TiledMap& map, const tiled::Layer& layer,
+                                            const std::shared_ptr<GameObject>& mapObject, const sf::Vector2f& offset);
+    void placeTiles(const tiled::TiledMap& map, const tiled::Layer& layer, int layerNr, const sf::Vector2f& offset,
+                    LayerCP& into);
+    void createMapObjects(const tiled::TiledMap& map);
+
+    // The steps of update, in the order it takes them; reloadChangedMap answers whether it
+    // started the level again, which ends that update.
+    bool reloadChangedMap(float frameSeconds);
+    void removeDeadCharacters();
+    void leaveOnVictoryOrDefeat(std::size_t kept);
+    void gatherSkeletonCells();
+    void updateAwakeObjects(float dt);
+    void runPhysics(float dt);
+    void prepareNextFrame(std::size_t kept);
+
     // Initialises every object built from the map, fills the render list, points the camera at the player.
     void startLevel();
     // The level built anew from a changed map, without leaving the screen; the music plays on.
     void restartLevel(const tiled::TiledMap& map);
 
-    static const std::vector<std::shared_ptr<RenderCP>>& sortedRenderList();
+    const std::vector<std::shared_ptr<RenderCP>>& sortedRenderList();
     // The removal rule for one object; notes the player's and the boss's deaths and moves the
     // camera to the player on the way.
     bool leavesTheLevel(const GameObject& object);
@@ -137,6 +160,12 @@ private:
 
     // The places of this frame's objects that are not at rest.
     std::vector<std::size_t> awake;
+    // What the level draws: rebuilt by every update, sorted by layer when drawn.
+    std::vector<std::shared_ptr<RenderCP>> renders;
+    // Where an update gathers the next render list; kept from frame to frame for its storage.
+    std::vector<std::shared_ptr<RenderCP>> gatheredRenders;
+    // The cells of the skeletons path finding hears of this frame.
+    std::vector<AStarCP::Cell> skeletonCells;
     // The bytes of the list's handles when the last update ended, and a hold on those objects,
     // so that no other object can come to have one of their handles.
     std::vector<unsigned char> listAsLeft;

@@ -35,6 +35,9 @@ private:
         sf::Vector2u pictureSize;
         std::shared_ptr<sf::RenderTexture> texture;
     };
+    // The sheets composed so far, shared by every controls picture of the run on purpose: the
+    // keys change only with a new run, so each level after the first reuses its sheet. They stay
+    // until forgetComposedSheets.
     static std::vector<ComposedSheet>& composedSheets();
 
     // The sheet with the key caps drawn on it; shown at the size the bare picture would have.
