@@ -38,12 +38,18 @@ void RatioReporter::ReportRuns(const std::vector<Run>& reports)
             for (auto& [name, value] : figure.counters)
                 if (name.size() > 3 && name.compare(name.size() - 3, 3, "_MB") == 0)
                     value = std::max(value, known->second.counters[name]);
+        // The least CPU time is kept on its own: the repetition with the least wall time is not
+        // always the one with the least CPU time.
+        if (known != figures.end())
+            figure.cpuSeconds = std::min(figure.cpuSeconds, known->second.cpuSeconds);
         if (known == figures.end() || figure.seconds < known->second.seconds)
             figures[run.run_name.function_name] = figure;
-        else
+        else {
+            known->second.cpuSeconds = figure.cpuSeconds;
             for (const auto& [name, value] : figure.counters)
                 if (name.size() > 3 && name.compare(name.size() - 3, 3, "_MB") == 0)
                     known->second.counters[name] = value;
+        }
     }
 }
 

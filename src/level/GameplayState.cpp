@@ -212,7 +212,7 @@ void GameplayState::init(sf::RenderWindow& target)
 {
     finished = false;
     defaultView = target.getView();
-    window = std::shared_ptr<sf::RenderWindow>(&target, [](sf::RenderWindow*) {});
+    window = borrowWindow(target);
 
     setUpAnimationFrames();
 

@@ -86,6 +86,8 @@ public:
     // another screen is up. It belongs to that level and lives as long as the level does.
     static const std::vector<std::shared_ptr<RenderCP>>& renderList();
 
+    // Borrowed from the Game, which owns the window for the whole run (see borrowWindow); empty
+    // until init.
     std::shared_ptr<sf::RenderWindow> window;
     std::vector<std::shared_ptr<GameObject>> gameObjects;
     std::map<std::string, std::vector<int>> animationFrames;
