@@ -25,6 +25,31 @@ LaunchOptions with(std::optional<bool> windowed, std::string map = "", std::stri
     return options;
 }
 
+// The arguments of a table row as the failure messages show them.
+std::string shown(const std::vector<std::string>& arguments)
+{
+    std::string line;
+    for (const auto& word : arguments)
+        line += "[" + word + "] ";
+    return line;
+}
+
+// Parses a table row. A row that expects an error is checked here and answers nothing; any other
+// must parse, and answers its options for the caller to compare.
+std::optional<LaunchOptions> parsedRow(const std::vector<std::string>& arguments, const std::string& error)
+{
+    const CommandLine::Result result = CommandLine::parse(arguments);
+    if (!error.empty()) {
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(result.error.find(error), std::string::npos) << result.error;
+        return std::nullopt;
+    }
+    EXPECT_TRUE(result.ok()) << result.error;
+    if (!result.ok())
+        return std::nullopt;
+    return result.options;
+}
+
 const Case cases[] = {
     {{}, "", with(std::nullopt)},
     {{"--windowed"}, "", with(true)},
@@ -61,22 +86,15 @@ const Case cases[] = {
 TEST(CommandLine, ParsesEveryOptionAndRefusesWhatItDoesNotKnow)
 {
     for (const Case& c : cases) {
-        std::string line;
-        for (const auto& word : c.arguments)
-            line += "[" + word + "] ";
-        SCOPED_TRACE(line);
-        const CommandLine::Result result = CommandLine::parse(c.arguments);
-        if (!c.error.empty()) {
-            EXPECT_FALSE(result.ok());
-            EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+        SCOPED_TRACE(shown(c.arguments));
+        const std::optional<LaunchOptions> options = parsedRow(c.arguments, c.error);
+        if (!options)
             continue;
-        }
-        ASSERT_TRUE(result.ok()) << result.error;
-        EXPECT_EQ(result.options.windowed, c.expected.windowed);
-        EXPECT_EQ(result.options.mapFile, c.expected.mapFile);
-        EXPECT_EQ(result.options.dataFolder, c.expected.dataFolder);
-        EXPECT_EQ(result.options.showHelp, c.expected.showHelp);
-        EXPECT_EQ(result.options.showVersion, c.expected.showVersion);
+        EXPECT_EQ(options->windowed, c.expected.windowed);
+        EXPECT_EQ(options->mapFile, c.expected.mapFile);
+        EXPECT_EQ(options->dataFolder, c.expected.dataFolder);
+        EXPECT_EQ(options->showHelp, c.expected.showHelp);
+        EXPECT_EQ(options->showVersion, c.expected.showVersion);
     }
 }
 
@@ -121,21 +139,14 @@ TEST(CommandLine, RecordReplayAndReportTakeAFileAndFastOnlyWithAReplay)
         {{"--fast=yes", "--replay", "a.qrec"}, "option '--fast' takes no value", "", "", "", false},
     };
     for (const TapeCase& c : tapeCases) {
-        std::string line;
-        for (const auto& word : c.arguments)
-            line += "[" + word + "] ";
-        SCOPED_TRACE(line);
-        const CommandLine::Result result = CommandLine::parse(c.arguments);
-        if (!c.error.empty()) {
-            EXPECT_FALSE(result.ok());
-            EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+        SCOPED_TRACE(shown(c.arguments));
+        const std::optional<LaunchOptions> options = parsedRow(c.arguments, c.error);
+        if (!options)
             continue;
-        }
-        ASSERT_TRUE(result.ok()) << result.error;
-        EXPECT_EQ(result.options.recordFile, c.record);
-        EXPECT_EQ(result.options.replayFile, c.replay);
-        EXPECT_EQ(result.options.reportFile, c.report);
-        EXPECT_EQ(result.options.fast, c.fast);
+        EXPECT_EQ(options->recordFile, c.record);
+        EXPECT_EQ(options->replayFile, c.replay);
+        EXPECT_EQ(options->reportFile, c.report);
+        EXPECT_EQ(options->fast, c.fast);
     }
 }
 
