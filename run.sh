@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game (Release) and starts it; arguments go to the game
-# (./run.sh --windowed, ./run.sh --help).
+# Installs what is missing, builds the game and its map checker (Release; Tiled's "Check map"
+# runs the checker) and starts the game; arguments go to the game (./run.sh --windowed, --help).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 ./tools/setup.sh

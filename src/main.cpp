@@ -81,7 +81,10 @@ int main(int argc, char** argv)
     std::error_code ignored;
     if (!options.mapFile.empty() && !std::filesystem::is_regular_file(options.mapFile, ignored))
         return fail("no map file " + options.mapFile);
-    if (!DisplayCheck::available())
+    // Held open until the game has ended, so that the X server never sees its last client leave
+    // while the game's own window is on its way.
+    const DisplayCheck display;
+    if (!display.available())
         return fail("cannot open a window: no display" +
                     (DisplayCheck::name().empty() ? std::string(" (DISPLAY is not set)")
                                                   : " at DISPLAY=" + DisplayCheck::name()));

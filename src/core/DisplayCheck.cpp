@@ -4,13 +4,12 @@
 
 #include <cstdlib>
 
-bool DisplayCheck::available()
+DisplayCheck::DisplayCheck() : connection(XOpenDisplay(nullptr)) {}
+
+DisplayCheck::~DisplayCheck()
 {
-    ::Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    XCloseDisplay(display);
-    return true;
+    if (connection)
+        XCloseDisplay(connection);
 }
 
 std::string DisplayCheck::name()

@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +24,14 @@ const char* const folderName = "quillmere";
 const char* const fileName = "settings.ini";
 const char* const homeConfigFolder = ".config";
 const char* const utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// A settings file is about a kilobyte; anything past this is not one, and reading it would only
+// cost the start its time and memory.
+constexpr std::size_t maxFileBytes = 64 * 1024;
+// Lines the player is told about one by one; the rest are counted in one closing line.
+constexpr int reportedLines = 5;
+// How much of a line (or of a value) a report quotes.
+constexpr std::size_t quotedChars = 60;
 
 const char* const fullscreenWord = "fullscreen";
 const char* const windowedWord = "windowed";
@@ -65,6 +76,12 @@ std::string lower(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+// The start of a text, short enough for one console line.
+std::string lineStart(const std::string& text)
+{
+    return text.size() <= quotedChars ? text : text.substr(0, quotedChars) + "...";
 }
 
 template <std::size_t N>
@@ -121,7 +138,7 @@ std::string apply(const Entry& entry, const std::string& value, Settings& settin
     case Kind::Key: {
         const auto key = KeyNames::find(value);
         if (!key)
-            return "SFML names no key \"" + value + "\" (names are like W, Space, LAlt, Up, Numpad8, F1)";
+            return "SFML names no key \"" + lineStart(value) + "\" (names are like W, Space, LAlt, Up, Numpad8, F1)";
         if (*key == sf::Keyboard::Escape)
             return "Escape closes the game and cannot be bound";
         settings.keys.*entry.key = *key;
@@ -131,23 +148,78 @@ std::string apply(const Entry& entry, const std::string& value, Settings& settin
     return "";
 }
 
+// Tells the player about the file: the first few lines that cannot be used one by one, each
+// quoted only so far, then how many more there were (a file of a million bad lines is two
+// screens of text, not a million).
 class Reporter {
 public:
     Reporter(std::string fileSource, std::ostream& out) : source(std::move(fileSource)), console(out) {}
 
     void line(int number, const std::string& text, const std::string& problem, const std::string& fallback)
     {
-        console << source << ", line " << number << " \"" << text << "\": " << problem;
+        if (++badLines > reportedLines)
+            return;
+        console << source << ", line " << number << " \"" << lineStart(text) << "\": " << problem;
         if (!fallback.empty())
             console << "; " << fallback;
         console << std::endl;
     }
     void file(const std::string& message) { console << source << ": " << message << std::endl; }
+    // The count of the lines not told one by one.
+    void finish()
+    {
+        if (badLines > reportedLines)
+            file("... and " + std::to_string(badLines - reportedLines) +
+                 " more line(s) that cannot be used (the first " + std::to_string(reportedLines) +
+                 " are listed); those settings keep their defaults");
+    }
 
 private:
     std::string source;
     std::ostream& console;
+    long long badLines = 0;
 };
+
+// Why a settings file cannot be read, or "" when `text` holds it. Only a regular file of a
+// settings file's size is read: a FIFO would hold the start until someone wrote to it (so the
+// file is opened without blocking and looked at before any read), a device such as /dev/zero
+// never ends, and a huge file would fill the memory.
+std::string readSettingsText(const std::filesystem::path& path, std::string& text)
+{
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0)
+        return std::strerror(errno);
+    const std::string tooLarge =
+        "it is larger than " + std::to_string(maxFileBytes / 1024) + " KiB, which no settings file is";
+    std::string problem;
+    struct stat info {};
+    if (::fstat(file, &info) != 0)
+        problem = std::strerror(errno);
+    else if (S_ISDIR(info.st_mode))
+        problem = "it is a folder";
+    else if (!S_ISREG(info.st_mode))
+        problem = "it is not a regular file";
+    else if (static_cast<std::uintmax_t>(info.st_size) > maxFileBytes)
+        problem = tooLarge;
+    text.clear();
+    // One byte past the limit tells a file that grew since it was looked at.
+    char buffer[4096];
+    while (problem.empty()) {
+        const ssize_t got = ::read(file, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            problem = std::strerror(errno);
+        else if (got == 0)
+            break;
+        else if (text.size() + static_cast<std::size_t>(got) > maxFileBytes)
+            problem = tooLarge;
+        else
+            text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(file);
+    return problem;
+}
 
 struct Binding {
     const Entry* entry;
@@ -305,6 +377,7 @@ Settings parse(const std::string& text, const std::string& source, std::ostream&
     std::stable_sort(bindings.begin(), bindings.end(),
                      [](const Binding& a, const Binding& b) { return a.line < b.line; });
     settleKeyClashes(settings, bindings, report);
+    report.finish();
     return settings;
 }
 
@@ -335,22 +408,13 @@ Settings load(const std::filesystem::path& path, std::ostream& console)
         return Settings();
     }
 
-    std::ifstream in;
-    if (status.type() != std::filesystem::file_type::directory)
-        in.open(path, std::ios::binary);
-    if (!in.is_open()) {
-        const std::string reason = status.type() == std::filesystem::file_type::directory ? "it is a folder"
-                                                                                           : std::strerror(errno);
-        report.file("cannot be read (" + reason + "); the defaults are used");
+    std::string text;
+    const std::string problem = readSettingsText(path, text);
+    if (!problem.empty()) {
+        report.file("cannot be read (" + problem + "); the defaults are used");
         return Settings();
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        report.file("cannot be read in full; the defaults are used");
-        return Settings();
-    }
-    return parse(text.str(), "Settings file " + path.string(), console);
+    return parse(text, "Settings file " + path.string(), console);
 }
 
 } // namespace SettingsFile

@@ -10,6 +10,7 @@
 #include "core/Settings.hpp"
 #include "core/Placeholder.hpp"
 #include "enemies/AStarCP.hpp"
+#include "level/MapChecker.hpp"
 #include "level/MapTextureFile.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/LayerCP.hpp"
@@ -241,6 +242,7 @@ void GameplayState::init(sf::RenderWindow& target)
     // The characters' sheets are named from the folder the game runs in.
     if (watchMap)
         mapWatcher = std::make_unique<MapWatcher>(path, DataPaths::root().empty() ? "." : DataPaths::root(), map);
+    problemBanner.show(mapWatcher ? mapWatcher->problems() : std::vector<std::string>());
 }
 
 void GameplayState::setUpAnimationFrames()
@@ -298,12 +300,22 @@ void GameplayState::update(float frameSeconds)
 // Tiled, and the level starts again behind the pause.
 bool GameplayState::reloadChangedMap(float frameSeconds)
 {
-    if (mapWatcher)
-        if (auto changed = mapWatcher->update(frameSeconds)) {
-            restartLevel(*changed);
-            return true;
-        }
-    return false;
+    if (!mapWatcher)
+        return false;
+    auto changed = mapWatcher->update(frameSeconds);
+    problemBanner.show(mapWatcher->problems());
+    if (changed)
+        restartLevel(*changed);
+    return changed.has_value();
+}
+
+// The watcher outlives the level's exit for this; init makes a fresh one from the map it builds.
+bool GameplayState::watchFromAnotherScreen(sf::RenderWindow& target, float frameSeconds)
+{
+    if (!mapWatcher || !mapWatcher->update(frameSeconds))
+        return false;
+    GameStateManager::instance().setCurrent(target, "Gameplay");
+    return true;
 }
 
 // Dead characters leave the level, except the player and the boss, whose death ends it. The
@@ -326,7 +338,10 @@ void GameplayState::leaveOnVictoryOrDefeat(std::size_t kept)
         showEndScreen("Win");
     if (lost)
         showEndScreen("Loose");
-    window->setView(camera);
+    // An end screen has laid its view out for the window; the level's camera must not replace it
+    // (a level that was the first screen took the window's bare view as its default).
+    if (!won && !lost)
+        window->setView(camera);
     // A switch has emptied the level.
     if (gameObjects.size() != kept)
         awake.clear();
@@ -475,6 +490,9 @@ void GameplayState::draw()
         render->draw();
     if (paused && window)
         pauseOverlay.drawTo(*window);
+    // Over the pause too: the designer saving in Tiled has taken the focus.
+    if (window)
+        problemBanner.drawTo(*window);
 }
 
 void GameplayState::drawTo(sf::RenderTarget& target)
@@ -483,6 +501,7 @@ void GameplayState::drawTo(sf::RenderTarget& target)
         render->drawTo(target);
     if (paused)
         pauseOverlay.drawTo(target);
+    problemBanner.drawTo(target);
 }
 
 bool GameplayState::followFocus()
@@ -527,7 +546,7 @@ void GameplayState::exit()
     pausedStreams.clear();
     if (music)
         music->stop();
-    mapWatcher.reset();
+    // The map watcher stays: a watched run goes on watching on the end screens.
     gameObjects.clear();
     renders.clear();
 }
@@ -551,6 +570,16 @@ void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& off
 
 void GameplayState::buildMap(const tiled::TiledMap& map, const std::filesystem::path& file, const sf::Vector2f& offset)
 {
+    // A level that can be neither won nor lost is not built: the map is refused as a map over a
+    // limit is, with a line for each value.
+    const std::vector<std::string> unplayable = MapChecker::unplayableValues(map);
+    if (!unplayable.empty()) {
+        for (const auto& line : unplayable)
+            sf::err() << "Map " << file << ": " << line << std::endl;
+        sf::err() << "Map " << file << ": refused: no level can be played with these values" << std::endl;
+        gameObjects.push_back(std::make_shared<GameObject>("Map"));
+        return;
+    }
     loadTilesets(map, file);
     gameObjects.push_back(buildTileLayers(map, offset));
     // Every layer has been read, so each spawner gets the whole navigation grid.
@@ -573,7 +602,7 @@ void GameplayState::loadTilesets(const tiled::TiledMap& map, const std::filesyst
         sf::err() << "Map " << file << ": " << warning << std::endl;
     for (const auto& tileset : map.tilesets) {
         auto texture = std::make_shared<sf::Texture>();
-        const std::filesystem::path imagePath = assetRoot / toNativePath(tileset.image);
+        const std::filesystem::path imagePath = mapTilesetFile(tileset.image, file.parent_path(), DataPaths::root());
         if (!texture->loadFromFile(imagePath.string())) {
             sf::err() << "Could not load texture " << imagePath << std::endl;
             texture->loadFromImage(tilesetPlaceholder(tileset, map.tileWidth, map.tileHeight));

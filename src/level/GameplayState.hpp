@@ -3,6 +3,7 @@
 #include "core/GameState.hpp"
 #include "enemies/AStarCP.hpp"
 #include "level/PauseOverlay.hpp"
+#include "level/MapProblemBanner.hpp"
 #include "level/MapWatcher.hpp"
 #include "level/tiled/TiledMap.hpp"
 #include "physics/Physics.hpp"
@@ -101,6 +102,11 @@ public:
     // Rebuild the running level whenever the map or a file it names is saved (see MapWatcher).
     bool watchMap = false;
     std::unique_ptr<MapWatcher> mapWatcher;
+    // The first problem of a watched map, over the level until the map is clean.
+    MapProblemBanner problemBanner;
+    // Watches the map while another screen of the run is up (an end screen): a save that leaves
+    // the map clean starts the level from it at once. Answers whether it did.
+    bool watchFromAnotherScreen(sf::RenderWindow& window, float frameSeconds);
     int tileSize = 0;
     // The navigation grid of the last map loaded, as handed to its spawners.
     GridSize gridSize{0, 0};

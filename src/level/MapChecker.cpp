@@ -67,6 +67,15 @@ bool isRegularFile(const std::filesystem::path& path)
     return std::filesystem::is_regular_file(path, code);
 }
 
+// The places a file was looked for, as a reader says them: "a" nor "b".
+std::string placesText(const std::vector<std::filesystem::path>& places)
+{
+    std::string text;
+    for (const auto& place : places)
+        text += (text.empty() ? "" : " nor ") + quoted(place.string());
+    return text;
+}
+
 // The ranges of ids that some tileset holds, merged and sorted, so that each tile is looked up in
 // logarithmic time however many tilesets there are.
 class IdRanges {
@@ -143,6 +152,7 @@ std::vector<std::string> MapChecker::run()
     kindsInOrder.clear();
     players = bosses = 0;
     boundaries.clear();
+    heroes.clear();
     checkMap();
     checkTilesets();
     checkLayers();
@@ -152,6 +162,7 @@ std::vector<std::string> MapChecker::run()
         report("maps without a boss",
                "map: no object with \"ObjectGroup\" \"Boss\": the level cannot be won without a boss");
     checkWallsAgainstBoundaries();
+    checkHeroesOutsideBoundaries();
     for (const auto& kind : kindsInOrder)
         if (reportedOfKind[kind] > linesPerKind)
             problems.push_back("... and " + std::to_string(reportedOfKind[kind] - linesPerKind) + " more " + kind +
@@ -168,7 +179,7 @@ void MapChecker::report(const char* kind, const std::string& line)
         problems.push_back(line);
 }
 
-std::string MapChecker::describe(const tiled::Object& object) const
+std::string MapChecker::describe(const tiled::Object& object)
 {
     std::ostringstream text;
     text << "object " << object.id << " " << quoted(object.name) << " at (" << object.x << ", " << object.y << ")";
@@ -196,12 +207,11 @@ void MapChecker::checkTilesets()
             report("tilesets named like an earlier one",
                    "tileset " + quoted(tileset.name) + ": name used twice; tileset names must be distinct");
         // The reader gives the image's path from the map's folder, with '/' separators.
-        const std::filesystem::path image = folder / tileset.image;
-        if (tileset.image.empty() || !isRegularFile(image)) {
+        if (tileset.image.empty() || !isRegularFile(mapTilesetFile(tileset.image, folder, textureRoot))) {
             imageMissing[i] = true;
             report("tilesets whose image is missing", "tileset " + quoted(tileset.name) + ": image " +
                                                           quoted(tileset.image) + " not found (looked for " +
-                                                          quoted(image.string()) + ")");
+                                                          placesText(mapTilesetPlaces(tileset.image, folder, textureRoot)) + ")");
         }
         if (tileset.imageWidth > 0 && map.tileWidth > 0 && tileset.imageWidth < map.tileWidth)
             report("tilesets narrower than a tile", "tileset " + quoted(tileset.name) + ": image is " +
@@ -319,6 +329,67 @@ void MapChecker::checkObject(const tiled::Object& object, const tiled::Layer& la
         checkTexture(object, kind->textureProperty);
     checkAnimationTable(object, *kind);
     checkIds(object, kind->group);
+    for (const auto& line : valueProblems(object, kind->group))
+        report("values no level can play", line);
+}
+
+std::vector<std::string> MapChecker::valueProblems(const tiled::Object& object, const std::string& group)
+{
+    struct Floor {
+        const char* group;
+        const char* property;
+        int least;
+        const char* why;
+    };
+    static const Floor floors[] = {
+        {"Player", "Health", 1, "a hero without health has lost before the level starts"},
+        {"Player", "Damage", 1, "the sword would never hurt the boss"},
+        {"Player", "AttackRange", 1, "the sword would never reach the boss"},
+        {"Player", "AnimationSpeed", 1, "the hero's animations, the death too, would never move on"},
+        {"Boss", "Health", 1, "a boss without health can never be beaten"},
+        {"Spawner", "Health", 1, "its skeletons would be dead before they enter"},
+        {"Spawner", "AnimationSpeed", 1, "the skeletons' animations, their deaths too, would never move on"},
+    };
+    std::vector<std::string> lines;
+    for (const Floor& floor : floors) {
+        const tiled::Property* value = object.properties.find(floor.property);
+        // A missing or mistyped value is told as such.
+        if (group != floor.group || !value || value->type != PropertyType::Int || value->intValue >= floor.least)
+            continue;
+        lines.push_back(describe(object) + " (" + group + "): property " + quoted(floor.property) + " is " +
+                        std::to_string(value->intValue) + ", expected at least " + std::to_string(floor.least) +
+                        ": " + floor.why);
+    }
+    return lines;
+}
+
+std::vector<std::string> MapChecker::unplayableValues(const tiled::TiledMap& map)
+{
+    std::vector<std::string> lines;
+    for (const auto& layer : map.layers)
+        for (const auto& object : layer.objects) {
+            const tiled::Property* group = object.properties.find("ObjectGroup");
+            if (!group || group->type != PropertyType::String)
+                continue;
+            for (auto& line : valueProblems(object, group->stringValue))
+                lines.push_back(std::move(line));
+        }
+    return lines;
+}
+
+void MapChecker::checkHeroesOutsideBoundaries()
+{
+    for (const tiled::Object* hero : heroes)
+        for (const tiled::Object* wall : boundaries) {
+            const bool overlap = hero->x < static_cast<long long>(wall->x) + wall->width &&
+                                 wall->x < static_cast<long long>(hero->x) + hero->width &&
+                                 hero->y < static_cast<long long>(wall->y) + wall->height &&
+                                 wall->y < static_cast<long long>(hero->y) + hero->height;
+            if (overlap)
+                report("heroes that start inside a wall",
+                       describe(*hero) + " (Player): starts inside boundary " + quoted(wall->name) + " (object " +
+                           std::to_string(wall->id) + "): the hero is held where it stands and can never move");
+        }
 }
 
 const MapChecker::Kind* MapChecker::kindOf(const tiled::Object& object, const tiled::Layer& layer)
@@ -355,9 +426,10 @@ const MapChecker::Kind* MapChecker::kindOf(const tiled::Object& object, const ti
 void MapChecker::tally(const tiled::Object& object, const Kind& kind)
 {
     const std::string group = kind.group;
-    if (group == "Player")
+    if (group == "Player") {
         ++players;
-    else if (group == "Boss")
+        heroes.push_back(&object);
+    } else if (group == "Boss")
         ++bosses;
     else if (group == "Boundary")
         boundaries.push_back(&object);
@@ -435,11 +507,9 @@ void MapChecker::checkTexture(const tiled::Object& object, const char* property)
     const std::filesystem::path folder = mapPath.parent_path();
     if (isRegularFile(mapTextureFile(value, folder, textureRoot)))
         return;
-    std::string places;
-    for (const auto& place : mapTexturePlaces(value, folder, textureRoot))
-        places += (places.empty() ? "" : " nor ") + quoted(place.string());
     report("missing textures", describe(object) + ": property " + quoted(property) + ": texture " + quoted(value) +
-                                   " not found (looked for " + places + ")");
+                                   " not found (looked for " + placesText(mapTexturePlaces(value, folder, textureRoot)) +
+                                   ")");
 }
 
 // Walls (tiles of layers with "LayerNr" 2) against "Boundary" rectangles, in time proportional to

@@ -21,6 +21,11 @@ public:
 
     std::vector<std::string> run();
 
+    // The values no level can be played with (a character without health, an animation that never
+    // moves on, a sword that never hurts or never reaches), one line each naming the object. The
+    // checker lists them among its problems; the game refuses a map that holds any.
+    static std::vector<std::string> unplayableValues(const tiled::TiledMap& map);
+
 private:
     struct Expected {
         const char* name;
@@ -48,8 +53,11 @@ private:
     void checkAnimationTable(const tiled::Object& object, const Kind& kind);
     void checkIds(const tiled::Object& object, const std::string& group);
     void checkWallsAgainstBoundaries();
+    // A hero that starts inside a boundary is held there for good.
+    void checkHeroesOutsideBoundaries();
+    static std::vector<std::string> valueProblems(const tiled::Object& object, const std::string& group);
 
-    std::string describe(const tiled::Object& object) const;
+    static std::string describe(const tiled::Object& object);
     // `kind` names the problems of one sort in the plural, for the line that counts those not listed.
     void report(const char* kind, const std::string& line);
 
@@ -63,4 +71,5 @@ private:
     int players = 0;
     int bosses = 0;
     std::vector<const tiled::Object*> boundaries;
+    std::vector<const tiled::Object*> heroes;
 };

@@ -5,6 +5,9 @@
 
 namespace {
 
+// The folder under the data folder that holds the game's own map, as DataPaths names it.
+const char* const shippedMapFolder = "Assets";
+
 // Maps made on Windows write "Assets\Textures\boss.png"; the game opens them with '/' as well.
 // Written out here rather than taken from the asset store, so that the map checker (and its
 // fuzzer) need nothing but the map reader and this file.
@@ -37,4 +40,16 @@ std::filesystem::path mapTextureFile(const std::string& name, const std::filesys
             return place;
     }
     return places.back();
+}
+
+std::vector<std::filesystem::path> mapTilesetPlaces(const std::string& image, const std::filesystem::path& mapFolder,
+                                                    const std::filesystem::path& dataFolder)
+{
+    return mapTexturePlaces(image, mapFolder, dataFolder / shippedMapFolder);
+}
+
+std::filesystem::path mapTilesetFile(const std::string& image, const std::filesystem::path& mapFolder,
+                                     const std::filesystem::path& dataFolder)
+{
+    return mapTextureFile(image, mapFolder, dataFolder / shippedMapFolder);
 }

@@ -16,3 +16,12 @@ std::vector<std::filesystem::path> mapTexturePlaces(const std::string& name, con
 // The first place that holds a file; when none does, the last, under the data folder.
 std::filesystem::path mapTextureFile(const std::string& name, const std::filesystem::path& mapFolder,
                                      const std::filesystem::path& dataFolder);
+
+// The same rule for a tileset's picture, whose name the map gives from its own folder
+// ("Textures/tiles.png"): beside the map first, then from the folder of the game's own map
+// (Assets under the data folder), so that a map copied elsewhere with only its templates still
+// finds the shipped tiles.
+std::vector<std::filesystem::path> mapTilesetPlaces(const std::string& image, const std::filesystem::path& mapFolder,
+                                                    const std::filesystem::path& dataFolder);
+std::filesystem::path mapTilesetFile(const std::string& image, const std::filesystem::path& mapFolder,
+                                     const std::filesystem::path& dataFolder);

@@ -68,7 +68,8 @@ std::vector<std::filesystem::path> MapWatcher::dependencies(const tiled::TiledMa
         if (!tileset.source.empty())
             addOnce(files, folder / toNativePath(tileset.source));
         if (!tileset.image.empty())
-            addOnce(files, folder / toNativePath(tileset.image));
+            for (const auto& place : mapTilesetPlaces(tileset.image, folder, textureRoot))
+                addOnce(files, place);
     }
     for (const auto& layer : map.layers)
         for (const auto& object : layer.objects)

@@ -32,6 +32,8 @@ public:
                                                            const std::filesystem::path& textureRoot);
 
     const std::vector<std::filesystem::path>& watchedFiles() const { return files; }
+    // The problems of the map on disk, as last printed; empty while it is clean.
+    const std::vector<std::string>& problems() const { return shownProblems; }
 
 private:
     struct FileState {

@@ -23,6 +23,7 @@
 #include "player/StatsCP.hpp"
 #include "player/StatusEffectCP.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -195,7 +196,8 @@ RunReport::Character describe(const GameObject& object)
     if (const auto* place = object.findComponent<TransformationCP>())
         character.position = place->position;
     if (const auto* stats = object.findComponent<StatsCP>()) {
-        character.health = stats->health;
+        // A blow may take more than the health left; the report says what is left, nothing less.
+        character.health = std::max(0, stats->health);
         character.maxHealth = stats->maxHealth;
     }
     if (const auto* bar = object.findComponent<HealthbarCP>())
@@ -212,6 +214,39 @@ std::string characterJson(const RunReport::Character& c)
          << ", \"health\": " << c.health << ", \"maxHealth\": " << c.maxHealth << ", \"healthBarWidth\": "
          << c.healthBarWidth << ", \"animationRow\": " << c.animationRow << "}";
     return text.str();
+}
+
+// The skeletons' ids in the report. Every spawner names its two skeletons alike ("Skeleton1",
+// "Skeleton11"), so several spawners give several skeletons one id: an id that is not the only
+// one of its kind gets "#n", n counting its holders in the spawners' order. Each spawner always
+// releases the same two objects, so a skeleton keeps its report id for the whole level.
+std::map<const GameObject*, std::string> skeletonReportIds(const GameplayState& level)
+{
+    std::vector<const GameObject*> skeletons;
+    std::map<const GameObject*, bool> listed;
+    const auto add = [&](const GameObject* skeleton) {
+        if (!listed[skeleton])
+            skeletons.push_back(skeleton);
+        listed[skeleton] = true;
+    };
+    for (const auto& object : level.gameObjects)
+        object->forEachComponent<SpawnerCP>([&](const SpawnerCP& spawner) {
+            for (const auto& enemy : spawner.enemies)
+                add(enemy.get());
+        });
+    for (const auto& object : level.gameObjects)
+        if (object->idContains("Skeleton"))
+            add(object.get());
+    std::map<std::string, int> holders;
+    for (const GameObject* skeleton : skeletons)
+        ++holders[skeleton->getId()];
+    std::map<std::string, int> numbered;
+    std::map<const GameObject*, std::string> ids;
+    for (const GameObject* skeleton : skeletons) {
+        const std::string id = skeleton->getId();
+        ids[skeleton] = holders[id] == 1 ? id : id + "#" + std::to_string(++numbered[id]);
+    }
+    return ids;
 }
 
 const GameplayState* levelOf(const GameStateManager& screens)
@@ -256,6 +291,7 @@ void RunReport::look(const GameplayState& level)
     bossSeen = false;
     enemies.clear();
     std::map<const GameObject*, bool> deadNow;
+    const std::map<const GameObject*, std::string> skeletonIds = skeletonReportIds(level);
     for (const auto& object : level.gameObjects) {
         if (object->idContains("Player") && !playerSeen) {
             player = describe<Player_Animationtype>(*object);
@@ -270,8 +306,10 @@ void RunReport::look(const GameplayState& level)
             if (dead && (before == deadBefore.end() || !before->second))
                 ++enemiesKilled;
             deadNow[object.get()] = dead;
-            if (stats && stats->health > 0)
+            if (stats && stats->health > 0) {
                 enemies.push_back(describe<Enemy_Animationtype>(*object));
+                enemies.back().id = skeletonIds.at(object.get());
+            }
         }
     }
     deadBefore = std::move(deadNow);

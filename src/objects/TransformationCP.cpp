@@ -21,6 +21,9 @@ void TransformationCP::init()
 {
     speedLocked = false;
     position = startPosition;
+    // A body put back before its first snapshot goes back to where it started, not to the
+    // world's corner (a hero placed inside a wall stays where the map put it).
+    savedPosition = startPosition;
     auto object = owner.lock();
     if (!object)
         return;

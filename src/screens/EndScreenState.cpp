@@ -4,6 +4,7 @@
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
+#include "level/GameplayState.hpp"
 #include "screens/ScreenPictures.hpp"
 
 #include <iostream>
@@ -48,8 +49,12 @@ void EndScreenState::release()
     AssetManager::clear();
 }
 
-void EndScreenState::update(float)
+void EndScreenState::update(float dt)
 {
+    // A watched map is watched here too; a fixed one starts the level again at once.
+    if (auto level = std::dynamic_pointer_cast<GameplayState>(GameStateManager::instance().find("Gameplay")))
+        if (level->watchFromAnotherScreen(*window, dt))
+            return;
     auto& input = InputManager::instance();
     switch (buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left),
                            Joystick::isConnected(screenJoystick))) {

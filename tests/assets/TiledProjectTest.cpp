@@ -8,9 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -113,6 +118,36 @@ TEST(TiledProject, CommandsRunTheProgramsOfTheBuild)
     EXPECT_NE(checked.text.find("no problems found"), std::string::npos) << checked.text;
 }
 
+// Tiled's "Check map" runs quillmere-mapcheck, and says "build the game (./run.sh)" when it is
+// missing: ./run.sh builds it along with the game. run.sh runs here in a copy of its folder, with
+// the package check and cmake stood in for by scripts that write down what they were asked.
+TEST(TiledProject, RunShBuildsBothProgramsTheCommandsRun)
+{
+    const fs::path folder = fs::temp_directory_path() / ("quillmere_run_sh_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "tools");
+    fs::create_directories(folder / "bin");
+    fs::copy_file(sourceRoot / "run.sh", folder / "run.sh");
+    const fs::path asked = folder / "cmake_calls.txt";
+    std::ofstream(folder / "tools" / "setup.sh") << "#!/bin/sh\nexit 0\n";
+    std::ofstream(folder / "bin" / "cmake") << "#!/bin/sh\necho \"$*\" >> '" << asked.string() << "'\n";
+    for (const fs::path& script : {folder / "tools" / "setup.sh", folder / "bin" / "cmake"})
+        fs::permissions(script, fs::perms::owner_all);
+
+    run("cd / && DISPLAY=:0 PATH=" + quoted(folder / "bin") + ":\"$PATH\" bash " + quoted(folder / "run.sh") +
+        " --version");
+    std::ifstream in(asked);
+    std::string call;
+    bool builtBoth = false;
+    while (std::getline(in, call)) {
+        std::istringstream words(call);
+        const std::set<std::string> said{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+        builtBoth = builtBoth || (said.count("--build") && said.count("quillmere") && said.count("quillmere-mapcheck"));
+    }
+    EXPECT_TRUE(builtBoth) << "cmake was asked:\n" << run("cat " + quoted(asked)).text;
+    fs::remove_all(folder);
+}
+
 // Tiled itself reads the templates (a map of one instance of each, exported with the templates
 // detached), and what it reads is a clean map object of the kind with the shipped level's values.
 TEST(TiledProject, TemplatesCarryEveryPropertyTheGameReadsWithTheShippedValues)
@@ -180,6 +215,65 @@ TEST(TiledProject, TemplatesCarryEveryPropertyTheGameReadsWithTheShippedValues)
     EXPECT_EQ(fromTemplate.at("Player")->width, 48);
     EXPECT_EQ(fromTemplate.at("Boss")->width, 64);
     fs::remove_all(folder);
+}
+
+// A map saved again by Tiled is the same level: Tiled drops an instance's size when only one
+// side differs from its template, so the generator writes both. Every shipped and fixture map
+// goes through Tiled's own writer, in its own folder so that relative paths stay as they are,
+// and comes back with every object in its place and at its size, and the checker says the same
+// of it as of the original (nothing, for the shipped map).
+TEST(TiledProject, EveryMapKeepsItsObjectsWhenTiledSavesItAgain)
+{
+    if (std::system("command -v tiled > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Tiled is not installed";
+    const fs::path scratch = fs::temp_directory_path() / "quillmere_resaved";
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    fs::copy(assets, scratch / "Assets", fs::copy_options::recursive);
+    fs::copy(sourceRoot / "tests" / "fixtures", scratch / "fixtures", fs::copy_options::recursive);
+
+    std::vector<fs::path> maps = {scratch / "Assets" / "game.tmj"};
+    for (const auto& entry : fs::directory_iterator(scratch / "fixtures"))
+        if (entry.path().extension() == ".tmj")
+            maps.push_back(entry.path());
+    int compared = 0;
+    for (const fs::path& map : maps) {
+        const tiled::TiledMap original = tiled::parseMapFile(map);
+        // A fixture that is broken on purpose is broken for Tiled too.
+        if (original.status != tiled::ParseStatus::OK)
+            continue;
+        const fs::path resaved = map.parent_path() / ("resaved_" + map.filename().string());
+        const Output exported = run("cd " + quoted(map.parent_path()) + " && QT_QPA_PLATFORM=offscreen tiled " +
+                                    "--export-map json " + quoted(map.filename()) + " " + quoted(resaved.filename()));
+        ASSERT_EQ(exported.status, 0) << map << ":\n" << exported.text;
+        const tiled::TiledMap again = tiled::parseMapFile(resaved);
+        ASSERT_EQ(again.status, tiled::ParseStatus::OK) << resaved << ": " << again.error;
+
+        std::map<int, const tiled::Object*> before;
+        for (const auto& layer : original.layers)
+            for (const auto& object : layer.objects)
+                before[object.id] = &object;
+        std::size_t objectsAgain = 0;
+        for (const auto& layer : again.layers)
+            for (const auto& object : layer.objects) {
+                ++objectsAgain;
+                ASSERT_TRUE(before.count(object.id)) << map.filename() << ": object " << object.id;
+                const tiled::Object& was = *before.at(object.id);
+                EXPECT_EQ(std::make_tuple(object.x, object.y, object.width, object.height),
+                          std::make_tuple(was.x, was.y, was.width, was.height))
+                    << map.filename() << ": object " << object.id << " " << was.name;
+            }
+        EXPECT_EQ(objectsAgain, before.size()) << map.filename();
+        // The resaved map lies beside the original, so every path the checker names is the same.
+        EXPECT_EQ(MapChecker(again, map, scratch).run(), MapChecker(original, map, scratch).run()) << map.filename();
+        ++compared;
+    }
+    EXPECT_TRUE(MapChecker(tiled::parseMapFile(scratch / "Assets" / "resaved_game.tmj"),
+                           scratch / "Assets" / "game.tmj", scratch)
+                    .run()
+                    .empty());
+    EXPECT_GT(compared, 10);
+    fs::remove_all(scratch);
 }
 
 } // namespace

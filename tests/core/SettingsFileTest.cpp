@@ -160,6 +160,25 @@ TEST(SettingsFile, EveryBadLineIsToldOnItsOwnLine)
     EXPECT_EQ(lineCount(console.str()), 3u) << console.str();
 }
 
+// A file full of lines the game cannot use is told as its first few lines and a count, and no
+// line is quoted past its start, however long.
+TEST(SettingsFile, ManyBadLinesAreToldAsTheFirstFewAndACount)
+{
+    std::string text = "[keys]\nup = " + std::string(50'000, 'Q') + "\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "nonsense " + std::to_string(i) + "\n";
+    std::ostringstream console;
+    EXPECT_EQ(SettingsFile::parse(text, "my.ini", console), Settings());
+    EXPECT_EQ(lineCount(console.str()), 6u) << console.str();
+    EXPECT_NE(console.str().find("... and 996 more line(s)"), std::string::npos) << console.str();
+    EXPECT_LT(console.str().size(), 1500u) << console.str();
+    // The settings after the bad lines still count.
+    std::ostringstream quiet;
+    Settings expected;
+    expected.musicVolume = 7;
+    EXPECT_EQ(SettingsFile::parse(text + "[audio]\nmusic_volume = 7\n", "my.ini", quiet), expected);
+}
+
 TEST(SettingsFile, KeysThatStillClashAfterADefaultAllGoBackToTheDefaults)
 {
     // up = D takes right's key and goes back to W, which dash has taken meanwhile.
@@ -237,6 +256,26 @@ TEST_F(SettingsFolder, UnreadableOrUncreatableFilesGiveTheDefaultsAndOneLine)
              writeFile(path, "[audio]\nmusic_volume = 0\n");
              std::filesystem::permissions(path, std::filesystem::perms::none);
          }},
+        // Files written to hurt: each used to hang the start, fill the memory or the console.
+        {"a FIFO nobody writes to",
+         [](const std::filesystem::path& path) {
+             std::filesystem::create_directories(path.parent_path());
+             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+         }},
+        {"a link to a device that never ends",
+         [](const std::filesystem::path& path) {
+             std::filesystem::create_directories(path.parent_path());
+             std::filesystem::create_symlink("/dev/zero", path);
+         }},
+        {"a million bad lines",
+         [](const std::filesystem::path& path) {
+             std::string text;
+             for (int i = 0; i < 1'000'000; ++i)
+                 text += "nonsense\n";
+             writeFile(path, text);
+         }},
+        {"one line of ten megabytes",
+         [](const std::filesystem::path& path) { writeFile(path, "[keys]\nup = " + std::string(10u << 20, 'Q') + "\n"); }},
         {"a folder that cannot be written",
          [](const std::filesystem::path& path) {
              std::filesystem::create_directories(path.parent_path());
@@ -259,6 +298,7 @@ TEST_F(SettingsFolder, UnreadableOrUncreatableFilesGiveTheDefaultsAndOneLine)
         EXPECT_EQ(lineCount(console.str()), 1u) << console.str();
         EXPECT_NE(console.str().find(path.string()), std::string::npos) << console.str();
         EXPECT_NE(console.str().find("defaults are used"), std::string::npos) << console.str();
+        EXPECT_LT(console.str().size(), 400u);
         std::error_code ignored;
         std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all, ignored);
     }

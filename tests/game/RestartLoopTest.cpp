@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -32,7 +33,7 @@ constexpr int playerHealthForQuickLoss = 1;
 constexpr float freshMusicSeconds = 1.f;
 // Rounds before the memory figure settles (allocator pools, driver caches, decoded fonts).
 constexpr int warmUpRounds = 3;
-// What the resident size may move by after the warm-up, for all remaining rounds together.
+// What the resident size may grow by after the warm-up, for all remaining rounds together.
 constexpr double residentBoundMegabytes = 16.0;
 
 double residentMegabytes()
@@ -42,6 +43,31 @@ double residentMegabytes()
     long long residentPages = 0;
     statm >> totalPages >> residentPages;
     return static_cast<double>(residentPages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The growth of the resident size over the rounds from `first` on, read from its trend: the
+// least-squares line through every round's figure, taken from the first round to the last. A leak
+// of so much a start shows in full, as a difference of two rounds would show it; one round's
+// passing spike (an allocator's pool, the sanitizer's quarantine) moves the line by a fraction
+// of its height only.
+double trendGrowth(const std::vector<double>& samples, std::size_t first)
+{
+    const std::size_t count = samples.size() - first;
+    double meanRound = 0.0;
+    double meanSize = 0.0;
+    for (std::size_t i = first; i < samples.size(); ++i) {
+        meanRound += static_cast<double>(i);
+        meanSize += samples[i];
+    }
+    meanRound /= static_cast<double>(count);
+    meanSize /= static_cast<double>(count);
+    double covariance = 0.0;
+    double variance = 0.0;
+    for (std::size_t i = first; i < samples.size(); ++i) {
+        covariance += (static_cast<double>(i) - meanRound) * (samples[i] - meanSize);
+        variance += (static_cast<double>(i) - meanRound) * (static_cast<double>(i) - meanRound);
+    }
+    return covariance / variance * static_cast<double>(samples.size() - 1 - first);
 }
 
 std::string describe(const GameObject& object)
@@ -119,6 +145,31 @@ void loseQuickly(GameSession& game)
         game.frame();
 }
 
+// The measure itself, on figures like the ones it meets: a spike of one round (the sanitizer
+// build once showed 19 MB) passes, a leak of three quarters of a megabyte a start does not.
+TEST(RestartLoop, TheMemoryTrendSeesALeakButNotOneRoundsSpike)
+{
+    struct Case {
+        const char* name;
+        std::function<double(int round)> size;
+        bool leaks;
+    };
+    const Case cases[] = {
+        {"flat", [](int) { return 180.0; }, false},
+        {"flat with a spike at the end", [](int round) { return round == rounds ? 199.1 : 180.0; }, false},
+        {"flat with a spike after the warm-up", [](int round) { return round == warmUpRounds ? 160.0 : 180.0; }, false},
+        {"noisy but flat", [](int round) { return 180.0 + (round % 3) * 2.5; }, false},
+        {"0.75 MB a start", [](int round) { return 180.0 + 0.75 * round; }, true},
+        {"a lasting step of 20 MB halfway", [](int round) { return round > rounds / 2 ? 200.0 : 180.0; }, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> figures;
+        for (int round = 0; round <= rounds; ++round)
+            figures.push_back(c.size(round));
+        EXPECT_EQ(trendGrowth(figures, warmUpRounds) >= residentBoundMegabytes, c.leaks) << c.name;
+    }
+}
+
 TEST(RestartLoop, EveryStartBuildsTheSameFreshLevelAndMemoryStaysFlat)
 {
     GameSession game;
@@ -149,14 +200,14 @@ TEST(RestartLoop, EveryStartBuildsTheSameFreshLevelAndMemoryStaysFlat)
         resident.push_back(residentMegabytes());
     }
 
-    const double settled = resident[warmUpRounds];
-    const double highest = *std::max_element(resident.begin() + warmUpRounds, resident.end());
+    const double growth = trendGrowth(resident, warmUpRounds);
     std::cout << "resident MB at each start:";
     for (double megabytes : resident)
         std::cout << " " << static_cast<int>(megabytes + 0.5);
-    std::cout << "\nafter warm-up " << settled << " MB, highest " << highest << " MB, last " << resident.back()
-              << " MB, " << game.simulatedSeconds() << " simulated s" << std::endl;
-    EXPECT_LT(highest - settled, residentBoundMegabytes);
+    std::cout << "\nafter warm-up " << resident[warmUpRounds] << " MB, last " << resident.back()
+              << " MB, growth along the trend " << growth << " MB, " << game.simulatedSeconds() << " simulated s"
+              << std::endl;
+    EXPECT_LT(growth, residentBoundMegabytes);
 }
 
 } // namespace

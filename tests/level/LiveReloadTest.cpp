@@ -1,9 +1,12 @@
+#include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "level/MapWatcher.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "player/StatsCP.hpp"
 #include "support/ErrCapture.hpp"
+#include "screens/LooseState.hpp"
+#include "support/ImageCompare.hpp"
 #include "support/LevelHarness.hpp"
 #include "support/TextEdit.hpp"
 
@@ -237,6 +240,56 @@ TEST_F(LiveReload, AMapWithProblemsKeepsTheLastGoodLevelUntilFixed)
 }
 
 // The designer tunes the boss in its template: the level starts again with the new value.
+// The level is over and the designer fixes the map meanwhile: the defeat screen watches too.
+// A broken save keeps the screen up and is told; the fixed save starts the level from it at once.
+TEST_F(LiveReload, TheDefeatScreenWatchesTooAndTheFixedMapIsPlayed)
+{
+    GameStateManager::instance().registerState("Loose", std::make_shared<LooseState>());
+    player->getComponent<StatsCP>()->isDead = true;
+    harness->step();
+    ASSERT_EQ(harness->currentScreen(), "Loose");
+
+    writeText(folder.mapFile(), replaced(folder.good, R"("name": "Damage")", R"("name": "Damages")"));
+    for (int frame = 0; frame < maxFrames; ++frame)
+        harness->step();
+    EXPECT_EQ(harness->currentScreen(), "Loose");
+    EXPECT_GE(err.count("property \"Damage\" missing"), 1) << err.all();
+
+    writeText(folder.mapFile(), folder.heroAt(90));
+    for (int frame = 0; frame < maxFrames && harness->currentScreen() != "Gameplay"; ++frame)
+        harness->step();
+    ASSERT_EQ(harness->currentScreen(), "Gameplay");
+    EXPECT_EQ(err.count("level.tmj: changed; the level starts again from it"), 1) << err.all();
+    player = harness->find("Player1");
+    EXPECT_FLOAT_EQ(heroX(), 90.f);
+}
+
+// The designer's eyes are on the game: the first problem of a broken save shows over the level,
+// and goes with the fix.
+TEST_F(LiveReload, TheFirstProblemShowsOverTheLevelUntilTheMapIsFixed)
+{
+    const auto topStrip = [](const sf::Image& picture) {
+        sf::Image strip;
+        strip.create(picture.getSize().x, 60);
+        strip.copy(picture, 0, 0, sf::IntRect(0, 0, static_cast<int>(picture.getSize().x), 60));
+        return strip;
+    };
+    const sf::Image clean = topStrip(harness->screenshot());
+    EXPECT_FALSE(harness->level().problemBanner.shown());
+
+    writeText(folder.mapFile(), replaced(folder.good, R"("name": "Damage")", R"("name": "Damages")"));
+    EXPECT_FALSE(reloads());
+    ASSERT_TRUE(harness->level().problemBanner.shown());
+    EXPECT_NE(harness->level().problemBanner.line().find("property \"Damage\" missing"), std::string::npos)
+        << harness->level().problemBanner.line();
+    EXPECT_GT(pictures::differingShare(clean, topStrip(harness->screenshot())), 0.5);
+
+    writeText(folder.mapFile(), folder.heroAt(80));
+    ASSERT_TRUE(reloads());
+    EXPECT_FALSE(harness->level().problemBanner.shown());
+    EXPECT_LT(pictures::differingShare(clean, topStrip(harness->screenshot())), 0.5);
+}
+
 TEST_F(LiveReload, SavingATemplateRestartsTheLevelWithItsValues)
 {
     ASSERT_EQ(bossHealth(), 300);
@@ -256,6 +309,7 @@ TEST(MapWatcher, DependsOnTheMapItsTilesetFilesPicturesTemplatesAndCharacterShee
         folder.mapFile(),
         folder.root / "tilesets" / "test.tsj",
         folder.tilesetPicture(), // relative to the tileset file, not to the map
+        fs::path("game/Assets/test_tiles.png"), // then beside the game's own map
         folder.bossTemplate(),
         folder.playerSheet(),    // named by an absolute path
         folder.root / "Assets/Textures/skeleton.png", // beside the map, where the game looks first

@@ -236,21 +236,36 @@ TEST(MapCheckerHostileFiles, EveryFileGetsAnAnswerWithinTheBudget)
              fs::resize_file(f.root / "sparse.tsj", 3ull << 30);
              return f.write("sparse.tmj", H::map(wallsRow, R"({"firstgid":1,"source":"sparse.tsj"})"));
          },
-         exitUnreadable, "tileset file \"sparse.tsj\" is larger than 8 MiB"},
-        {"a 9 MiB sparse map file", [&](const H& f) {
+         exitUnreadable, "tileset file \"sparse.tsj\" is larger than 68 MiB"},
+        {"a sparse map file a byte over the limit", [&](const H& f) {
              std::ofstream(f.root / "sparse.tmj").close();
-             fs::resize_file(f.root / "sparse.tmj", 9u << 20);
+             fs::resize_file(f.root / "sparse.tmj", tiled::limits::maxFileBytes + 1);
              return f.root / "sparse.tmj";
          },
-         exitUnreadable, "the map file is larger than 8 MiB"},
-        {"a tileset of 1.3 million empty tiles", [&](const H& f) {
+         exitUnreadable, "the map file is larger than 68 MiB"},
+        // The other way round: the largest map within the cell limit, in Tiled's plainest format
+        // and with ids of the most digits, is read (its tiles are in no tileset, so it has problems).
+        {"four 1024 x 1024 CSV layers of ten-digit ids", [&](const H& f) {
+             std::string data = "[";
+             data.reserve((1u << 20) * 12 + 2);
+             for (long long i = 0; i < (1 << 20); ++i)
+                 data += i ? ", 1999999999" : "1999999999";
+             data += "]";
+             return f.write("largest_csv.tmj",
+                            H::map(H::repeated(4, [&](std::size_t i) {
+                                       return H::tileLayer("L" + std::to_string(i), 1024, 1024, 1, data);
+                                   }),
+                                   "", 1024, 1024));
+         },
+         exitProblems, "tiles are in no tileset"},
+        {"a tileset of 3 million empty tiles", [&](const H& f) {
              std::string tiles = R"({"type":"tileset","name":"t","tilecount":1,"tiles":[)";
-             for (int i = 0; i < 1'300'000; ++i)
+             for (int i = 0; i < 3'000'000; ++i)
                  tiles += i ? ",{}" : "{}";
              f.write("empty_tiles.tsj", tiles + "]}");
              return f.write("empty_tiles.tmj", H::map(wallsRow, R"({"firstgid":1,"source":"empty_tiles.tsj"})"));
          },
-         exitUnreadable, "hold more than 2000000 JSON values"},
+         exitUnreadable, "too many JSON values: reading them would take more than 256 MiB"},
         {"8 MiB of nested arrays", [&](const H& f) { return f.write("nested.tmj", std::string(8'000'000, '[')); },
          exitUnreadable, "JSON values"},
         {"one 7 MiB tileset named 256 times", [&](const H& f) {
@@ -260,7 +275,7 @@ TEST(MapCheckerHostileFiles, EveryFileGetsAnAnswerWithinTheBudget)
                                                                   R"(,"source":"big.tsj"})";
                                                        })));
          },
-         exitUnreadable, "the map and the files it names hold more than 32 MiB together"},
+         exitUnreadable, "the map and the files it names hold more than 100 MiB together"},
         {"objects at the edges of the int range", [&](const H& f) {
              return f.write("int_edges.tmj",
                             H::map(wallsRow + "," + H::objectLayer(H::boundary(2147483647, 2147483647, 2147483647,
@@ -302,6 +317,23 @@ TEST(MapCheckerHostileFiles, EveryFileGetsAnAnswerWithinTheBudget)
                             }))));
          },
          exitUnreadable, "more than 100000 custom properties"},
+        {"2000 spawners", [&](const H& f) {
+             return f.write("spawners.tmj", H::map(H::objectLayer(H::repeated(2000, [](std::size_t) {
+                                                       return R"({"x":0,"y":0,"properties":[)" +
+                                                              H::property("ObjectGroup", "string", "\"Spawner\"") + "]}";
+                                                   }))));
+         },
+         exitUnreadable, "the map has more than 64 spawners"},
+        {"9 spawners on a 1024 x 1024 navigation grid", [&](const H& f) {
+             const std::string ground = H::tileLayer("Ground", 1024, 1024, 0, H::compressedEmptyData(1024 * 1024));
+             return f.write("spawner_cells.tmj",
+                            H::map(ground + "," + H::objectLayer(H::repeated(9, [](std::size_t) {
+                                       return R"({"x":0,"y":0,"properties":[)" +
+                                              H::property("ObjectGroup", "string", "\"Spawner\"") + "]}";
+                                   })),
+                                   "", 1024, 1024));
+         },
+         exitUnreadable, "9 spawners on a navigation grid of 1048576 cells are too many"},
         {"groups 40 deep", [&](const H& f) {
              std::string layers = wallsRow;
              for (int i = 0; i < 40; ++i)

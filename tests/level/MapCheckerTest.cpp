@@ -176,4 +176,22 @@ TEST(MapCheckerCommand, FindsACharacterSheetBesideTheMapAsTheGameDoes)
     std::filesystem::remove_all(folder);
 }
 
+// The shipped map copied into a folder of its own with only its templates: its tileset's picture
+// is found in the game's data, where the game finds it, so the checker has nothing to say.
+TEST(MapCheckerCommand, FindsTheTilesOfAMapCopiedWithOnlyItsTemplatesInTheGamesData)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quillmere_mapcheck_copied_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path shipped = std::filesystem::path(QUILLMERE_SOURCE_DIR) / "Assets";
+    std::filesystem::copy_file(shipped / "game.tmj", folder / "game.tmj");
+    std::filesystem::copy(shipped / "templates", folder / "templates", std::filesystem::copy_options::recursive);
+
+    std::string output;
+    EXPECT_EQ(runMapcheck("'" + (folder / "game.tmj").string() + "'", output), 0) << output;
+    EXPECT_NE(output.find("no problems found"), std::string::npos) << output;
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace

@@ -2,12 +2,16 @@
 #include "objects/GameObject.hpp"
 #include "objects/LayerCP.hpp"
 #include "support/ErrCapture.hpp"
+#include "support/ImageCompare.hpp"
 #include "core/Placeholder.hpp"
 
 #include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +113,29 @@ TEST_F(MapLoaderTest, TilesOfAMissingPictureShowAPlaceholderChecker)
     EXPECT_EQ(patch[0]->getTexture(), level.tilesetTextures.at("absent").get());
     EXPECT_EQ(patch[0]->getTextureRect(), sf::IntRect(0, 0, 32, 32));
     EXPECT_EQ(patch[1]->getTextureRect(), sf::IntRect(32, 0, 32, 32));
+}
+
+// A designer copies the shipped map and its templates into a folder of their own: the tiles are
+// found in the game's data, as the characters' sheets are, not shown as placeholders.
+TEST_F(MapLoaderTest, AMapCopiedWithOnlyItsTemplatesTakesItsTilesFromTheGamesData)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quillmere_copied_map_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path shipped = std::filesystem::path(QUILLMERE_SOURCE_DIR) / "Assets";
+    std::filesystem::copy_file(shipped / "game.tmj", folder / "game.tmj");
+    std::filesystem::copy(shipped / "templates", folder / "templates", std::filesystem::copy_options::recursive);
+
+    ErrCapture err;
+    level.assetRoot = folder;
+    level.loadMap("game.tmj", offset);
+    EXPECT_EQ(err.count("Could not load texture"), 0) << err.all();
+    sf::Image tiles;
+    ASSERT_TRUE(tiles.loadFromFile((shipped / "Textures" / "tiles.png").string()));
+    ASSERT_EQ(level.tilesetTextures.count("dungeon"), 1u);
+    EXPECT_EQ(pictures::differingShare(level.tilesetTextures.at("dungeon")->copyToImage(), tiles), 0.0);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(MapLoaderTest, ObjectGroupMustMatchExactly)

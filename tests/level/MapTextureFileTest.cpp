@@ -49,6 +49,19 @@ TEST_F(TextureFolders, BesideTheMapFirstThenTheDataFolder)
         EXPECT_EQ(mapTextureFile(c.name, maps, data), c.expected) << c.name;
 }
 
+// A tileset names its picture from the map's folder; the shipped map's folder is Assets under
+// the data folder, so that is where a copied map's tiles come from.
+TEST_F(TextureFolders, ATilesetPictureBesideTheMapFirstThenBesideTheGamesOwnMap)
+{
+    fs::create_directories(maps / "Textures");
+    put(data / "Assets" / "Textures" / "tiles.png");
+    EXPECT_EQ(mapTilesetFile("Textures/tiles.png", maps, data), data / "Assets" / "Textures" / "tiles.png");
+    put(maps / "Textures" / "tiles.png");
+    EXPECT_EQ(mapTilesetFile("Textures/tiles.png", maps, data), maps / "Textures" / "tiles.png");
+    EXPECT_EQ(mapTilesetPlaces("Textures/tiles.png", maps, data),
+              (std::vector<fs::path>{maps / "Textures" / "tiles.png", data / "Assets" / "Textures" / "tiles.png"}));
+}
+
 TEST_F(TextureFolders, EachPlaceIsLookedAtOnce)
 {
     const fs::path absolute = maps / "hero.png";

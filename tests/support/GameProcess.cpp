@@ -64,10 +64,16 @@ GameProcess& GameProcess::wait(double seconds)
     return *this;
 }
 
-GameProcess& GameProcess::click(int x, int y)
+GameProcess& GameProcess::point(int x, int y)
 {
     steps.push_back("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y));
     steps.push_back("sleep 0.3");
+    return *this;
+}
+
+GameProcess& GameProcess::click(int x, int y)
+{
+    point(x, y);
     steps.push_back("xdotool click 1");
     return *this;
 }

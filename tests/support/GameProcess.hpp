@@ -28,6 +28,8 @@ public:
 
     GameProcess& wait(double seconds);
     GameProcess& click(int x, int y);
+    // Moves the pointer without clicking (off a button, before a picture is taken).
+    GameProcess& point(int x, int y);
     GameProcess& key(const std::string& keyName);
     // Holds a key down for a while (xdotool's key names: "d", "space", "Alt_L").
     GameProcess& hold(const std::string& keyName, double seconds);

@@ -21,10 +21,11 @@ Layers written (all with the int property LayerNr):
 
 Objects are instances of the templates, as Tiled saves them: each names its
 template and carries its position plus only what differs from the template (its
-name, a wall's size, a spawner's number and tuning). The templates hold every
-property the game reads, with the values of the tuning below, so a designer who
-drops one from Tiled's Templates view gets a working object. Edits made to the
-templates in Tiled are overwritten by the next run: change the tuning here.
+name, a wall's size (both sides whenever it differs, as Tiled keeps it), a spawner's
+number and tuning). The templates hold every property the game reads, with the values of
+the tuning below, so a designer who drops one from Tiled's Templates view gets a working
+object. Edits made to the templates in Tiled are overwritten by the next run: change the
+tuning here.
 
 Run:  /usr/bin/python3 tools/map/make_map.py [output.tmj]
       (the templates are written into the "templates" folder beside the output)
@@ -195,9 +196,13 @@ def instance(kind, full):
     position, then only the name, size and properties that differ from the template."""
     model = TEMPLATES[kind]
     o = dict(id=full["id"], template=template_file(kind), x=full["x"], y=full["y"])
-    for key in ("name", "width", "height"):
-        if full[key] != model[key]:
-            o[key] = full[key]
+    if full["name"] != model["name"]:
+        o["name"] = full["name"]
+    # Tiled keeps an instance's size only as a pair: a width saved without its height (or the
+    # other way round) is dropped by Tiled's next save, and the wall shrinks to the template's.
+    if (full["width"], full["height"]) != (model["width"], model["height"]):
+        o["width"] = full["width"]
+        o["height"] = full["height"]
     inherited = {p["name"]: p for p in model["properties"]}
     own = [p for p in full["properties"] if inherited.get(p["name"]) != p]
     if own:

@@ -282,11 +282,12 @@ struct Load {
     const FileSource& files;
     std::filesystem::path mapFolder;
     std::size_t bytes = 0;
-    long long jsonValues = 0;
+    long long parseBytes = 0;
     long long cells = 0;
     std::size_t layers = 0;
     std::size_t objects = 0;
     std::size_t properties = 0;
+    std::map<std::string, std::size_t> characters; // objects by their "ObjectGroup"
     std::map<std::string, TemplateFile> templates; // by path from the map's folder
     std::vector<std::string> tilesetFiles;         // per tileset of the map, "" when embedded
     const std::vector<Tileset>* tilesets = nullptr;
@@ -362,12 +363,13 @@ std::string whereNumberStands(const std::string& text, const std::string& messag
     return "";
 }
 
-// An upper bound of the values (and object keys) the parser would build from the text, found
-// in one pass before parsing: each needs a bracket, brace, comma or colon outside a string.
-// (nlohmann's own parse callback cannot serve: it rescans an array at every object's end.)
-long long jsonValuesAtMost(const std::string& text)
+// An upper bound of the bytes the parser would spend on the text, found in one pass before
+// parsing: every value needs a bracket, brace, comma or colon outside a string, every string its
+// opening quote, every key its colon. (nlohmann's own parse callback cannot serve: it rescans an
+// array at every object's end.)
+long long parseBytesAtMost(const std::string& text)
 {
-    long long count = 1;
+    long long bytes = limits::parseBytesPerValue;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -378,23 +380,29 @@ long long jsonValuesAtMost(const std::string& text)
                 inString = false;
         } else if (c == '"') {
             inString = true;
+            bytes += limits::parseBytesPerString;
         } else if (c == '[') {
-            count += 2;
-        } else if (c == '{' || c == ',' || c == ':') {
-            ++count;
+            bytes += 2 * limits::parseBytesPerValue + limits::parseBytesPerArray;
+        } else if (c == '{') {
+            bytes += limits::parseBytesPerValue + limits::parseBytesPerObject;
+        } else if (c == ':') {
+            bytes += limits::parseBytesPerValue + limits::parseBytesPerKey;
+        } else if (c == ',') {
+            bytes += limits::parseBytesPerValue;
         }
     }
-    return count;
+    return bytes;
 }
 
 // `what` prefixes every message: "" for the map itself, "tileset file \"a.tsj\": " for others.
 json parseJson(const std::string& text, const std::string& what, Load& load)
 {
-    load.jsonValues += jsonValuesAtMost(text);
-    if (load.jsonValues > limits::maxJsonValues)
+    load.parseBytes += parseBytesAtMost(text);
+    if (load.parseBytes > limits::maxParseBytes)
         fail(ParseStatus::OverLimit, (what.empty() ? std::string("the map: ") : what) +
-                                         "the map and its files hold more than " +
-                                         std::to_string(limits::maxJsonValues) + " JSON values, the limit for one map");
+                                         "the map and its files hold too many JSON values: reading them would take " +
+                                         "more than " + inMebibytes(static_cast<std::size_t>(limits::maxParseBytes)) +
+                                         ", the limit for one map");
     try {
         return json::parse(text);
     } catch (const json::parse_error& error) {
@@ -646,6 +654,45 @@ Object readObject(const json& entry, const std::string& layerWhere, std::size_t 
     return object;
 }
 
+// Characters cost the game far more than their objects cost the reader: each is counted against
+// its kind's limit as it is read.
+void countCharacter(Load& load, const Object& object, const std::string& where)
+{
+    struct Limit {
+        const char* group;
+        std::size_t most;
+        const char* plural;
+    };
+    static const Limit limitsByGroup[] = {{"Player", limits::maxPlayers, "players"},
+                                          {"Boss", limits::maxBosses, "bosses"},
+                                          {"Spawner", limits::maxSpawners, "spawners"}};
+    const Property* group = object.properties.find("ObjectGroup");
+    if (!group || group->type != PropertyType::String)
+        return;
+    for (const Limit& limit : limitsByGroup)
+        if (group->stringValue == limit.group && ++load.characters[limit.group] > limit.most)
+            fail(ParseStatus::OverLimit, where + ": the map has more than " + std::to_string(limit.most) + " " +
+                                             limit.plural + ", the limit for one map");
+}
+
+// The navigation grid is the size of the last tile layer numbered 0, and every spawner's
+// skeletons search it: spawners times its cells are bounded together.
+void checkSpawnersAgainstGrid(const TiledMap& map, const Load& load)
+{
+    long long gridCells = 0;
+    for (const auto& layer : map.layers) {
+        const Property* number = layer.properties.find("LayerNr");
+        if (layer.type == "tilelayer" && number && number->type == PropertyType::Int && number->intValue == 0)
+            gridCells = static_cast<long long>(layer.width) * layer.height;
+    }
+    const auto found = load.characters.find("Spawner");
+    const long long spawners = found == load.characters.end() ? 0 : static_cast<long long>(found->second);
+    if (spawners > 0 && gridCells > limits::maxSpawnerCells / spawners)
+        fail(ParseStatus::OverLimit, "map: " + std::to_string(spawners) + " spawners on a navigation grid of " +
+                                         std::to_string(gridCells) + " cells are too many; spawners times cells may be " +
+                                         std::to_string(limits::maxSpawnerCells) + " at most, the limit for one map");
+}
+
 // What a group layer hands down to the layers inside it.
 struct Group {
     std::string path;
@@ -715,8 +762,10 @@ void readLayer(const json& entry, std::size_t index, Load& load, const Group& gr
                                              " objects, the limit for one map");
         load.objects += objects.size();
         layer.objects.reserve(objects.size());
-        for (std::size_t i = 0; i < objects.size(); ++i)
+        for (std::size_t i = 0; i < objects.size(); ++i) {
             layer.objects.push_back(readObject(objects[i], where, i, load));
+            countCharacter(load, layer.objects.back(), where + ", object " + std::to_string(i + 1));
+        }
     }
     layers.push_back(std::move(layer));
 }
@@ -754,6 +803,7 @@ TiledMap readMap(const json& root, Load& load)
     warnAboutOverlappingTilesets(map);
 
     readLayers(requireArray(root, "layers", where), load, Group{}, map.layers);
+    checkSpawnersAgainstGrid(map, load);
     map.status = ParseStatus::OK;
     return map;
 }

@@ -1,0 +1,77 @@
+#include "level/MapProblemBanner.hpp"
+
+#include "core/AssetManager.hpp"
+#include "core/LayoutView.hpp"
+
+#include <SFML/Graphics/View.hpp>
+
+namespace {
+
+const char* const fontName = "Perfect";
+const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
+const char* const ellipsis = "...";
+
+const sf::Color stripColour(70, 10, 14, 225);
+const sf::Color headlineColour(255, 226, 160);
+const sf::Color countColour(225, 190, 190);
+// Whole multiples of the font's 8-pixel em keep every stroke crisp.
+constexpr unsigned int headlinePixels = 24;
+constexpr unsigned int countPixels = 16;
+constexpr float marginPixels = 16.f;
+constexpr float lineGapPixels = 10.f;
+
+// The longest start of `text` that fits `width` pixels in `shape`, marked when cut.
+std::string fitted(const std::string& text, sf::Text shape, float width)
+{
+    shape.setString(text);
+    if (shape.getLocalBounds().width <= width)
+        return text;
+    std::size_t fits = 0;
+    std::size_t tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const std::size_t middle = (fits + tooLong) / 2;
+        shape.setString(text.substr(0, middle) + ellipsis);
+        (shape.getLocalBounds().width <= width ? fits : tooLong) = middle;
+    }
+    return text.substr(0, fits) + ellipsis;
+}
+
+} // namespace
+
+void MapProblemBanner::show(const std::vector<std::string>& now)
+{
+    if (now == problems)
+        return;
+    problems = now;
+    if (problems.empty())
+        return;
+    if (!font)
+        font = AssetManager::fontOnce(fontName, fontFile);
+    if (!font)
+        return;
+    const float width = static_cast<float>(LayoutView::width) - 2.f * marginPixels;
+    headline = sf::Text("", *font, headlinePixels);
+    headline.setFillColor(headlineColour);
+    headline.setString(fitted("Map problem: " + problems.front(), headline, width));
+    headline.setPosition(marginPixels, marginPixels);
+    count = sf::Text(std::to_string(problems.size()) +
+                         " problem(s), all listed on the console; the level stays as it was until the map is clean",
+                     *font, countPixels);
+    count.setFillColor(countColour);
+    count.setPosition(marginPixels, marginPixels + static_cast<float>(headlinePixels) + lineGapPixels);
+    strip.setSize(sf::Vector2f(static_cast<float>(LayoutView::width),
+                               2.f * marginPixels + headlinePixels + lineGapPixels + countPixels));
+    strip.setFillColor(stripColour);
+}
+
+void MapProblemBanner::drawTo(sf::RenderTarget& target) const
+{
+    if (problems.empty() || !font)
+        return;
+    const sf::View underneath = target.getView();
+    target.setView(LayoutView::screenView(target.getSize()));
+    target.draw(strip);
+    target.draw(headline);
+    target.draw(count);
+    target.setView(underneath);
+}
