@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 ./tools/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_TESTS=OFF >/dev/null
-cmake --build build --target quillmere -j "$(nproc)"
+cmake --build build --target quillmere quillmere-mapcheck -j "$(nproc)"
 needs_display=1
 for argument in "$@"; do
   [[ "$argument" == --help || "$argument" == -h || "$argument" == --version ]] && needs_display=0

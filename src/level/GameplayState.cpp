@@ -604,7 +604,11 @@ void GameplayState::loadTilesets(const tiled::TiledMap& map, const std::filesyst
         auto texture = std::make_shared<sf::Texture>();
         const std::filesystem::path imagePath = mapTilesetFile(tileset.image, file.parent_path(), DataPaths::root());
         if (!texture->loadFromFile(imagePath.string())) {
-            sf::err() << "Could not load texture " << imagePath << std::endl;
+            sf::err() << "Could not load texture";
+            const auto places = mapTilesetPlaces(tileset.image, file.parent_path(), DataPaths::root());
+            for (std::size_t i = 0; i < places.size(); ++i)
+                sf::err() << (i == 0 ? " " : " nor ") << places[i];
+            sf::err() << std::endl;
             texture->loadFromImage(tilesetPlaceholder(tileset, map.tileWidth, map.tileHeight));
         }
         tilesetTextures[tileset.name] = texture;

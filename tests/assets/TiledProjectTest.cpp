@@ -189,7 +189,8 @@ TEST(TiledProject, TemplatesCarryEveryPropertyTheGameReadsWithTheShippedValues)
     // The checker finds nothing to say about any of them (walls and boundaries aside: one
     // instance of each, dropped anywhere, needs no wall under it).
     for (const auto& line : MapChecker(detached, folder / "detached.tmj", sourceRoot).run())
-        EXPECT_TRUE(line.find("object 10") == std::string::npos || line.find("cell(s) with no wall") != std::string::npos)
+        EXPECT_TRUE(line.find("object 10") == std::string::npos || line.find("cell(s) with no wall") != std::string::npos ||
+                    line.find("starts inside boundary") != std::string::npos)
             << line;
 
     int compared = 0;
@@ -230,10 +231,12 @@ TEST(TiledProject, EveryMapKeepsItsObjectsWhenTiledSavesItAgain)
     fs::remove_all(scratch);
     fs::create_directories(scratch);
     fs::copy(assets, scratch / "Assets", fs::copy_options::recursive);
-    fs::copy(sourceRoot / "tests" / "fixtures", scratch / "fixtures", fs::copy_options::recursive);
+    // The fixtures name the shipped tiles as "../../Assets/...": the copy keeps the source's layout.
+    fs::create_directories(scratch / "tests");
+    fs::copy(sourceRoot / "tests" / "fixtures", scratch / "tests" / "fixtures", fs::copy_options::recursive);
 
     std::vector<fs::path> maps = {scratch / "Assets" / "game.tmj"};
-    for (const auto& entry : fs::directory_iterator(scratch / "fixtures"))
+    for (const auto& entry : fs::directory_iterator(scratch / "tests" / "fixtures"))
         if (entry.path().extension() == ".tmj")
             maps.push_back(entry.path());
     int compared = 0;
@@ -264,14 +267,13 @@ TEST(TiledProject, EveryMapKeepsItsObjectsWhenTiledSavesItAgain)
                     << map.filename() << ": object " << object.id << " " << was.name;
             }
         EXPECT_EQ(objectsAgain, before.size()) << map.filename();
-        // The resaved map lies beside the original, so every path the checker names is the same.
-        EXPECT_EQ(MapChecker(again, map, scratch).run(), MapChecker(original, map, scratch).run()) << map.filename();
+        // A clean map stays clean. (Fixtures broken on purpose may change: Tiled renumbers the tiles
+        // of a tileset whose picture is missing.)
+        if (MapChecker(original, map, scratch).run().empty()) {
+            EXPECT_EQ(MapChecker(again, resaved, scratch).run(), std::vector<std::string>()) << map.filename();
+        }
         ++compared;
     }
-    EXPECT_TRUE(MapChecker(tiled::parseMapFile(scratch / "Assets" / "resaved_game.tmj"),
-                           scratch / "Assets" / "game.tmj", scratch)
-                    .run()
-                    .empty());
     EXPECT_GT(compared, 10);
     fs::remove_all(scratch);
 }

@@ -368,7 +368,7 @@ TEST(TiledMapReader, ObjectsTakeWhatTheirTemplateHoldsAndOverrideIt)
     const Object& changed = objects[1];
     EXPECT_EQ(changed.y, 64);
     EXPECT_EQ(changed.width, 96);  // its own
-    EXPECT_EQ(changed.height, 32); // the template's
+    EXPECT_EQ(changed.height, 32); // its own too: Tiled writes a changed size whole
     EXPECT_EQ(changed.properties.getString("Name"), "Override");
     EXPECT_EQ(changed.properties.getInt("Extra"), 7);
     EXPECT_EQ(changed.properties.getString("ObjectGroup"), "Boundary");

@@ -51,8 +51,12 @@ protected:
                 for (auto& entry : layer["objects"])
                     if (entry["name"] == object)
                         for (auto& p : entry["properties"])
-                            if (p["name"] == property)
-                                p["value"] = value;
+                            if (p["name"] == property) {
+                                if (p["type"] == "int")
+                                    p["value"] = static_cast<int>(value);
+                                else
+                                    p["value"] = value;
+                            }
             }
         };
     }

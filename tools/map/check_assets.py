@@ -92,9 +92,15 @@ def with_template(o, map_folder):
         t = json.load(f)
     check(t.get("type") == "template", "%s is no object template" % ref)
     model = t["object"]
-    for k in ("name", "type", "width", "height", "rotation", "visible"):
+    for k in ("name", "type", "rotation", "visible"):
         if k in o:
             check(o[k] != model.get(k), "%s repeats its template's %s" % (name, k))
+    # Tiled keeps an instance's size as a pair: both sides, or neither when both are the template's.
+    size = [k for k in ("width", "height") if k in o]
+    if size:
+        check(len(size) == 2, "%s gives only its %s (Tiled drops a lone side when it saves)" % (name, size[0]))
+        check((o.get("width"), o.get("height")) != (model.get("width"), model.get("height")),
+              "%s repeats its template's size" % name)
     full = dict(model)
     full.update({k: v for k, v in o.items() if k not in ("template", "properties")})
     props = props_of(model)

@@ -1,1 +1,0 @@
-for i in $(seq 10); do XDG_CONFIG_HOME=/tmp/faults-x/cfg /work/wt-faults/build-tests/quillmere --windowed --replay /tmp/faults-x/short.qrec --fast >/dev/null 2>>/tmp/faults-x/err.txt; echo $? >> /tmp/faults-x/st.txt; done
