@@ -88,6 +88,9 @@ int main(int argc, char** argv)
     DataPaths::setRoot(data.folder);
 
     Settings::current() = SettingsFile::load(SettingsFile::location(), std::cerr);
+    // A replay plays with the settings it finds and changes nothing of the player's.
+    if (options.replayFile.empty())
+        SettingsFile::keepIn(SettingsFile::location(), Settings::current());
     // The command line speaks for this run only, over the settings file.
     if (options.windowed)
         Settings::current().fullscreen = !*options.windowed;

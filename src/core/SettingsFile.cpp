@@ -621,4 +621,56 @@ bool save(const std::filesystem::path& path, const Settings& settings, std::ostr
     return true;
 }
 
+namespace {
+
+struct KeptFile {
+    std::filesystem::path path;
+    Settings settings;
+};
+
+KeptFile& keptFile()
+{
+    // The program's one settings file, named once at start-up, and what it holds.
+    static KeptFile file;
+    return file;
+}
+
+void copySetting(const Entry& entry, const Settings& from, Settings& to)
+{
+    switch (entry.kind) {
+    case Kind::Volume:
+        to.*entry.volume = from.*entry.volume;
+        break;
+    case Kind::DisplayMode:
+    case Kind::Switch:
+        to.*entry.flag = from.*entry.flag;
+        break;
+    case Kind::Key:
+        to.keys.*entry.key = from.keys.*entry.key;
+        break;
+    case Kind::Level:
+        to.*entry.difficulty = from.*entry.difficulty;
+        break;
+    }
+}
+
+} // namespace
+
+void keepIn(const std::filesystem::path& path, const Settings& asRead) { keptFile() = {path, asRead}; }
+
+bool saveChanges(const Settings& before, const Settings& after, std::ostream& console)
+{
+    KeptFile& kept = keptFile();
+    if (kept.path.empty())
+        return false;
+    Settings file = kept.settings;
+    for (const Entry& entry : entries)
+        if (valueText(entry, before) != valueText(entry, after))
+            copySetting(entry, after, file);
+    if (!save(kept.path, file, console))
+        return false;
+    kept.settings = file;
+    return true;
+}
+
 } // namespace SettingsFile

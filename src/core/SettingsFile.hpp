@@ -38,4 +38,12 @@ std::string rewrite(const std::string& text, const Settings& settings);
 // way of a new file renamed over the old one. A failure is told on `console`; answers success.
 bool save(const std::filesystem::path& path, const Settings& settings, std::ostream& console);
 
+// Where the screens keep the settings the player changes, and what that file gave at start-up:
+// without a call (the default) changes last for this run alone.
+void keepIn(const std::filesystem::path& path, const Settings& asRead);
+// Writes to that file the settings that differ between `before` and `after`, and only those: what
+// the command line chose for this run alone (--windowed, say) stays out of the file. Answers
+// whether the file now holds them; a failure is told on `console`.
+bool saveChanges(const Settings& before, const Settings& after, std::ostream& console);
+
 } // namespace SettingsFile

@@ -112,17 +112,23 @@ public:
     void (*physicsStep)(float dt, const ObjectList& objects) = &stepPhysics;
     // This level's contact rules (the boss's heart) and what the contact pass keeps between frames.
     PhysicsWorld physics;
-    // Set while the window has lost the focus: nothing moves, no timer runs, the sound waits.
+    // Set while the window has lost the focus or the player paused: nothing moves, no timer
+    // runs, the sound waits.
     bool paused = false;
     PauseOverlay pauseOverlay;
 
 private:
-    // Pauses or resumes with the window's focus; answers whether the level is paused.
+    // Pauses or resumes with the window's focus and the player's pause menu, and runs that menu;
+    // answers whether the level is paused.
     bool followFocus();
     void pause();
     void resume();
 
     std::vector<std::shared_ptr<sf::Music>> pausedStreams;
+    // The gamepad's Start as the last update saw it, and that update's frame time (the menus
+    // count their messages' time in it).
+    bool pauseStartWasDown = false;
+    float frameSecondsSeen = 0.f;
     void setUpAnimationFrames();
 
     // The steps of buildMap, in the order it takes them.

@@ -32,7 +32,7 @@ void EndScreenState::build(sf::RenderWindow& target, const std::string& backgrou
     screen::placePicture(background, "BackgroundImage", screen::centreBelow(target, 0));
     screen::placePicture(restartImage, "restartImage", startCentre, {imageScale, imageScale});
     screen::placePicture(exitImage, "exitImage", exitCentre, {imageScale, imageScale});
-    buttons.place(startCentre, exitCentre);
+    buttons.place({{"Start", startCentre, ""}, {"Exit", exitCentre, ""}});
 }
 
 void EndScreenState::playSound(const std::string& name, const std::string& file)
@@ -51,18 +51,13 @@ void EndScreenState::release()
 void EndScreenState::update(float)
 {
     auto& input = InputManager::instance();
-    switch (buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left),
-                           Joystick::isConnected(screenJoystick))) {
-    case ScreenButtons::Choice::Start:
-        // Exits this screen before returning: nothing of it may be touched afterwards.
+    const std::string chosen = buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left),
+                                              Joystick::isConnected(screenJoystick));
+    // Exits this screen before returning: nothing of it may be touched afterwards.
+    if (chosen == "Start")
         GameStateManager::instance().setCurrent(*window, "Gameplay");
-        return;
-    case ScreenButtons::Choice::Exit:
+    else if (chosen == "Exit")
         window->close();
-        return;
-    case ScreenButtons::Choice::None:
-        break;
-    }
 }
 
 void EndScreenState::draw()
