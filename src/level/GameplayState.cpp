@@ -19,6 +19,7 @@
 #include "physics/Physics.hpp"
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
+#include "player/RunStats.hpp"
 #include "player/StatsCP.hpp"
 
 #include <SFML/System/Err.hpp>
@@ -241,6 +242,9 @@ void GameplayState::init(sf::RenderWindow& target)
     pausedStreams.clear();
     pauseOverlay.load();
     pauseOverlay.closeMenu();
+    runStats = RunStats();
+    runStats.map = recordName();
+    runStats.difficulty = Settings::current().difficulty;
     // A Start still held from the title is not a press.
     pauseStartWasDown = Joystick::isButtonPressed(padJoystick, padStartButton);
 
@@ -258,6 +262,15 @@ void GameplayState::setUpAnimationFrames()
 }
 
 std::filesystem::path GameplayState::mapPath() const { return assetRoot / toNativePath(mapFile); }
+
+std::string GameplayState::recordName() const
+{
+    // The shipped map keeps its records wherever the game is installed; any other map is known by
+    // its whole path, so that two maps of one name keep apart.
+    if (assetRoot == DataPaths::locate(DataPaths::assetFolder))
+        return mapFile;
+    return std::filesystem::absolute(mapPath()).lexically_normal().string();
+}
 
 void GameplayState::startLevel()
 {
@@ -292,6 +305,8 @@ void GameplayState::update(float frameSeconds)
     if (followFocus())
         return;
     const float dt = std::min(frameSeconds, maxFrameSeconds);
+    const RunStats::Scope countingThisRun(runStats);
+    runStats.seconds += dt;
 
     removeDeadCharacters();
     const std::size_t kept = gameObjects.size();
@@ -326,6 +341,8 @@ void GameplayState::removeDeadCharacters()
 void GameplayState::leaveOnVictoryOrDefeat(std::size_t kept)
 {
     const auto showEndScreen = [this](const char* screen) {
+        runStats.won = won;
+        RunStats::lastRun() = runStats;
         camera = defaultView;
         window->setView(camera);
         GameStateManager::instance().setCurrent(*window, screen);

@@ -3,6 +3,7 @@
 #include "core/GameState.hpp"
 #include "enemies/AStarCP.hpp"
 #include "level/PauseOverlay.hpp"
+#include "player/RunStats.hpp"
 #include "level/MapWatcher.hpp"
 #include "level/tiled/TiledMap.hpp"
 #include "physics/Physics.hpp"
@@ -52,6 +53,8 @@ public:
     void buildMap(const tiled::TiledMap& map, const std::filesystem::path& file, const sf::Vector2f& offset);
     // The map file init builds the level from.
     std::filesystem::path mapPath() const;
+    // The name the best times know this level's map by.
+    std::string recordName() const;
 
     // Builders of map objects; each appends what it builds to gameObjects.
     void createPlayer(const tiled::Object& object, const tiled::Layer& objectLayer);
@@ -116,6 +119,8 @@ public:
     // runs, the sound waits.
     bool paused = false;
     PauseOverlay pauseOverlay;
+    // This run's time and blows, handed to the end screens when the level ends.
+    RunStats runStats;
 
 private:
     // Pauses or resumes with the window's focus and the player's pause menu, and runs that menu;

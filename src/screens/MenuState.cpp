@@ -36,7 +36,13 @@ const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
 const char* const hintOff = "Press Start to enable Gamepad!";
 const char* const hintOn = "Gamepad connected!";
 
-std::string difficultyLabel() { return std::string("DIFFICULTY: ") + difficultyName(Settings::current().difficulty); }
+std::string difficultyLabel()
+{
+    std::string name = difficultyName(Settings::current().difficulty);
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return "DIFFICULTY: " + name;
+}
 
 // Easy, Normal, Hard and round again, either way.
 Difficulty nextDifficulty(Difficulty now, int step)
