@@ -1,5 +1,7 @@
 #include "screens/ScreenButtons.hpp"
 
+#include "core/InputManager.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -47,6 +49,8 @@ void ScreenButtons::place(const std::vector<Spec>& specs, std::shared_ptr<sf::Fo
     if (std::find(order.begin(), order.end(), focus) == order.end())
         focus = order.empty() ? "" : order.front();
     hovered.clear();
+    // A pointer resting where the new buttons appear has not chosen one of them.
+    lastMouse = InputManager::instance().getMousePosition();
     menuInput.reset();
     restyle();
 }
