@@ -7,6 +7,7 @@
 #include "core/Settings.hpp"
 #include "core/SettingsFile.hpp"
 #include "core/Recording.hpp"
+#include "core/Records.hpp"
 #include "core/TapePlayer.hpp"
 #include "core/TapeRecorder.hpp"
 #include "level/RunReport.hpp"
@@ -91,6 +92,11 @@ int main(int argc, char** argv)
     DataPaths::setRoot(data.folder);
 
     Settings::current() = SettingsFile::load(SettingsFile::location(), std::cerr);
+    // A replay plays with the settings it finds and changes nothing of the player's.
+    if (options.replayFile.empty()) {
+        SettingsFile::keepIn(SettingsFile::location(), Settings::current());
+        Records::keepIn(Records::location());
+    }
     // The command line speaks for this run only, over the settings file.
     if (options.windowed)
         Settings::current().fullscreen = !*options.windowed;

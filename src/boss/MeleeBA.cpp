@@ -110,7 +110,11 @@ void MeleeBA::landBlow()
     if (!player)
         return;
     auto stats = player->getComponent<StatsCP>();
-    if (!stats || dashProtects(*player))
+    if (!stats)
         return;
+    if (dashProtects(*player)) {
+        noteDodgedBlow();
+        return;
+    }
     landHit(*stats, damage, player->getComponent<PlayerAnimationCP>().get(), HitReaction::Flash);
 }

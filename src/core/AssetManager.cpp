@@ -12,6 +12,25 @@ namespace {
 
 const char* const notFoundMessage = "The file has not been found...";
 
+// The loudness the game designed for each stream it set one for, and whether it is music (else a
+// sound effect), so that a change of the player's volumes is heard at once.
+struct Designed {
+    float volume;
+    bool music;
+};
+
+std::map<std::string, Designed>& designedVolumes()
+{
+    static std::map<std::string, Designed> table;
+    return table;
+}
+
+void applyDesigned(sf::Music& stream, const Designed& designed)
+{
+    const Settings& settings = Settings::current();
+    stream.setVolume(designed.music ? settings.scaledMusic(designed.volume) : settings.scaledEffect(designed.volume));
+}
+
 } // namespace
 
 std::string toNativePath(const std::string& path)
@@ -119,8 +138,28 @@ void AssetManager::play(const std::string& name)
 void AssetManager::setVolume(const std::string& name, float volume)
 {
     auto found = music().find(name);
-    if (found != music().end() && found->second)
-        found->second->setVolume(Settings::current().scaledEffect(volume));
+    if (found == music().end() || !found->second)
+        return;
+    designedVolumes()[name] = {volume, false};
+    applyDesigned(*found->second, designedVolumes()[name]);
+}
+
+void AssetManager::setMusicVolume(const std::string& name, float volume)
+{
+    auto found = music().find(name);
+    if (found == music().end() || !found->second)
+        return;
+    designedVolumes()[name] = {volume, true};
+    applyDesigned(*found->second, designedVolumes()[name]);
+}
+
+void AssetManager::applyPlayerVolumes()
+{
+    for (const auto& [name, designed] : designedVolumes()) {
+        const auto found = music().find(name);
+        if (found != music().end() && found->second)
+            applyDesigned(*found->second, designed);
+    }
 }
 
 void AssetManager::clearTextures() { textures().clear(); }
@@ -132,5 +171,6 @@ void AssetManager::clear()
         if (entry.second)
             entry.second->stop();
     music().clear();
+    designedVolumes().clear();
     fonts().clear();
 }

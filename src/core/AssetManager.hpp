@@ -42,6 +42,10 @@ public:
     // Sets a sound effect's loudness: the volume the game designed, scaled by the player's
     // effects volume (Settings::current()).
     static void setVolume(const std::string& name, float volume);
+    // The same for a piece of music, scaled by the player's music volume.
+    static void setMusicVolume(const std::string& name, float volume);
+    // Sets every stream given a volume above again, after the player's volumes changed.
+    static void applyPlayerVolumes();
 
     // Forgets every texture, so the next load reads its file again.
     static void clearTextures();

@@ -30,6 +30,13 @@ Game::ScreenSetup& screenSetup()
 
 // Whether SFML has said that the driver cannot sync to the display (Xvfb's cannot). It says so
 // once in a process, while it makes its first window, so the answer is kept for the process.
+bool& displayChangeRequested()
+{
+    // Set by a screen during a frame, taken by the Game when that frame is shown.
+    static bool requested = false;
+    return requested;
+}
+
 bool& syncRefused()
 {
     static bool refused = false;
@@ -67,6 +74,8 @@ unsigned int syncToDisplay(sf::RenderWindow& window)
 
 void Game::setScreenSetup(ScreenSetup setup) { screenSetup() = std::move(setup); }
 
+void Game::requestDisplayChange() { displayChangeRequested() = true; }
+
 Game::Game(unsigned int width, unsigned int height, const char* windowTitle, LaunchOptions launchOptions)
     : launch(std::move(launchOptions)), windowWidth(width), windowHeight(height), title(windowTitle), clearColor(50, 50, 50, 255)
 {
@@ -97,7 +106,7 @@ void Game::openPlayWindow()
     fitViewToSize();
 }
 
-void Game::init()
+void Game::applyDisplaySettings()
 {
     watchingSync([&] { openPlayWindow(); });
     // A window made again starts without sync or cap; a player who turned sync off gets neither.
@@ -106,6 +115,13 @@ void Game::init()
         frameRateCap = syncToDisplay(window);
     else
         window.setVerticalSyncEnabled(false);
+    window.setKeyRepeatEnabled(false);
+}
+
+void Game::init()
+{
+    displayChangeRequested() = false;
+    applyDisplaySettings();
     InputManager::instance().init(window);
 
     if (screenSetup()) {
@@ -160,6 +176,12 @@ void Game::frame(float dt)
         current->draw();
     drawLetterboxBars();
     window.display();
+    if (displayChangeRequested() && window.isOpen()) {
+        displayChangeRequested() = false;
+        // The screens lay themselves out on the fixed layout; the new window shows it whole.
+        applyDisplaySettings();
+        window.setView(LayoutView::screenView(window.getSize()));
+    }
 }
 
 void Game::handleEvent(const sf::Event& event)

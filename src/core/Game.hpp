@@ -24,6 +24,10 @@ public:
 
     Game(unsigned int width, unsigned int height, const char* title, LaunchOptions launch = {});
 
+    // Asks the running game to open its window again as Settings::current() now says (full screen
+    // or windowed, vertical sync), at the end of the frame; the screen on show stays.
+    static void requestDisplayChange();
+
     // Builds the screens and runs frames until the window closes.
     void run();
     void init();
@@ -51,6 +55,8 @@ private:
     // A resized window keeps showing the whole layout (see LayoutView).
     void fitViewToSize();
     void drawLetterboxBars();
+    // Opens the play window as the settings say, with sync or its stand-in cap.
+    void applyDisplaySettings();
 
     LaunchOptions launch;
     unsigned int windowWidth;

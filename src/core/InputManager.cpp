@@ -107,6 +107,14 @@ void InputManager::resetFrame()
 bool InputManager::isKeyDown(sf::Keyboard::Key key) { return heldKeyTable[key]; }
 bool InputManager::isKeyPressed(sf::Keyboard::Key key) { return keysPressed[key]; }
 bool InputManager::isKeyReleased(sf::Keyboard::Key key) { return keysReleased[key]; }
+
+std::optional<sf::Keyboard::Key> InputManager::anyKeyPressed() const
+{
+    for (const auto& [key, pressed] : keysPressed)
+        if (pressed)
+            return key;
+    return std::nullopt;
+}
 bool InputManager::isMouseButtonPressed(sf::Mouse::Button button) { return mouseButtonsPressed[button]; }
 bool InputManager::isMouseButtonReleased(sf::Mouse::Button button) { return mouseButtonsReleased[button]; }
 bool InputManager::isMouseButtonDown(sf::Mouse::Button button) { return heldButtonTable[button]; }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 // Keyboard and mouse state for one frame: what went down, what came up, what is held.
 class InputManager {
@@ -19,6 +20,8 @@ public:
     bool isKeyDown(sf::Keyboard::Key key);
     bool isKeyPressed(sf::Keyboard::Key key);
     bool isKeyReleased(sf::Keyboard::Key key);
+    // A key that went down this frame (the lowest of them when several did), if any.
+    std::optional<sf::Keyboard::Key> anyKeyPressed() const;
     bool isMouseButtonPressed(sf::Mouse::Button button);
     bool isMouseButtonReleased(sf::Mouse::Button button);
     bool isMouseButtonDown(sf::Mouse::Button button);

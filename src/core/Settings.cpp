@@ -15,6 +15,19 @@ bool KeyBindings::operator==(const KeyBindings& other) const
            dash == other.dash && sword == other.sword;
 }
 
+const char* difficultyName(Difficulty difficulty)
+{
+    switch (difficulty) {
+    case Difficulty::Easy:
+        return "easy";
+    case Difficulty::Normal:
+        return "normal";
+    case Difficulty::Hard:
+        return "hard";
+    }
+    return "normal";
+}
+
 float Settings::scaledMusic(float designedVolume) const { return scaled(designedVolume, musicVolume); }
 
 float Settings::scaledEffect(float designedVolume) const { return scaled(designedVolume, effectsVolume); }
@@ -22,7 +35,8 @@ float Settings::scaledEffect(float designedVolume) const { return scaled(designe
 bool Settings::operator==(const Settings& other) const
 {
     return musicVolume == other.musicVolume && effectsVolume == other.effectsVolume &&
-           fullscreen == other.fullscreen && vsync == other.vsync && keys == other.keys;
+           fullscreen == other.fullscreen && vsync == other.vsync && keys == other.keys &&
+           difficulty == other.difficulty;
 }
 
 Settings& Settings::current()

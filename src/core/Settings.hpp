@@ -12,9 +12,16 @@ struct KeyBindings {
     sf::Keyboard::Key sword = sf::Keyboard::LAlt;
 
     bool operator==(const KeyBindings& other) const;
+    bool operator!=(const KeyBindings& other) const { return !(*this == other); }
 };
 
-// The player's own choices: loudness, display and keys. The defaults are the game as designed.
+// How hard the level fights back; the level decides what each step changes.
+enum class Difficulty { Easy, Normal, Hard };
+
+// The word the settings file and the screens use for a difficulty ("easy", "normal", "hard").
+const char* difficultyName(Difficulty difficulty);
+
+// The player's own choices: loudness, display, keys and difficulty. The defaults are the game as designed.
 struct Settings {
     static constexpr int minVolume = 0;
     static constexpr int maxVolume = 100;
@@ -25,12 +32,14 @@ struct Settings {
     bool fullscreen = true;
     bool vsync = true;
     KeyBindings keys;
+    Difficulty difficulty = Difficulty::Normal;
 
     // The volume the game asks for, scaled by the player's setting (SFML's 0 to 100 scale).
     float scaledMusic(float designedVolume) const;
     float scaledEffect(float designedVolume) const;
 
     bool operator==(const Settings& other) const;
+    bool operator!=(const Settings& other) const { return !(*this == other); }
 
     // The settings this run plays with: the defaults until start-up reads the file.
     static Settings& current();

@@ -38,7 +38,9 @@ const char* const windowedWord = "windowed";
 const char* const trueWords[] = {"on", "true", "yes", "1"};
 const char* const falseWords[] = {"off", "false", "no", "0"};
 
-enum class Kind { Volume, DisplayMode, Switch, Key };
+const Difficulty difficulties[] = {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard};
+
+enum class Kind { Volume, DisplayMode, Switch, Key, Level };
 
 // One setting the file may hold: where it lives, what its value is, and which field it sets.
 struct Entry {
@@ -48,6 +50,7 @@ struct Entry {
     int Settings::*volume = nullptr;
     bool Settings::*flag = nullptr;
     sf::Keyboard::Key KeyBindings::*key = nullptr;
+    Difficulty Settings::*difficulty = nullptr;
 };
 
 const Entry entries[] = {
@@ -61,6 +64,7 @@ const Entry entries[] = {
     {"keys", "right", Kind::Key, nullptr, nullptr, &KeyBindings::right},
     {"keys", "dash", Kind::Key, nullptr, nullptr, &KeyBindings::dash},
     {"keys", "sword", Kind::Key, nullptr, nullptr, &KeyBindings::sword},
+    {"game", "difficulty", Kind::Level, nullptr, nullptr, nullptr, &Settings::difficulty},
 };
 
 std::string trim(const std::string& text)
@@ -90,21 +94,25 @@ bool isOneOf(const std::string& word, const char* const (&words)[N])
     return std::find(std::begin(words), std::end(words), lower(word)) != std::end(words);
 }
 
-std::string defaultValue(const Entry& entry)
+// The value as the file writes it.
+std::string valueText(const Entry& entry, const Settings& settings)
 {
-    const Settings defaults;
     switch (entry.kind) {
     case Kind::Volume:
-        return std::to_string(defaults.*entry.volume);
+        return std::to_string(settings.*entry.volume);
     case Kind::DisplayMode:
-        return defaults.*entry.flag ? fullscreenWord : windowedWord;
+        return settings.*entry.flag ? fullscreenWord : windowedWord;
     case Kind::Switch:
-        return defaults.*entry.flag ? trueWords[0] : falseWords[0];
+        return settings.*entry.flag ? trueWords[0] : falseWords[0];
     case Kind::Key:
-        return KeyNames::name(defaults.keys.*entry.key);
+        return KeyNames::name(settings.keys.*entry.key);
+    case Kind::Level:
+        return difficultyName(settings.*entry.difficulty);
     }
     return "";
 }
+
+std::string defaultValue(const Entry& entry) { return valueText(entry, Settings()); }
 
 // Writes the value into `settings`, or answers why it cannot.
 std::string apply(const Entry& entry, const std::string& value, Settings& settings)
@@ -144,6 +152,13 @@ std::string apply(const Entry& entry, const std::string& value, Settings& settin
         settings.keys.*entry.key = *key;
         return "";
     }
+    case Kind::Level:
+        for (const Difficulty difficulty : difficulties)
+            if (lower(value) == difficultyName(difficulty)) {
+                settings.*entry.difficulty = difficulty;
+                return "";
+            }
+        return "the difficulty is easy, normal or hard";
     }
     return "";
 }
@@ -221,28 +236,58 @@ std::string readSettingsText(const std::filesystem::path& path, std::string& tex
     return problem;
 }
 
+// A key the file gave an action, and where.
+struct KeyLine {
+    int line;
+    sf::Keyboard::Key key;
+};
+
 struct Binding {
     const Entry* entry;
     int line; // 0 when the default is in force
+    // The action's earlier lines that were read, oldest first: a clash falls back on them.
+    std::vector<KeyLine> earlier;
 };
 
-// Two actions on one key would fire together; the later of the two goes back to its default.
+// The first of the bindings before `count` that holds `key`, or none.
+const Entry* holderOf(const Settings& settings, const std::vector<Binding>& bindings, std::size_t count,
+                      sf::Keyboard::Key key)
+{
+    for (std::size_t j = 0; j < count; ++j)
+        if (settings.keys.*bindings[j].entry->key == key)
+            return bindings[j].entry;
+    return nullptr;
+}
+
+// Two actions on one key would fire together; the later of the two falls back on its own
+// earlier line, else its default. A repeated key line is told here, once its fate is known, so
+// that each line gets one message and it says what counts.
 void settleKeyClashes(Settings& settings, const std::vector<Binding>& bindings, Reporter& report)
 {
     const Settings defaults;
     for (std::size_t i = 0; i < bindings.size(); ++i) {
-        const Entry& entry = *bindings[i].entry;
-        for (std::size_t j = 0; j < i; ++j) {
-            const Entry& earlier = *bindings[j].entry;
-            if (settings.keys.*earlier.key != settings.keys.*entry.key)
-                continue;
-            const std::string key = KeyNames::name(settings.keys.*entry.key);
-            settings.keys.*entry.key = defaults.keys.*entry.key;
-            const std::string name = entry.name;
-            report.line(bindings[i].line, name + " = " + key, "the key is " + std::string(earlier.name) + "'s already",
-                        name + " uses its default " + defaultValue(entry));
-            break;
+        const Binding& binding = bindings[i];
+        const Entry& entry = *binding.entry;
+        const std::string name = entry.name;
+        const Entry* holder = holderOf(settings, bindings, i, settings.keys.*entry.key);
+        if (!holder) {
+            if (!binding.earlier.empty())
+                report.line(binding.line, name + " = " + KeyNames::name(settings.keys.*entry.key),
+                            "repeats line " + std::to_string(binding.earlier.back().line), "this later line counts");
+            continue;
         }
+        const std::string key = KeyNames::name(settings.keys.*entry.key);
+        std::string counts = name + " uses its default " + defaultValue(entry);
+        settings.keys.*entry.key = defaults.keys.*entry.key;
+        for (auto line = binding.earlier.rbegin(); line != binding.earlier.rend(); ++line)
+            if (!holderOf(settings, bindings, i, line->key)) {
+                settings.keys.*entry.key = line->key;
+                counts = "line " + std::to_string(line->line) + " (" + name + " = " + KeyNames::name(line->key) +
+                         ") counts";
+                break;
+            }
+        report.line(binding.line, name + " = " + key, "the key is " + std::string(holder->name) + "'s already",
+                    counts);
     }
     for (std::size_t i = 0; i < bindings.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
@@ -275,9 +320,9 @@ std::filesystem::path location() { return location(std::getenv("XDG_CONFIG_HOME"
 std::string defaultText()
 {
     std::ostringstream text;
-    text << "# QUILLMERE settings, read at every start. Written once with the defaults; the game never\n"
-            "# changes it again. Delete a line (or the whole file) to get the default back.\n"
-            "# Lines starting with # are comments.\n"
+    text << "# QUILLMERE settings, read at every start. The options screen changes the lines of the\n"
+            "# settings it sets and leaves everything else as you wrote it. Delete a line (or the whole\n"
+            "# file) to get the default back. Lines starting with # are comments.\n"
             "\n"
             "[audio]\n"
             "# Loudness in percent of the game's own mix: 0 is silent, 100 as designed.\n";
@@ -301,6 +346,10 @@ std::string defaultText()
             "# Numpad9, F1 to F15, Comma, Period, Semicolon, Slash, ... Escape always closes the game.\n";
     for (const char* name : {"up", "left", "down", "right", "dash", "sword"})
         write(name);
+    text << "\n"
+            "[game]\n"
+            "# easy, normal or hard\n";
+    write("difficulty");
     return text.str();
 }
 
@@ -309,6 +358,12 @@ Settings parse(const std::string& text, const std::string& source, std::ostream&
     Settings settings;
     Reporter report(source, console);
     std::map<const Entry*, int> seenOn;
+    struct ReadKey {
+        int line;
+        sf::Keyboard::Key key;
+        std::string text;
+    };
+    std::map<const Entry*, std::vector<ReadKey>> keyLines;
     std::string section;
     bool inUnknownSection = false;
 
@@ -330,7 +385,7 @@ Settings parse(const std::string& text, const std::string& source, std::ostream&
             section = known ? name : "";
             inUnknownSection = !known;
             if (!known)
-                report.line(number, line, "unknown section (the sections are [audio], [display] and [keys])",
+                report.line(number, line, "unknown section (the sections are [audio], [display], [keys] and [game])",
                             "its settings are ignored");
             continue;
         }
@@ -364,15 +419,28 @@ Settings parse(const std::string& text, const std::string& source, std::ostream&
                                             : "the default " + defaultValue(*entry) + " is used");
             continue;
         }
-        if (seenOn.count(entry))
+        if (entry->kind == Kind::Key) {
+            // The last line of a key is told once clashes are settled; the lines before it now.
+            auto& lines = keyLines[entry];
+            if (lines.size() >= 2)
+                report.line(lines.back().line, lines.back().text, "repeats line " + std::to_string(lines[lines.size() - 2].line),
+                            "a later line counts");
+            lines.push_back({number, settings.keys.*entry->key, line});
+        } else if (seenOn.count(entry)) {
             report.line(number, line, "repeats line " + std::to_string(seenOn[entry]), "this later line counts");
+        }
         seenOn[entry] = number;
     }
 
     std::vector<Binding> bindings;
     for (const Entry& entry : entries)
-        if (entry.kind == Kind::Key)
-            bindings.push_back({&entry, seenOn.count(&entry) ? seenOn[&entry] : 0});
+        if (entry.kind == Kind::Key) {
+            Binding binding{&entry, seenOn.count(&entry) ? seenOn[&entry] : 0, {}};
+            const auto& lines = keyLines[&entry];
+            for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+                binding.earlier.push_back({lines[i].line, lines[i].key});
+            bindings.push_back(std::move(binding));
+        }
     // A clash is settled against the later line: defaults first, then the file in its order.
     std::stable_sort(bindings.begin(), bindings.end(),
                      [](const Binding& a, const Binding& b) { return a.line < b.line; });
@@ -415,6 +483,258 @@ Settings load(const std::filesystem::path& path, std::ostream& console)
         return Settings();
     }
     return parse(text, "Settings file " + path.string(), console);
+}
+
+} // namespace SettingsFile
+
+namespace {
+
+// Where a line of the file starts and ends (without its line break) and what it holds.
+struct FileLine {
+    std::string text;
+    std::string ending; // "\n", "\r\n" or "" for a last line without one
+};
+
+std::vector<FileLine> splitLines(const std::string& text)
+{
+    std::vector<FileLine> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        FileLine line;
+        if (end == std::string::npos) {
+            line.text = text.substr(start);
+            start = text.size();
+        } else {
+            line.text = text.substr(start, end - start);
+            line.ending = "\n";
+            start = end + 1;
+        }
+        if (!line.text.empty() && line.text.back() == '\r') {
+            line.text.pop_back();
+            line.ending = "\r" + line.ending;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// The section a "[name]" line opens, in lower case; empty for any other line.
+std::string sectionOf(const std::string& raw)
+{
+    const std::string line = trim(raw);
+    if (line.size() < 2 || line.front() != '[' || line.back() != ']')
+        return "";
+    return lower(trim(line.substr(1, line.size() - 2)));
+}
+
+// The setting a "name = value" line sets within `section`, if any.
+const Entry* entryOf(const std::string& raw, const std::string& section)
+{
+    const std::string line = trim(raw);
+    if (line.empty() || line[0] == '#' || line[0] == ';')
+        return nullptr;
+    const auto equals = line.find('=');
+    if (equals == std::string::npos)
+        return nullptr;
+    const std::string name = lower(trim(line.substr(0, equals)));
+    for (const Entry& entry : entries)
+        if (section == entry.section && name == entry.name)
+            return &entry;
+    return nullptr;
+}
+
+// What a "name = value" line gives as the value.
+std::string lineValue(const std::string& raw)
+{
+    const std::size_t equals = raw.find('=');
+    return trim(raw.substr(equals + 1, raw.find('#', equals) - equals - 1));
+}
+
+// The line with its value replaced: the name, the spaces around '=' and a comment after the
+// value stay as the player wrote them.
+std::string withValue(const std::string& raw, const std::string& value)
+{
+    const std::size_t equals = raw.find('=');
+    std::size_t start = equals + 1;
+    while (start < raw.size() && (raw[start] == ' ' || raw[start] == '\t'))
+        ++start;
+    const std::size_t comment = raw.find('#', equals);
+    std::size_t end = comment == std::string::npos ? raw.size() : comment;
+    std::string gap;
+    while (end > start && (raw[end - 1] == ' ' || raw[end - 1] == '\t'))
+        --end;
+    gap = raw.substr(end, (comment == std::string::npos ? raw.size() : comment) - end);
+    if (comment != std::string::npos && gap.empty())
+        gap = " ";
+    return raw.substr(0, start) + value + gap + (comment == std::string::npos ? "" : raw.substr(comment));
+}
+
+} // namespace
+
+namespace SettingsFile {
+
+std::string rewrite(const std::string& text, const Settings& settings)
+{
+    std::vector<FileLine> lines = splitLines(text);
+    // The file's own line ending is kept for the lines added.
+    const std::string ending = !lines.empty() && lines.front().ending == "\r\n" ? "\r\n" : "\n";
+    if (!lines.empty() && lines.back().ending.empty())
+        lines.back().ending = ending;
+
+    // The line of each setting that counts when the file is read: the last one in its section.
+    std::map<const Entry*, std::size_t> lineOf;
+    std::map<std::string, std::size_t> sectionEnd; // one past the last line of each known section
+    std::string section;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string opened = sectionOf(lines[i].text);
+        if (!opened.empty() || trim(lines[i].text).rfind('[', 0) == 0)
+            section = opened;
+        if (const Entry* entry = entryOf(lines[i].text, section)) {
+            lineOf[entry] = i;
+            sectionEnd[section] = i + 1;
+        } else if (!opened.empty() && !sectionEnd.count(opened)) {
+            sectionEnd[opened] = i + 1;
+        }
+    }
+
+    std::map<std::size_t, std::vector<std::string>> addedAfter;
+    std::vector<std::string> newSections;
+    std::map<std::string, std::vector<std::string>> newSectionLines;
+    for (const Entry& entry : entries) {
+        const std::string value = valueText(entry, settings);
+        const auto found = lineOf.find(&entry);
+        // A line that already reads as this value is left as written ("vsync = yes" stays).
+        if (found != lineOf.end()) {
+            std::string& line = lines[found->second].text;
+            Settings written;
+            if (!apply(entry, lineValue(line), written).empty() || valueText(entry, written) != value)
+                line = withValue(line, value);
+            continue;
+        }
+        if (value == defaultValue(entry))
+            continue;
+        const std::string line = std::string(entry.name) + " = " + value;
+        const auto end = sectionEnd.find(entry.section);
+        if (end != sectionEnd.end()) {
+            addedAfter[end->second].push_back(line);
+            continue;
+        }
+        if (!newSectionLines.count(entry.section))
+            newSections.push_back(entry.section);
+        newSectionLines[entry.section].push_back(line);
+    }
+
+    std::string out;
+    for (std::size_t i = 0; i <= lines.size(); ++i) {
+        for (const std::string& added : addedAfter[i])
+            out += added + ending;
+        if (i < lines.size())
+            out += lines[i].text + lines[i].ending;
+    }
+    for (const std::string& name : newSections) {
+        if (!out.empty())
+            out += ending;
+        out += "[" + name + "]" + ending;
+        for (const std::string& line : newSectionLines[name])
+            out += line + ending;
+    }
+    return out;
+}
+
+bool save(const std::filesystem::path& path, const Settings& settings, std::ostream& console)
+{
+    Reporter report(path.empty() ? std::string("Settings") : "Settings file " + path.string(), console);
+    if (path.empty()) {
+        report.file("no configuration folder (neither XDG_CONFIG_HOME nor HOME is set); the settings are not kept");
+        return false;
+    }
+    std::string text = defaultText();
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream read;
+        read << in.rdbuf();
+        if (!in.is_open() || in.bad()) {
+            report.file("cannot be read, so it is not changed; the new settings last until the game ends");
+            return false;
+        }
+        text = read.str();
+    }
+    std::filesystem::create_directories(path.parent_path(), error);
+    // Written beside the file and renamed over it: a crash leaves the old file or the new one.
+    const std::filesystem::path temporary = path.string() + ".new";
+    const std::string updated = rewrite(text, settings);
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << updated;
+        out.flush();
+        if (!out) {
+            report.file("cannot be written (" + std::string(std::strerror(errno)) +
+                        "); the new settings last until the game ends");
+            std::filesystem::remove(temporary, error);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        report.file("cannot be replaced (" + error.message() + "); the new settings last until the game ends");
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+struct KeptFile {
+    std::filesystem::path path;
+    Settings settings;
+};
+
+KeptFile& keptFile()
+{
+    // The program's one settings file, named once at start-up, and what it holds.
+    static KeptFile file;
+    return file;
+}
+
+void copySetting(const Entry& entry, const Settings& from, Settings& to)
+{
+    switch (entry.kind) {
+    case Kind::Volume:
+        to.*entry.volume = from.*entry.volume;
+        break;
+    case Kind::DisplayMode:
+    case Kind::Switch:
+        to.*entry.flag = from.*entry.flag;
+        break;
+    case Kind::Key:
+        to.keys.*entry.key = from.keys.*entry.key;
+        break;
+    case Kind::Level:
+        to.*entry.difficulty = from.*entry.difficulty;
+        break;
+    }
+}
+
+} // namespace
+
+void keepIn(const std::filesystem::path& path, const Settings& asRead) { keptFile() = {path, asRead}; }
+
+bool saveChanges(const Settings& before, const Settings& after, std::ostream& console)
+{
+    KeptFile& kept = keptFile();
+    if (kept.path.empty())
+        return false;
+    Settings file = kept.settings;
+    for (const Entry& entry : entries)
+        if (valueText(entry, before) != valueText(entry, after))
+            copySetting(entry, after, file);
+    if (!save(kept.path, file, console))
+        return false;
+    kept.settings = file;
+    return true;
 }
 
 } // namespace SettingsFile

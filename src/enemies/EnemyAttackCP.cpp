@@ -110,8 +110,10 @@ void EnemyAttackCP::strike(const GameObject& enemy, const GameObject& player)
 {
     auto playerStats = player.getComponent<StatsCP>();
     // A dashing player slips through the blow untouched.
-    if (playerStats->invulnerable)
+    if (playerStats->invulnerable) {
+        noteDodgedBlow();
         return;
+    }
     AssetManager::play(hitSound);
     landHit(*playerStats, enemy.getComponent<StatsCP>()->damage, player.getComponent<PlayerAnimationCP>().get(),
             HitReaction::Flash);

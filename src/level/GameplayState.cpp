@@ -6,6 +6,7 @@
 #include "core/DataPaths.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
+#include "core/Joystick.hpp"
 #include "core/LayoutView.hpp"
 #include "core/Settings.hpp"
 #include "core/Placeholder.hpp"
@@ -19,6 +20,7 @@
 #include "physics/Physics.hpp"
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
+#include "player/RunStats.hpp"
 #include "player/StatsCP.hpp"
 
 #include <SFML/System/Err.hpp>
@@ -44,6 +46,9 @@ constexpr unsigned int sizelessObjectPixels = 32;
 // puts a body back where it was, so a long frame (a hitch, a slow machine) would carry a dashing
 // player through a wall: past this bound the level runs slower instead.
 constexpr float maxFrameSeconds = 1.f / 30.f;
+const sf::Keyboard::Key pauseKey = sf::Keyboard::P;
+constexpr unsigned int padJoystick = 0;
+constexpr unsigned int padStartButton = 7;
 
 struct AudioFile {
     const char* name;
@@ -220,7 +225,7 @@ void GameplayState::init(sf::RenderWindow& target)
     AssetManager::loadMusic(levelMusic.name, levelMusic.path);
     music = AssetManager::getMusic(levelMusic.name);
     if (music) {
-        music->setVolume(Settings::current().scaledMusic(musicVolumePercent));
+        AssetManager::setMusicVolume(levelMusic.name, musicVolumePercent);
         music->setLoop(true);
     }
     for (const auto& effect : soundEffects)
@@ -237,6 +242,12 @@ void GameplayState::init(sf::RenderWindow& target)
     paused = false;
     pausedStreams.clear();
     pauseOverlay.load();
+    pauseOverlay.closeMenu();
+    runStats = RunStats();
+    runStats.map = recordName();
+    runStats.difficulty = Settings::current().difficulty;
+    // A Start still held from the title is not a press.
+    pauseStartWasDown = Joystick::isButtonPressed(padJoystick, padStartButton);
 
     mapWatcher.reset();
     // The characters' sheets are named from the folder the game runs in.
@@ -253,6 +264,15 @@ void GameplayState::setUpAnimationFrames()
 }
 
 std::filesystem::path GameplayState::mapPath() const { return assetRoot / toNativePath(mapFile); }
+
+std::string GameplayState::recordName() const
+{
+    // The shipped map keeps its records wherever the game is installed; any other map is known by
+    // its whole path, so that two maps of one name keep apart.
+    if (assetRoot == DataPaths::locate(DataPaths::assetFolder))
+        return mapFile;
+    return std::filesystem::absolute(mapPath()).lexically_normal().string();
+}
 
 void GameplayState::startLevel()
 {
@@ -283,9 +303,12 @@ void GameplayState::update(float frameSeconds)
         return;
     if (reloadChangedMap(frameSeconds))
         return;
+    frameSecondsSeen = frameSeconds;
     if (followFocus())
         return;
     const float dt = std::min(frameSeconds, maxFrameSeconds);
+    const RunStats::Scope countingThisRun(runStats);
+    runStats.seconds += dt;
 
     removeDeadCharacters();
     const std::size_t kept = gameObjects.size();
@@ -330,6 +353,8 @@ void GameplayState::removeDeadCharacters()
 void GameplayState::leaveOnVictoryOrDefeat(std::size_t kept)
 {
     const auto showEndScreen = [this](const char* screen) {
+        runStats.won = won;
+        RunStats::lastRun() = runStats;
         camera = defaultView;
         window->setView(camera);
         GameStateManager::instance().setCurrent(*window, screen);
@@ -504,12 +529,39 @@ void GameplayState::drawTo(sf::RenderTarget& target)
     problemBanner.drawTo(target);
 }
 
+// The level stops while the window is away and while the player's pause menu is open; both
+// stop it the same way.
 bool GameplayState::followFocus()
 {
     const bool focused = InputManager::instance().hasFocus();
-    if (!focused && !paused)
+    const bool startDown = Joystick::isButtonPressed(padJoystick, padStartButton);
+    const bool padPause = startDown && !pauseStartWasDown;
+    pauseStartWasDown = startDown;
+    // P is a key like any other while the options wait for one.
+    const bool pauseAsked = focused && (InputManager::instance().isKeyPressed(pauseKey) || padPause) &&
+                            pauseOverlay.mode() != PauseOverlay::Mode::Options;
+    if (pauseAsked) {
+        if (pauseOverlay.isMenuOpen())
+            pauseOverlay.closeMenu();
+        else {
+            if (!paused)
+                pause();
+            pauseOverlay.openMenu();
+        }
+    } else if (pauseOverlay.isMenuOpen() && focused) {
+        const std::string chosen = pauseOverlay.updateMenu(frameSecondsSeen, Joystick::isConnected(padJoystick));
+        if (chosen == "Resume")
+            pauseOverlay.closeMenu();
+        if (chosen == "Title") {
+            // Leaves the level here: exit runs before this returns.
+            GameStateManager::instance().setCurrent(*window, "Menu");
+            return true;
+        }
+    }
+    const bool stop = !focused || pauseOverlay.isMenuOpen();
+    if (stop && !paused)
         pause();
-    else if (focused && paused)
+    else if (!stop && paused)
         resume();
     if (paused)
         pauseOverlay.layout(window->getSize());
@@ -543,6 +595,7 @@ void GameplayState::resume()
 void GameplayState::exit()
 {
     paused = false;
+    pauseOverlay.closeMenu();
     pausedStreams.clear();
     if (music)
         music->stop();

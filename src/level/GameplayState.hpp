@@ -4,6 +4,7 @@
 #include "enemies/AStarCP.hpp"
 #include "level/PauseOverlay.hpp"
 #include "level/MapProblemBanner.hpp"
+#include "player/RunStats.hpp"
 #include "level/MapWatcher.hpp"
 #include "level/tiled/TiledMap.hpp"
 #include "physics/Physics.hpp"
@@ -53,6 +54,8 @@ public:
     void buildMap(const tiled::TiledMap& map, const std::filesystem::path& file, const sf::Vector2f& offset);
     // The map file init builds the level from.
     std::filesystem::path mapPath() const;
+    // The name the best times know this level's map by.
+    std::string recordName() const;
 
     // Builders of map objects; each appends what it builds to gameObjects.
     void createPlayer(const tiled::Object& object, const tiled::Layer& objectLayer);
@@ -118,17 +121,25 @@ public:
     void (*physicsStep)(float dt, const ObjectList& objects) = &stepPhysics;
     // This level's contact rules (the boss's heart) and what the contact pass keeps between frames.
     PhysicsWorld physics;
-    // Set while the window has lost the focus: nothing moves, no timer runs, the sound waits.
+    // Set while the window has lost the focus or the player paused: nothing moves, no timer
+    // runs, the sound waits.
     bool paused = false;
     PauseOverlay pauseOverlay;
+    // This run's time and blows, handed to the end screens when the level ends.
+    RunStats runStats;
 
 private:
-    // Pauses or resumes with the window's focus; answers whether the level is paused.
+    // Pauses or resumes with the window's focus and the player's pause menu, and runs that menu;
+    // answers whether the level is paused.
     bool followFocus();
     void pause();
     void resume();
 
     std::vector<std::shared_ptr<sf::Music>> pausedStreams;
+    // The gamepad's Start as the last update saw it, and that update's frame time (the menus
+    // count their messages' time in it).
+    bool pauseStartWasDown = false;
+    float frameSecondsSeen = 0.f;
     void setUpAnimationFrames();
 
     // The steps of buildMap, in the order it takes them.

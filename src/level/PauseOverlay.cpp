@@ -1,6 +1,8 @@
 #include "level/PauseOverlay.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/InputManager.hpp"
+#include "core/LayoutView.hpp"
 
 #include <SFML/Graphics/View.hpp>
 
@@ -21,6 +23,10 @@ const sf::Color hintColour(170, 164, 190);
 constexpr unsigned int headingPixels = 96;
 constexpr unsigned int hintPixels = 32;
 constexpr float hintGapPixels = 40.f;
+// The menu's column, on the screen layout.
+constexpr float menuHeadingY = 360.f;
+constexpr float firstButtonY = 500.f;
+constexpr float buttonSpacing = 80.f;
 
 void centreOn(sf::Text& text, const sf::Vector2f& point)
 {
@@ -44,6 +50,44 @@ void PauseOverlay::load()
     hint.setFillColor(hintColour);
 }
 
+void PauseOverlay::openMenu()
+{
+    shown = Mode::Menu;
+    const sf::Vector2f centre = LayoutView::centre();
+    buttons.setFocus("Resume");
+    buttons.place({{"Resume", {centre.x, firstButtonY}, "RESUME"},
+                   {"Options", {centre.x, firstButtonY + buttonSpacing}, "OPTIONS"},
+                   {"Title", {centre.x, firstButtonY + 2.f * buttonSpacing}, "BACK TO TITLE"}},
+                  font);
+    if (font) {
+        menuHeading = sf::Text(headingText, *font, headingPixels);
+        menuHeading.setFillColor(headingColour);
+        centreOn(menuHeading, {centre.x, menuHeadingY});
+    }
+}
+
+std::string PauseOverlay::updateMenu(float dt, bool gamepadActive)
+{
+    if (shown == Mode::Options) {
+        if (options.update(dt, gamepadActive)) {
+            openMenu();
+            buttons.setFocus("Options");
+        }
+        return "";
+    }
+    if (shown != Mode::Menu)
+        return "";
+    auto& input = InputManager::instance();
+    const std::string chosen =
+        buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left), gamepadActive);
+    if (chosen == "Options") {
+        shown = Mode::Options;
+        options.open(font);
+        return "";
+    }
+    return chosen;
+}
+
 void PauseOverlay::layout(const sf::Vector2u& windowSize)
 {
     if (windowSize == size)
@@ -61,7 +105,17 @@ void PauseOverlay::drawTo(sf::RenderTarget& target) const
     const sf::View levelView = target.getView();
     target.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y))));
     target.draw(dim);
-    if (font) {
+    if (shown != Mode::FocusLost) {
+        // The menu stands on the screen layout, like the title's, where the mouse is measured.
+        target.setView(LayoutView::screenView(size));
+        if (shown == Mode::Menu) {
+            if (font)
+                target.draw(menuHeading);
+            buttons.draw(target);
+        } else {
+            options.draw(target);
+        }
+    } else if (font) {
         target.draw(heading);
         target.draw(hint);
     }

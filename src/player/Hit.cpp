@@ -1,6 +1,7 @@
 #include "player/Hit.hpp"
 
 #include "player/AnimatedGraphicsCP.hpp"
+#include "player/RunStats.hpp"
 #include "player/StatsCP.hpp"
 
 #include <SFML/Graphics/Color.hpp>
@@ -12,6 +13,14 @@ bool landHit(StatsCP& stats, int damage, AnimatedGraphicsCP<T>* look, HitReactio
     stats.health -= damage;
     // Health counts whole points: below one there is none left.
     const bool deadly = stats.health < 1;
+    if (RunStats* run = RunStats::active()) {
+        if (stats.kind == "Player")
+            run->damageTaken += damage;
+        else
+            run->damageDealt += damage;
+        if (deadly && stats.kind == "Enemy")
+            ++run->skeletonsKilled;
+    }
     if (!look)
         return deadly;
     if (deadly) {
@@ -24,6 +33,12 @@ bool landHit(StatsCP& stats, int damage, AnimatedGraphicsCP<T>* look, HitReactio
         look->oneShot = true;
     }
     return deadly;
+}
+
+void noteDodgedBlow()
+{
+    if (RunStats* run = RunStats::active())
+        ++run->blowsDodged;
 }
 
 template bool landHit(StatsCP&, int, AnimatedGraphicsCP<Player_Animationtype>*, HitReaction);

@@ -10,5 +10,10 @@ enum class HitReaction { Flash, Flinch, Steady };
 // Every blow in the game lands here: the damage comes off the struck character's health, and a
 // blow that leaves it none starts its death, otherwise its look reacts. A character without a
 // look only loses the health. Answers whether the blow was deadly.
+// The blows of a run are counted here too: damage taken by the player, damage dealt by the
+// player, and skeletons killed.
 template <typename T>
 bool landHit(StatsCP& stats, int damage, AnimatedGraphicsCP<T>* look, HitReaction reaction);
+
+// A blow that would have landed on the player and that a dash let through; counted for the run.
+void noteDodgedBlow();

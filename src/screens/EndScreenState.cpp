@@ -5,8 +5,13 @@
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
 #include "level/GameplayState.hpp"
+#include "core/LayoutView.hpp"
+#include "core/Records.hpp"
+#include "player/RunStats.hpp"
 #include "screens/ScreenPictures.hpp"
 
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 
 namespace {
@@ -16,6 +21,37 @@ constexpr int exitBelowCentrePixels = 250;
 constexpr float imageScale = 0.5f;
 constexpr float soundVolume = 30.f;
 constexpr unsigned int screenJoystick = 0;
+
+// The run's panel, between the picture's title and the buttons.
+constexpr float panelTop = 372.f;
+constexpr float lineSpacing = 32.f;
+constexpr float panelWidth = 750.f;
+constexpr float panelPadding = 14.f;
+constexpr float textInset = 24.f;
+// The font is drawn in whole multiples of its 8-pixel em, so every stroke stays crisp.
+constexpr unsigned int linePixels = 24;
+const sf::Color panelColour(8, 6, 14, 200);
+const sf::Color wordColour(235, 228, 210);
+const sf::Color newBestColour(255, 214, 90);
+const char* const fontName = "Perfect";
+const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
+const char* const newBestLine = "NEW BEST!";
+
+// Minutes, seconds and hundredths: "1:23.45".
+std::string clockText(double seconds)
+{
+    const long long hundredths = std::llround(seconds * 100.0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld.%02lld", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
+    return text;
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 } // namespace
 
@@ -33,7 +69,61 @@ void EndScreenState::build(sf::RenderWindow& target, const std::string& backgrou
     screen::placePicture(background, "BackgroundImage", screen::centreBelow(target, 0));
     screen::placePicture(restartImage, "restartImage", startCentre, {imageScale, imageScale});
     screen::placePicture(exitImage, "exitImage", exitCentre, {imageScale, imageScale});
-    buttons.place(startCentre, exitCentre);
+    buttons.place({{"Start", startCentre, ""}, {"Exit", exitCentre, ""}});
+    describeRun();
+}
+
+void EndScreenState::describeRun()
+{
+    const RunStats& run = RunStats::lastRun();
+    const std::string difficulty = difficultyName(run.difficulty);
+    runLines = {{"TIME", clockText(run.seconds)},
+                {"SKELETONS KILLED", std::to_string(run.skeletonsKilled)},
+                {"DAMAGE TAKEN", std::to_string(run.damageTaken)},
+                {"DAMAGE DEALT", std::to_string(run.damageDealt)},
+                {"BLOWS DODGED", std::to_string(run.blowsDodged)},
+                {"DIFFICULTY", upper(difficulty)}};
+    // Only a victory sets a time to beat; the records are kept when the program names their file.
+    if (!Records::kept().empty()) {
+        Records records = Records::load(Records::kept(), std::cerr);
+        const std::optional<double> before = records.best(run.map, difficulty);
+        const bool newBest = run.won && records.offer(run.map, difficulty, run.seconds);
+        if (newBest)
+            records.save(Records::kept(), std::cerr);
+        const std::optional<double> best = records.best(run.map, difficulty);
+        runLines.emplace_back("BEST TIME (" + upper(difficulty) + ")", best ? clockText(*best) : "NONE YET");
+        if (newBest)
+            runLines.emplace_back(before ? std::string(newBestLine) + " (WAS " + clockText(*before) + ")" : newBestLine,
+                                  "");
+    }
+
+    runTexts.clear();
+    const auto font = AssetManager::fontOnce(fontName, fontFile);
+    const float centreX = LayoutView::centre().x;
+    runPanel.setSize({panelWidth, lineSpacing * static_cast<float>(runLines.size()) + 2.f * panelPadding});
+    runPanel.setPosition(centreX - panelWidth / 2.f, panelTop - panelPadding);
+    runPanel.setFillColor(panelColour);
+    if (!font)
+        return;
+    for (std::size_t i = 0; i < runLines.size(); ++i) {
+        const float y = panelTop + lineSpacing * (static_cast<float>(i) + 0.5f);
+        const bool alone = runLines[i].second.empty();
+        sf::Text label(runLines[i].first, *font, linePixels);
+        label.setFillColor(alone ? newBestColour : wordColour);
+        const sf::FloatRect labelBounds = label.getLocalBounds();
+        label.setOrigin(std::round(labelBounds.left + (alone ? labelBounds.width / 2.f : 0.f)),
+                        std::round(labelBounds.top + labelBounds.height / 2.f));
+        label.setPosition(alone ? centreX : centreX - panelWidth / 2.f + textInset, y);
+        runTexts.push_back(label);
+        if (alone)
+            continue;
+        sf::Text value(runLines[i].second, *font, linePixels);
+        value.setFillColor(wordColour);
+        const sf::FloatRect valueBounds = value.getLocalBounds();
+        value.setOrigin(std::round(valueBounds.left + valueBounds.width), std::round(valueBounds.top + valueBounds.height / 2.f));
+        value.setPosition(centreX + panelWidth / 2.f - textInset, y);
+        runTexts.push_back(value);
+    }
 }
 
 void EndScreenState::playSound(const std::string& name, const std::string& file)
@@ -46,6 +136,7 @@ void EndScreenState::playSound(const std::string& name, const std::string& file)
 void EndScreenState::release()
 {
     background = restartImage = exitImage = sf::Sprite();
+    runTexts.clear();
     AssetManager::clear();
 }
 
@@ -56,24 +147,22 @@ void EndScreenState::update(float dt)
         if (level->watchFromAnotherScreen(*window, dt))
             return;
     auto& input = InputManager::instance();
-    switch (buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left),
-                           Joystick::isConnected(screenJoystick))) {
-    case ScreenButtons::Choice::Start:
-        // Exits this screen before returning: nothing of it may be touched afterwards.
+    const std::string chosen = buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left),
+                                              Joystick::isConnected(screenJoystick));
+    // Exits this screen before returning: nothing of it may be touched afterwards.
+    if (chosen == "Start")
         GameStateManager::instance().setCurrent(*window, "Gameplay");
-        return;
-    case ScreenButtons::Choice::Exit:
+    else if (chosen == "Exit")
         window->close();
-        return;
-    case ScreenButtons::Choice::None:
-        break;
-    }
 }
 
 void EndScreenState::draw()
 {
     window->clear(sf::Color::Black);
     window->draw(background);
+    window->draw(runPanel);
+    for (const auto& text : runTexts)
+        window->draw(text);
     buttons.draw(*window);
     window->draw(restartImage);
     window->draw(exitImage);

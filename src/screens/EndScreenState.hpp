@@ -5,13 +5,18 @@
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
-// What the victory and defeat screens share: a picture, "Start" to play the level again and
-// "Exit", chosen by mouse or by joystick 0 whenever one is connected. The two screens differ
+// What the victory and defeat screens share: a picture, the run just played with the best time,
+// "Start" to play the level again and "Exit", chosen by mouse, keyboard or joystick 0 whenever
+// one is connected. The two screens differ
 // only in what they load and play on the way in and out.
 class EndScreenState : public GameState {
 public:
@@ -20,6 +25,8 @@ public:
 
     const ScreenButtons& getButtons() const { return buttons; }
     const sf::Sprite& getBackground() const { return background; }
+    // The run's lines as drawn, label and value ("TIME", "1:23.45"); "NEW BEST" stands alone.
+    const std::vector<std::pair<std::string, std::string>>& getRunLines() const { return runLines; }
 
 protected:
     // Fits the view, loads the pictures (the background from `backgroundFile`) and places
@@ -38,4 +45,9 @@ private:
     sf::Sprite restartImage;
     sf::Sprite exitImage;
     ScreenButtons buttons;
+    // The run that led here, and the best time, as lines of words.
+    void describeRun();
+    std::vector<std::pair<std::string, std::string>> runLines;
+    std::vector<sf::Text> runTexts;
+    sf::RectangleShape runPanel;
 };

@@ -18,7 +18,7 @@ void LooseState::init(sf::RenderWindow& target)
     AssetManager::loadMusic(musicName, "Assets\\Music\\Celestial_Wanderer.mp3");
     music = AssetManager::getMusic(musicName);
     if (music) {
-        music->setVolume(Settings::current().scaledMusic(musicVolume));
+        AssetManager::setMusicVolume(musicName, musicVolume);
         music->play();
     }
     build(target, "Assets\\Textures\\overScreen.png");

@@ -6,6 +6,7 @@
 #include "core/Joystick.hpp"
 #include "core/LayoutView.hpp"
 #include "core/Settings.hpp"
+#include "core/SettingsFile.hpp"
 #include "screens/ScreenPictures.hpp"
 
 #include <cmath>
@@ -15,7 +16,12 @@ namespace {
 
 constexpr float musicVolume = 3.f;
 constexpr int startBelowCentrePixels = 50;
-constexpr int exitBelowCentrePixels = 150;
+constexpr int optionsBelowCentrePixels = 130;
+constexpr int difficultyBelowCentrePixels = 210;
+constexpr int exitBelowCentrePixels = 290;
+// The hint stands at the foot of the screen, well apart from every button, so it cannot be read
+// as a button's label.
+constexpr int hintBelowCentrePixels = 480;
 constexpr float imageScale = 0.5f;
 const sf::Vector2f gamepadIconPosition{1800.f, 100.f};
 constexpr unsigned int hintCharacterSize = 24;
@@ -29,6 +35,21 @@ const char* const fontName = "perfect";
 const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
 const char* const hintOff = "Press Start to enable Gamepad!";
 const char* const hintOn = "Gamepad connected!";
+
+std::string difficultyLabel()
+{
+    std::string name = difficultyName(Settings::current().difficulty);
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return "DIFFICULTY: " + name;
+}
+
+// Easy, Normal, Hard and round again, either way.
+Difficulty nextDifficulty(Difficulty now, int step)
+{
+    const int count = 3;
+    return static_cast<Difficulty>((static_cast<int>(now) + step + count) % count);
+}
 
 struct Picture {
     const char* name;
@@ -78,7 +99,7 @@ void MenuState::init(sf::RenderWindow& target)
     AssetManager::loadMusic(musicName, musicFile);
     music = AssetManager::getMusic(musicName);
     if (music) {
-        music->setVolume(Settings::current().scaledMusic(musicVolume));
+        AssetManager::setMusicVolume(musicName, musicVolume);
         music->setLoop(true);
         music->play();
     }
@@ -94,15 +115,20 @@ void MenuState::init(sf::RenderWindow& target)
     screen::placePicture(startImage, "startImage", startCentre, {imageScale, imageScale});
     screen::placePicture(exitImage, "exitImage", exitCentre, {imageScale, imageScale});
     screen::placePicture(gamepadIcon, "gamePad", gamepadIconPosition);
-    buttons.place(startCentre, exitCentre);
+    fontWarned = false;
+    const sf::Font* font = titleFont(fontWarned);
+    buttons.place({{"Start", startCentre, ""},
+                   {"Options", screen::centreBelow(target, optionsBelowCentrePixels), "OPTIONS"},
+                   {"Difficulty", screen::centreBelow(target, difficultyBelowCentrePixels), difficultyLabel()},
+                   {"Exit", exitCentre, ""}},
+                  font ? AssetManager::getFont(fontName) : nullptr);
 
     finished = false;
     // A Start still held from before this visit is not a press.
     startWasDown = Joystick::isButtonPressed(screenJoystick, startButton);
-    fontWarned = false;
 
     hintText = sf::Text();
-    if (const sf::Font* font = titleFont(fontWarned))
+    if (font)
         hintText.setFont(*font);
     hintText.setCharacterSize(hintCharacterSize);
     hintText.setFillColor(sf::Color::White);
@@ -140,18 +166,28 @@ void MenuState::update(float dt)
     refreshHint();
 
     auto& input = InputManager::instance();
-    switch (buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left),
-                           states.useGamepad)) {
-    case ScreenButtons::Choice::Start:
-        // Exits this screen before returning: nothing of it may be touched afterwards.
+    const MenuStep step = buttons.input().read(states.useGamepad);
+    const std::string chosen =
+        buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left), step);
+    if (buttons.focused() == "Difficulty" && step.horizontal != 0)
+        changeDifficulty(step.horizontal);
+    // Each switch exits this screen before returning: nothing of it may be touched afterwards.
+    if (chosen == "Start")
         states.setCurrent(*window, "Gameplay");
-        return;
-    case ScreenButtons::Choice::Exit:
+    else if (chosen == "Options")
+        states.setCurrent(*window, "Options");
+    else if (chosen == "Difficulty")
+        changeDifficulty(1);
+    else if (chosen == "Exit")
         window->close();
-        return;
-    case ScreenButtons::Choice::None:
-        break;
-    }
+}
+
+void MenuState::changeDifficulty(int step)
+{
+    const Settings before = Settings::current();
+    Settings::current().difficulty = nextDifficulty(before.difficulty, step);
+    buttons.setLabel("Difficulty", difficultyLabel());
+    SettingsFile::saveChanges(before, Settings::current(), std::cerr);
 }
 
 bool MenuState::isHintVisible() const
@@ -169,7 +205,7 @@ void MenuState::refreshHint()
     hintText.setString(hintMessage());
     const sf::FloatRect bounds = hintText.getLocalBounds();
     hintText.setOrigin(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);
-    hintText.setPosition(LayoutView::centre());
+    hintText.setPosition(LayoutView::centre() + sf::Vector2f(0.f, static_cast<float>(hintBelowCentrePixels)));
 }
 
 void MenuState::draw()

@@ -11,8 +11,9 @@
 #include <memory>
 #include <string>
 
-// The title screen: title music, "Start" and "Exit" by mouse or gamepad, and the gamepad's
-// Start button switching the level's control scheme between keyboard and gamepad.
+// The title screen: title music; "Start", "Options", the difficulty and "Exit" by mouse,
+// keyboard or gamepad; and the gamepad's Start button switching the level's control scheme
+// between keyboard and gamepad.
 class MenuState : public GameState {
 public:
     void init(sf::RenderWindow& window) override;
@@ -31,6 +32,8 @@ public:
 
 private:
     void refreshHint();
+    // Moves the difficulty a step along Easy, Normal, Hard (round), shows it and keeps it.
+    void changeDifficulty(int step);
 
     std::shared_ptr<sf::RenderWindow> window;
     std::shared_ptr<sf::Music> music;

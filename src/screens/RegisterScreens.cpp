@@ -5,6 +5,7 @@
 #include "level/GameplayState.hpp"
 #include "screens/LooseState.hpp"
 #include "screens/MenuState.hpp"
+#include "screens/OptionsState.hpp"
 #include "screens/WinState.hpp"
 
 #include <filesystem>
@@ -19,6 +20,7 @@ std::string registerScreens(const LaunchOptions& launch)
     level->watchMap = launch.watch;
     states.registerState("Win", std::make_shared<WinState>());
     states.registerState("Loose", std::make_shared<LooseState>());
+    states.registerState("Options", std::make_shared<OptionsState>());
     if (launch.mapFile.empty())
         return "Menu";
     // Tilesets and textures are found beside the map, as the editor finds them; every restart

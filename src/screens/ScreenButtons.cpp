@@ -1,19 +1,20 @@
 #include "screens/ScreenButtons.hpp"
 
-#include "core/Joystick.hpp"
+#include "core/InputManager.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 const sf::Vector2f buttonSize{750.f, 50.f};
 constexpr float outlinePixels = 1.f;
-constexpr unsigned int screenJoystick = 0;
-constexpr unsigned int confirmButton = 0;
-// Axis positions run from -100 to 100; a push past a fifth of the way moves the selection.
-constexpr float axisFullScale = 100.f;
-constexpr float stickThreshold = 0.2f;
-
-const char* const startName = "Start";
-const char* const exitName = "Exit";
+// The focused button's outline is thicker, so the focus reads without colour.
+constexpr float focusOutlinePixels = 3.f;
+const sf::Color focusFill(36, 26, 52);
+// The font is drawn in whole multiples of its 8-pixel em, so every stroke stays crisp.
+constexpr unsigned int labelPixels = 32;
+const sf::Color labelColour(235, 228, 210);
 
 sf::RectangleShape makeButton(const sf::Vector2f& centre)
 {
@@ -24,72 +25,96 @@ sf::RectangleShape makeButton(const sf::Vector2f& centre)
     return button;
 }
 
+void centreText(sf::Text& text, const sf::Vector2f& point)
+{
+    const sf::FloatRect bounds = text.getLocalBounds();
+    text.setOrigin(std::round(bounds.left + bounds.width / 2.f), std::round(bounds.top + bounds.height / 2.f));
+    text.setPosition(std::round(point.x), std::round(point.y));
+}
+
 } // namespace
 
-void ScreenButtons::place(const sf::Vector2f& startCentre, const sf::Vector2f& exitCentre)
+void ScreenButtons::place(const std::vector<Spec>& specs, std::shared_ptr<sf::Font> labelFont)
 {
-    buttons[startName] = makeButton(startCentre);
-    buttons[exitName] = makeButton(exitCentre);
-    confirmWasDown = Joystick::isButtonPressed(screenJoystick, confirmButton);
-}
-
-ScreenButtons::Choice ScreenButtons::update(const sf::Vector2i& mouse, bool clicked, bool gamepadActive)
-{
-    // A press, not a held button: the dash button still held when the level ended must not
-    // choose on the screen that follows it.
-    const bool down = Joystick::isButtonPressed(screenJoystick, confirmButton);
-    const bool confirmed = down && !confirmWasDown;
-    confirmWasDown = down;
-    for (auto& [name, button] : buttons) {
-        Choice choice = updateButton(name, button, mouse, clicked, gamepadActive, confirmed);
-        if (choice != Choice::None)
-            return choice;
+    buttons.clear();
+    labels.clear();
+    order.clear();
+    font = std::move(labelFont);
+    for (const Spec& spec : specs) {
+        buttons[spec.name] = makeButton(spec.centre);
+        order.push_back(spec.name);
+        if (!spec.label.empty())
+            setLabel(spec.name, spec.label);
     }
-    return Choice::None;
+    if (std::find(order.begin(), order.end(), focus) == order.end())
+        focus = order.empty() ? "" : order.front();
+    hovered.clear();
+    // A pointer resting where the new buttons appear has not chosen one of them.
+    lastMouse = InputManager::instance().getMousePosition();
+    menuInput.reset();
+    restyle();
 }
 
-ScreenButtons::Choice ScreenButtons::updateButton(const std::string& name, sf::RectangleShape& button,
-                                                  const sf::Vector2i& mouse, bool clicked, bool gamepadActive,
-                                                  bool confirmed)
+void ScreenButtons::setLabel(const std::string& name, const std::string& label)
 {
-    const bool isStart = name == startName;
-    button.setFillColor(sf::Color::Black);
-    button.setOutlineColor(sf::Color::Red);
-    button.setOutlineThickness(outlinePixels);
+    const auto button = buttons.find(name);
+    if (button == buttons.end() || !font)
+        return;
+    sf::Text& text = labels[name];
+    text = sf::Text(label, *font, labelPixels);
+    text.setFillColor(labelColour);
+    centreText(text, button->second.getPosition());
+}
 
+std::string ScreenButtons::update(const sf::Vector2i& mouse, bool clicked, bool gamepadActive)
+{
+    return update(mouse, clicked, menuInput.read(gamepadActive));
+}
+
+std::string ScreenButtons::update(const sf::Vector2i& mouse, bool clicked, const MenuStep& step)
+{
+    if (order.empty())
+        return "";
     // The bounds include the outline, so the hover area is a pixel wider on every side.
-    if (button.getGlobalBounds().contains(static_cast<float>(mouse.x), static_cast<float>(mouse.y))) {
-        button.setOutlineColor(sf::Color::White);
-        if (!clicked)
-            return Choice::None;
-        return isStart ? Choice::Start : Choice::Exit;
+    hovered.clear();
+    const sf::Vector2f point(static_cast<float>(mouse.x), static_cast<float>(mouse.y));
+    for (const std::string& name : order) {
+        sf::RectangleShape probe = buttons[name];
+        probe.setOutlineThickness(outlinePixels);
+        if (probe.getGlobalBounds().contains(point))
+            hovered = name;
     }
-    if (!gamepadActive)
-        return Choice::None;
+    // Only a mouse that moves takes the focus: one resting over a button leaves the keys alone.
+    if (!hovered.empty() && mouse != lastMouse)
+        focus = hovered;
+    lastMouse = mouse;
 
-    const float y = Joystick::getAxisPosition(screenJoystick, sf::Joystick::Y) / axisFullScale;
-    if (startSelected && isStart) {
-        button.setOutlineColor(sf::Color::White);
-        if (confirmed)
-            return Choice::Start;
+    const auto at = std::find(order.begin(), order.end(), focus) - order.begin();
+    const auto moved = std::clamp<std::ptrdiff_t>(at + step.vertical, 0, static_cast<std::ptrdiff_t>(order.size()) - 1);
+    focus = order[static_cast<std::size_t>(moved)];
+    restyle();
+
+    if (clicked && !hovered.empty())
+        return hovered;
+    if (step.choose)
+        return focus;
+    return "";
+}
+
+void ScreenButtons::restyle()
+{
+    for (auto& [name, button] : buttons) {
+        const bool focused = name == focus;
+        button.setFillColor(focused ? focusFill : sf::Color::Black);
+        button.setOutlineColor(focused ? sf::Color::White : sf::Color::Red);
+        button.setOutlineThickness(focused ? focusOutlinePixels : outlinePixels);
     }
-    if (y >= stickThreshold) {
-        exitSelected = true;
-        startSelected = false;
-    } else if (y <= -stickThreshold) {
-        startSelected = true;
-        exitSelected = false;
-    }
-    if (exitSelected) {
-        button.setOutlineColor(isStart ? sf::Color::Red : sf::Color::White);
-        if (confirmed)
-            return Choice::Exit;
-    }
-    return Choice::None;
 }
 
 void ScreenButtons::draw(sf::RenderTarget& target) const
 {
     for (const auto& entry : buttons)
+        target.draw(entry.second);
+    for (const auto& entry : labels)
         target.draw(entry.second);
 }

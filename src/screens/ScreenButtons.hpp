@@ -1,39 +1,61 @@
 #pragma once
 
+#include "screens/MenuInput.hpp"
+
+#include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
-// The "Start" and "Exit" buttons of the title and end screens: mouse hover and click,
-// and a gamepad selection moved by the stick of joystick 0 and confirmed with its button 0.
+// A column of menu buttons with one focus: the mouse focuses the button it moves onto and a
+// left release over a button chooses it; the keyboard and joystick 0 move the focus up and down
+// and choose the focused button. The focused button is outlined white, the others red.
 class ScreenButtons {
 public:
-    enum class Choice { None, Start, Exit };
+    struct Spec {
+        std::string name;
+        sf::Vector2f centre;
+        // Words drawn on the button; empty when a picture of the screen's own says it.
+        std::string label;
+    };
 
-    // Puts both buttons, centred on the given points, replacing any earlier ones. A visit to a
-    // screen starts here: a gamepad button held down now counts only once it has been let go and
-    // pressed again.
-    void place(const sf::Vector2f& startCentre, const sf::Vector2f& exitCentre);
-    // Restyles the buttons for this frame and answers the first button chosen, in visiting
-    // order ("Exit", then "Start"); the buttons after a choice are left as they were.
-    Choice update(const sf::Vector2i& mouse, bool clicked, bool gamepadActive);
+    // Puts the buttons, top to bottom, replacing any earlier ones. The focus stays on the button
+    // of the same name if there is one (it outlives a visit), else goes to the first. A visit to a
+    // screen starts here: a gamepad button held down now counts only once it is let go.
+    void place(const std::vector<Spec>& specs, std::shared_ptr<sf::Font> labelFont = nullptr);
+    // Restyles the buttons for this frame and answers the name of the button chosen, "" for none.
+    std::string update(const sf::Vector2i& mouse, bool clicked, bool gamepadActive);
+    // The same with the frame's step already read (a screen that also reads left and right).
+    std::string update(const sf::Vector2i& mouse, bool clicked, const MenuStep& step);
     void draw(sf::RenderTarget& target) const;
 
+    // A button's words change (a choice that cycles through values).
+    void setLabel(const std::string& name, const std::string& label);
+
     const std::map<std::string, sf::RectangleShape>& getButtons() const { return buttons; }
-    bool isStartSelected() const { return startSelected; }
-    bool isExitSelected() const { return exitSelected; }
+    const std::string& focused() const { return focus; }
+    void setFocus(const std::string& name) { focus = name; }
+    // Whether the mouse is over the button this frame.
+    bool isHovered(const std::string& name) const { return hovered == name; }
+    bool isStartSelected() const { return focus == "Start"; }
+    bool isExitSelected() const { return focus == "Exit"; }
+    MenuInput& input() { return menuInput; }
 
 private:
-    Choice updateButton(const std::string& name, sf::RectangleShape& button, const sf::Vector2i& mouse,
-                        bool clicked, bool gamepadActive, bool confirmed);
+    void restyle();
 
     std::map<std::string, sf::RectangleShape> buttons;
-    // The gamepad selection outlives a visit to the screen.
-    bool startSelected = true;
-    bool exitSelected = false;
-    // The confirm button as the last update saw it.
-    bool confirmWasDown = false;
+    std::map<std::string, sf::Text> labels;
+    std::shared_ptr<sf::Font> font;
+    std::vector<std::string> order;
+    std::string focus;
+    std::string hovered;
+    sf::Vector2i lastMouse{-1, -1};
+    MenuInput menuInput;
 };

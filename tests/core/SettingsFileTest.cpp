@@ -133,6 +133,14 @@ TEST(SettingsFile, LinesAreReadOrToldAndDefaulted)
          [](Settings& s) { s.keys.dash = Key::LAlt; s.keys.sword = Key::Space; }, {}},
         {"two keys set to one", "[keys]\ndash = E\nsword = E\n", [](Settings& s) { s.keys.dash = Key::E; },
          {"line 3", "sword = E", "dash's already", "default LAlt"}},
+        {"difficulty", "[game]\ndifficulty = Hard\n", [](Settings& s) { s.difficulty = Difficulty::Hard; }, {}},
+        {"unknown difficulty", "[game]\ndifficulty = brutal\n", [](Settings&) {},
+         {"line 2", "easy, normal or hard", "default normal"}},
+        // A key added under the written default: one line, and it names the line that counts.
+        {"repeated key that clashes", "[keys]\ndash = Space\ndash = W\n", [](Settings&) {},
+         {"line 3", "dash = W", "up's already", "line 2 (dash = Space) counts"}},
+        {"repeated key that is free", "[keys]\ndash = Space\ndash = Q\n", [](Settings& s) { s.keys.dash = Key::Q; },
+         {"line 3", "repeats line 2", "later line counts"}},
         {"byte order mark", "\xEF\xBB\xBF[audio]\nmusic_volume = 7\n", [](Settings& s) { s.musicVolume = 7; }, {}},
     };
     for (const auto& c : cases) {
@@ -177,6 +185,19 @@ TEST(SettingsFile, ManyBadLinesAreToldAsTheFirstFewAndACount)
     Settings expected;
     expected.musicVolume = 7;
     EXPECT_EQ(SettingsFile::parse(text + "[audio]\nmusic_volume = 7\n", "my.ini", quiet), expected);
+}
+
+TEST(SettingsFile, AClashingKeyFallsBackOnItsLatestFreeLine)
+{
+    // Line 3 is taken by dash, line 5 by up: line 4 counts, and each line is told once.
+    std::ostringstream console;
+    const Settings read = SettingsFile::parse("[keys]\ndash = Q\nsword = Q\nsword = K\nsword = W\n", "my.ini", console);
+    EXPECT_EQ(read.keys.dash, Key::Q);
+    EXPECT_EQ(read.keys.sword, Key::K);
+    EXPECT_EQ(lineCount(console.str()), 2u) << console.str();
+    EXPECT_NE(console.str().find("line 5 \"sword = W\": the key is up's already; line 4 (sword = K) counts"),
+              std::string::npos)
+        << console.str();
 }
 
 TEST(SettingsFile, KeysThatStillClashAfterADefaultAllGoBackToTheDefaults)
@@ -309,4 +330,124 @@ TEST(SettingsFile, NoConfigurationFolderGivesTheDefaultsAndOneLine)
     std::ostringstream console;
     EXPECT_EQ(SettingsFile::load({}, console), Settings());
     EXPECT_EQ(lineCount(console.str()), 1u);
+}
+
+namespace {
+
+// Every setting away from its default, as the options screen could leave them.
+Settings everyOptionChanged()
+{
+    Settings changed;
+    changed.musicVolume = 35;
+    changed.effectsVolume = 0;
+    changed.fullscreen = false;
+    changed.vsync = false;
+    changed.keys = {Key::I, Key::J, Key::K, Key::L, Key::LShift, Key::F};
+    changed.difficulty = Difficulty::Easy;
+    return changed;
+}
+
+} // namespace
+
+TEST(SettingsFile, EachOptionRoundTripsThroughTheFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Settings&)> change;
+    };
+    const Case cases[] = {
+        {"music", [](Settings& s) { s.musicVolume = 35; }},
+        {"effects", [](Settings& s) { s.effectsVolume = 0; }},
+        {"windowed", [](Settings& s) { s.fullscreen = false; }},
+        {"vsync off", [](Settings& s) { s.vsync = false; }},
+        {"a key", [](Settings& s) { s.keys.sword = Key::F; }},
+        {"keys swapped", [](Settings& s) { std::swap(s.keys.dash, s.keys.sword); }},
+        {"hard", [](Settings& s) { s.difficulty = Difficulty::Hard; }},
+        {"everything", [](Settings& s) { s = everyOptionChanged(); }},
+    };
+    for (const std::string& start : {SettingsFile::defaultText(), std::string(), std::string("[keys]\r\nup = W\r\n")}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " from \"" + start.substr(0, 20) + "\"");
+            Settings wanted;
+            c.change(wanted);
+            const std::string written = SettingsFile::rewrite(start, wanted);
+            std::ostringstream console;
+            EXPECT_EQ(SettingsFile::parse(written, "my.ini", console), wanted) << written;
+            EXPECT_EQ(console.str(), "") << written;
+            // Writing the same settings again changes nothing.
+            EXPECT_EQ(SettingsFile::rewrite(written, wanted), written);
+        }
+    }
+}
+
+TEST(SettingsFile, RewritingKeepsThePlayersLinesAndChangesOnlyWhatItSets)
+{
+    const std::string mine = "# my settings\n"
+                             "[audio]\n"
+                             "music_volume=20   # quiet, the neighbours\n"
+                             "; effects as designed\n"
+                             "[weird]\n"
+                             "music_volume = 99\n"
+                             "[display]\n"
+                             "vsync = yes\n"
+                             "mode = Windowed\n";
+    Settings wanted;
+    wanted.musicVolume = 60;
+    wanted.vsync = true;
+    wanted.fullscreen = false;
+    wanted.keys.dash = Key::RShift;
+    wanted.difficulty = Difficulty::Hard;
+    const std::string expected = "# my settings\n"
+                                 "[audio]\n"
+                                 "music_volume=60   # quiet, the neighbours\n"
+                                 "; effects as designed\n"
+                                 "[weird]\n"
+                                 "music_volume = 99\n"
+                                 "[display]\n"
+                                 "vsync = yes\n"
+                                 "mode = Windowed\n"
+                                 "\n"
+                                 "[keys]\n"
+                                 "dash = RShift\n"
+                                 "\n"
+                                 "[game]\n"
+                                 "difficulty = hard\n";
+    EXPECT_EQ(SettingsFile::rewrite(mine, wanted), expected);
+    // A setting missing from its existing section goes after that section's last setting.
+    wanted.effectsVolume = 10;
+    EXPECT_NE(SettingsFile::rewrite(mine, wanted).find("music_volume=60   # quiet, the neighbours\n"
+                                                       "effects_volume = 10\n"
+                                                       "; effects as designed\n"),
+              std::string::npos)
+        << SettingsFile::rewrite(mine, wanted);
+}
+
+TEST_F(SettingsFolder, SavingReplacesTheFileWholeAndKeepsComments)
+{
+    writeFile(file, "# hand-edited\n[audio]\nmusic_volume = 5 # late nights\n");
+    std::ostringstream console;
+    const Settings wanted = everyOptionChanged();
+    ASSERT_TRUE(SettingsFile::save(file, wanted, console)) << console.str();
+    EXPECT_EQ(console.str(), "");
+    const std::string text = readFile(file);
+    EXPECT_EQ(text.rfind("# hand-edited\n[audio]\nmusic_volume = 35 # late nights\n", 0), 0u) << text;
+    EXPECT_EQ(SettingsFile::load(file, console), wanted);
+    // Nothing is left beside the file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+
+    // A missing file starts from the commented defaults.
+    std::filesystem::remove(file);
+    ASSERT_TRUE(SettingsFile::save(file, wanted, console));
+    EXPECT_EQ(SettingsFile::load(file, console), wanted);
+    EXPECT_NE(readFile(file).find("# fullscreen or windowed"), std::string::npos);
+
+    // A folder that cannot be written keeps the file as it was and says so once.
+    const std::string before = readFile(file);
+    std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::geteuid() != 0) {
+        std::ostringstream refused;
+        EXPECT_FALSE(SettingsFile::save(file, Settings(), refused));
+        EXPECT_EQ(lineCount(refused.str()), 1u) << refused.str();
+        EXPECT_EQ(readFile(file), before);
+    }
 }

@@ -31,13 +31,17 @@ TEST_F(MenuTest, TitleMusicLoopsQuietlyAndStopsWhenTheMenuIsLeft)
     EXPECT_TRUE(AssetManager::fonts().empty());
 }
 
-TEST_F(MenuTest, GamepadIconSitsTopRightAndTheHintAtTheCentre)
+TEST_F(MenuTest, GamepadIconSitsTopRightAndTheHintAtTheFootApartFromTheButtons)
 {
     enter("Menu");
     EXPECT_EQ(menu->getGamepadIcon().getPosition(), sf::Vector2f(1800.f, 100.f));
     EXPECT_EQ(menu->getGamepadIcon().getTexture(), AssetManager::getTexture("gamePad").get());
     const sf::Text& hint = menu->getHintText();
-    EXPECT_EQ(hint.getPosition(), sf::Vector2f(layoutWidth * 0.5f, layoutHeight * 0.5f));
+    EXPECT_EQ(hint.getPosition(), sf::Vector2f(layoutWidth * 0.5f, layoutHeight * 0.5f + 480.f));
+    // Nowhere near a button, so it cannot be read as one's label.
+    for (const auto& [name, button] : menu->getButtons().getButtons())
+        EXPECT_GT(hint.getGlobalBounds().top - (button.getGlobalBounds().top + button.getGlobalBounds().height), 100.f)
+            << name;
     EXPECT_EQ(hint.getCharacterSize(), 24u);
     EXPECT_EQ(hint.getFillColor(), sf::Color::White);
     const sf::FloatRect bounds = hint.getLocalBounds();

@@ -5,12 +5,21 @@
 namespace screens_test {
 namespace {
 
-enum class Outcome { Stays, Started, Closed };
+enum class Outcome { Stays, Started, Closed, OptionsOpened };
 
 class ButtonsTest : public ScreenTest {
 protected:
-    // What the frame did to the screen under test; `white` names the button whose outline
-    // is white while the screen stays ("" when both are red).
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        GameStateManager::instance().registerState("Options", options);
+    }
+
+    // The title's second button opens the options.
+    std::shared_ptr<RecordingState> options = std::make_shared<RecordingState>(journal, "Options");
+
+    // What the frame did to the screen under test; `white` names the focused button, the one
+    // whose outline is white while the screen stays.
     void expectOutcome(const std::string& name, Outcome outcome, const std::string& white)
     {
         auto state = screen(name);
@@ -19,9 +28,8 @@ protected:
             EXPECT_TRUE(window.isOpen());
             EXPECT_EQ(GameStateManager::instance().getCurrent(), state);
             EXPECT_TRUE(journal.empty());
-            for (const char* button : {"Start", "Exit"})
-                EXPECT_EQ(outlineOf(state, button), button == white ? sf::Color::White : sf::Color::Red)
-                    << button;
+            for (const auto& [button, shape] : buttonsOf(state).getButtons())
+                EXPECT_EQ(shape.getOutlineColor(), button == white ? sf::Color::White : sf::Color::Red) << button;
             break;
         case Outcome::Started:
             EXPECT_TRUE(window.isOpen());
@@ -30,6 +38,11 @@ protected:
             // Leaving the screen emptied the asset store.
             EXPECT_TRUE(AssetManager::textures().empty());
             EXPECT_TRUE(AssetManager::music().empty());
+            break;
+        case Outcome::OptionsOpened:
+            EXPECT_TRUE(window.isOpen());
+            EXPECT_EQ(GameStateManager::instance().getCurrent(), options);
+            EXPECT_EQ(journal, std::vector<std::string>{"Options.init"});
             break;
         case Outcome::Closed:
             EXPECT_FALSE(window.isOpen());
@@ -82,7 +95,7 @@ TEST_F(ButtonsTest, HoverAreaIsTheButtonWithItsOutlineRightAndBottomEdgesExclude
     for (const Case& c : cases) {
         hover({centre.x + c.dx, centre.y + c.dy});
         frame();
-        EXPECT_EQ(outlineOf(menu, "Start"), c.inside ? sf::Color::White : sf::Color::Red) << c.dx << "," << c.dy;
+        EXPECT_EQ(buttonsOf(menu).isHovered("Start"), c.inside) << c.dx << "," << c.dy;
     }
 }
 
@@ -103,18 +116,19 @@ struct GamepadCase {
 };
 
 const GamepadCase gamepadCases[] = {
-    {"no joystick", false, false, 0, 0, true, {Outcome::Stays, ""}, {Outcome::Stays, ""}},
-    {"menu setting off", true, false, 0, 0, true, {Outcome::Stays, ""}, {Outcome::Started, ""}},
+    {"no joystick", false, false, 0, 0, true, {Outcome::Stays, "Start"}, {Outcome::Stays, "Start"}},
+    {"menu setting off", true, false, 0, 0, true, {Outcome::Stays, "Start"}, {Outcome::Started, ""}},
     {"Start selected at first", true, true, 0, 0, false, {Outcome::Stays, "Start"}, {Outcome::Stays, "Start"}},
     {"confirm starts", true, true, 0, 0, true, {Outcome::Started, ""}, {Outcome::Started, ""}},
-    {"stick down selects Exit", true, true, 0, 100, false, {Outcome::Stays, "Exit"}, {Outcome::Stays, "Exit"}},
-    {"stick down and confirm closes", true, true, 0, 100, true, {Outcome::Closed, ""}, {Outcome::Closed, ""}},
+    {"stick down selects the second", true, true, 0, 100, false, {Outcome::Stays, "Options"}, {Outcome::Stays, "Exit"}},
+    {"stick down and confirm chooses the second", true, true, 0, 100, true, {Outcome::OptionsOpened, ""},
+     {Outcome::Closed, ""}},
     {"small push keeps Start", true, true, 0, 19, false, {Outcome::Stays, "Start"}, {Outcome::Stays, "Start"}},
-    {"selection stays after release", true, true, 100, 0, false, {Outcome::Stays, "Exit"},
+    {"selection stays after release", true, true, 100, 0, false, {Outcome::Stays, "Options"},
      {Outcome::Stays, "Exit"}},
     {"stick up selects Start again", true, true, 100, -100, false, {Outcome::Stays, "Start"},
      {Outcome::Stays, "Start"}},
-    {"confirm on kept Exit closes", true, true, 100, 0, true, {Outcome::Closed, ""}, {Outcome::Closed, ""}},
+    {"confirm on the kept second", true, true, 100, 0, true, {Outcome::OptionsOpened, ""}, {Outcome::Closed, ""}},
     {"up and confirm starts", true, true, 100, -100, true, {Outcome::Started, ""}, {Outcome::Started, ""}},
 };
 
@@ -170,14 +184,17 @@ TEST_P(HeldIntoTheScreen, AButtonHeldOnEntryChoosesNothingUntilPressedAgain)
         journal.clear();
         for (int i = 0; i < 30; ++i)
             frame();
-        expectOutcome(name, Outcome::Stays, c.stick > 0.f ? "Exit" : "Start");
+        // On the title the second button is Options.
+        const bool title = name == "Menu";
+        const char* second = title ? "Options" : "Exit";
+        expectOutcome(name, Outcome::Stays, c.stick > 0.f ? second : "Start");
 
         joystick->release(0, 0);
         frame();
-        expectOutcome(name, Outcome::Stays, c.stick > 0.f ? "Exit" : "Start");
+        expectOutcome(name, Outcome::Stays, c.stick > 0.f ? second : "Start");
         joystick->press(0, 0);
         frame();
-        expectOutcome(name, c.afterPress, "");
+        expectOutcome(name, title && c.afterPress == Outcome::Closed ? Outcome::OptionsOpened : c.afterPress, "");
         joystick->release(0, 0);
         joystick->setAxis(0, sf::Joystick::Y, -100.f);
         frame();
@@ -186,16 +203,89 @@ TEST_P(HeldIntoTheScreen, AButtonHeldOnEntryChoosesNothingUntilPressedAgain)
 
 INSTANTIATE_TEST_SUITE_P(AllScreens, HeldIntoTheScreen, ::testing::Values("Menu", "Win", "Loose"));
 
-TEST_F(ButtonsTest, MouseOverAButtonOverridesTheGamepadForThatButton)
+// One focus for every device: the mouse takes it by moving onto a button, and a mouse resting
+// there leaves the keys and the stick to move it on.
+TEST_F(ButtonsTest, TheMouseMovingOntoAButtonTakesTheFocusAndARestingOneLeavesIt)
 {
     joystick->plug(0);
     joystick->setAxis(0, sf::Joystick::Y, 100);
     enter("Win");
+    frame();
+    EXPECT_TRUE(buttonsOf(win).isExitSelected());
     hover(centreOf(win, "Start"));
     frame();
-    EXPECT_EQ(outlineOf(win, "Start"), sf::Color::White);
-    EXPECT_EQ(outlineOf(win, "Exit"), sf::Color::White);
-    EXPECT_TRUE(buttonsOf(win).isExitSelected());
+    expectOutcome("Win", Outcome::Stays, "Start");
+    joystick->setAxis(0, sf::Joystick::Y, 0);
+    frame();
+    joystick->setAxis(0, sf::Joystick::Y, 100);
+    frame();
+    expectOutcome("Win", Outcome::Stays, "Exit");
+}
+
+// The keys a player tries first: arrows or the bound movement keys (and Tab) move, Enter or Space
+// choose. The title's column is Start, Options, Difficulty, Exit.
+TEST_F(ButtonsTest, KeysMoveTheFocusAndEnterOrSpaceChoose)
+{
+    struct Case {
+        const char* screen;
+        std::vector<sf::Keyboard::Key> keys;
+        Outcome outcome;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {"Menu", {}, Outcome::Stays, "Start"},
+        {"Menu", {sf::Keyboard::Enter}, Outcome::Started, ""},
+        {"Menu", {sf::Keyboard::Space}, Outcome::Started, ""},
+        {"Menu", {sf::Keyboard::Down}, Outcome::Stays, "Options"},
+        {"Menu", {sf::Keyboard::S, sf::Keyboard::Tab}, Outcome::Stays, "Difficulty"},
+        {"Menu", {sf::Keyboard::Down, sf::Keyboard::Down, sf::Keyboard::Down, sf::Keyboard::Down}, Outcome::Stays, "Exit"},
+        {"Menu", {sf::Keyboard::Down, sf::Keyboard::Up, sf::Keyboard::W}, Outcome::Stays, "Start"},
+        {"Menu", {sf::Keyboard::Down, sf::Keyboard::Down, sf::Keyboard::Down, sf::Keyboard::Enter}, Outcome::Closed, ""},
+        {"Win", {sf::Keyboard::Down}, Outcome::Stays, "Exit"},
+        {"Win", {sf::Keyboard::Down, sf::Keyboard::Up, sf::Keyboard::Enter}, Outcome::Started, ""},
+        {"Loose", {sf::Keyboard::Down, sf::Keyboard::Space}, Outcome::Closed, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " after " + std::to_string(c.keys.size()) + " keys");
+        window.create(sf::VideoMode(windowWidth, windowHeight), "screens", sf::Style::None);
+        enter("Gameplay");
+        enter(c.screen);
+        journal.clear();
+        // The focus outlives a visit; each case starts from the top.
+        const_cast<ScreenButtons&>(buttonsOf(screen(c.screen))).setFocus("Start");
+        for (const sf::Keyboard::Key key : c.keys) {
+            if (GameStateManager::instance().getCurrent() != screen(c.screen) || !window.isOpen())
+                break;
+            InputManager::instance().handleEvent(events::keyPressed(key));
+            InputManager::instance().handleEvent(events::keyReleased(key));
+            frame();
+        }
+        if (c.keys.empty())
+            frame();
+        expectOutcome(c.screen, c.outcome, c.focused);
+    }
+}
+
+// The d-pad moves like the stick: a push is one step, held or not.
+TEST_F(ButtonsTest, DpadAndStickStepOncePerPush)
+{
+    joystick->plug(0);
+    GameStateManager::instance().useGamepad = true;
+    enter("Menu");
+    joystick->setAxis(0, sf::Joystick::PovY, -100.f);
+    for (int i = 0; i < 10; ++i)
+        frame();
+    expectOutcome("Menu", Outcome::Stays, "Options");
+    joystick->setAxis(0, sf::Joystick::PovY, 0.f);
+    frame();
+    joystick->setAxis(0, sf::Joystick::Y, 100.f);
+    frame();
+    expectOutcome("Menu", Outcome::Stays, "Difficulty");
+    joystick->setAxis(0, sf::Joystick::Y, 0.f);
+    frame();
+    joystick->setAxis(0, sf::Joystick::PovY, 100.f);
+    frame();
+    expectOutcome("Menu", Outcome::Stays, "Options");
 }
 
 } // namespace

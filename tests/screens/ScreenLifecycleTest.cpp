@@ -24,7 +24,7 @@ struct LayoutCase {
 };
 
 const LayoutCase layouts[] = {
-    {"Menu", 50, 150, "TitleScreenBackgroundTitle.png"},
+    {"Menu", 50, 290, "TitleScreenBackgroundTitle.png"},
     {"Win", 150, 250, "winScreen.png"},
     {"Loose", 150, 250, "overScreen.png"},
 };
@@ -44,13 +44,12 @@ TEST_F(LifecycleTest, LayoutIsTheFixedScreenScaledIntoTheWindowAndResetsTheView)
         EXPECT_EQ(window.getView().getViewport(), sf::FloatRect(0.f, 0.f, 1.f, 1.f));
 
         const auto& buttons = buttonsOf(state).getButtons();
-        ASSERT_EQ(buttons.size(), 2u);
+        ASSERT_EQ(buttons.size(), std::string(c.screen) == "Menu" ? 4u : 2u);
         EXPECT_EQ(buttons.at("Start").getPosition(), centre + sf::Vector2f(0.f, c.startBelowCentre));
         EXPECT_EQ(buttons.at("Exit").getPosition(), centre + sf::Vector2f(0.f, c.exitBelowCentre));
         for (const auto& entry : buttons) {
             EXPECT_EQ(entry.second.getSize(), sf::Vector2f(750.f, 50.f));
             EXPECT_EQ(entry.second.getOrigin(), sf::Vector2f(375.f, 25.f));
-            EXPECT_EQ(entry.second.getFillColor(), sf::Color::Black);
         }
 
         sf::Image picture;
@@ -122,10 +121,12 @@ TEST_F(LifecycleTest, EnteringAgainRebuildsFromAFreshStoreAndKeepsTheGamepadSele
         enter(name);
         ASSERT_TRUE(AssetManager::getTexture("BackgroundImage"));
         EXPECT_EQ(backgroundOf(state).getTexture(), AssetManager::getTexture("BackgroundImage").get());
-        EXPECT_EQ(buttonsOf(state).getButtons().size(), 2u);
-        EXPECT_TRUE(buttonsOf(state).isExitSelected());
+        EXPECT_EQ(buttonsOf(state).getButtons().size(), std::string(name) == "Menu" ? 4u : 2u);
+        // One push down moved the focus to the second button, and it is still there.
+        const std::string second = std::string(name) == "Menu" ? "Options" : "Exit";
+        EXPECT_EQ(buttonsOf(state).focused(), second);
         frame();
-        EXPECT_EQ(outlineOf(state, "Exit"), sf::Color::White);
+        EXPECT_EQ(outlineOf(state, second), sf::Color::White);
         enter("Gameplay");
     }
     EXPECT_EQ(levelVisits(), 6);

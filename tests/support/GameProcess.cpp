@@ -122,7 +122,8 @@ GameProcess::Result GameProcess::runAlone(int timeoutSeconds) const
     const auto err = scratch / "err.txt";
     const auto config = prepareConfig(scratch);
     const std::string command = "cd " + quoted(workingDirectory) + " && ALSOFT_DRIVERS=null XDG_CONFIG_HOME=" +
-                                quoted(config.string()) + " timeout " + std::to_string(timeoutSeconds) + " " +
+                                quoted(config.string()) + " XDG_DATA_HOME=" + quoted((scratch / "data").string()) +
+                                " timeout " + std::to_string(timeoutSeconds) + " " +
                                 invocation() + " > " + quoted(out) + " 2> " + quoted(err) + " < /dev/null";
     const int status = std::system(command.c_str());
 
@@ -148,7 +149,8 @@ GameProcess::Result GameProcess::run(int timeoutSeconds)
 
     std::ofstream play(script);
     play << "cd " << quoted(workingDirectory) << "\n"
-         << "XDG_CONFIG_HOME=" << quoted(config.string()) << " " << invocation() << " > " << quoted(out) << " 2> "
+         << "XDG_CONFIG_HOME=" << quoted(config.string()) << " XDG_DATA_HOME=" << quoted((scratch / "data").string())
+         << " " << invocation() << " > " << quoted(out) << " 2> "
          << quoted(err) << " &\n"
          << "pid=$!\n"
          // The title shows the frame rate once frames run, that is once the full-screen window is up.

@@ -1,0 +1,330 @@
+#include "screens/OptionsPanel.hpp"
+
+#include "core/AssetManager.hpp"
+#include "core/Game.hpp"
+#include "core/InputManager.hpp"
+#include "core/KeyNames.hpp"
+#include "core/LayoutView.hpp"
+#include "core/SettingsFile.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+constexpr float firstRowY = 220.f;
+constexpr float rowSpacing = 62.f;
+constexpr float headingY = 120.f;
+constexpr float messageY = 1010.f;
+// Within a 750-pixel row: the title from the left edge, the value ending at the right edge.
+constexpr float titleInset = 24.f;
+constexpr float valueInset = 24.f;
+constexpr float sliderLeft = 40.f;   // from the row's centre
+constexpr float sliderWidth = 220.f;
+constexpr float sliderHeight = 14.f;
+constexpr float sliderGripPixels = 8.f;
+constexpr int volumeStep = 5;
+constexpr float messageShowSeconds = 4.f;
+// The font is drawn in whole multiples of its 8-pixel em, so every stroke stays crisp.
+constexpr unsigned int rowPixels = 24;
+constexpr unsigned int headingPixels = 64;
+const sf::Color wordColour(235, 228, 210);
+const sf::Color messageColour(255, 196, 120);
+const sf::Color trackColour(70, 60, 90);
+const sf::Color fillColour(214, 170, 60);
+
+const char* const sampleEffect = "Sword_Hit";
+const char* const sampleEffectFile = "Assets\\Sounds\\sword_hit.wav";
+constexpr float sampleEffectVolume = 30.f;
+
+struct KeyRow {
+    const char* name;
+    const char* action;
+    sf::Keyboard::Key KeyBindings::*key;
+};
+const KeyRow keyRows[] = {
+    {"Key up", "up", &KeyBindings::up},       {"Key left", "left", &KeyBindings::left},
+    {"Key down", "down", &KeyBindings::down}, {"Key right", "right", &KeyBindings::right},
+    {"Key dash", "dash", &KeyBindings::dash}, {"Key sword", "sword", &KeyBindings::sword},
+};
+
+const KeyRow* keyRowOf(const std::string& name)
+{
+    for (const KeyRow& row : keyRows)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+int* volumeOf(Settings& settings, const std::string& row)
+{
+    if (row == "Music")
+        return &settings.musicVolume;
+    if (row == "Effects")
+        return &settings.effectsVolume;
+    return nullptr;
+}
+
+float rowY(std::size_t index) { return firstRowY + rowSpacing * static_cast<float>(index); }
+
+sf::FloatRect sliderArea(float y)
+{
+    const float centreX = LayoutView::centre().x;
+    return {centreX + sliderLeft, y - sliderHeight / 2.f, sliderWidth, sliderHeight};
+}
+
+} // namespace
+
+void OptionsPanel::open(std::shared_ptr<sf::Font> labelFont)
+{
+    font = std::move(labelFont);
+    rows = {{"Music", "MUSIC VOLUME"}, {"Effects", "EFFECTS VOLUME"}, {"Display", "DISPLAY"},
+            {"Vsync", "VSYNC"},        {"Difficulty", "DIFFICULTY"}};
+    for (const KeyRow& key : keyRows)
+        rows.push_back({key.name, "KEY: " + upper(key.action)});
+    rows.push_back({"Back", "BACK"});
+
+    std::vector<ScreenButtons::Spec> specs;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        specs.push_back({rows[i].name, sf::Vector2f(LayoutView::centre().x, rowY(i)), ""});
+    buttons.place(specs);
+    buttons.setFocus(rows.front().name);
+    waiting.clear();
+    messageText.clear();
+    messageSeconds = 0.f;
+    AssetManager::loadMusic(sampleEffect, sampleEffectFile);
+    refreshTexts();
+}
+
+bool OptionsPanel::update(float dt, bool gamepadActive)
+{
+    auto& input = InputManager::instance();
+    if (messageSeconds > 0.f) {
+        messageSeconds -= dt;
+        if (messageSeconds <= 0.f)
+            messageText.clear();
+    }
+    if (!waiting.empty()) {
+        // Waiting for a key: the next key pressed is the answer, a click anywhere gives up.
+        if (const auto key = input.anyKeyPressed())
+            takeKey(*key);
+        else if (input.isMouseButtonReleased(sf::Mouse::Left)) {
+            waiting.clear();
+            say("");
+        }
+        refreshTexts();
+        return false;
+    }
+
+    const MenuStep move = buttons.input().read(gamepadActive);
+    const std::string chosen =
+        buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left), move);
+    if (move.horizontal != 0)
+        step(buttons.focused(), move.horizontal);
+    const bool dragged = dragSlider();
+    if (!chosen.empty() && !dragged) {
+        if (chosen == "Back")
+            return true;
+        if (keyRowOf(chosen)) {
+            waiting = keyRowOf(chosen)->action;
+            say("Press the new key for " + upper(waiting) + " (Escape closes the game, so it cannot be one)");
+            messageSeconds = 0.f;
+        } else if (!volumeOf(Settings::current(), chosen)) {
+            step(chosen, 1);
+        }
+    }
+    refreshTexts();
+    return false;
+}
+
+// A press or drag on a volume slider sets the volume where the pointer is.
+bool OptionsPanel::dragSlider()
+{
+    auto& input = InputManager::instance();
+    if (!input.isMouseButtonDown(sf::Mouse::Left) && !input.isMouseButtonReleased(sf::Mouse::Left))
+        return false;
+    const sf::Vector2i mouse = input.getMousePosition();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!volumeOf(Settings::current(), rows[i].name))
+            continue;
+        const sf::FloatRect area = sliderArea(rowY(i));
+        // A generous grip: the row's whole height, and a little past either end.
+        const sf::FloatRect grip(area.left - sliderGripPixels, rowY(i) - rowSpacing / 2.f,
+                                 area.width + 2.f * sliderGripPixels, rowSpacing);
+        const float x = static_cast<float>(mouse.x);
+        if (!grip.contains(x, static_cast<float>(mouse.y)))
+            continue;
+        const Settings before = Settings::current();
+        const float fraction = std::clamp((x - area.left) / area.width, 0.f, 1.f);
+        *volumeOf(Settings::current(), rows[i].name) =
+            static_cast<int>(std::lround(fraction * static_cast<float>(Settings::maxVolume)));
+        if (Settings::current() != before)
+            applyChange(before);
+        return true;
+    }
+    return false;
+}
+
+void OptionsPanel::step(const std::string& row, int direction)
+{
+    const Settings before = Settings::current();
+    Settings& settings = Settings::current();
+    if (int* volume = volumeOf(settings, row))
+        *volume = std::clamp(*volume + direction * volumeStep, Settings::minVolume, Settings::maxVolume);
+    else if (row == "Display")
+        settings.fullscreen = !settings.fullscreen;
+    else if (row == "Vsync")
+        settings.vsync = !settings.vsync;
+    else if (row == "Difficulty")
+        settings.difficulty = static_cast<Difficulty>((static_cast<int>(settings.difficulty) + direction + 3) % 3);
+    if (settings != before)
+        applyChange(before);
+}
+
+void OptionsPanel::takeKey(sf::Keyboard::Key key)
+{
+    const KeyRow* row = nullptr;
+    for (const KeyRow& candidate : keyRows)
+        if (waiting == candidate.action)
+            row = &candidate;
+    if (!row)
+        return;
+    KeyBindings& keys = Settings::current().keys;
+    if (key == sf::Keyboard::Escape) {
+        say("Escape closes the game and cannot be bound");
+        return;
+    }
+    for (const KeyRow& other : keyRows)
+        if (&other != row && keys.*other.key == key) {
+            say(KeyNames::label(key) + " is already the key for " + upper(other.action) + "; " + upper(waiting) +
+                " keeps " + KeyNames::label(keys.*row->key));
+            waiting.clear();
+            return;
+        }
+    const Settings before = Settings::current();
+    keys.*row->key = key;
+    waiting.clear();
+    say("");
+    if (Settings::current() != before)
+        applyChange(before);
+}
+
+void OptionsPanel::applyChange(const Settings& before)
+{
+    const Settings& now = Settings::current();
+    if (now.musicVolume != before.musicVolume || now.effectsVolume != before.effectsVolume)
+        AssetManager::applyPlayerVolumes();
+    // The effects are heard at their new loudness while the slider moves.
+    if (now.effectsVolume != before.effectsVolume) {
+        AssetManager::setVolume(sampleEffect, sampleEffectVolume);
+        AssetManager::play(sampleEffect);
+    }
+    if (now.fullscreen != before.fullscreen || now.vsync != before.vsync)
+        Game::requestDisplayChange();
+    SettingsFile::saveChanges(before, now, std::cerr);
+}
+
+void OptionsPanel::say(const std::string& text)
+{
+    messageText = text;
+    messageSeconds = text.empty() ? 0.f : messageShowSeconds;
+}
+
+std::string OptionsPanel::valueOf(const std::string& row) const
+{
+    Settings settings = Settings::current();
+    if (const int* volume = volumeOf(settings, row))
+        return std::to_string(*volume) + "%";
+    if (row == "Display")
+        return settings.fullscreen ? "FULL SCREEN" : "WINDOWED";
+    if (row == "Vsync")
+        return settings.vsync ? "ON" : "OFF";
+    if (row == "Difficulty")
+        return upper(difficultyName(settings.difficulty));
+    if (const KeyRow* key = keyRowOf(row))
+        return waiting == key->action ? "PRESS A KEY" : KeyNames::label(settings.keys.*key->key);
+    return "";
+}
+
+void OptionsPanel::refreshTexts()
+{
+    titles.clear();
+    values.clear();
+    sliderTracks.clear();
+    sliderFills.clear();
+    if (!font)
+        return;
+    const float centreX = LayoutView::centre().x;
+    const float left = centreX - 375.f + titleInset;
+    const float right = centreX + 375.f - valueInset;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const float y = rowY(i);
+        sf::Text title(rows[i].title, *font, rowPixels);
+        title.setFillColor(wordColour);
+        const sf::FloatRect titleBounds = title.getLocalBounds();
+        if (rows[i].name == "Back")
+            title.setOrigin(std::round(titleBounds.left + titleBounds.width / 2.f),
+                            std::round(titleBounds.top + titleBounds.height / 2.f));
+        else
+            title.setOrigin(std::round(titleBounds.left), std::round(titleBounds.top + titleBounds.height / 2.f));
+        title.setPosition(rows[i].name == "Back" ? centreX : left, y);
+        titles.push_back(title);
+
+        sf::Text value(valueOf(rows[i].name), *font, rowPixels);
+        value.setFillColor(wordColour);
+        const sf::FloatRect valueBounds = value.getLocalBounds();
+        value.setOrigin(std::round(valueBounds.left + valueBounds.width), std::round(valueBounds.top + valueBounds.height / 2.f));
+        value.setPosition(right, y);
+        values.push_back(value);
+
+        Settings settings = Settings::current();
+        if (const int* volume = volumeOf(settings, rows[i].name)) {
+            const sf::FloatRect area = sliderArea(y);
+            sf::RectangleShape track({area.width, area.height});
+            track.setPosition(area.left, area.top);
+            track.setFillColor(trackColour);
+            sliderTracks.push_back(track);
+            sf::RectangleShape fill({area.width * static_cast<float>(*volume) / Settings::maxVolume, area.height});
+            fill.setPosition(area.left, area.top);
+            fill.setFillColor(fillColour);
+            sliderFills.push_back(fill);
+        }
+    }
+    heading = sf::Text("OPTIONS", *font, headingPixels);
+    heading.setFillColor(wordColour);
+    const sf::FloatRect headingBounds = heading.getLocalBounds();
+    heading.setOrigin(std::round(headingBounds.left + headingBounds.width / 2.f),
+                      std::round(headingBounds.top + headingBounds.height / 2.f));
+    heading.setPosition(centreX, headingY);
+    messageLine = sf::Text(messageText, *font, rowPixels);
+    messageLine.setFillColor(messageColour);
+    const sf::FloatRect messageBounds = messageLine.getLocalBounds();
+    messageLine.setOrigin(std::round(messageBounds.left + messageBounds.width / 2.f),
+                          std::round(messageBounds.top + messageBounds.height / 2.f));
+    messageLine.setPosition(centreX, messageY);
+}
+
+void OptionsPanel::draw(sf::RenderTarget& target) const
+{
+    buttons.draw(target);
+    for (const auto& track : sliderTracks)
+        target.draw(track);
+    for (const auto& fill : sliderFills)
+        target.draw(fill);
+    for (const auto& title : titles)
+        target.draw(title);
+    for (const auto& value : values)
+        target.draw(value);
+    if (font) {
+        target.draw(heading);
+        target.draw(messageLine);
+    }
+}

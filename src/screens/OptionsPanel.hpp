@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/Settings.hpp"
+#include "screens/ScreenButtons.hpp"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The player's settings as a column of rows on the screen layout: music and effects volume
+// (sliders), display mode, vertical sync, difficulty, the six keys (set by pressing the key) and
+// "Back". Every change takes effect at once and is written to the settings file. The title's
+// options screen and the level's pause menu both show it.
+class OptionsPanel {
+public:
+    // Builds the rows from Settings::current(); without a font the rows show no words.
+    void open(std::shared_ptr<sf::Font> font);
+    // One frame of the player's input; answers whether "Back" was chosen.
+    bool update(float dt, bool gamepadActive);
+    void draw(sf::RenderTarget& target) const;
+
+    const ScreenButtons& getButtons() const { return buttons; }
+    // What a row shows as its value ("80%", "WINDOWED", "LEFT ALT", "PRESS A KEY").
+    std::string valueOf(const std::string& row) const;
+    // The line under the rows: why a key was refused, or how to set one.
+    const std::string& message() const { return messageText; }
+    // The action waiting for its key, if any ("dash").
+    const std::string& waitingFor() const { return waiting; }
+
+private:
+    struct Row {
+        std::string name;  // the button's name
+        std::string title; // what the row is called on screen
+    };
+
+    void applyChange(const Settings& before);
+    void step(const std::string& row, int direction);
+    void takeKey(sf::Keyboard::Key key);
+    bool dragSlider();
+    void refreshTexts();
+    void say(const std::string& text);
+
+    std::shared_ptr<sf::Font> font;
+    std::vector<Row> rows;
+    ScreenButtons buttons;
+    std::vector<sf::Text> titles;
+    std::vector<sf::Text> values;
+    std::vector<sf::RectangleShape> sliderTracks;
+    std::vector<sf::RectangleShape> sliderFills;
+    sf::Text heading;
+    sf::Text messageLine;
+    std::string messageText;
+    float messageSeconds = 0.f;
+    std::string waiting;
+};
