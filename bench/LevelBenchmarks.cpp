@@ -48,10 +48,16 @@ constexpr double bytesPerMegabyte = 1024. * 1024.;
 struct MapCase {
     const char* suffix; // added to the benchmark's name
     const char* file;
+    LevelScene::Placement placement = LevelScene::Placement::shippedArea;
 };
 const MapCase shippedMap = {"", "game.tmj"};
 const MapCase largeMap = {"/6x6", QUILLMERE_LARGE_MAP};
+// The 6 x 6 map with the skeletons spread over all of it: path finding must cost what the
+// skeletons do, not how far the map reaches.
+const MapCase spreadMap = {"/6x6-spread", QUILLMERE_LARGE_MAP, LevelScene::Placement::wholeMap};
 const MapCase hugeMap = {"/1000x1000", QUILLMERE_HUGE_MAP};
+// A crowd far beyond what the shipped spawners release, on the large maps.
+constexpr int crowdSkeletons = 1000;
 
 struct CameraSpot {
     const char* name;
@@ -82,9 +88,9 @@ void runFrames(LevelScene& scene, int frames)
         scene.frame();
 }
 
-void levelUpdate(benchmark::State& state, int skeletons, const char* map)
+void levelUpdate(benchmark::State& state, int skeletons, const MapCase& map)
 {
-    LevelScene scene(skeletons, map);
+    LevelScene scene(skeletons, map.file, map.placement);
     runFrames(scene, warmUpFrames);
     int frame = 0;
     for (auto _ : state) {
@@ -149,7 +155,7 @@ int visibleLayers(GameplayState& level, const sf::View& view)
     for (const auto& object : level.gameObjects)
         for (const auto& layer : object->getComponents<LayerCP>())
             for (const auto& tile : layer->tiles)
-                if (LayerCP::isVisible(tile->getPosition(), view)) {
+                if (LayerCP::isVisible(tile.corner, view)) {
                     ++count;
                     break;
                 }
@@ -182,9 +188,32 @@ void levelDraw(benchmark::State& state, const CameraSpot& spot, const char* map)
     state.counters["layers"] = visibleLayers(scene.level(), target.getView());
 }
 
-// What the screen costs at the least: a picture the size of the screen, drawn pixel for pixel,
-// once for every layer the level shows there. The picture is the tile sheet repeated, so the
-// texture reads are of the same kind as the level's.
+// A screen-sized picture drawn pixel for pixel `times` times a frame, with the blend mode given.
+void drawScreenPictures(benchmark::State& state, const sf::Image& screenImage, int times, const sf::BlendMode& blend)
+{
+    sf::Texture screenTexture;
+    sf::RenderTexture target;
+    if (!screenTexture.loadFromImage(screenImage) || !target.create(targetWidth, targetHeight)) {
+        state.SkipWithError("no render texture");
+        return;
+    }
+    // The target's own view maps one world pixel to one screen pixel.
+    const sf::Sprite screen(screenTexture);
+    for (int i = 0; i < warmUpDraws; ++i) {
+        target.draw(screen, blend);
+        finishDrawing(target);
+    }
+    for (auto _ : state) {
+        target.clear(clearColour);
+        for (int time = 0; time < times; ++time)
+            target.draw(screen, blend);
+        finishDrawing(target);
+    }
+}
+
+// What the screen costs at the least when every tile layer is drawn: a picture the size of the
+// screen, drawn pixel for pixel, once for every layer the level shows there. The picture is the
+// tile sheet repeated, so the texture reads are of the same kind as the level's.
 void fillFloor(benchmark::State& state, const CameraSpot& spot)
 {
     LevelScene scene(0);
@@ -199,25 +228,21 @@ void fillFloor(benchmark::State& state, const CameraSpot& spot)
     for (unsigned int y = 0; y < targetHeight; y += sheet.getSize().y)
         for (unsigned int x = 0; x < targetWidth; x += sheet.getSize().x)
             screenImage.copy(sheet, x, y);
-    sf::Texture screenTexture;
-    sf::RenderTexture target;
-    if (!screenTexture.loadFromImage(screenImage) || !target.create(targetWidth, targetHeight)) {
-        state.SkipWithError("no render texture");
-        return;
-    }
-    // The target's own view maps one world pixel to one screen pixel.
-    const sf::Sprite screen(screenTexture);
-    for (int i = 0; i < warmUpDraws; ++i) {
-        target.draw(screen);
-        finishDrawing(target);
-    }
-    for (auto _ : state) {
-        target.clear(clearColour);
-        for (int layer = 0; layer < layers; ++layer)
-            target.draw(screen);
-        finishDrawing(target);
-    }
+    drawScreenPictures(state, screenImage, layers, sf::BlendAlpha);
     state.counters["layers"] = layers;
+}
+
+// The physical limit of a frame: one opaque screen-sized picture, written without blending.
+void fillOnePicture(benchmark::State& state)
+{
+    sf::Image screenImage;
+    screenImage.create(targetWidth, targetHeight, sf::Color(90, 120, 60));
+    // Some texture to read, as the ground's composed pictures have.
+    for (unsigned int y = 0; y < targetHeight; ++y)
+        for (unsigned int x = 0; x < targetWidth; ++x)
+            if ((x / 4 + y / 4) % 2 == 0)
+                screenImage.setPixel(x, y, sf::Color(70, 100, 50));
+    drawScreenPictures(state, screenImage, 1, sf::BlendNone);
 }
 
 // The memory the process holds, from the kernel's count of resident pages.
@@ -285,11 +310,15 @@ void loadMap(benchmark::State& state, const char* map)
 void registerLevelBenchmarks()
 {
     auto named = [](const std::string& name, const MapCase& map) { return name + map.suffix; };
-    for (const MapCase& map : {shippedMap, largeMap})
+    for (const MapCase* map : {&shippedMap, &largeMap, &spreadMap})
         for (int skeletons : skeletonCounts)
-            benchmark::RegisterBenchmark(named("LevelUpdate/" + std::to_string(skeletons), map).c_str(), levelUpdate,
-                                         skeletons, map.file)
+            benchmark::RegisterBenchmark(named("LevelUpdate/" + std::to_string(skeletons), *map).c_str(),
+                                         levelUpdate, skeletons, *map)
                 ->Unit(benchmark::kMicrosecond);
+    for (const MapCase* map : {&largeMap, &spreadMap})
+        benchmark::RegisterBenchmark(named("LevelUpdate/" + std::to_string(crowdSkeletons), *map).c_str(),
+                                     levelUpdate, crowdSkeletons, *map)
+            ->Unit(benchmark::kMicrosecond);
     for (int skeletons : skeletonCounts) {
         benchmark::RegisterBenchmark(("PhysicsStep/" + std::to_string(skeletons)).c_str(), physicsStep, skeletons,
                                      &stepPhysics, shippedMap.file)
@@ -316,6 +345,7 @@ void registerLevelBenchmarks()
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
+    benchmark::RegisterBenchmark("FillFloor/one-picture", fillOnePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
     for (const MapCase& map : {shippedMap, largeMap})
         benchmark::RegisterBenchmark(named("LoadMap", map).c_str(), loadMap, map.file)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(named("HugeLevel", hugeMap).c_str(), hugeLevel)

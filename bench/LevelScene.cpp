@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -64,19 +63,44 @@ SpawnerTemplate firstSpawner(const GameplayState& level)
 // the player, in row-major order.
 std::vector<sf::Vector2f> freeCorners(const GameplayState& level, const sf::Vector2f& player, const sf::FloatRect& area)
 {
-    const std::set<std::pair<int, int>> walls(level.blockedCells.begin(), level.blockedCells.end());
-    std::vector<sf::FloatRect> boundaries;
-    for (const auto& object : level.gameObjects)
-        if (object->idContains("Boundary"))
-            if (auto collider = object->getComponent<RectCollisionCP>())
-                // Before the first update a collider is centred on its object's corner; the wall
-                // itself starts at the corner.
-                if (auto place = object->getComponent<TransformationCP>())
-                    boundaries.emplace_back(place->getPosition(),
-                                            sf::Vector2f(collider->bounds.width, collider->bounds.height));
+    const int rows = level.gridSize.first;
+    const int columns = level.gridSize.second;
+    const float tile = static_cast<float>(level.tileSize);
+    // Walls and boundaries drawn into one mask of cells: the 6 x 6 map has hundreds of
+    // boundaries and a quarter of a million cells.
+    std::vector<char> blocked(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 0);
+    const auto cellIndex = [columns](int row, int column) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+    };
+    for (const auto& [row, column] : level.blockedCells)
+        if (row >= 0 && row < rows && column >= 0 && column < columns)
+            blocked[cellIndex(row, column)] = 1;
 
-    sf::FloatRect walledArea = boundaries.empty() ? sf::FloatRect() : boundaries.front();
-    for (const auto& wall : boundaries) {
+    bool anyBoundary = false;
+    sf::FloatRect walledArea;
+    for (const auto& object : level.gameObjects) {
+        if (!object->idContains("Boundary"))
+            continue;
+        auto collider = object->getComponent<RectCollisionCP>();
+        auto place = object->getComponent<TransformationCP>();
+        if (!collider || !place)
+            continue;
+        // Before the first update a collider is centred on its object's corner; the wall
+        // itself starts at the corner.
+        const sf::FloatRect wall(place->getPosition(), sf::Vector2f(collider->bounds.width, collider->bounds.height));
+        // The cells the wall's rectangle meets (touching an edge is not meeting).
+        const int firstColumn = std::max(0, static_cast<int>(std::floor(wall.left / tile)));
+        const int lastColumn = std::min(columns - 1, static_cast<int>(std::ceil((wall.left + wall.width) / tile)) - 1);
+        const int firstRow = std::max(0, static_cast<int>(std::floor(wall.top / tile)));
+        const int lastRow = std::min(rows - 1, static_cast<int>(std::ceil((wall.top + wall.height) / tile)) - 1);
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int column = firstColumn; column <= lastColumn; ++column)
+                blocked[cellIndex(row, column)] = 1;
+        if (!anyBoundary) {
+            walledArea = wall;
+            anyBoundary = true;
+            continue;
+        }
         const float right = std::max(walledArea.left + walledArea.width, wall.left + wall.width);
         const float bottom = std::max(walledArea.top + walledArea.height, wall.top + wall.height);
         walledArea.left = std::min(walledArea.left, wall.left);
@@ -85,19 +109,14 @@ std::vector<sf::Vector2f> freeCorners(const GameplayState& level, const sf::Vect
         walledArea.height = bottom - walledArea.top;
     }
 
-    const float tile = static_cast<float>(level.tileSize);
     std::vector<sf::Vector2f> corners;
-    for (int row = 0; row < level.gridSize.first; ++row)
-        for (int column = 0; column < level.gridSize.second; ++column) {
-            const sf::FloatRect cell(static_cast<float>(column) * tile, static_cast<float>(row) * tile, tile, tile);
-            if (!area.contains(cell.left, cell.top) || walls.count({row, column}))
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const sf::Vector2f corner(static_cast<float>(column) * tile, static_cast<float>(row) * tile);
+            if (!area.contains(corner) || blocked[cellIndex(row, column)])
                 continue;
-            const bool walled = std::any_of(boundaries.begin(), boundaries.end(),
-                                            [&](const sf::FloatRect& wall) { return wall.intersects(cell); });
-            const sf::Vector2f corner(cell.left, cell.top);
             const sf::Vector2f away = corner - player;
-            if (!walled && walledArea.contains(corner) &&
-                std::hypot(away.x, away.y) >= minimumStartDistancePixels)
+            if (walledArea.contains(corner) && std::hypot(away.x, away.y) >= minimumStartDistancePixels)
                 corners.push_back(corner);
         }
     return corners;
@@ -105,7 +124,7 @@ std::vector<sf::Vector2f> freeCorners(const GameplayState& level, const sf::Vect
 
 } // namespace
 
-LevelScene::LevelScene(int count, const std::string& mapFile) : harness(levelFrom(mapFile))
+LevelScene::LevelScene(int count, const std::string& mapFile, Placement placement) : harness(levelFrom(mapFile))
 {
     GameplayState& state = level();
     auto player = harness.find("Player");
@@ -118,8 +137,12 @@ LevelScene::LevelScene(int count, const std::string& mapFile) : harness(levelFro
             spawner->spawnTime = std::numeric_limits<float>::infinity();
 
     const SpawnerTemplate spawner = firstSpawner(state);
-    const auto corners =
-        freeCorners(state, player->getComponent<TransformationCP>()->getPosition(), shippedArea(state));
+    const sf::FloatRect area =
+        placement == Placement::wholeMap
+            ? sf::FloatRect(0.f, 0.f, static_cast<float>(state.gridSize.second * state.tileSize),
+                            static_cast<float>(state.gridSize.first * state.tileSize))
+            : shippedArea(state);
+    const auto corners = freeCorners(state, player->getComponent<TransformationCP>()->getPosition(), area);
     if (corners.empty())
         throw std::runtime_error("no free floor for skeletons");
 

@@ -14,15 +14,19 @@ class GameObject;
 // A level in a 1920 x 1080 window (the shipped one, or a map made from it by
 // bench/make_large_map.py) with a chosen number of skeletons chasing the player. The extra
 // skeletons start within the part of the map the shipped level covers, so that on a larger map
-// they have the same way to walk. They are built from the first spawner's template exactly as a spawner
+// they have the same way to walk, or spread evenly over the whole map, most of them far from the
+// player, as a large level would hold them. They are built from the first spawner's template exactly as a spawner
 // builds its own (the enemy, then the spawner's AI components), spread over free floor cells,
 // appended to the level and initialised. The shipped spawners are kept from releasing more, so
 // the count stays what was asked for, and the player cannot be struck down, so the level runs
 // for as long as a benchmark wants.
 class LevelScene {
 public:
+    enum class Placement { shippedArea, wholeMap };
+
     // mapFile: a map under Assets/, or the path of a generated one.
-    explicit LevelScene(int skeletons, const std::string& mapFile = "game.tmj");
+    explicit LevelScene(int skeletons, const std::string& mapFile = "game.tmj",
+                        Placement placement = Placement::shippedArea);
 
     // One frame of the game: the level's update, then the input manager's frame reset.
     void frame();

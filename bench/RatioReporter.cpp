@@ -106,6 +106,15 @@ void RatioReporter::Finalize()
                         draw->counters.count("draw_calls") ? draw->counters.at("draw_calls") : 0.);
         }
 
+    // The level's draw against the least a frame can cost: one opaque screen-sized picture.
+    if (const Figure* one = find("FillFloor/one-picture")) {
+        std::printf("  one opaque screen-sized picture: %.2f ms\n", one->seconds * milli);
+        for (const char* map : {"", "/6x6"})
+            for (const char* spot : cameraSpots)
+                if (const Figure* draw = find(std::string("LevelDraw/") + spot + map))
+                    std::printf("  level draw at %s%s / one picture: %.2f\n", spot, map, draw->seconds / one->seconds);
+    }
+
     // The same work on the map repeated 6 x 6 (36 times the tiles and walls, the same actors and
     // the same view) over the shipped map: 1 is a frame that does not notice the map's size.
     std::printf("\n6 x 6 map over the shipped map\n");
@@ -127,6 +136,17 @@ void RatioReporter::Finalize()
     scale("LoadMap", false);
     if (const Figure* busy = find("LevelUpdate/128/6x6"))
         std::printf("  level update with 128 skeletons on the 6 x 6 map: %.3f ms\n", busy->seconds * milli);
+    // Skeletons spread over the whole 6 x 6 map, most of them far from the player.
+    for (int count : {8, 32, 128}) {
+        const Figure* shipped = find("LevelUpdate/" + std::to_string(count));
+        const Figure* spread = find("LevelUpdate/" + std::to_string(count) + "/6x6-spread");
+        if (shipped && spread)
+            std::printf("  LevelUpdate/%d, skeletons spread over the 6 x 6 map: %.3f ms -> %.3f ms, ratio %.2f\n", count,
+                        shipped->seconds * milli, spread->seconds * milli, spread->seconds / shipped->seconds);
+    }
+    for (const char* map : {"/6x6", "/6x6-spread"})
+        if (const Figure* crowd = find(std::string("LevelUpdate/1000") + map))
+            std::printf("  level update with 1000 skeletons%s: %.3f ms\n", map, crowd->seconds * milli);
 
     if (const Figure* huge = find("HugeLevel/1000x1000")) {
         auto counter = [&](const char* name) { return huge->counters.count(name) ? huge->counters.at(name) : 0.; };

@@ -15,11 +15,13 @@ namespace {
 // Any non-zero value blocks; walls and other enemies get the same mark.
 constexpr int blockedMark = 100;
 // A search whose open list grows past this many nodes counts as unreachable: it bounds the
-// work of one enemy in one frame.
+// work of one search.
 constexpr std::size_t openListCap = 100;
 // Every step costs one, diagonal or not, so the Manhattan estimate favours diagonals.
 constexpr int stepCost = 1;
 constexpr int unreached = INT_MAX;
+// Flow fields kept for the goals of the last frames: one per player chased, with room to spare.
+constexpr std::size_t keptFields = 8;
 
 struct Node {
     int column;
@@ -112,27 +114,6 @@ struct NestedGrid {
     }
 };
 
-// A grid laid out row after row inside a frame of blocked cells, so that no neighbour needs an
-// edge test: a neighbour beyond the edge is blocked, and skipped, all the same.
-struct FramedGrid {
-    const int* cells;
-    int rows;
-    int columns;
-
-    std::size_t stride() const { return static_cast<std::size_t>(columns) + 2; }
-    std::size_t size() const { return (static_cast<std::size_t>(rows) + 2) * stride(); }
-    std::ptrdiff_t rowStep() const { return static_cast<std::ptrdiff_t>(stride()); }
-    std::size_t indexOf(int column, int row) const
-    {
-        return static_cast<std::size_t>(row + 1) * stride() + static_cast<std::size_t>(column + 1);
-    }
-    AStarCP::Cell cellAt(std::size_t index) const
-    {
-        return {static_cast<int>(index % stride()) - 1, static_cast<int>(index / stride()) - 1};
-    }
-    bool free(int column, int row) const { return cells[indexOf(column, row)] == 0; }
-};
-
 // What the search knows of one cell. A cell's entry counts only when its stamp is this search's;
 // the others read as unreached, with no parent, without a pass over the whole grid to say so.
 struct Visit {
@@ -141,20 +122,14 @@ struct Visit {
     std::ptrdiff_t parent; // index of the parent cell, or -1
 };
 
-// A cell an enemy's mark covers during one update, with what it held before.
-struct CellMark {
-    int* cell;
-    int before;
-};
-
 } // namespace
 
-// The scratch of path finding, shared by every path finder in the program on purpose: every
-// enemy searches every frame, and one set of tables reused by all of them stops allocating once
-// it has grown to the largest grid searched. No search reads what another left behind (a visit
-// counts only under its own search's stamp; the open list and the marks start empty), so the
-// sharing changes no path. It lives from the first search to the end of the program; the marked
-// grids it lists are held weakly and go with the last path finder that uses them.
+// The scratch of path finding, shared by every search in the program on purpose: one set of
+// tables reused by all of them stops allocating once it has grown to the largest grid searched.
+// No search reads what another left behind (a visit counts only under its own search's stamp;
+// the open list starts empty), so the sharing changes no path. It lives from the first search to
+// the end of the program; the marked grids it lists (with their flow fields) are held weakly and
+// go with the last path finder that uses them.
 struct AStarCP::SearchScratch {
     // What the searches know of each cell, and the stamp of the search under way.
     std::vector<Visit> visits;
@@ -162,8 +137,12 @@ struct AStarCP::SearchScratch {
     OpenList open;
     // The marked grids in use, so that path finders built from the same grid and walls share one.
     std::vector<std::weak_ptr<MarkedWalls>> markedWalls;
-    // The cells the enemies' marks cover during one update.
-    std::vector<CellMark> marks;
+};
+
+// A flow field and the enemy cells it was computed with (its goal is its own).
+struct AStarCP::FieldEntry {
+    FlowField field;
+    std::vector<Cell> obstacles;
 };
 
 namespace {
@@ -293,16 +272,21 @@ AStarCP::AStarCP(std::weak_ptr<GameObject> ownerObject, std::string name, Grid e
     : Component(std::move(ownerObject), std::move(name)), target(start), tileSize(cellSize),
       grid(std::move(emptyGrid)), blockedCells(std::move(walls))
 {
+    markWalls();
 }
 
 void AStarCP::setGrid(Grid cells)
 {
+    if (!wallsStale)
+        blockedCells = walls->walls;
     grid = std::move(cells);
     wallsStale = true;
 }
 
 void AStarCP::setBlockedCells(std::vector<std::pair<int, int>> cells)
 {
+    if (!wallsStale)
+        grid = walls->grid;
     blockedCells = std::move(cells);
     wallsStale = true;
 }
@@ -320,6 +304,7 @@ void AStarCP::setOccupiedCells(const std::vector<Cell>& cells)
     if (!object || tileSize <= 0)
         return;
     const Cell own = standingCell(*object, tileSize);
+    reportedCells = cells;
     occupiedCells.clear();
     for (const Cell& cell : cells)
         if (cell != own)
@@ -335,6 +320,16 @@ void AStarCP::markWalls()
     if (walls && !wallsStale)
         return;
     wallsStale = false;
+    // What walls is found or made from is kept there alone.
+    struct Release {
+        Grid& grid;
+        std::vector<std::pair<int, int>>& cells;
+        ~Release()
+        {
+            Grid().swap(grid);
+            std::vector<std::pair<int, int>>().swap(cells);
+        }
+    } release{grid, blockedCells};
     const auto madeFrom = [this](const MarkedWalls& entry) {
         return entry.grid == grid && entry.walls.size() == blockedCells.size() &&
                (blockedCells.empty() || std::memcmp(entry.walls.data(), blockedCells.data(),
@@ -353,57 +348,86 @@ void AStarCP::markWalls()
         }
     }
     auto made = std::make_shared<MarkedWalls>();
-    made->grid = grid;
-    made->walls = blockedCells;
     made->marked = grid;
     for (const auto& [row, column] : blockedCells)
         if (row >= 0 && row < static_cast<int>(made->marked.size()) && column >= 0 &&
             column < static_cast<int>(made->marked[row].size()))
             made->marked[row][column] = blockedMark;
-    const int rows = static_cast<int>(made->marked.size());
-    const int columns = rows > 0 ? static_cast<int>(made->marked[0].size()) : 0;
-    made->rectangular = std::all_of(made->marked.begin(), made->marked.end(), [columns](const auto& row) {
-        return static_cast<int>(row.size()) == columns;
-    });
-    if (made->rectangular) {
-        const FramedGrid layout{nullptr, rows, columns};
-        made->framed.assign(layout.size(), blockedMark);
-        for (int row = 0; row < rows; ++row)
-            std::copy(made->marked[row].begin(), made->marked[row].end(), made->framed.begin() + layout.indexOf(0, row));
-    }
+    made->grid = std::move(grid);
+    made->walls = std::move(blockedCells);
     shared.push_back(made);
     walls = std::move(made);
 }
 
 void AStarCP::update(float)
 {
-    // The marks go into a copy: written into grid itself they would never leave, and a cell
-    // another enemy once stood on would stay blocked for the rest of the level. The copy with the
-    // walls marked is shared, so the enemies' marks are taken out again after the search, each
-    // cell getting back what it held.
     markWalls();
-    const int rows = static_cast<int>(walls->marked.size());
-    const int columns = rows > 0 ? static_cast<int>(walls->marked[0].size()) : 0;
-    // The cell of the grid a search reads for (column, row).
-    const auto cellFor = [&](int column, int row) -> int& {
-        if (walls->rectangular)
-            return walls->framed[FramedGrid{nullptr, rows, columns}.indexOf(column, row)];
-        return walls->marked[row][column];
-    };
-    auto& marks = searchScratch().marks;
-    marks.clear();
-    for (const auto& [column, row] : occupiedCells)
-        if (row >= 0 && row < rows && column >= 0 && column < static_cast<int>(walls->marked[row].size())) {
-            int& cell = cellFor(column, row);
-            marks.push_back({&cell, cell});
-            cell = blockedMark;
-        }
-
     if (auto object = owner.lock())
         steer(*object);
+}
 
-    for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark)
-        *mark->cell = mark->before;
+bool AStarCP::insideGrid(const Cell& cell) const
+{
+    const auto& marked = walls->marked;
+    const int rows = static_cast<int>(marked.size());
+    const int columns = rows > 0 ? static_cast<int>(marked[0].size()) : 0;
+    return cell.first >= 0 && cell.first < columns && cell.second >= 0 && cell.second < rows;
+}
+
+bool AStarCP::blocked(int column, int row) const
+{
+    const auto& marked = walls->marked;
+    if (row < 0 || row >= static_cast<int>(marked.size()) || column < 0 ||
+        column >= static_cast<int>(marked[static_cast<std::size_t>(row)].size()))
+        return true;
+    if (marked[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] != 0)
+        return true;
+    return std::find(reportedCells.begin(), reportedCells.end(), Cell(column, row)) != reportedCells.end();
+}
+
+const FlowField& AStarCP::fieldTowards(const Cell& goal)
+{
+    // Every enemy of a frame asks with the same goal and the same cells, so the first computes
+    // the field and the others read it; it is computed again only when the player or one of the
+    // reported enemies changes cell.
+    auto& fields = walls->fields;
+    auto kept = std::find_if(fields.begin(), fields.end(), [&](const std::shared_ptr<FieldEntry>& entry) {
+        return entry->field.goal() == goal && entry->obstacles == reportedCells;
+    });
+    if (kept == fields.end()) {
+        std::shared_ptr<FieldEntry> entry;
+        if (fields.size() < keptFields) {
+            entry = std::make_shared<FieldEntry>();
+            fields.push_back(entry);
+        } else {
+            entry = fields.back();
+        }
+        entry->obstacles = reportedCells;
+        const int rows = static_cast<int>(walls->marked.size());
+        const int columns = rows > 0 ? static_cast<int>(walls->marked[0].size()) : 0;
+        entry->field.compute(rows, columns, goal, [this](int column, int row) { return blocked(column, row); });
+        kept = fields.end() - 1;
+    }
+    // The most recently used first: the least recently used is the one to replace.
+    std::rotate(fields.begin(), kept, kept + 1);
+    return fields.front()->field;
+}
+
+bool AStarCP::nextCell(Cell& next)
+{
+    auto object = owner.lock();
+    if (!object || tileSize <= 0)
+        return false;
+    markWalls();
+    const Cell start = standingCell(*object, tileSize);
+    const Cell goal = cellOf(target, tileSize);
+    if (start == goal || !insideGrid(start) || !insideGrid(goal))
+        return false;
+    // A wall or another enemy on the target's cell keeps this one from it.
+    if (walls->marked[static_cast<std::size_t>(goal.second)][static_cast<std::size_t>(goal.first)] != 0 ||
+        std::find(occupiedCells.begin(), occupiedCells.end(), goal) != occupiedCells.end())
+        return false;
+    return fieldTowards(goal).nextCell(start, [this](int column, int row) { return blocked(column, row); }, next);
 }
 
 void AStarCP::steer(const GameObject& object)
@@ -418,35 +442,22 @@ void AStarCP::steer(const GameObject& object)
     }
 
     const sf::Vector2f centre = colliderCentreOffset(object);
-    const Path path = search(cellOf(position + centre, tileSize), cellOf(target, tileSize));
+    const Cell start = cellOf(position + centre, tileSize);
     // On the target's own cell the enemy closes in on the target itself: it stands only when it
     // has no way there.
-    if (path.size() == 1) {
+    if (start == cellOf(target, tileSize) && insideGrid(start)) {
         steering->target = target - centre;
         return;
     }
-    if (path.size() < 2) {
+    Cell next;
+    if (!nextCell(next)) {
         steering->target = position;
         return;
     }
-    const auto [column, row] = path[1];
+    const auto [column, row] = next;
     steering->target = sf::Vector2f(static_cast<float>(column * tileSize + tileSize / 2),
                                     static_cast<float>(row * tileSize + tileSize / 2)) -
                        centre;
-}
-
-AStarCP::Path AStarCP::search(const Cell& start, const Cell& goal) const
-{
-    if (!walls->rectangular)
-        return findPath(walls->marked, start, goal);
-    const int rows = static_cast<int>(walls->marked.size());
-    const int columns = rows > 0 ? static_cast<int>(walls->marked[0].size()) : 0;
-    const auto inside = [rows, columns](const Cell& cell) {
-        return cell.first >= 0 && cell.first < columns && cell.second >= 0 && cell.second < rows;
-    };
-    if (!inside(start) || !inside(goal))
-        return {};
-    return searchPath(FramedGrid{walls->framed.data(), rows, columns}, start, goal);
 }
 
 AStarCP::Path AStarCP::findPath(const Grid& grid, const Cell& start, const Cell& goal)

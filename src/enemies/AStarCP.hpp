@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enemies/FlowField.hpp"
 #include "objects/Component.hpp"
 
 #include <SFML/System/Vector2.hpp>
@@ -8,9 +9,12 @@
 #include <utility>
 #include <vector>
 
-// Finds an enemy's way to its target over the tile grid (eight neighbours, A*, no diagonal step
-// past a blocked side neighbour) every frame from the cell it stands on, and has its SteeringCP
-// bring the centre of its collider to the centre of the next cell.
+// Finds an enemy's way to its target over the tile grid (eight neighbours, no diagonal step past a
+// blocked side neighbour) every frame from the cell it stands on, and has its SteeringCP bring
+// the centre of its collider to the centre of the next cell. The way is read from a flow field
+// shared by every enemy heading for the same cell (see FlowField), so a frame costs what the
+// enemies do, not how far the map reaches; findPath is the A* search it replaced, kept as the
+// measure of a single way.
 class AStarCP : public Component {
 public:
     using Grid = std::vector<std::vector<int>>;  // [row][column]; 0 free, anything else blocked
@@ -25,15 +29,23 @@ public:
 
     // The (column, row) cells of other enemies this frame; the enemy's own cell is dropped.
     void setOccupiedCells(const std::vector<Cell>& cells);
+    // The next cell on a shortest way from the owner's cell to the target's, as steering gets it:
+    // false when the owner stands on the target's cell or has no way there within the chase
+    // distance. Reads the flow field for this frame's cells.
+    bool nextCell(Cell& next);
     // The cell a character stands on: the one under the centre of its collider (under its
     // position when it has none), which is what meets the walls.
     static Cell standingCell(const GameObject& object, int tileSize);
     // The search reads grid and leaves it as it was.
     static Path findPath(const Grid& grid, const Cell& start, const Cell& goal);
 
-    const Grid& getGrid() const { return grid; }
-    const std::vector<std::pair<int, int>>& getBlockedCells() const { return blockedCells; }
-    // The walls are marked once and kept; they change only through these.
+    const Grid& getGrid() const { return wallsStale ? grid : walls->grid; }
+    const std::vector<std::pair<int, int>>& getBlockedCells() const
+    {
+        return wallsStale ? blockedCells : walls->walls;
+    }
+    // The walls are marked once and kept, in one copy for all path finders built from the same grid
+    // and walls; they change only through these.
     void setGrid(Grid cells);
     void setBlockedCells(std::vector<std::pair<int, int>> cells);
 
@@ -45,28 +57,36 @@ public:
     struct SearchScratch;
 
 private:
+    struct FieldEntry;
     // A grid with its walls marked, shared by the path finders built from the same grid and walls
     // (every enemy of a level): one copy to keep in the cache instead of one per enemy.
     struct MarkedWalls {
         Grid grid;
         std::vector<std::pair<int, int>> walls;
         Grid marked;
-        // marked again, row after row inside a frame of blocked cells, for a search without edge
-        // tests; only when every row is as long as the first.
-        std::vector<int> framed;
-        bool rectangular = false;
+        // The flow fields of the last goals and enemy cells, most recently used first.
+        std::vector<std::shared_ptr<FieldEntry>> fields;
     };
     // Points walls at the marked grid made from grid and blockedCells as they are now, unless it
     // already does.
     void markWalls();
-    // Searches from the object's cell and hands the next cell to its steering.
+    // Finds the next cell from the object's and hands it to its steering.
     void steer(const GameObject& object);
-    // findPath over the marked walls and this frame's enemies.
-    Path search(const Cell& start, const Cell& goal) const;
+    // The walls or this frame's enemies take the cell; cells outside the grid count as taken.
+    bool blocked(int column, int row) const;
+    // The field towards goal with this frame's enemies as obstacles, computed when no field kept
+    // is one.
+    const FlowField& fieldTowards(const Cell& goal);
+    bool insideGrid(const Cell& cell) const;
 
+    // The grid and walls given, until marked: from then on walls holds them (a map of a million
+    // cells would otherwise keep megabytes in every enemy).
     Grid grid;
     std::vector<std::pair<int, int>> blockedCells; // (row, column)
     std::shared_ptr<MarkedWalls> walls;
+    // Every cell of the last setOccupiedCells, this enemy's own included: the same list for every
+    // enemy in a frame, so that they share one field (an enemy's own cell never lies on its way).
+    std::vector<Cell> reportedCells;
     // Set when grid or blockedCells changed since walls was found for them.
     bool wallsStale = true;
 };

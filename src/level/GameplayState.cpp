@@ -14,6 +14,7 @@
 #include "level/MapChecker.hpp"
 #include "level/MapTextureFile.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/GroundCP.hpp"
 #include "objects/LayerCP.hpp"
 #include "objects/RenderCP.hpp"
 #include "objects/TransformationCP.hpp"
@@ -147,13 +148,12 @@ TilePiece findTilePiece(const tiled::TiledMap& map, std::uint32_t id,
 }
 
 // A tile's sprite: its piece of the tileset in the cell at `corner`, at the layer's opacity.
-std::shared_ptr<sf::Sprite> tileSprite(const TilePiece& piece, const sf::Vector2f& corner, std::uint32_t flags,
-                                       float opacity)
+sf::Sprite tileSprite(const TilePiece& piece, const sf::Vector2f& corner, std::uint32_t flags, float opacity)
 {
-    auto sprite = std::make_shared<sf::Sprite>();
-    sprite->setTexture(*piece.texture, false);
-    GameplayState::placeTile(*sprite, piece.rect, corner, flags);
-    sprite->setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(std::lround(opacity * 255.f))));
+    sf::Sprite sprite;
+    sprite.setTexture(*piece.texture, false);
+    GameplayState::placeTile(sprite, piece.rect, corner, flags);
+    sprite.setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(std::lround(opacity * 255.f))));
     return sprite;
 }
 
@@ -254,6 +254,21 @@ void GameplayState::init(sf::RenderWindow& target)
     if (watchMap)
         mapWatcher = std::make_unique<MapWatcher>(path, DataPaths::root().empty() ? "." : DataPaths::root(), map);
     problemBanner.show(mapWatcher ? mapWatcher->problems() : std::vector<std::string>());
+}
+
+GameplayState::TilesetPicture GameplayState::TilesetPicture::of(const std::filesystem::path& file)
+{
+    TilesetPicture picture;
+    picture.path = file;
+    std::error_code error;
+    picture.written = std::filesystem::last_write_time(file, error);
+    picture.bytes = std::filesystem::file_size(file, error);
+    return picture;
+}
+
+bool GameplayState::TilesetPicture::operator==(const TilesetPicture& other) const
+{
+    return path == other.path && written == other.written && bytes == other.bytes;
 }
 
 void GameplayState::setUpAnimationFrames()
@@ -606,13 +621,27 @@ void GameplayState::exit()
 
 void GameplayState::restartLevel(const tiled::TiledMap& map)
 {
+    // The ground's pictures outlive the old level: chunks whose tiles did not change are not
+    // composed again.
+    const std::shared_ptr<GroundCP> previousGround = groundOf(gameObjects);
     gameObjects.clear();
     renders.clear();
     // The old level's sprites are gone with it; changed pictures are read again.
     AssetManager::clearTextures();
     setUpAnimationFrames();
     buildMap(map, mapPath(), sf::Vector2f(0.f, 0.f));
+    if (previousGround)
+        if (const auto ground = groundOf(gameObjects))
+            ground->takePicturesFrom(*previousGround);
     startLevel();
+}
+
+std::shared_ptr<GroundCP> GameplayState::groundOf(const std::vector<std::shared_ptr<GameObject>>& objects)
+{
+    for (const auto& object : objects)
+        if (object->getId() == "Map")
+            return object->getComponent<GroundCP>();
+    return nullptr;
 }
 
 void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& offset)
@@ -654,9 +683,18 @@ void GameplayState::loadTilesets(const tiled::TiledMap& map, const std::filesyst
     for (const auto& warning : map.warnings)
         sf::err() << "Map " << file << ": " << warning << std::endl;
     for (const auto& tileset : map.tilesets) {
-        auto texture = std::make_shared<sf::Texture>();
         const std::filesystem::path imagePath = mapTilesetFile(tileset.image, file.parent_path(), DataPaths::root());
-        if (!texture->loadFromFile(imagePath.string())) {
+        // A picture read before and not written since is the same texture: the ground's chunks
+        // drawn from it stay as they are.
+        const TilesetPicture picture = TilesetPicture::of(imagePath);
+        auto known = tilesetPictures.find(tileset.name);
+        if (known != tilesetPictures.end() && known->second == picture && tilesetTextures.count(tileset.name))
+            continue;
+        tilesetPictures.erase(tileset.name);
+        auto texture = std::make_shared<sf::Texture>();
+        if (texture->loadFromFile(imagePath.string())) {
+            tilesetPictures.emplace(tileset.name, picture);
+        } else {
             sf::err() << "Could not load texture";
             const auto places = mapTilesetPlaces(tileset.image, file.parent_path(), DataPaths::root());
             for (std::size_t i = 0; i < places.size(); ++i)
@@ -668,15 +706,58 @@ void GameplayState::loadTilesets(const tiled::TiledMap& map, const std::filesyst
     }
 }
 
-// The map's object: one layer component per layer. The navigation grid is read on the way.
+// The map's object: one layer component per layer, and the ground composed from the layers
+// under the characters. The navigation grid is read on the way.
 std::shared_ptr<GameObject> GameplayState::buildTileLayers(const tiled::TiledMap& map, const sf::Vector2f& offset)
 {
     auto mapObject = std::make_shared<GameObject>("Map");
     gridSize = GridSize(0, 0);
     blockedCells.clear();
-    for (const auto& layer : map.layers)
-        mapObject->addComponent(buildTileLayer(map, layer, mapObject, offset));
+    std::vector<std::shared_ptr<LayerCP>> built;
+    for (const auto& layer : map.layers) {
+        built.push_back(buildTileLayer(map, layer, mapObject, offset));
+        mapObject->addComponent(built.back());
+    }
+    if (auto ground = buildGround(map, built, mapObject, offset))
+        mapObject->addComponent(ground);
     return mapObject;
+}
+
+// The tile layers drawn before the characters (numbered below every object layer), from the
+// lowest up, as long as they lie on the map's grid of cells: these become one picture. A layer
+// moved off the grid, and every layer drawn after it, draws itself as before.
+std::shared_ptr<GroundCP> GameplayState::buildGround(const tiled::TiledMap& map,
+                                                     const std::vector<std::shared_ptr<LayerCP>>& built,
+                                                     const std::shared_ptr<GameObject>& mapObject,
+                                                     const sf::Vector2f& offset)
+{
+    bool anyObjectLayer = false;
+    int charactersLayer = INT_MAX;
+    for (std::size_t i = 0; i < map.layers.size() && i < built.size(); ++i)
+        if (map.layers[i].type == "objectgroup") {
+            anyObjectLayer = true;
+            charactersLayer = std::min(charactersLayer, built[i]->getLayer());
+        }
+    if (!anyObjectLayer || map.tileWidth <= 0 || map.tileHeight <= 0)
+        return nullptr;
+    std::vector<std::size_t> under;
+    for (std::size_t i = 0; i < map.layers.size() && i < built.size(); ++i)
+        if (map.layers[i].type == "tilelayer" && built[i]->getLayer() < charactersLayer)
+            under.push_back(i);
+    std::stable_sort(under.begin(), under.end(),
+                     [&](std::size_t a, std::size_t b) { return built[a]->getLayer() < built[b]->getLayer(); });
+    std::vector<std::shared_ptr<LayerCP>> ground;
+    for (std::size_t i : under) {
+        if (map.layers[i].offsetX != 0.f || map.layers[i].offsetY != 0.f)
+            break;
+        ground.push_back(built[i]);
+    }
+    if (ground.empty())
+        return nullptr;
+    const int lowest = ground.front()->getLayer();
+    return std::make_shared<GroundCP>(lowest, std::move(ground),
+                                      sf::Vector2f(static_cast<float>(map.tileWidth), static_cast<float>(map.tileHeight)),
+                                      offset, mapObject, "Ground", window);
 }
 
 std::shared_ptr<LayerCP> GameplayState::buildTileLayer(const tiled::TiledMap& map, const tiled::Layer& layer,
@@ -699,11 +780,13 @@ std::shared_ptr<LayerCP> GameplayState::buildTileLayer(const tiled::TiledMap& ma
     return layerComponent;
 }
 
-// Notes the wall layer's tiles in blockedCells and gives the layer a sprite for each tile it shows.
+// Notes the wall layer's tiles in blockedCells and gives the layer a tile for each tile it shows.
 void GameplayState::placeTiles(const tiled::TiledMap& map, const tiled::Layer& layer, int layerNr,
                                const sf::Vector2f& offset, LayerCP& into)
 {
     LayerReport report(layer.name);
+    // The layer's looks by the tile id with its flip flags: a layer has a few hundred at most.
+    std::unordered_map<std::uint32_t, std::uint32_t> looks;
     const std::size_t cellCount = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
     for (std::size_t i = 0; i < cellCount && i < layer.data.size(); ++i) {
         const std::uint32_t id = tiled::plainId(layer.data[i]);
@@ -713,15 +796,20 @@ void GameplayState::placeTiles(const tiled::TiledMap& map, const tiled::Layer& l
         const int row = static_cast<int>(i / static_cast<std::size_t>(layer.width));
         if (layerNr == wallLayer)
             blockedCells.emplace_back(row, column);
-        const TilePiece piece = findTilePiece(map, id, tilesetTextures, report);
-        if (piece.tileset)
-            tileSize = map.tileWidth;
-        // A hidden layer still holds its walls; it only draws nothing.
-        if (!piece.texture || !layer.visible)
-            continue;
         const sf::Vector2f corner(static_cast<float>(map.tileWidth) * static_cast<float>(column) + offset.x + layer.offsetX,
                                   static_cast<float>(row) * static_cast<float>(map.tileHeight) + offset.y + layer.offsetY);
-        into.tiles.push_back(tileSprite(piece, corner, layer.data[i] & tiled::flagMask, layer.opacity));
+        auto look = looks.find(layer.data[i]);
+        if (look == looks.end()) {
+            const TilePiece piece = findTilePiece(map, id, tilesetTextures, report);
+            if (piece.tileset)
+                tileSize = map.tileWidth;
+            // A hidden layer still holds its walls; it only draws nothing.
+            if (!piece.texture || !layer.visible)
+                continue;
+            const sf::Sprite sprite = tileSprite(piece, corner, layer.data[i] & tiled::flagMask, layer.opacity);
+            look = looks.emplace(layer.data[i], into.addLook(sprite)).first;
+        }
+        into.addTile(corner, look->second);
     }
 }
 

@@ -29,6 +29,7 @@
 #include <vector>
 
 class GameObject;
+class GroundCP;
 class LayerCP;
 class RenderCP;
 
@@ -99,6 +100,15 @@ public:
     bool lost = false;
     std::shared_ptr<sf::Music> music;
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> tilesetTextures;
+    // The file each tileset texture was read from, as it was then.
+    struct TilesetPicture {
+        std::filesystem::path path;
+        std::filesystem::file_time_type written;
+        std::uintmax_t bytes = 0;
+        static TilesetPicture of(const std::filesystem::path& file);
+        bool operator==(const TilesetPicture& other) const;
+    };
+    std::unordered_map<std::string, TilesetPicture> tilesetPictures;
     std::filesystem::path assetRoot;
     // The map file under assetRoot that init builds the level from.
     std::string mapFile = "game.tmj";
@@ -149,7 +159,10 @@ private:
                                             const std::shared_ptr<GameObject>& mapObject, const sf::Vector2f& offset);
     void placeTiles(const tiled::TiledMap& map, const tiled::Layer& layer, int layerNr, const sf::Vector2f& offset,
                     LayerCP& into);
+    std::shared_ptr<GroundCP> buildGround(const tiled::TiledMap& map, const std::vector<std::shared_ptr<LayerCP>>& built,
+                                          const std::shared_ptr<GameObject>& mapObject, const sf::Vector2f& offset);
     void createMapObjects(const tiled::TiledMap& map);
+    static std::shared_ptr<GroundCP> groundOf(const std::vector<std::shared_ptr<GameObject>>& objects);
 
     // The steps of update, in the order it takes them; reloadChangedMap answers whether it
     // started the level again, which ends that update.

@@ -14,34 +14,80 @@ constexpr float baseChunkPixels = 512.f;
 constexpr int maxChunksPerSide = 1024;
 
 // Appends a tile as the two triangles a sprite is drawn as, with the corners, texture coordinates
-// and colour sf::Sprite gives its four vertices and the graphics library's own placing of a
-// sprite's corners in the world (done on the processor for shapes of up to four vertices): the
-// same numbers reach the driver, so the same pixels come out, flips and turns included, and
+// and colour sf::Sprite gives its four vertices, `place` putting each corner in the world as the
+// sprite's transform does (the graphics library does that on the processor for shapes of up to
+// four vertices): the same numbers reach the driver, so the same pixels come out, flips and turns included, and
 // neighbouring tiles share their edges exactly, so no seam opens at any camera position.
-void appendTile(std::vector<sf::Vertex>& vertices, const sf::Sprite& tile)
+template <typename Place>
+void appendPiece(std::vector<sf::Vertex>& vertices, const sf::Sprite& look, const Place& place)
 {
-    const sf::FloatRect box = tile.getLocalBounds();
-    const sf::IntRect rect = tile.getTextureRect();
+    const sf::FloatRect box = look.getLocalBounds();
+    const sf::IntRect rect = look.getTextureRect();
     const float left = static_cast<float>(rect.left);
     const float right = left + rect.width;
     const float top = static_cast<float>(rect.top);
     const float bottom = top + rect.height;
-    const sf::Color colour = tile.getColor();
-    const sf::Transform& place = tile.getTransform();
-    const sf::Vertex topLeft(place.transformPoint(0.f, 0.f), colour, {left, top});
-    const sf::Vertex bottomLeft(place.transformPoint(0.f, box.height), colour, {left, bottom});
-    const sf::Vertex topRight(place.transformPoint(box.width, 0.f), colour, {right, top});
-    const sf::Vertex bottomRight(place.transformPoint(box.width, box.height), colour, {right, bottom});
+    const sf::Color colour = look.getColor();
+    const sf::Vertex topLeft(place(0.f, 0.f), colour, {left, top});
+    const sf::Vertex bottomLeft(place(0.f, box.height), colour, {left, bottom});
+    const sf::Vertex topRight(place(box.width, 0.f), colour, {right, top});
+    const sf::Vertex bottomRight(place(box.width, box.height), colour, {right, bottom});
     // A sprite is a strip of four; its second triangle is (topRight, bottomLeft, bottomRight).
     vertices.insert(vertices.end(), {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight});
 }
 
 } // namespace
 
+bool LayerCP::sameLook(const sf::Sprite& a, const sf::Sprite& b)
+{
+    return a.getTexture() == b.getTexture() && a.getTextureRect() == b.getTextureRect() &&
+           a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation() && a.getScale() == b.getScale() &&
+           a.getColor() == b.getColor();
+}
+
 LayerCP::LayerCP(int drawLayer, const std::vector<std::shared_ptr<sf::Sprite>>& layerTiles,
                  std::weak_ptr<GameObject> ownerObject, std::string name, std::weak_ptr<sf::RenderWindow> target)
-    : RenderCP(drawLayer, std::move(ownerObject), std::move(name), std::move(target)), tiles(layerTiles)
+    : RenderCP(drawLayer, std::move(ownerObject), std::move(name), std::move(target))
 {
+    for (const auto& tile : layerTiles)
+        addTile(*tile);
+}
+
+std::uint32_t LayerCP::addLook(const sf::Sprite& look)
+{
+    for (std::size_t known = 0; known < looks.size(); ++known)
+        if (sameLook(looks[known], look))
+            return static_cast<std::uint32_t>(known);
+    looks.push_back(look);
+    looks.back().setPosition(0.f, 0.f);
+    lookOnlyMoved.push_back(look.getOrigin() == sf::Vector2f() && look.getRotation() == 0.f &&
+                            look.getScale() == sf::Vector2f(1.f, 1.f));
+    return static_cast<std::uint32_t>(looks.size() - 1);
+}
+
+void LayerCP::addTile(const sf::Vector2f& corner, std::uint32_t look) { tiles.push_back({corner, look}); }
+
+void LayerCP::addTile(const sf::Sprite& sprite) { addTile(sprite.getPosition(), addLook(sprite)); }
+
+sf::Sprite LayerCP::tileSprite(std::size_t tile) const
+{
+    sf::Sprite sprite = looks[tiles[tile].look];
+    sprite.setPosition(tiles[tile].corner);
+    return sprite;
+}
+
+void LayerCP::appendTile(std::vector<sf::Vertex>& vertices, const Tile& tile) const
+{
+    if (lookOnlyMoved[tile.look]) {
+        // A sprite that is only moved is placed by its transform as point + corner: the same sums.
+        const sf::Vector2f corner = tile.corner;
+        appendPiece(vertices, looks[tile.look],
+                    [corner](float x, float y) { return sf::Vector2f(x + corner.x, y + corner.y); });
+        return;
+    }
+    const sf::Sprite sprite = tileSprite(static_cast<std::size_t>(&tile - tiles.data()));
+    const sf::Transform& place = sprite.getTransform();
+    appendPiece(vertices, sprite, [&place](float x, float y) { return place.transformPoint(x, y); });
 }
 
 LayerCP::CullArea LayerCP::cullArea(const sf::View& view)
@@ -81,16 +127,15 @@ void LayerCP::buildChunks()
 
     // A tile without a texture draws nothing, and one whose corner is not a number is never in
     // view: neither goes into a chunk.
-    auto drawable = [](const sf::Sprite& tile) {
-        const sf::Vector2f corner = tile.getPosition();
-        return tile.getTexture() && !std::isnan(corner.x) && !std::isnan(corner.y);
+    auto drawable = [this](const Tile& tile) {
+        return looks[tile.look].getTexture() && !std::isnan(tile.corner.x) && !std::isnan(tile.corner.y);
     };
     bool any = false;
     sf::Vector2f low, high;
     for (const auto& tile : tiles) {
-        if (!drawable(*tile))
+        if (!drawable(tile))
             continue;
-        const sf::Vector2f corner = tile->getPosition();
+        const sf::Vector2f corner = tile.corner;
         if (!std::isfinite(corner.x) || !std::isfinite(corner.y))
             continue;
         low = any ? sf::Vector2f(std::min(low.x, corner.x), std::min(low.y, corner.y)) : corner;
@@ -108,9 +153,9 @@ void LayerCP::buildChunks()
 
     std::vector<bool> filled(chunks.size(), false);
     for (const auto& tile : tiles) {
-        if (!drawable(*tile))
+        if (!drawable(tile))
             continue;
-        const sf::Vector2f corner = tile->getPosition();
+        const sf::Vector2f corner = tile.corner;
         const std::size_t index = static_cast<std::size_t>(chunkIndex(corner.y, chunkOrigin.y, chunkRows)) *
                                       static_cast<std::size_t>(chunkColumns) +
                                   static_cast<std::size_t>(chunkIndex(corner.x, chunkOrigin.x, chunkColumns));
@@ -121,7 +166,7 @@ void LayerCP::buildChunks()
                          ? sf::Vector2f(std::max(chunk.high.x, corner.x), std::max(chunk.high.y, corner.y))
                          : corner;
         filled[index] = true;
-        const sf::Texture* texture = tile->getTexture();
+        const sf::Texture* texture = looks[tile.look].getTexture();
         auto part = std::find_if(chunk.parts.begin(), chunk.parts.end(),
                                  [&](const ChunkPart& candidate) { return candidate.texture == texture; });
         if (part == chunk.parts.end()) {
@@ -151,6 +196,12 @@ std::vector<sf::Vertex>& LayerCP::batchFor(const sf::Texture* texture, std::size
 
 void LayerCP::drawTo(sf::RenderTarget& target)
 {
+    if (!partOfGround)
+        drawTiles(target);
+}
+
+void LayerCP::drawTiles(sf::RenderTarget& target)
+{
     if (!chunked || chunkedTiles != tiles.size())
         buildChunks();
     const CullArea area = cullArea(target.getView());
@@ -173,13 +224,29 @@ void LayerCP::drawTo(sf::RenderTarget& target)
                 for (const ChunkPart& part : chunk.parts) {
                     std::vector<sf::Vertex>& vertices = batchFor(part.texture, used);
                     for (std::uint32_t t : part.tiles) {
-                        const sf::Sprite& tile = *tiles[t];
-                        if (whole || area.contains(tile.getPosition()))
+                        const Tile& tile = tiles[t];
+                        if (whole || area.contains(tile.corner))
                             appendTile(vertices, tile);
                     }
                 }
             }
     }
+    submitBatches(target, used);
+}
+
+void LayerCP::drawSome(sf::RenderTarget& target, const std::vector<std::uint32_t>& some)
+{
+    std::size_t used = 0;
+    for (std::uint32_t t : some) {
+        const Tile& tile = tiles[t];
+        if (const sf::Texture* texture = looks[tile.look].getTexture())
+            appendTile(batchFor(texture, used), tile);
+    }
+    submitBatches(target, used);
+}
+
+void LayerCP::submitBatches(sf::RenderTarget& target, std::size_t used)
+{
     // Tiles of a layer never overlap, so drawing them texture by texture and chunk by chunk
     // changes no pixel.
     for (std::size_t batch = 0; batch < used; ++batch) {
@@ -191,7 +258,7 @@ void LayerCP::drawTo(sf::RenderTarget& target)
 void LayerCP::drawEachTile(sf::RenderTarget& target)
 {
     const sf::View& view = target.getView();
-    for (const auto& tile : tiles)
-        if (isVisible(tile->getPosition(), view))
-            submit(target, *tile);
+    for (std::size_t tile = 0; tile < tiles.size(); ++tile)
+        if (isVisible(tiles[tile].corner, view))
+            submit(target, tileSprite(tile));
 }

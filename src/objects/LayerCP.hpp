@@ -9,18 +9,30 @@
 #include <vector>
 
 // One tile layer of the map; draws the tiles whose top-left corner lies near the view, all tiles
-// of one texture in one draw call. The tiles are sorted once into square chunks of the map, so a
-// frame looks only at the chunks that meet the view, however large the map.
+// of one texture in one draw call. A tile is kept as its corner and the number of its look (the
+// piece of the tileset, mirrored, turned and tinted as it shows), not as a sprite of its own: a
+// map of a million cells fits in a few megabytes. The tiles are sorted once into square chunks of
+// the map, so a frame looks only at the chunks that meet the view, however large the map.
 class LayerCP : public RenderCP {
 public:
+    struct Tile {
+        sf::Vector2f corner;
+        std::uint32_t look;
+    };
+
     LayerCP(int layer, const std::vector<std::shared_ptr<sf::Sprite>>& tiles, std::weak_ptr<GameObject> owner,
             std::string id, std::weak_ptr<sf::RenderWindow> window);
 
     void update(float) override {}
     void init() override {}
     void draw() override;
+    // Draws the layer's visible tiles, unless the layer is drawn as part of the ground.
     void drawTo(sf::RenderTarget& target) override;
-    // The same tiles as drawTo, one sprite and one draw call each: the plain way, to check the
+    // The visible tiles, batched, whether or not the layer is part of the ground.
+    void drawTiles(sf::RenderTarget& target);
+    // The given tiles (places in tiles), batched by texture, without culling.
+    void drawSome(sf::RenderTarget& target, const std::vector<std::uint32_t>& some);
+    // The same tiles as drawTiles, one sprite and one draw call each: the plain way, to check the
     // batches against.
     void drawEachTile(sf::RenderTarget& target);
     int getLayer() const override { return layer; }
@@ -29,10 +41,24 @@ public:
     // Whether a tile at this top-left corner is drawn under the given view.
     static bool isVisible(const sf::Vector2f& corner, const sf::View& view);
 
+    // A look for tiles: the sprite's texture, texture rectangle, origin, turn and colour (its
+    // position is the tile's). Looks alike are kept once; the answer is the look's number.
+    std::uint32_t addLook(const sf::Sprite& look);
+    // Whether two sprites show the same look wherever they are placed.
+    static bool sameLook(const sf::Sprite& a, const sf::Sprite& b);
+    // Appends a tile of a look (from addLook) with its top-left corner there.
+    void addTile(const sf::Vector2f& corner, std::uint32_t look);
+    // Appends a tile that shows as the sprite does.
+    void addTile(const sf::Sprite& sprite);
+    // The tile at a place in tiles, as a sprite of its own.
+    sf::Sprite tileSprite(std::size_t tile) const;
+    const sf::Sprite& lookOf(std::size_t tile) const { return looks[tiles[tile].look]; }
+
     // Sorted into the chunks on the first draw after their number changes: a tile moved to
-    // another chunk or given another texture after that is still drawn with its old chunk and
-    // texture (its picture and place within the chunk are read at every draw).
-    std::vector<std::shared_ptr<sf::Sprite>> tiles;
+    // another chunk after that is still drawn with its old chunk.
+    std::vector<Tile> tiles;
+    // Set when the layer is drawn as part of the composed ground (see GroundCP).
+    bool partOfGround = false;
 
 private:
     // The view's culling rectangle for tile corners, bounds included.
@@ -43,7 +69,7 @@ private:
     static CullArea cullArea(const sf::View& view);
 
     // The tiles of one texture in one chunk, as places in `tiles`. The chunk keeps no copy of
-    // their vertices: on a large map that would cost more memory than the sprites themselves.
+    // their vertices: on a large map that would cost more memory than the tiles themselves.
     struct ChunkPart {
         const sf::Texture* texture = nullptr;
         std::vector<std::uint32_t> tiles;
@@ -57,6 +83,13 @@ private:
     // The chunk (column or row) a corner coordinate falls in, clamped to the chunk grid.
     int chunkIndex(float at, float origin, int count) const;
     std::vector<sf::Vertex>& batchFor(const sf::Texture* texture, std::size_t& used);
+    void appendTile(std::vector<sf::Vertex>& vertices, const Tile& tile) const;
+    void submitBatches(sf::RenderTarget& target, std::size_t used);
+
+    // Every look once; a look that is only moved (no origin, turn or scale) is placed by adding
+    // the corner, which gives the numbers the sprite's own transform gives.
+    std::vector<sf::Sprite> looks;
+    std::vector<bool> lookOnlyMoved;
 
     std::vector<Chunk> chunks;
     std::size_t chunkedTiles = 0;

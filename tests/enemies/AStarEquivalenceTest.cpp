@@ -1,7 +1,9 @@
-// The path finder keeps its tables and its marked walls from search to search. These tests hold
-// it to the search as first written (fresh tables, the grid passed by value, every wall marked
-// again each frame, no diagonal step past a blocked side neighbour), kept here as the reference,
-// on many random grids.
+// The search keeps its tables and the path finder its marked walls from frame to frame, and an
+// enemy reads its way from a flow field shared with the others. These tests hold them to the
+// search as first written (fresh tables, the grid passed by value, every wall marked again each
+// frame, no diagonal step past a blocked side neighbour), kept here as the reference, on many
+// random grids: the search finds its very paths; an enemy takes its next cell where the way is
+// the only shortest one, and otherwise a way as short and as clear of walls' corners.
 #include "enemies/AStarCP.hpp"
 #include "enemies/SteeringCP.hpp"
 #include "objects/GameObject.hpp"
@@ -157,9 +159,61 @@ TEST(AStarEquivalence, SearchFindsThePathsOfTheReferenceOnRandomGrids)
     EXPECT_GT(capped, 500);
 }
 
+// Steps to the goal from every cell by the reference's moves (no corner cut), and the number of
+// shortest ways from each cell; -1 where the goal cannot be reached.
+struct Distances {
+    std::vector<std::vector<int>> steps;
+    std::vector<std::vector<long long>> ways;
+};
+
+bool blockedIn(const Grid& grid, int column, int row)
+{
+    return row < 0 || row >= static_cast<int>(grid.size()) || column < 0 ||
+           column >= static_cast<int>(grid[0].size()) || grid[row][column] != 0;
+}
+
+// Whether the reference search may step from one cell to its neighbour.
+bool mayStep(const Grid& grid, const Cell& from, const Cell& to)
+{
+    if (blockedIn(grid, to.first, to.second))
+        return false;
+    const bool diagonal = to.first != from.first && to.second != from.second;
+    return !diagonal || (!blockedIn(grid, to.first, from.second) && !blockedIn(grid, from.first, to.second));
+}
+
+Distances distancesTo(const Grid& grid, const Cell& goal)
+{
+    const int rows = static_cast<int>(grid.size());
+    const int columns = static_cast<int>(grid[0].size());
+    Distances d{std::vector<std::vector<int>>(rows, std::vector<int>(columns, -1)),
+                std::vector<std::vector<long long>>(rows, std::vector<long long>(columns, 0))};
+    std::vector<Cell> order = {goal};
+    d.steps[goal.second][goal.first] = 0;
+    d.ways[goal.second][goal.first] = 1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Cell at = order[i];
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Cell next(at.first + dx, at.second + dy);
+                if ((dx == 0 && dy == 0) || !mayStep(grid, at, next))
+                    continue;
+                int& steps = d.steps[next.second][next.first];
+                if (steps < 0) {
+                    steps = d.steps[at.second][at.first] + 1;
+                    order.push_back(next);
+                }
+                if (steps == d.steps[at.second][at.first] + 1)
+                    d.ways[next.second][next.first] += d.ways[at.second][at.first];
+            }
+    }
+    return d;
+}
+
 // An enemy on a random grid, its walls and other enemies changing between frames as a test (or a
-// level editor) might change them; the steering target must be what the reference search gives.
-TEST(AStarEquivalence, EnemyFollowsTheReferenceWhenWallsAndEnemiesChange)
+// level editor) might change them. Its next cell must lie on a shortest way to the target, be no
+// longer than the reference's way, and be the reference's own next cell where that way is the only
+// shortest one; with no way at all the enemy stands.
+TEST(AStarEquivalence, EnemyTakesTheReferenceWayOrOneAsShortWhenWallsAndEnemiesChange)
 {
     constexpr int tile = 32;
     constexpr int rows = 12;
@@ -175,7 +229,10 @@ TEST(AStarEquivalence, EnemyFollowsTheReferenceWhenWallsAndEnemiesChange)
     enemy->addComponent(steering);
 
     std::uniform_int_distribution<int> anyColumn(0, columns - 1), anyRow(0, rows - 1), coin(0, 3);
-    for (int frame = 0; frame < 400; ++frame) {
+    int unique = 0;
+    int shorter = 0;
+    int standing = 0;
+    for (int frame = 0; frame < 2000; ++frame) {
         if (coin(random) == 0) {
             std::vector<std::pair<int, int>> walls;
             for (int i = 0; i < 30; ++i)
@@ -203,15 +260,60 @@ TEST(AStarEquivalence, EnemyFollowsTheReferenceWhenWallsAndEnemiesChange)
         for (const auto& [column, row] : pathFinder->occupiedCells)
             marked[row][column] = 100;
         const sf::Vector2f position = transformation->position;
-        const Path path = referencePath(marked, {static_cast<int>(position.x / tile), static_cast<int>(position.y / tile)},
-                                        {static_cast<int>(pathFinder->target.x / tile),
-                                         static_cast<int>(pathFinder->target.y / tile)});
-        const sf::Vector2f expected = path.size() == 1  ? pathFinder->target
-                                      : path.size() < 2 ? position
-                                                      : sf::Vector2f(static_cast<float>(path[1].first * tile + tile / 2),
-                                                                     static_cast<float>(path[1].second * tile + tile / 2));
-        ASSERT_EQ(steering->target, expected) << "frame " << frame;
+        const Cell start(static_cast<int>(position.x / tile), static_cast<int>(position.y / tile));
+        const Cell goal(static_cast<int>(pathFinder->target.x / tile), static_cast<int>(pathFinder->target.y / tile));
+        const Path reference = referencePath(marked, start, goal);
+        const sf::Vector2f next = steering->target;
+        if (start == goal) {
+            ASSERT_EQ(next, pathFinder->target) << "frame " << frame;
+            continue;
+        }
+        // The reference never reaches a blocked goal; the enemy does not either.
+        const Distances d = blockedIn(marked, goal.first, goal.second) ? Distances{} : distancesTo(marked, goal);
+        int fewest = -1;
+        long long ways = 0;
+        for (int dy = -1; dy <= 1 && !d.steps.empty(); ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Cell to(start.first + dx, start.second + dy);
+                if ((dx == 0 && dy == 0) || !mayStep(marked, start, to) || d.steps[to.second][to.first] < 0)
+                    continue;
+                const int steps = d.steps[to.second][to.first];
+                if (fewest < 0 || steps < fewest) {
+                    fewest = steps;
+                    ways = 0;
+                }
+                if (steps == fewest)
+                    ways += d.ways[to.second][to.first];
+            }
+        if (fewest < 0) {
+            ASSERT_TRUE(reference.empty()) << "frame " << frame;
+            ASSERT_EQ(next, position) << "frame " << frame << ": no way, yet the enemy moves";
+            ++standing;
+            continue;
+        }
+        ASSERT_NE(next, position) << "frame " << frame << ": a way, yet the enemy stands";
+        const Cell taken((static_cast<int>(next.x) - tile / 2) / tile, (static_cast<int>(next.y) - tile / 2) / tile);
+        ASSERT_EQ(next, sf::Vector2f(static_cast<float>(taken.first * tile + tile / 2),
+                                     static_cast<float>(taken.second * tile + tile / 2)))
+            << "frame " << frame;
+        ASSERT_TRUE(std::abs(taken.first - start.first) <= 1 && std::abs(taken.second - start.second) <= 1)
+            << "frame " << frame;
+        ASSERT_TRUE(mayStep(marked, start, taken)) << "frame " << frame << ": into a wall or past its corner";
+        ASSERT_EQ(d.steps[taken.second][taken.first], fewest) << "frame " << frame << ": not a shortest way";
+        if (!reference.empty()) {
+            ASSERT_LE(static_cast<std::size_t>(fewest) + 2, reference.size()) << "frame " << frame;
+        }
+        if (!reference.empty() && ways == 1 && reference.size() == static_cast<std::size_t>(fewest) + 2) {
+            ASSERT_EQ(taken, reference[1]) << "frame " << frame;
+            ++unique;
+        } else if (!reference.empty() && reference.size() > static_cast<std::size_t>(fewest) + 2) {
+            ++shorter;
+        }
     }
+    // The random frames cover every kind of answer.
+    EXPECT_GT(unique, 20);
+    EXPECT_GT(standing, 20);
+    EXPECT_GT(shorter, 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/InputManager.hpp"
 #include "level/MapWatcher.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/GroundCP.hpp"
 #include "objects/TransformationCP.hpp"
 #include "player/StatsCP.hpp"
 #include "support/ErrCapture.hpp"
@@ -169,6 +170,42 @@ TEST_F(LiveReload, ALevelPausedForTheEditorStartsAgainBehindThePause)
     harness->step();
     EXPECT_FALSE(harness->level().paused);
     EXPECT_EQ(harness->level().music->getStatus(), sf::SoundSource::Playing);
+}
+
+// The ground under the characters is composed into pictures; a reload composes again only the
+// chunks whose tiles changed, and the level looks as its tiles do.
+TEST_F(LiveReload, OnlyAChangedTileIsComposedAgain)
+{
+    const auto ground = [&] { return harness->find("Map")->getComponent<GroundCP>(); };
+    ASSERT_TRUE(ground());
+    harness->drawFrame();
+    EXPECT_EQ(ground()->compositions(), 1u);
+
+    writeText(folder.mapFile(), folder.heroAt(100));
+    ASSERT_TRUE(reloads());
+    harness->drawFrame();
+    EXPECT_EQ(ground()->compositions(), 0u) << "the tiles did not change";
+
+    const std::string floor = "[1,1,1,1,1,1, 1,1,1,1,1,1,";
+    ASSERT_NE(folder.good.find(floor), std::string::npos);
+    writeText(folder.mapFile(), replaced(folder.heroAt(100), floor, "[1,1,1,1,1,1, 1,1,3,1,1,1,"));
+    ASSERT_TRUE(reloads());
+    const sf::Image changed = harness->screenshot();
+    EXPECT_EQ(ground()->compositions(), 1u);
+
+    // The same map built afresh, tile by tile, shows the same ground.
+    auto& layers = ground()->getLayers();
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(harness->window.getSize().x, harness->window.getSize().y));
+    target.setView(harness->window.getView());
+    target.clear(sf::Color::Black);
+    for (const auto& layer : layers)
+        layer->drawEachTile(target);
+    target.display();
+    const sf::Image expected = target.getTexture().copyToImage();
+    // The cell changed, (2, 1), shows tile 3, not tile 1, in both.
+    const sf::Vector2i pixel = harness->window.mapCoordsToPixel({2 * 32 + 16, 1 * 32 + 16});
+    EXPECT_EQ(changed.getPixel(pixel.x, pixel.y), expected.getPixel(pixel.x, pixel.y));
 }
 
 TEST_F(LiveReload, NothingChangedMeansNoReload)

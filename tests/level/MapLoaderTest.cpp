@@ -70,14 +70,15 @@ TEST_F(MapLoaderTest, TilesAreCutFromTheirTilesetAndPlacedInTheirCell)
     ErrCapture err;
     offset = {1000.f, 2000.f};
     load("loader_grid.tmj");
-    const auto& walls = layers.at(1)->tiles;
-    ASSERT_EQ(walls.size(), 2u);
+    const LayerCP& wallLayer = *layers.at(1);
+    ASSERT_EQ(wallLayer.tiles.size(), 2u);
+    const sf::Sprite walls[] = {wallLayer.tileSprite(0), wallLayer.tileSprite(1)};
     // Id 5 is the tileset's first tile; id 15 is first + 10, in a texture 8 tiles wide.
-    EXPECT_EQ(walls[0]->getTextureRect(), sf::IntRect(0, 0, 32, 32));
-    EXPECT_EQ(walls[0]->getPosition(), sf::Vector2f(1000.f + 96.f, 2000.f));
-    EXPECT_EQ(walls[1]->getTextureRect(), sf::IntRect(64, 32, 32, 32));
-    EXPECT_EQ(walls[1]->getPosition(), sf::Vector2f(1000.f + 160.f, 2000.f + 64.f));
-    EXPECT_EQ(walls[1]->getTexture(), level.tilesetTextures.at("test").get());
+    EXPECT_EQ(walls[0].getTextureRect(), sf::IntRect(0, 0, 32, 32));
+    EXPECT_EQ(walls[0].getPosition(), sf::Vector2f(1000.f + 96.f, 2000.f));
+    EXPECT_EQ(walls[1].getTextureRect(), sf::IntRect(64, 32, 32, 32));
+    EXPECT_EQ(walls[1].getPosition(), sf::Vector2f(1000.f + 160.f, 2000.f + 64.f));
+    EXPECT_EQ(walls[1].getTexture(), level.tilesetTextures.at("test").get());
 }
 
 TEST_F(MapLoaderTest, ReportsEachProblemOnceAndGoesOn)
@@ -107,12 +108,13 @@ TEST_F(MapLoaderTest, TilesOfAMissingPictureShowAPlaceholderChecker)
     EXPECT_EQ(picture.getPixel(0, 0), sf::Color::Magenta);
     EXPECT_EQ(picture.getPixel(placeholder::squarePixels, 0), sf::Color::Black);
     EXPECT_EQ(picture.getPixel(32, 32), sf::Color::Magenta);
-    const auto& patch = layers.at(3)->tiles;
-    ASSERT_EQ(patch.size(), 3u);
+    const LayerCP& patchLayer = *layers.at(3);
+    ASSERT_EQ(patchLayer.tiles.size(), 3u);
+    const sf::Sprite patch[] = {patchLayer.tileSprite(0), patchLayer.tileSprite(1)};
     // Ids 22 and 23 are the first two tiles of "absent".
-    EXPECT_EQ(patch[0]->getTexture(), level.tilesetTextures.at("absent").get());
-    EXPECT_EQ(patch[0]->getTextureRect(), sf::IntRect(0, 0, 32, 32));
-    EXPECT_EQ(patch[1]->getTextureRect(), sf::IntRect(32, 0, 32, 32));
+    EXPECT_EQ(patch[0].getTexture(), level.tilesetTextures.at("absent").get());
+    EXPECT_EQ(patch[0].getTextureRect(), sf::IntRect(0, 0, 32, 32));
+    EXPECT_EQ(patch[1].getTextureRect(), sf::IntRect(32, 0, 32, 32));
 }
 
 // A designer copies the shipped map and its templates into a folder of their own: the tiles are

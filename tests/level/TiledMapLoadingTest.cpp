@@ -39,8 +39,8 @@ TEST(TiledMapLoading, AGroupsOffsetOpacityAndVisibilityReachItsTiles)
         const sf::Vector2f shift = l == 1 ? sf::Vector2f(8.f, -4.f) : sf::Vector2f(0.f, 0.f);
         const sf::Uint8 alpha = l == 1 ? 128 : 255;
         for (std::size_t i = 0; i < flatLayers[l]->tiles.size(); ++i) {
-            EXPECT_EQ(groupLayers[l]->tiles[i]->getPosition(), flatLayers[l]->tiles[i]->getPosition() + shift) << l;
-            EXPECT_EQ(groupLayers[l]->tiles[i]->getColor().a, alpha) << l;
+            EXPECT_EQ(groupLayers[l]->tiles[i].corner, flatLayers[l]->tiles[i].corner + shift) << l;
+            EXPECT_EQ(groupLayers[l]->lookOf(i).getColor().a, alpha) << l;
         }
     }
     EXPECT_EQ(grouped.blockedCells, flat.blockedCells);
