@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -652,14 +653,12 @@ bool save(const std::filesystem::path& path, const Settings& settings, std::ostr
     std::string text = defaultText();
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream read;
-        read << in.rdbuf();
-        if (!in.is_open() || in.bad()) {
-            report.file("cannot be read, so it is not changed; the new settings last until the game ends");
+        // Read as start-up reads it: a file that is not a small regular file is left alone.
+        const std::string problem = readSettingsText(path, text);
+        if (!problem.empty()) {
+            report.file("cannot be read (" + problem + "), so it is not changed; the new settings last until the game ends");
             return false;
         }
-        text = read.str();
     }
     std::filesystem::create_directories(path.parent_path(), error);
     // Written beside the file and renamed over it: a crash leaves the old file or the new one.
