@@ -75,7 +75,8 @@ TEST_F(RecordsFolder, ADamagedFileIsToldInOneLineAndStartsAfresh)
         std::ofstream(file) << "12\teasy\tgame.tmj\n" << text;
         std::ostringstream console;
         Records records = Records::load(file, console);
-        EXPECT_EQ(std::count(console.str().begin(), console.str().end(), '\n'), 1) << console.str();
+        const std::string told = console.str();
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
         EXPECT_NE(console.str().find("damaged"), std::string::npos) << console.str();
         EXPECT_FALSE(records.best("game.tmj", "easy"));
         // The next best time replaces the damaged file.

@@ -147,7 +147,8 @@ TEST_F(OptionsAndRunTest, AVolumeSliderFollowsTheMouse)
     hover({music.x + 40.f + 500.f, music.y});
     frame();
     EXPECT_EQ(Settings::current().musicVolume, 25);
-    press({music.x + 40.f + 230.f, music.y});
+    // Past the end, within the grip, is the top.
+    press({music.x + 40.f + 225.f, music.y});
     frame();
     EXPECT_EQ(Settings::current().musicVolume, 100);
 }
@@ -202,6 +203,7 @@ TEST_F(OptionsAndRunTest, EndScreensShowTheRunAndTheBestTimeForItsMapAndDifficul
     EXPECT_EQ(win->getRunLines().back().first, "NEW BEST! (WAS 1:23.46)");
     RunStats::lastRun().difficulty = Difficulty::Easy;
     RunStats::lastRun().seconds = 300.0;
+    RunStats::lastRun().won = false;
     enter("Loose");
     EXPECT_EQ(loose->getRunLines().back(), (std::pair<std::string, std::string>{"BEST TIME (EASY)", "NONE YET"}));
 }
