@@ -3,6 +3,7 @@
 
 #include "boss/BossAttackCP.hpp"
 #include "core/AssetManager.hpp"
+#include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "enemies/SpawnerCP.hpp"
 #include "objects/GameObject.hpp"
@@ -197,4 +198,131 @@ TEST(Pause, PausedLevelIsDimmedUnderTheWordPaused)
     const sf::Color back = resumed.getPixel(corner.x, corner.y);
     EXPECT_EQ(back.toInteger(), level.screenshot().getPixel(corner.x, corner.y).toInteger());
     EXPECT_GT(back.r + back.g + back.b, after.r + after.g + after.b);
+}
+
+namespace {
+
+void tap(LevelHarness& level, sf::Keyboard::Key key)
+{
+    level.press(key);
+    level.step(1, dt);
+    level.release(key);
+}
+
+// Stands in for the title, which the pause menu goes back to.
+class TitleStandIn : public GameState {
+public:
+    void init(sf::RenderWindow&) override { ++visits; }
+    void exit() override {}
+    void update(float) override {}
+    void draw() override {}
+    int visits = 0;
+};
+
+} // namespace
+
+// P stops the level exactly as a lost focus does, under a menu the keys drive; the level goes on
+// as if no time had passed.
+TEST(Pause, ThePauseKeyStopsTheLevelUnderAMenuAndResumeGoesOnAsIfNoTimeHadPassed)
+{
+    std::string straight;
+    {
+        LevelHarness level(LevelHarness::Options{});
+        Player(level).play(framesBefore + framesAfter);
+        straight = snapshot(level);
+    }
+
+    LevelHarness level(LevelHarness::Options{});
+    Player player(level);
+    player.play(framesBefore);
+    const std::string beforePause = snapshot(level);
+    const auto music = level.level().music;
+
+    tap(level, sf::Keyboard::P);
+    EXPECT_TRUE(level.level().paused);
+    EXPECT_TRUE(level.level().pauseOverlay.isMenuOpen());
+    EXPECT_EQ(music->getStatus(), sf::Music::Paused);
+    EXPECT_EQ(level.level().pauseOverlay.getButtons().focused(), "Resume");
+    // Down to Options and up again; the sword key does nothing to the stopped level.
+    tap(level, sf::Keyboard::Down);
+    EXPECT_EQ(level.level().pauseOverlay.getButtons().focused(), "Options");
+    tap(level, sf::Keyboard::Up);
+    for (int frame = 0; frame < framesPaused; ++frame) {
+        if (frame % 40 == 0)
+            level.press(sf::Keyboard::LAlt);
+        level.step(1, dt);
+    }
+    EXPECT_EQ(snapshot(level), beforePause);
+    // The picture shows the menu: the focused button's white outline is in the frame.
+    const sf::Image shot = level.screenshot();
+    const auto& resume = level.level().pauseOverlay.getButtons().getButtons().at("Resume");
+    EXPECT_EQ(resume.getOutlineColor(), sf::Color::White);
+    const sf::Vector2u size = level.window.getSize();
+    const sf::FloatRect bounds = resume.getGlobalBounds();
+    // Layout pixels to window pixels: the window is the layout's own size here.
+    const unsigned int x = static_cast<unsigned int>(bounds.left + bounds.width / 2.f) * size.x / 1920;
+    const unsigned int y = static_cast<unsigned int>(bounds.top + 1.f) * size.y / 1080;
+    EXPECT_EQ(shot.getPixel(x, y), sf::Color::White);
+
+    // D and S are still held: no focus went. The frame that chooses Resume runs the level.
+    level.press(sf::Keyboard::Enter);
+    player.play(1);
+    level.release(sf::Keyboard::Enter);
+    EXPECT_FALSE(level.level().paused);
+    EXPECT_FALSE(level.level().pauseOverlay.isMenuOpen());
+    EXPECT_EQ(music->getStatus(), sf::Music::Playing);
+    player.play(framesAfter - 1);
+    EXPECT_EQ(snapshot(level), straight);
+}
+
+TEST(Pause, PauseMenuOpensTheOptionsAndGoesBackToTheTitle)
+{
+    LevelHarness level(LevelHarness::Options{});
+    auto title = std::make_shared<TitleStandIn>();
+    GameStateManager::instance().registerState("Menu", title);
+    level.step(5, dt);
+
+    // P again closes the menu; a second P opens it.
+    tap(level, sf::Keyboard::P);
+    tap(level, sf::Keyboard::P);
+    EXPECT_FALSE(level.level().paused);
+    tap(level, sf::Keyboard::P);
+    ASSERT_TRUE(level.level().pauseOverlay.isMenuOpen());
+
+    // Options over the level: P is a key like any other there, and Back returns to the menu.
+    tap(level, sf::Keyboard::Down);
+    tap(level, sf::Keyboard::Enter);
+    EXPECT_EQ(level.level().pauseOverlay.mode(), PauseOverlay::Mode::Options);
+    tap(level, sf::Keyboard::P);
+    EXPECT_EQ(level.level().pauseOverlay.mode(), PauseOverlay::Mode::Options);
+    EXPECT_TRUE(level.level().paused);
+    for (int i = 0; i < 11; ++i)
+        tap(level, sf::Keyboard::Down);
+    tap(level, sf::Keyboard::Enter);
+    EXPECT_EQ(level.level().pauseOverlay.mode(), PauseOverlay::Mode::Menu);
+    EXPECT_EQ(level.level().pauseOverlay.getButtons().focused(), "Options");
+
+    tap(level, sf::Keyboard::Down);
+    tap(level, sf::Keyboard::Enter);
+    EXPECT_TRUE(GameStateManager::instance().isCurrent("Menu"));
+    EXPECT_EQ(title->visits, 1);
+    EXPECT_EQ(level.level().music->getStatus(), sf::Music::Stopped);
+}
+
+// The gamepad's Start opens the menu like P, once per press.
+TEST(Pause, GamepadStartOpensTheMenuOncePerPress)
+{
+    LevelHarness::Options options;
+    options.useGamepad = true;
+    LevelHarness level(options);
+    level.step(2, dt);
+    level.joystick->press(0, 7);
+    level.step(5, dt);
+    EXPECT_TRUE(level.level().pauseOverlay.isMenuOpen());
+    level.joystick->release(0, 7);
+    level.step(1, dt);
+    level.joystick->press(0, 0);
+    level.step(1, dt);
+    EXPECT_FALSE(level.level().pauseOverlay.isMenuOpen());
+    EXPECT_FALSE(level.level().paused);
 }

@@ -1,5 +1,6 @@
 #include "player/AnimatedGraphicsCP.hpp"
 #include "player/Hit.hpp"
+#include "player/RunStats.hpp"
 #include "player/StatsCP.hpp"
 #include "support/BlankTexture.hpp"
 
@@ -61,6 +62,40 @@ TEST(Hit, ACharacterWithoutALookOnlyLosesHealth)
         EXPECT_EQ(landHit<Player_Animationtype>(stats, damage, nullptr, HitReaction::Flash), health == damage);
         EXPECT_EQ(stats.health, health - damage);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The run's counts as the end screens read them: what the player took and dealt, the skeletons
+// killed (not the boss), and the blows a dash let through; nothing counts outside a level's scope.
+TEST(Hit, BlowsCountIntoTheRunWhoseScopeIsOpen)
+{
+    StatsCP player({}, "PlayerStatsCP", 100, 25, "Player");
+    StatsCP skeleton({}, "EnemyStatsCP", 30, 25, "Enemy");
+    StatsCP boss({}, "BossStatsCP", 200, 25, "Boss");
+    for (StatsCP* stats : {&player, &skeleton, &boss})
+        stats->init();
+
+    landHit<Enemy_Animationtype>(skeleton, 10, nullptr, HitReaction::Flinch);
+    noteDodgedBlow();
+    RunStats run;
+    {
+        const RunStats::Scope counting(run);
+        landHit<Player_Animationtype>(player, 25, nullptr, HitReaction::Flash);
+        landHit<Enemy_Animationtype>(skeleton, 15, nullptr, HitReaction::Flinch);
+        landHit<Enemy_Animationtype>(skeleton, 15, nullptr, HitReaction::Flinch);
+        landHit<Boss_Animationtype>(boss, 200, nullptr, HitReaction::Steady);
+        noteDodgedBlow();
+        noteDodgedBlow();
+    }
+    landHit<Player_Animationtype>(player, 25, nullptr, HitReaction::Flash);
+    EXPECT_EQ(run.damageTaken, 25);
+    EXPECT_EQ(run.damageDealt, 230);
+    EXPECT_EQ(run.skeletonsKilled, 1);
+    EXPECT_EQ(run.blowsDodged, 2);
+    EXPECT_EQ(RunStats::active(), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,225 @@
+#include "ScreenTest.hpp"
+
+#include "core/Records.hpp"
+#include "core/Settings.hpp"
+#include "core/SettingsFile.hpp"
+#include "player/RunStats.hpp"
+#include "screens/OptionsState.hpp"
+
+#include <fstream>
+#include <sstream>
+
+namespace screens_test {
+namespace {
+
+class OptionsAndRunTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        GameStateManager::instance().registerState("Options", options);
+        settingsFile = sandbox / "config" / "settings.ini";
+        recordsFile = sandbox / "data" / "records";
+        fs::create_directories(settingsFile.parent_path());
+        std::ofstream(settingsFile) << "# mine\n[audio]\nmusic_volume = 100 # as loud as it goes\n";
+        SettingsFile::keepIn(settingsFile, Settings());
+        Records::keepIn(recordsFile);
+    }
+    void TearDown() override
+    {
+        SettingsFile::keepIn({}, Settings());
+        Records::keepIn({});
+        Settings::resetCurrent();
+        RunStats::lastRun() = RunStats();
+        ScreenTest::TearDown();
+    }
+
+    static void tap(sf::Keyboard::Key key)
+    {
+        InputManager::instance().handleEvent(events::keyPressed(key));
+        InputManager::instance().handleEvent(events::keyReleased(key));
+    }
+    void tapThenFrame(sf::Keyboard::Key key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            tap(key);
+            frame();
+        }
+    }
+    const OptionsPanel& panel() const { return options->getPanel(); }
+    std::string file() const
+    {
+        std::ifstream in(settingsFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::shared_ptr<OptionsState> options = std::make_shared<OptionsState>();
+    fs::path settingsFile;
+    fs::path recordsFile;
+};
+
+// Row order: Music, Effects, Display, Vsync, Difficulty, the six keys, Back.
+TEST_F(OptionsAndRunTest, EveryOptionTakesEffectShowsAndIsWrittenToTheFile)
+{
+    enter("Menu");
+    tapThenFrame(sf::Keyboard::Down);
+    tapThenFrame(sf::Keyboard::Enter);
+    ASSERT_TRUE(GameStateManager::instance().isCurrent("Options"));
+    EXPECT_EQ(panel().getButtons().focused(), "Music");
+    const auto music = AssetManager::getMusic("Celestial_Wanderer");
+    ASSERT_TRUE(music);
+    const float designed = music->getVolume();
+
+    tapThenFrame(sf::Keyboard::Left, 3);
+    EXPECT_EQ(Settings::current().musicVolume, 85);
+    EXPECT_EQ(panel().valueOf("Music"), "85%");
+    // Heard at once: the title music playing here is quieter by as much.
+    EXPECT_FLOAT_EQ(music->getVolume(), designed * 0.85f);
+
+    tapThenFrame(sf::Keyboard::Down);
+    tapThenFrame(sf::Keyboard::Right); // effects already at the top
+    EXPECT_EQ(Settings::current().effectsVolume, 100);
+    tapThenFrame(sf::Keyboard::Down);
+    tapThenFrame(sf::Keyboard::Enter);
+    EXPECT_FALSE(Settings::current().fullscreen);
+    EXPECT_EQ(panel().valueOf("Display"), "WINDOWED");
+    tapThenFrame(sf::Keyboard::Down);
+    tapThenFrame(sf::Keyboard::Right);
+    EXPECT_FALSE(Settings::current().vsync);
+    tapThenFrame(sf::Keyboard::Down);
+    tapThenFrame(sf::Keyboard::Left);
+    EXPECT_EQ(Settings::current().difficulty, Difficulty::Easy);
+    EXPECT_EQ(panel().valueOf("Difficulty"), "EASY");
+
+    // Dash (the fifth key) set by pressing the key.
+    tapThenFrame(sf::Keyboard::Down, 5);
+    ASSERT_EQ(panel().getButtons().focused(), "Key dash");
+    tapThenFrame(sf::Keyboard::Enter);
+    EXPECT_EQ(panel().waitingFor(), "dash");
+    EXPECT_EQ(panel().valueOf("Key dash"), "PRESS A KEY");
+    tapThenFrame(sf::Keyboard::Q);
+    EXPECT_EQ(Settings::current().keys.dash, sf::Keyboard::Q);
+    EXPECT_EQ(panel().valueOf("Key dash"), "Q");
+    // Keys that clash, or Escape, are refused with a message, and the old key stays.
+    tapThenFrame(sf::Keyboard::Down);
+    tapThenFrame(sf::Keyboard::Enter);
+    tapThenFrame(sf::Keyboard::W);
+    EXPECT_EQ(Settings::current().keys.sword, sf::Keyboard::LAlt);
+    EXPECT_NE(panel().message().find("W is already the key for UP"), std::string::npos) << panel().message();
+    tapThenFrame(sf::Keyboard::Enter);
+    tapThenFrame(sf::Keyboard::Escape);
+    EXPECT_NE(panel().message().find("cannot be bound"), std::string::npos) << panel().message();
+    EXPECT_EQ(panel().waitingFor(), "sword");
+    tapThenFrame(sf::Keyboard::F);
+    EXPECT_EQ(Settings::current().keys.sword, sf::Keyboard::F);
+
+    Settings expected;
+    expected.musicVolume = 85;
+    expected.fullscreen = false;
+    expected.vsync = false;
+    expected.difficulty = Difficulty::Easy;
+    expected.keys.dash = sf::Keyboard::Q;
+    expected.keys.sword = sf::Keyboard::F;
+    EXPECT_EQ(Settings::current(), expected);
+    const std::string written = file();
+    EXPECT_EQ(written.rfind("# mine\n[audio]\nmusic_volume = 85 # as loud as it goes\n", 0), 0u) << written;
+    std::ostringstream console;
+    EXPECT_EQ(SettingsFile::parse(written, "written", console), expected);
+    EXPECT_EQ(console.str(), "");
+
+    // Back returns to the title.
+    tapThenFrame(sf::Keyboard::Down);
+    tapThenFrame(sf::Keyboard::Enter);
+    EXPECT_TRUE(GameStateManager::instance().isCurrent("Menu"));
+}
+
+TEST_F(OptionsAndRunTest, AVolumeSliderFollowsTheMouse)
+{
+    enter("Options");
+    frame();
+    const sf::Vector2f music = panel().getButtons().getButtons().at("Music").getPosition();
+    // The slider runs 220 pixels from 40 right of the row's centre.
+    press({music.x + 40.f + 55.f, music.y});
+    frame();
+    EXPECT_EQ(Settings::current().musicVolume, 25);
+    hover({music.x + 40.f + 500.f, music.y});
+    frame();
+    EXPECT_EQ(Settings::current().musicVolume, 25);
+    // Past the end, within the grip, is the top.
+    press({music.x + 40.f + 225.f, music.y});
+    frame();
+    EXPECT_EQ(Settings::current().musicVolume, 100);
+}
+
+TEST_F(OptionsAndRunTest, TheTitlesDifficultyCyclesAndIsKept)
+{
+    enter("Menu");
+    tapThenFrame(sf::Keyboard::Down, 2);
+    tapThenFrame(sf::Keyboard::Enter);
+    EXPECT_EQ(Settings::current().difficulty, Difficulty::Hard);
+    tapThenFrame(sf::Keyboard::Right);
+    EXPECT_EQ(Settings::current().difficulty, Difficulty::Easy);
+    EXPECT_NE(file().find("[game]\ndifficulty = easy\n"), std::string::npos) << file();
+}
+
+TEST_F(OptionsAndRunTest, EndScreensShowTheRunAndTheBestTimeForItsMapAndDifficulty)
+{
+    RunStats run;
+    run.map = "game.tmj";
+    run.difficulty = Difficulty::Hard;
+    run.seconds = 83.456;
+    run.skeletonsKilled = 7;
+    run.damageTaken = 50;
+    run.damageDealt = 425;
+    run.blowsDodged = 3;
+    run.won = true;
+    RunStats::lastRun() = run;
+    enter("Win");
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(win->getRunLines(), (Lines{{"TIME", "1:23.46"},
+                                         {"SKELETONS KILLED", "7"},
+                                         {"DAMAGE TAKEN", "50"},
+                                         {"DAMAGE DEALT", "425"},
+                                         {"BLOWS DODGED", "3"},
+                                         {"DIFFICULTY", "HARD"},
+                                         {"BEST TIME (HARD)", "1:23.46"},
+                                         {"NEW BEST!", ""}}));
+    EXPECT_EQ(Records::load(recordsFile, std::cerr).best("game.tmj", "hard"), 83.456);
+
+    // Slower: no new best, the old one shown. A defeat never sets one.
+    RunStats::lastRun().seconds = 90.0;
+    enter("Gameplay");
+    enter("Win");
+    EXPECT_EQ(win->getRunLines().back(), (std::pair<std::string, std::string>{"BEST TIME (HARD)", "1:23.46"}));
+    RunStats::lastRun().seconds = 10.0;
+    RunStats::lastRun().won = false;
+    enter("Loose");
+    EXPECT_EQ(loose->getRunLines().back(), (std::pair<std::string, std::string>{"BEST TIME (HARD)", "1:23.46"}));
+    // Faster wins again, and says what it beat; another difficulty has its own.
+    RunStats::lastRun().won = true;
+    enter("Win");
+    EXPECT_EQ(win->getRunLines().back().first, "NEW BEST! (WAS 1:23.46)");
+    RunStats::lastRun().difficulty = Difficulty::Easy;
+    RunStats::lastRun().seconds = 300.0;
+    RunStats::lastRun().won = false;
+    enter("Loose");
+    EXPECT_EQ(loose->getRunLines().back(), (std::pair<std::string, std::string>{"BEST TIME (EASY)", "NONE YET"}));
+}
+
+TEST_F(OptionsAndRunTest, ADamagedRecordsFileDoesNotStopTheEndScreen)
+{
+    fs::create_directories(recordsFile.parent_path());
+    std::ofstream(recordsFile) << "not a record\n";
+    RunStats::lastRun().map = "game.tmj";
+    RunStats::lastRun().seconds = 200.0;
+    RunStats::lastRun().won = true;
+    enter("Win");
+    frame();
+    EXPECT_EQ(win->getRunLines().back().first, "NEW BEST!");
+    EXPECT_EQ(Records::load(recordsFile, std::cerr).best("game.tmj", "normal"), 200.0);
+}
+
+} // namespace
+} // namespace screens_test
