@@ -149,7 +149,8 @@ int visibleLayers(GameplayState& level, const sf::View& view)
     for (const auto& object : level.gameObjects)
         for (const auto& layer : object->getComponents<LayerCP>())
             for (const auto& tile : layer->tiles)
-                if (LayerCP::isVisible(tile->getPosition(), view)) {
+                if (LayerCP::isVisible(tile->getPosition(),
+                                       {tile->getGlobalBounds().width, tile->getGlobalBounds().height}, view)) {
                     ++count;
                     break;
                 }

@@ -32,6 +32,8 @@ void BossAttackCP::init()
     charmAbility->init();
     charmIndicator->init();
     meleeIndicator->init();
+    blowsAnnounced = 0;
+    heartsAnnounced = 0;
 }
 
 void BossAttackCP::update(float dt)
@@ -66,11 +68,13 @@ void BossAttackCP::decide(const sf::Vector2f& player, const sf::Vector2f& bossCe
         if (auto melee = std::dynamic_pointer_cast<MeleeBA>(meleeAbility)) {
             meleeIndicator->visible = true;
             melee->activate();
+            ++blowsAnnounced;
         }
     } else {
         launchCharm(bossCentre, player);
         // Shown even when the last heart is still flying: the warning is about the decision.
         charmIndicator->visible = true;
+        ++heartsAnnounced;
     }
 }
 

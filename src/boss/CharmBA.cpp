@@ -4,6 +4,7 @@
 #include "core/AssetManager.hpp"
 #include "objects/GameObject.hpp"
 #include "player/InputCP.hpp"
+#include "player/StatsCP.hpp"
 #include "player/StatusEffectCP.hpp"
 
 #include <cmath>
@@ -91,6 +92,9 @@ void CharmBA::activate()
     auto input = player->getComponent<InputCP>();
     if (!input)
         return;
+    // Once the boss has begun to die, nothing of hers takes hold of the player any more.
+    if (auto stats = player->getComponent<StatsCP>(); stats && stats->spared)
+        return;
     input->toggleDisabled();
     charming = true;
     if (auto icon = player->getComponent<StatusEffectCP>())
@@ -104,6 +108,9 @@ void CharmBA::endCharm()
         return;
     auto input = player->getComponent<InputCP>();
     if (!input)
+        return;
+    // Once the boss has begun to die, nothing of hers takes hold of the player any more.
+    if (auto stats = player->getComponent<StatsCP>(); stats && stats->spared)
         return;
     input->toggleDisabled();
     charming = false;

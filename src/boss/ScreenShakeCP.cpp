@@ -8,7 +8,7 @@ namespace {
 
 const char* const soundName = "Punch";
 constexpr float soundVolume = 10.f;
-constexpr float amplitudePixels = 2.f;
+constexpr float amplitudePixels = ScreenShakeCP::reachPixels;
 constexpr float frequencyRadiansPerSecond = 100.f;
 constexpr float durationSeconds = 0.5f;
 // Columns of the boss's melee row: the fist is raised at the first, it strikes at the second.

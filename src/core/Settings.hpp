@@ -14,6 +14,9 @@ struct KeyBindings {
     bool operator==(const KeyBindings& other) const;
 };
 
+// How hard the level fights back; the level decides what each step changes.
+enum class Difficulty { Easy, Normal, Hard };
+
 // The player's own choices: loudness, display and keys. The defaults are the game as designed.
 struct Settings {
     static constexpr int minVolume = 0;
@@ -25,6 +28,7 @@ struct Settings {
     bool fullscreen = true;
     bool vsync = true;
     KeyBindings keys;
+    Difficulty difficulty = Difficulty::Normal;
 
     // The volume the game asks for, scaled by the player's setting (SFML's 0 to 100 scale).
     float scaledMusic(float designedVolume) const;

@@ -20,6 +20,7 @@
 #include "physics/RigidBodyCP.hpp"
 #include "player/StatsCP.hpp"
 
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/System/Err.hpp>
 
 #include <algorithm>
@@ -43,6 +44,7 @@ constexpr unsigned int sizelessObjectPixels = 32;
 // puts a body back where it was, so a long frame (a hitch, a slow machine) would carry a dashing
 // player through a wall: past this bound the level runs slower instead.
 constexpr float maxFrameSeconds = 1.f / 30.f;
+const sf::Color outsideTheMapColour = sf::Color::Black;
 
 struct AudioFile {
     const char* name;
@@ -151,9 +153,25 @@ std::shared_ptr<sf::Sprite> tileSprite(const TilePiece& piece, const sf::Vector2
     return sprite;
 }
 
-sf::View cameraAt(const sf::Vector2f& centre, const sf::RenderWindow& window)
+// One axis of the camera's centre: the view stays inside the map where the map is wider, and
+// the map sits in the middle of the view where it is narrower, so the window's clear colour never
+// shows. The shake's wobble is kept inside too.
+float keepInside(float centre, float low, float high, float viewExtent)
 {
-    return LayoutView::view(centre, LayoutView::size() / cameraZoomOut, window.getSize());
+    const float half = viewExtent / 2.f + ScreenShakeCP::reachPixels;
+    if (high - low <= 2.f * half)
+        return (low + high) / 2.f;
+    return std::clamp(centre, low + half, high - half);
+}
+
+sf::View cameraAt(sf::Vector2f centre, const sf::RenderWindow& window, const sf::FloatRect& mapArea)
+{
+    const sf::Vector2f area = LayoutView::size() / cameraZoomOut;
+    if (mapArea.width > 0.f && mapArea.height > 0.f) {
+        centre.x = keepInside(centre.x, mapArea.left, mapArea.left + mapArea.width, area.x);
+        centre.y = keepInside(centre.y, mapArea.top, mapArea.top + mapArea.height, area.y);
+    }
+    return LayoutView::view(centre, area, window.getSize());
 }
 
 // A wall, once updated, stays as it is: its collider follows a transformation that never moves,
@@ -271,8 +289,10 @@ void GameplayState::startLevel()
 
     won = false;
     lost = false;
-    camera = cameraAt(playerPosition, *window);
+    camera = cameraAt(playerPosition, *window, mapArea);
     window->setView(camera);
+    hud.load();
+    hud.observe(gameObjects, camera, bossTitle, 0.f);
 }
 
 void GameplayState::update(float frameSeconds)
@@ -292,6 +312,7 @@ void GameplayState::update(float frameSeconds)
     updateAwakeObjects(dt);
     runPhysics(dt);
     prepareNextFrame(kept);
+    hud.observe(gameObjects, camera, bossTitle, dt);
 }
 
 // The map is watched while the level waits for the focus too: the designer is saving it in
@@ -458,7 +479,7 @@ bool GameplayState::leavesTheLevel(const GameObject& object)
         if (dead)
             lost = true;
         if (auto* transformation = object.findComponent<TransformationCP>())
-            camera = cameraAt(transformation->getPosition(), *window);
+            camera = cameraAt(transformation->getPosition(), *window, mapArea);
         return false;
     }
     if (object.is(GameObject::boss)) {
@@ -471,16 +492,23 @@ bool GameplayState::leavesTheLevel(const GameObject& object)
 
 void GameplayState::draw()
 {
-    for (const auto& render : sortedRenderList())
-        render->draw();
-    if (paused && window)
-        pauseOverlay.drawTo(*window);
+    if (window)
+        drawTo(*window);
 }
 
+// The world in layer order, then what belongs to the screen, which nothing of the world covers.
+// Behind a map smaller than the view lies the same black as the bars round the layout, never
+// the window's clear colour.
 void GameplayState::drawTo(sf::RenderTarget& target)
 {
+    const sf::FloatRect shown = HudOverlay::shownArea(target.getView());
+    sf::RectangleShape outside(sf::Vector2f(shown.width, shown.height));
+    outside.setPosition(shown.left, shown.top);
+    outside.setFillColor(outsideTheMapColour);
+    target.draw(outside);
     for (const auto& render : sortedRenderList())
         render->drawTo(target);
+    hud.drawTo(target);
     if (paused)
         pauseOverlay.drawTo(target);
 }
@@ -530,6 +558,7 @@ void GameplayState::exit()
     mapWatcher.reset();
     gameObjects.clear();
     renders.clear();
+    hud.reset();
 }
 
 void GameplayState::restartLevel(const tiled::TiledMap& map)
@@ -552,6 +581,7 @@ void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& off
 void GameplayState::buildMap(const tiled::TiledMap& map, const std::filesystem::path& file, const sf::Vector2f& offset)
 {
     loadTilesets(map, file);
+    bossTitle.clear();
     gameObjects.push_back(buildTileLayers(map, offset));
     // Every layer has been read, so each spawner gets the whole navigation grid.
     createMapObjects(map);
@@ -586,6 +616,8 @@ void GameplayState::loadTilesets(const tiled::TiledMap& map, const std::filesyst
 std::shared_ptr<GameObject> GameplayState::buildTileLayers(const tiled::TiledMap& map, const sf::Vector2f& offset)
 {
     auto mapObject = std::make_shared<GameObject>("Map");
+    mapArea = sf::FloatRect(offset.x, offset.y, static_cast<float>(map.width) * static_cast<float>(map.tileWidth),
+                            static_cast<float>(map.height) * static_cast<float>(map.tileHeight));
     gridSize = GridSize(0, 0);
     blockedCells.clear();
     for (const auto& layer : map.layers)

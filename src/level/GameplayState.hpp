@@ -2,6 +2,7 @@
 
 #include "core/GameState.hpp"
 #include "enemies/AStarCP.hpp"
+#include "level/HudOverlay.hpp"
 #include "level/PauseOverlay.hpp"
 #include "level/MapWatcher.hpp"
 #include "level/tiled/TiledMap.hpp"
@@ -107,6 +108,8 @@ public:
     CellList blockedCells;
     sf::View camera;
     sf::View defaultView;
+    // The world pixels the last map loaded covers; the camera keeps inside them (empty: no map).
+    sf::FloatRect mapArea;
     // The physics step each update ends with; the tests put the literal sub-step loop here to
     // check the fast step against it.
     void (*physicsStep)(float dt, const ObjectList& objects) = &stepPhysics;
@@ -115,6 +118,11 @@ public:
     // Set while the window has lost the focus: nothing moves, no timer runs, the sound waits.
     bool paused = false;
     PauseOverlay pauseOverlay;
+    // The health bars, the controls, the boss's warnings in words and the way to her hall,
+    // drawn over the world.
+    HudOverlay hud;
+    // The boss's name as the HUD shows it: the map's "Title", else its "BossName".
+    std::string bossTitle;
 
 private:
     // Pauses or resumes with the window's focus; answers whether the level is paused.

@@ -12,7 +12,6 @@
 #include "player/ControlsUI.hpp"
 #include "player/DashCP.hpp"
 #include "player/DecisionHandlerCP.hpp"
-#include "player/HealthbarCP.hpp"
 #include "player/MovementInputGamepadCP.hpp"
 #include "player/MovementInputWASDCP.hpp"
 #include "player/PlayerAttackCP.hpp"
@@ -29,8 +28,6 @@ const char* const keyboardPictureName = "keyboardControls";
 const char* const keyboardPictureFile = "Assets\\UI\\Keyboard.png";
 const char* const gamepadPictureName = "gamepadControls";
 const char* const gamepadPictureFile = "Assets\\UI\\Gamepad.png";
-const char* const healthbarName = "healthbar";
-const char* const healthbarFile = "Assets\\Textures\\health_bar.png";
 const char* const stunName = "stun";
 const char* const stunFile = "Assets\\UI\\stun.png";
 
@@ -110,8 +107,8 @@ void GameplayState::createPlayer(const tiled::Object& object, const tiled::Layer
     player->addComponent(std::make_shared<StatsCP>(player, "PlayerStatsCP", properties.getInt("Health"),
                                                    properties.getInt("Damage"), "Player"));
 
-    const auto bar = textureOnce(healthbarName, healthbarFile);
-    player->addComponent(std::make_shared<HealthbarCP>(*bar, player, "HealthbarCP"));
+    // The player's health is shown on the level's HUD, in a corner of its own, not over the
+    // head where the skeletons' bars crowd round it.
     const auto stun = textureOnce(stunName, stunFile);
     player->addComponent(std::make_shared<StatusEffectCP>(*stun, player, "StatusEffectCP"));
 

@@ -6,7 +6,9 @@
 
 namespace {
 
-// Tiles are culled by their top-left corner only, with this margin around the view.
+// Tiles are culled by their corner, with this margin around the view; a tile reaches right and
+// down from its corner, so the view is grown left and up by the tile's extent as well (a tile
+// just above or left of the view still covers its edge).
 constexpr float cullMarginPixels = 16.f;
 // Sixteen tiles of the shipped 32-pixel tileset: a 1280 x 720 view meets about a dozen chunks.
 constexpr float baseChunkPixels = 512.f;
@@ -44,11 +46,12 @@ LayerCP::LayerCP(int drawLayer, const std::vector<std::shared_ptr<sf::Sprite>>& 
 {
 }
 
-LayerCP::CullArea LayerCP::cullArea(const sf::View& view)
+LayerCP::CullArea LayerCP::cullArea(const sf::View& view, const sf::Vector2f& tileExtent)
 {
     const sf::Vector2f centre = view.getCenter();
     const sf::Vector2f size = view.getSize();
-    return {centre.x - size.x * 0.5f - cullMarginPixels, centre.y - size.y * 0.5f - cullMarginPixels,
+    return {centre.x - size.x * 0.5f - cullMarginPixels - tileExtent.x,
+            centre.y - size.y * 0.5f - cullMarginPixels - tileExtent.y,
             centre.x + size.x * 0.5f + cullMarginPixels, centre.y + size.y * 0.5f + cullMarginPixels};
 }
 
@@ -57,7 +60,10 @@ bool LayerCP::CullArea::contains(const sf::Vector2f& corner) const
     return corner.x >= left && corner.x <= right && corner.y >= top && corner.y <= bottom;
 }
 
-bool LayerCP::isVisible(const sf::Vector2f& corner, const sf::View& view) { return cullArea(view).contains(corner); }
+bool LayerCP::isVisible(const sf::Vector2f& corner, const sf::Vector2f& extent, const sf::View& view)
+{
+    return cullArea(view, extent).contains(corner);
+}
 
 void LayerCP::draw()
 {
@@ -76,6 +82,7 @@ void LayerCP::buildChunks()
 {
     chunks.clear();
     chunkColumns = chunkRows = 0;
+    largestTile = sf::Vector2f();
     chunked = true;
     chunkedTiles = tiles.size();
 
@@ -93,6 +100,8 @@ void LayerCP::buildChunks()
         const sf::Vector2f corner = tile->getPosition();
         if (!std::isfinite(corner.x) || !std::isfinite(corner.y))
             continue;
+        const sf::FloatRect box = tile->getGlobalBounds();
+        largestTile = sf::Vector2f(std::max(largestTile.x, box.width), std::max(largestTile.y, box.height));
         low = any ? sf::Vector2f(std::min(low.x, corner.x), std::min(low.y, corner.y)) : corner;
         high = any ? sf::Vector2f(std::max(high.x, corner.x), std::max(high.y, corner.y)) : corner;
         any = true;
@@ -153,7 +162,7 @@ void LayerCP::drawTo(sf::RenderTarget& target)
 {
     if (!chunked || chunkedTiles != tiles.size())
         buildChunks();
-    const CullArea area = cullArea(target.getView());
+    const CullArea area = cullArea(target.getView(), largestTile);
     std::size_t used = 0;
     const bool comparable = !std::isnan(area.left) && !std::isnan(area.right) && !std::isnan(area.top) &&
                             !std::isnan(area.bottom);
@@ -191,7 +200,9 @@ void LayerCP::drawTo(sf::RenderTarget& target)
 void LayerCP::drawEachTile(sf::RenderTarget& target)
 {
     const sf::View& view = target.getView();
-    for (const auto& tile : tiles)
-        if (isVisible(tile->getPosition(), view))
+    for (const auto& tile : tiles) {
+        const sf::FloatRect box = tile->getGlobalBounds();
+        if (isVisible(tile->getPosition(), sf::Vector2f(box.width, box.height), view))
             submit(target, *tile);
+    }
 }

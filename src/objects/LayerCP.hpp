@@ -26,8 +26,9 @@ public:
     int getLayer() const override { return layer; }
     void setLayer(int value) override { layer = value; }
 
-    // Whether a tile at this top-left corner is drawn under the given view.
-    static bool isVisible(const sf::Vector2f& corner, const sf::View& view);
+    // Whether a tile at this top-left corner, reaching `extent` right and down, is drawn under
+    // the given view.
+    static bool isVisible(const sf::Vector2f& corner, const sf::Vector2f& extent, const sf::View& view);
 
     // Sorted into the chunks on the first draw after their number changes: a tile moved to
     // another chunk or given another texture after that is still drawn with its old chunk and
@@ -40,7 +41,9 @@ private:
         float left, top, right, bottom;
         bool contains(const sf::Vector2f& corner) const;
     };
-    static CullArea cullArea(const sf::View& view);
+    static CullArea cullArea(const sf::View& view, const sf::Vector2f& tileExtent);
+    // The widest and tallest tile of the chunks, in world pixels.
+    sf::Vector2f largestTile;
 
     // The tiles of one texture in one chunk, as places in `tiles`. The chunk keeps no copy of
     // their vertices: on a large map that would cost more memory than the sprites themselves.

@@ -2,6 +2,8 @@
 
 #include "objects/GameObject.hpp"
 
+#include <algorithm>
+
 SpriteRenderCP::SpriteRenderCP(std::weak_ptr<GameObject> ownerObject, std::string name,
                                std::weak_ptr<sf::RenderWindow> target, int drawLayer)
     : RenderCP(drawLayer, std::move(ownerObject), std::move(name), std::move(target))
@@ -18,6 +20,9 @@ void SpriteRenderCP::refreshGraphics()
     if (auto object = owner.lock()) {
         graphics.clear();
         object->appendComponents(graphics);
+        graphics.erase(std::remove_if(graphics.begin(), graphics.end(),
+                                      [](const std::shared_ptr<GraphicsCP>& picture) { return !picture->drawnWithWorld(); }),
+                       graphics.end());
     }
 }
 

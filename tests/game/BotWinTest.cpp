@@ -30,8 +30,8 @@ std::shared_ptr<GameObject> find(GameSession& game, const char* idPart)
     return nullptr;
 }
 
-// Watches the boss's blows land: each one either finds the player inside a dash's
-// invulnerability or hurts.
+// Watches the boss's blows land: each one finds the player inside a dash's invulnerability,
+// out of the ring, or hurts.
 struct BlowWatch {
     void look(GameSession& game)
     {
@@ -42,16 +42,12 @@ struct BlowWatch {
         auto stats = player ? player->getComponent<StatsCP>() : nullptr;
         if (!melee || !stats)
             return;
-        if (wasActive && !melee->active) {
-            ++landed;
-            dodged += stats->invulnerable ? 1 : 0;
-        }
-        wasActive = melee->active;
+        landed = melee->blows;
+        dodged = melee->blowsDashedThrough + melee->blowsSteppedOutOf;
         health = stats->health;
         maxHealth = stats->maxHealth;
     }
 
-    bool wasActive = false;
     int landed = 0;
     int dodged = 0;
     int health = 0;
@@ -89,7 +85,7 @@ TEST(BotWin, ScriptedPlayerBeatsTheShippedLevelFromTheTitleMenu)
     EXPECT_GE(blows.health, blows.maxHealth / 5);
     EXPECT_LE(blows.health, blows.maxHealth * 4 / 5);
     EXPECT_GE(blows.landed, 1);
-    EXPECT_EQ(blows.dodged, blows.landed) << "a dash over the blow keeps the player unhurt";
+    EXPECT_EQ(blows.dodged, blows.landed) << "a dash over the blow, or a step out of its ring, keeps the player unhurt";
 }
 
 } // namespace

@@ -99,7 +99,7 @@ std::shared_ptr<GameObject> makeBoss(const sf::Vector2f& position, int health)
 
 } // namespace
 
-TEST(PlayerLevel, AssemblesThirteenComponentsInOrderForEachDevice)
+TEST(PlayerLevel, AssemblesTwelveComponentsInOrderForEachDevice)
 {
     struct Case {
         bool gamepad;
@@ -108,10 +108,10 @@ TEST(PlayerLevel, AssemblesThirteenComponentsInOrderForEachDevice)
     const Case cases[] = {
         {false, {"PlayerTransformationCP", "PlayerSpriteCP", "PlayerCollisionCP", "PlayerRigidBodyCP", "PlayerRenderCP",
                  "MovementInputCP", "SpaceDashCP", "PlayerAttackCP", "ControlsUI", "PlayerDecisionHandlerCP",
-                 "PlayerStatsCP", "HealthbarCP", "StatusEffectCP"}},
+                 "PlayerStatsCP", "StatusEffectCP"}},
         {true, {"PlayerTransformationCP", "PlayerSpriteCP", "PlayerCollisionCP", "PlayerRigidBodyCP", "PlayerRenderCP",
                 "MovementInputCP", "XDashCP", "PlayerAttackCP", "ControlsUI", "PlayerDecisionHandlerCP",
-                "PlayerStatsCP", "HealthbarCP", "StatusEffectCP"}},
+                "PlayerStatsCP", "StatusEffectCP"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gamepad ? "gamepad" : "keyboard");
@@ -586,7 +586,7 @@ TEST(PlayerLevel, HudPiecesFollowThePlayerAndTheView)
     level.step(20, dt);
 
     const sf::Vector2f p = player.position();
-    EXPECT_EQ(player.object->getComponent<HealthbarCP>()->getSprite()->getPosition(), p - sf::Vector2f(0.f, 20.f));
+    EXPECT_FALSE(player.object->hasComponent<HealthbarCP>()) << "the player's health is on the HUD";
     EXPECT_EQ(player.object->getComponent<StatusEffectCP>()->sprite.getPosition(), p - sf::Vector2f(20.f, 20.f));
 
     const sf::View& view = level.window.getView();

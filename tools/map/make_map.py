@@ -107,6 +107,8 @@ SPAWNER_TUNING = {
     "5": dict(SpawnTime=30.0, MaxEnemies=1),
 }
 BOSS = dict(Velocity=0, Mass=0.0, Health=3200)
+# The name the boss's bar shows.
+BOSS_TITLE = "Lady Quillmere"
 
 # --- object templates ------------------------------------------------------------
 
@@ -170,6 +172,7 @@ TEMPLATES = {
         S("ObjectGroup", "Boss"),
         I("BossNr", 1),
         S("BossName", "Boss"),
+        S("Title", BOSS_TITLE),
         S("BossTexture", "Assets\\Textures\\boss.png"),
         I("Velocity", BOSS["Velocity"]),
         B("isTrigger", True),
