@@ -48,6 +48,8 @@ void GameplayState::createBoss(const tiled::Object& object, const tiled::Layer& 
 
     const std::string bossName = properties.getString("BossName");
     bossTitle = properties.has("Title") ? properties.getString("Title") : bossName;
+    // The melee blow's damage, when the map tunes it.
+    blowDamage = properties.has("BlowDamage") ? properties.getInt("BlowDamage") : 0;
     const char digit = static_cast<char>('0' + properties.getInt("BossNr"));
     auto boss = std::make_shared<GameObject>(bossName + digit);
 
@@ -105,12 +107,13 @@ void GameplayState::linkBossToPlayers()
         return;
 
     auto bossStats = boss->getComponent<StatsCP>();
+    const LevelDifficulty difficulty = LevelDifficulty::of(Settings::current().difficulty);
     for (const auto& player : gameObjects) {
         if (!player->idContains("Player"))
             continue;
         auto scheduler = std::make_shared<BossAttackCP>(boss, "BossAttackCP", player);
         if (auto melee = std::dynamic_pointer_cast<MeleeBA>(scheduler->meleeAbility))
-            melee->damage = LevelDifficulty::of(Settings::current().difficulty).scaleDamageTaken(melee->damage);
+            melee->damage = difficulty.scaleDamageTaken(blowDamage > 0 ? blowDamage : melee->damage);
         boss->addComponent(scheduler);
         // The first of the two deaths decides the level: the other can no longer be struck.
         if (auto playerStats = player->getComponent<StatsCP>(); playerStats && bossStats) {

@@ -582,6 +582,7 @@ void GameplayState::buildMap(const tiled::TiledMap& map, const std::filesystem::
 {
     loadTilesets(map, file);
     bossTitle.clear();
+    blowDamage = 0;
     gameObjects.push_back(buildTileLayers(map, offset));
     // Every layer has been read, so each spawner gets the whole navigation grid.
     createMapObjects(map);

@@ -123,6 +123,8 @@ public:
     HudOverlay hud;
     // The boss's name as the HUD shows it: the map's "Title", else its "BossName".
     std::string bossTitle;
+    // The damage of the boss's melee blow as the map's "BlowDamage" gives it; 0: the blow's own.
+    int blowDamage = 0;
 
 private:
     // Pauses or resumes with the window's focus; answers whether the level is paused.

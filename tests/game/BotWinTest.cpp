@@ -20,7 +20,7 @@ namespace {
 constexpr long long framesPerMinute = 60 * 60;
 constexpr long long winWithinFrames = 20 * framesPerMinute;
 constexpr long long framesPerShot = 120;
-constexpr double minimumWinSeconds = 90.0;
+constexpr double minimumWinSeconds = 120.0;
 
 std::shared_ptr<GameObject> find(GameSession& game, const char* idPart)
 {
@@ -80,9 +80,10 @@ TEST(BotWin, ScriptedPlayerBeatsTheShippedLevelFromTheTitleMenu)
               << bot.skeletonsKilled() << ", swings " << bot.swings() << ", dashes " << bot.dashes() << ", boss blows "
               << blows.landed << " (" << blows.dodged << " dodged)" << std::endl;
     EXPECT_EQ(game.currentScreen(), "Win");
-    // A real fight: it takes a minute and a half at least and costs a good part of the health.
+    // A real fight: it takes two minutes at least and costs a good part of the health, but a
+    // player who never misses a dodge keeps at least half of it.
     EXPECT_GE(game.simulatedSeconds(), minimumWinSeconds);
-    EXPECT_GE(blows.health, blows.maxHealth / 5);
+    EXPECT_GE(blows.health, blows.maxHealth / 2);
     EXPECT_LE(blows.health, blows.maxHealth * 4 / 5);
     EXPECT_GE(blows.landed, 1);
     EXPECT_EQ(blows.dodged, blows.landed) << "a dash over the blow, or a step out of its ring, keeps the player unhurt";
