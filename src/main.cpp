@@ -113,15 +113,15 @@ int main(int argc, char** argv)
         else if (recorder)
             game.setTape(recorder);
         if (!options.reportFile.empty())
-            game.setFrameObserver([&report](float dt) { report.observe(dt); });
+            game.setTickObserver([&report](float dt) { report.observe(dt); });
         game.run();
         std::cout << "All done" << std::endl;
     }
     if (!options.reportFile.empty()) {
         report.note("version", "\"" QUILLMERE_VERSION "\"");
         if (player)
-            report.note("replay", "{\"framesRecorded\": " + std::to_string(player->framesRecorded()) +
-                                      ", \"framesPlayed\": " + std::to_string(player->framesPlayed()) +
+            report.note("replay", "{\"ticksRecorded\": " + std::to_string(player->ticksRecorded()) +
+                                      ", \"ticksPlayed\": " + std::to_string(player->ticksPlayed()) +
                                       ", \"stoppedByPlayer\": " + boolText(player->stoppedByPlayer()) + "}");
         if (!report.writeFile(options.reportFile))
             std::cerr << program << ": cannot write the report " << options.reportFile << std::endl;

@@ -8,6 +8,7 @@
 #include "core/InputManager.hpp"
 #include "core/LayoutView.hpp"
 #include "core/Settings.hpp"
+#include "core/TickClock.hpp"
 #include "core/Placeholder.hpp"
 #include "enemies/AStarCP.hpp"
 #include "level/MapTextureFile.hpp"
@@ -39,10 +40,6 @@ constexpr int gridLayer = 0;
 constexpr float quarterTurnDegrees = 90.f;
 // The placeholder cell of a map object drawn without a size (a point).
 constexpr unsigned int sizelessObjectPixels = 32;
-// The most time one frame simulates. Bodies move in one step of speed x time and a contact only
-// puts a body back where it was, so a long frame (a hitch, a slow machine) would carry a dashing
-// player through a wall: past this bound the level runs slower instead.
-constexpr float maxFrameSeconds = 1.f / 30.f;
 
 struct AudioFile {
     const char* name;
@@ -275,15 +272,15 @@ void GameplayState::startLevel()
     window->setView(camera);
 }
 
-void GameplayState::update(float frameSeconds)
+// One tick of the level: the frame loop calls it TickClock::tickSeconds apart in simulated time.
+void GameplayState::update(float dt)
 {
     if (!window)
         return;
-    if (reloadChangedMap(frameSeconds))
+    if (reloadChangedMap(dt))
         return;
     if (followFocus())
         return;
-    const float dt = std::min(frameSeconds, maxFrameSeconds);
 
     removeDeadCharacters();
     const std::size_t kept = gameObjects.size();
@@ -292,6 +289,15 @@ void GameplayState::update(float frameSeconds)
     updateAwakeObjects(dt);
     runPhysics(dt);
     prepareNextFrame(kept);
+    noteTickView();
+}
+
+void GameplayState::noteTickView()
+{
+    const sf::View now = window->getView();
+    viewBefore = viewTick == TickClock::shared().tick - 1 ? viewNow : now;
+    viewNow = now;
+    viewTick = TickClock::shared().tick;
 }
 
 // The map is watched while the level waits for the focus too: the designer is saving it in
@@ -364,6 +370,8 @@ void GameplayState::updateAwakeObjects(float dt)
         const std::shared_ptr<GameObject> object = gameObjects[i];
         if (auto* pathFinding = object->findComponent<AStarCP>())
             pathFinding->setOccupiedCells(skeletonCells);
+        if (auto* movement = object->findComponent<TransformationCP>())
+            movement->startTick();
         const auto& components = object->getAllComponents();
         for (std::size_t c = 0; c < components.size(); ++c) {
             const std::shared_ptr<Component> component = components[c];
@@ -471,9 +479,14 @@ bool GameplayState::leavesTheLevel(const GameObject& object)
 
 void GameplayState::draw()
 {
+    if (!window)
+        return;
+    const sf::View tickView = window->getView();
+    window->setView(drawnView(tickView));
     for (const auto& render : sortedRenderList())
         render->draw();
-    if (paused && window)
+    window->setView(tickView);
+    if (paused)
         pauseOverlay.drawTo(*window);
 }
 
@@ -483,6 +496,17 @@ void GameplayState::drawTo(sf::RenderTarget& target)
         render->drawTo(target);
     if (paused)
         pauseOverlay.drawTo(target);
+}
+
+// The camera (and the boss's shake with it) between the views of the last two ticks, as the
+// objects are drawn between their positions.
+sf::View GameplayState::drawnView(const sf::View& tickView) const
+{
+    if (viewTick != TickClock::shared().tick || tickView.getCenter() != viewNow.getCenter())
+        return tickView;
+    sf::View view = tickView;
+    view.setCenter(TickClock::drawnAt(viewBefore.getCenter(), viewNow.getCenter(), viewTick));
+    return view;
 }
 
 bool GameplayState::followFocus()

@@ -6,6 +6,7 @@
 #include "boss/CharmBA.hpp"
 #include "boss/MeleeBA.hpp"
 #include "boss/MeleeIndicator.hpp"
+#include "core/TickClock.hpp"
 #include "level/GameplayState.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
@@ -22,7 +23,7 @@ namespace {
 
 using Key = sf::Keyboard::Key;
 
-constexpr float frameSeconds = 1.f / 60.f;
+constexpr float tickSeconds = TickClock::tickSeconds;
 // The player's collider as the map gives it, for a player that has none.
 constexpr float fallbackBoxPixels = 48.f;
 // The sword's reach: attackRange bounds the squared distance over ten.
@@ -236,7 +237,7 @@ std::set<Key> PlayerBot::keysToward(const sf::Vector2f& position, const sf::Vect
     }
     // A diagonal whose next steps would graze a wall gives way to the straight move that fits.
     if (x != 0 && y != 0 && planner) {
-        const float step = speed * frameSeconds * 2.f;
+        const float step = speed * tickSeconds * 2.f;
         const sf::Vector2f diagonal(static_cast<float>(x) * diagonalFactor * step,
                                     static_cast<float>(y) * diagonalFactor * step);
         if (!planner->boxFits(position + diagonal, 0.f)) {
@@ -273,7 +274,7 @@ bool PlayerBot::heartComing(GameObject& player, const std::shared_ptr<GameObject
     const sf::Vector2f hitSize(picture.width / 3.f, picture.height / 3.f);
     const sf::Vector2f playerVelocity = place->getSpeed() * place->getDirection();
     for (int frame = 1; frame <= heartLookaheadFrames; ++frame) {
-        const float t = static_cast<float>(frame) * frameSeconds;
+        const float t = static_cast<float>(frame) * tickSeconds;
         const sf::Vector2f heart = charm->position + charm->speed * charm->direction * t;
         const sf::FloatRect hit(heart.x - hitSize.x * 0.5f, heart.y - hitSize.y * 0.5f, hitSize.x, hitSize.y);
         const sf::Vector2f body = place->getPosition() + playerVelocity * t;
