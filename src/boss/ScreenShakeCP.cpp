@@ -1,6 +1,7 @@
 #include "boss/ScreenShakeCP.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/TickClock.hpp"
 
 #include <cmath>
 
@@ -63,7 +64,7 @@ void ScreenShakeCP::update(float dt)
         shaken.move(std::sin(frequency * timer) * amplitude, std::cos(frequency * timer) * amplitude);
         if (window)
             window->setView(shaken);
-        if (timer >= duration) {
+        if (TickClock::reached(timer, duration)) {
             shaking = false;
             if (window)
                 window->setView(baseView);

@@ -1,6 +1,7 @@
 #include "enemies/EnemyAttackCP.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "player/AnimatedGraphicsCP.hpp"
@@ -103,7 +104,7 @@ bool EnemyAttackCP::mayStrike(const GameObject& player, const std::shared_ptr<Tr
     const bool facingLeft =
         row == static_cast<int>(Enemy_Animationtype::RunLeft) || row == static_cast<int>(Enemy_Animationtype::IdleLeft);
     const bool facing = (other.x > own.x && facingRight) || (other.x < own.x && facingLeft);
-    return inRange && facing && cooldownTimer > cooldownSeconds;
+    return inRange && facing && TickClock::reached(cooldownTimer, cooldownSeconds);
 }
 
 // The steering lets go of the lock whenever it has somewhere to go; taking it again here, after
@@ -159,14 +160,14 @@ void EnemyAttackCP::strike(const GameObject& enemy, const GameObject& player)
 void EnemyAttackCP::finishStrike(const std::shared_ptr<TransformationCP>& transformation,
                                  const std::shared_ptr<EnemyAnimationCP>& animation)
 {
-    if (attackTimer > holdSeconds) {
+    if (TickClock::reached(attackTimer, holdSeconds)) {
         if (animationRestorePending) {
             animation->endQuickMove(swing);
             animationRestorePending = false;
             if (!held(*animation))
                 animation->animationType = savedAnimationType;
         }
-        if (cooldownTimer > recoverySeconds)
+        if (TickClock::reached(cooldownTimer, recoverySeconds))
             attacking = false;
     } else {
         transformation->setSpeed(0.f);

@@ -8,6 +8,7 @@
 #include "core/InputManager.hpp"
 #include "core/LayoutView.hpp"
 #include "core/Settings.hpp"
+#include "core/TickClock.hpp"
 #include "core/Placeholder.hpp"
 #include "enemies/AStarCP.hpp"
 #include "level/MapTextureFile.hpp"
@@ -40,10 +41,6 @@ constexpr int gridLayer = 0;
 constexpr float quarterTurnDegrees = 90.f;
 // The placeholder cell of a map object drawn without a size (a point).
 constexpr unsigned int sizelessObjectPixels = 32;
-// The most time one frame simulates. Bodies move in one step of speed x time and a contact only
-// puts a body back where it was, so a long frame (a hitch, a slow machine) would carry a dashing
-// player through a wall: past this bound the level runs slower instead.
-constexpr float maxFrameSeconds = 1.f / 30.f;
 const sf::Color outsideTheMapColour = sf::Color::Black;
 
 struct AudioFile {
@@ -295,15 +292,15 @@ void GameplayState::startLevel()
     hud.observe(gameObjects, camera, bossTitle, 0.f);
 }
 
-void GameplayState::update(float frameSeconds)
+// One tick of the level: the frame loop calls it TickClock::tickSeconds apart in simulated time.
+void GameplayState::update(float dt)
 {
     if (!window)
         return;
-    if (reloadChangedMap(frameSeconds))
+    if (reloadChangedMap(dt))
         return;
     if (followFocus())
         return;
-    const float dt = std::min(frameSeconds, maxFrameSeconds);
 
     removeDeadCharacters();
     const std::size_t kept = gameObjects.size();
@@ -312,7 +309,16 @@ void GameplayState::update(float frameSeconds)
     updateAwakeObjects(dt);
     runPhysics(dt);
     prepareNextFrame(kept);
+    noteTickView();
     hud.observe(gameObjects, camera, bossTitle, dt);
+}
+
+void GameplayState::noteTickView()
+{
+    const sf::View now = window->getView();
+    viewBefore = viewTick == TickClock::shared().tick - 1 ? viewNow : now;
+    viewNow = now;
+    viewTick = TickClock::shared().tick;
 }
 
 // The map is watched while the level waits for the focus too: the designer is saving it in
@@ -385,6 +391,8 @@ void GameplayState::updateAwakeObjects(float dt)
         const std::shared_ptr<GameObject> object = gameObjects[i];
         if (auto* pathFinding = object->findComponent<AStarCP>())
             pathFinding->setOccupiedCells(skeletonCells);
+        if (auto* movement = object->findComponent<TransformationCP>())
+            movement->startTick();
         const auto& components = object->getAllComponents();
         for (std::size_t c = 0; c < components.size(); ++c) {
             const std::shared_ptr<Component> component = components[c];
@@ -492,8 +500,12 @@ bool GameplayState::leavesTheLevel(const GameObject& object)
 
 void GameplayState::draw()
 {
-    if (window)
-        drawTo(*window);
+    if (!window)
+        return;
+    const sf::View tickView = window->getView();
+    window->setView(drawnView(tickView));
+    drawTo(*window);
+    window->setView(tickView);
 }
 
 // The world in layer order, then what belongs to the screen, which nothing of the world covers.
@@ -511,6 +523,17 @@ void GameplayState::drawTo(sf::RenderTarget& target)
     hud.drawTo(target);
     if (paused)
         pauseOverlay.drawTo(target);
+}
+
+// The camera (and the boss's shake with it) between the views of the last two ticks, as the
+// objects are drawn between their positions.
+sf::View GameplayState::drawnView(const sf::View& tickView) const
+{
+    if (viewTick != TickClock::shared().tick || tickView.getCenter() != viewNow.getCenter())
+        return tickView;
+    sf::View view = tickView;
+    view.setCenter(TickClock::drawnAt(viewBefore.getCenter(), viewNow.getCenter(), viewTick));
+    return view;
 }
 
 bool GameplayState::followFocus()

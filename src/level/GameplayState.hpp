@@ -153,6 +153,9 @@ private:
     void updateAwakeObjects(float dt);
     void runPhysics(float dt);
     void prepareNextFrame(std::size_t kept);
+    // Keeps the view this tick leaves the window with, and the one before, for drawing.
+    void noteTickView();
+    sf::View drawnView(const sf::View& tickView) const;
 
     // Initialises every object built from the map, fills the render list, points the camera at the player.
     void startLevel();
@@ -182,4 +185,8 @@ private:
     // so that no other object can come to have one of their handles.
     std::vector<unsigned char> listAsLeft;
     std::vector<std::weak_ptr<GameObject>> heldAsLeft;
+    // The window's view as the last two ticks left it, and the number of the last.
+    sf::View viewBefore;
+    sf::View viewNow;
+    std::uint64_t viewTick = 0;
 };

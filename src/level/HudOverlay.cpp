@@ -202,9 +202,12 @@ void HudOverlay::observeWarnings(const GameObject& bossObject, float dt)
 void HudOverlay::drawTo(sf::RenderTarget& target) const
 {
     const sf::View worldView = target.getView();
-    // The controls sheet keeps the place its component gave it in the world's view.
-    if (controls && controls->getSprite())
+    // The controls sheet keeps the place its component gave it against the camera of the tick,
+    // whatever view (between two ticks, shaken) the world is drawn with.
+    if (controls && controls->getSprite()) {
+        target.setView(camera);
         target.draw(*controls->getSprite());
+    }
     target.setView(LayoutView::screenView(target.getSize()));
     drawHero(target);
     drawBoss(target);

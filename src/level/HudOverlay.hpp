@@ -76,7 +76,7 @@ private:
     Boss boss;
     Marker marker;
     std::string title;
-    // The controls sheet, drawn with the world's view, where its component placed it.
+    // The controls sheet, where its component placed it against the camera.
     std::shared_ptr<GraphicsCP> controls;
     sf::View camera;
     // The announcements: the first blow's and the first heart's, each for a few seconds.

@@ -56,12 +56,32 @@ void GameplayState::createPlayer(const tiled::Object& object, const tiled::Layer
     const char suffix = static_cast<char>('0' + properties.getInt("PlayerNr"));
     auto player = std::make_shared<GameObject>(std::string("Player") + suffix);
 
+    const int animationSpeed = properties.getInt("AnimationSpeed");
+    const int attackRange = properties.getInt("AttackRange");
+    const std::vector<std::weak_ptr<GameObject>> targets;
+    // The controls come first: what the player asks for in a tick moves them in that tick.
+    // One device for the whole life of the player: the menu's choice at the time the level is built.
+    if (!gamepad) {
+        // The player's own keys, as the settings file gave them at start-up.
+        const KeyBindings& keys = Settings::current().keys;
+        player->addComponent(std::make_shared<MovementInputWASDCP>(player, "MovementInputCP", keys));
+        player->addComponent(
+            std::make_shared<DashCP<sf::Keyboard::Key>>(keys.dash, animationSpeed, player, "SpaceDashCP"));
+        player->addComponent(std::make_shared<PlayerAttackCP<sf::Keyboard::Key>>(player, "PlayerAttackCP", attackRange,
+                                                                                 targets, keys.sword));
+    } else {
+        const int controller = properties.getInt("ControllerNr");
+        player->addComponent(std::make_shared<MovementInputGamepadCP>(controller, player, "MovementInputCP"));
+        player->addComponent(std::make_shared<DashCP<GamepadButton>>(Button0, animationSpeed, player, "XDashCP"));
+        player->addComponent(
+            std::make_shared<PlayerAttackCP<GamepadButton>>(player, "PlayerAttackCP", attackRange, targets, Button2));
+    }
+
     const sf::Vector2f start(static_cast<float>(object.x), static_cast<float>(object.y));
     auto transformation = std::make_shared<TransformationCP>(start, player, "PlayerTransformationCP");
     transformation->setBaseSpeed(static_cast<float>(properties.getInt("Velocity")));
     player->addComponent(transformation);
 
-    const int animationSpeed = properties.getInt("AnimationSpeed");
     const std::vector<int> frames = animationFrames[player->getId()];
     const auto sheet = characterSheet(sheetName, mapTexture(properties.getString("PlayerTexture")), object, frames);
     player->addComponent(std::make_shared<PlayerAnimationCP>(player, "PlayerSpriteCP", *sheet, frames,
@@ -80,25 +100,11 @@ void GameplayState::createPlayer(const tiled::Object& object, const tiled::Layer
     player->addComponent(
         std::make_shared<SpriteRenderCP>(player, "PlayerRenderCP", window, objectLayer.properties.getInt("LayerNr")));
 
-    const int attackRange = properties.getInt("AttackRange");
-    const std::vector<std::weak_ptr<GameObject>> targets;
-    // One device for the whole life of the player: the menu's choice at the time the level is built.
+    // The sheet of the controls, for the same device.
     if (!gamepad) {
-        // The player's own keys, as the settings file gave them at start-up.
-        const KeyBindings& keys = Settings::current().keys;
-        player->addComponent(std::make_shared<MovementInputWASDCP>(player, "MovementInputCP", keys));
-        player->addComponent(
-            std::make_shared<DashCP<sf::Keyboard::Key>>(keys.dash, animationSpeed, player, "SpaceDashCP"));
-        player->addComponent(std::make_shared<PlayerAttackCP<sf::Keyboard::Key>>(player, "PlayerAttackCP", attackRange,
-                                                                                 targets, keys.sword));
         const auto picture = textureOnce(keyboardPictureName, keyboardPictureFile);
-        player->addComponent(std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window, keys));
+        player->addComponent(std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window, Settings::current().keys));
     } else {
-        const int controller = properties.getInt("ControllerNr");
-        player->addComponent(std::make_shared<MovementInputGamepadCP>(controller, player, "MovementInputCP"));
-        player->addComponent(std::make_shared<DashCP<GamepadButton>>(Button0, animationSpeed, player, "XDashCP"));
-        player->addComponent(
-            std::make_shared<PlayerAttackCP<GamepadButton>>(player, "PlayerAttackCP", attackRange, targets, Button2));
         const auto picture = textureOnce(gamepadPictureName, gamepadPictureFile);
         player->addComponent(std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window));
     }

@@ -1,6 +1,7 @@
 #include "objects/SpriteRenderCP.hpp"
 
 #include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
 
 #include <algorithm>
 
@@ -40,9 +41,14 @@ void SpriteRenderCP::drawTo(sf::RenderTarget& target)
     if (auto object = owner.lock())
         object->forEachComponent<RenderOverlay>(
             [&](const RenderOverlay& source) { source.appendOverlays(overlays); });
+    // Drawn between the last two ticks, all pictures of the object alike.
+    sf::RenderStates states;
+    if (auto object = owner.lock())
+        if (const auto* transformation = object->findComponent<TransformationCP>())
+            states.transform.translate(transformation->drawnOffset());
     for (const auto& element : graphics) {
-        submit(target, *element->getSprite());
+        submit(target, *element->getSprite(), states);
         for (const sf::Drawable* overlay : overlays)
-            submit(target, *overlay);
+            submit(target, *overlay, states);
     }
 }

@@ -116,8 +116,8 @@ TEST(EnemyAttackCP, StrikesFirstAfterTwoSecondsThenOncePerTwoSeconds)
             health = duel.playerHealth();
         }
     }
-    // The cooldown must exceed 2 s: 2.25 s after init, then every 2.25 s.
-    EXPECT_EQ(strikes, (std::vector<int>{9, 18, 27, 36}));
+    // The cooldown is 2 s to the tick: 2 s after init, then every 2 s.
+    EXPECT_EQ(strikes, (std::vector<int>{8, 16, 24, 32}));
 }
 
 TEST(EnemyAttackCP, TintsTheStruckPlayerOrStartsItsDeath)
@@ -171,7 +171,8 @@ TEST(EnemyAttackCP, SwingsHoldsThenGivesTheWalkBack)
     EXPECT_EQ(transformation->getSpeed(), 0.f);
     EXPECT_TRUE(animation->locked);
 
-    duel.attack->update(0.1f); // 0.2 s: still held (strictly after 0.2 s it recovers)
+    duel.attack->update(0.1f); // 0.2 s: the hold is over
+    EXPECT_FALSE(animation->locked);
     duel.attack->update(0.1f);
     EXPECT_FALSE(animation->locked);
     EXPECT_EQ(animation->animationType, runLeft);

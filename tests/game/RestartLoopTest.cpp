@@ -103,8 +103,8 @@ void winQuickly(GameSession& game)
 {
     find(game, "Boss")->getComponent<StatsCP>()->health = bossHealthForQuickWin;
     PlayerBot bot(game);
-    const long long end = game.frames() + roundLimitFrames;
-    while (game.currentScreen() == "Gameplay" && game.frames() < end) {
+    const long long end = game.ticks() + roundLimitFrames;
+    while (game.currentScreen() == "Gameplay" && game.ticks() < end) {
         bot.act();
         game.frame();
     }
@@ -114,8 +114,8 @@ void winQuickly(GameSession& game)
 void loseQuickly(GameSession& game)
 {
     find(game, "Player")->getComponent<StatsCP>()->health = playerHealthForQuickLoss;
-    const long long end = game.frames() + roundLimitFrames;
-    while (game.currentScreen() == "Gameplay" && game.frames() < end)
+    const long long end = game.ticks() + roundLimitFrames;
+    while (game.currentScreen() == "Gameplay" && game.ticks() < end)
         game.frame();
 }
 

@@ -6,6 +6,7 @@
 #include "boss/CharmBA.hpp"
 #include "boss/MeleeBA.hpp"
 #include "boss/MeleeIndicator.hpp"
+#include "core/TickClock.hpp"
 #include "level/GameplayState.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
@@ -22,7 +23,7 @@ namespace {
 
 using Key = sf::Keyboard::Key;
 
-constexpr float frameSeconds = 1.f / 60.f;
+constexpr float tickSeconds = TickClock::tickSeconds;
 // The player's collider as the map gives it, for a player that has none.
 constexpr float fallbackBoxPixels = 48.f;
 // The sword's reach: attackRange bounds the squared distance over ten.
@@ -95,7 +96,7 @@ int PlayerBot::errorFrames()
     if (options.dashErrorSeconds <= 0.f)
         return 0;
     std::uniform_real_distribution<float> error(-options.dashErrorSeconds, options.dashErrorSeconds);
-    return static_cast<int>(std::lround(error(random) / frameSeconds));
+    return static_cast<int>(std::lround(error(random) / tickSeconds));
 }
 
 bool PlayerBot::inView(const GameplayState& level, const sf::Vector2f& at) const
@@ -115,7 +116,7 @@ bool PlayerBot::plannedDashDue(GameplayState& level, GameObject& player, const s
     std::shared_ptr<BossAttackCP> scheduler = boss ? boss->getComponent<BossAttackCP>() : nullptr;
     auto melee = scheduler ? std::dynamic_pointer_cast<MeleeBA>(scheduler->meleeAbility) : nullptr;
     auto charm = scheduler ? std::dynamic_pointer_cast<CharmBA>(scheduler->charmAbility) : nullptr;
-    const int reaction = static_cast<int>(std::lround(options.reactionSeconds / frameSeconds));
+    const int reaction = static_cast<int>(std::lround(options.reactionSeconds / tickSeconds));
 
     const bool blowComing = melee && melee->active && !melee->landed;
     if (blowComing && !wasBlowActive) {
@@ -228,7 +229,7 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
     if (!place || !sword || !dash || !input || !stats || stats->health <= 0)
         return decision;
     const sf::Vector2f me = place->getPosition();
-    const int swingGap = static_cast<int>(std::lround(options.swingGapSeconds / frameSeconds));
+    const int swingGap = static_cast<int>(std::lround(options.swingGapSeconds / tickSeconds));
     const bool canSwing = !sword->attacking && !input->isDisabled() && frame - lastSwingFrame >= swingGap;
     const bool canDash = !dash->dashing && !dash->blocked;
     const bool human = options.reactionSeconds > 0.f;
@@ -335,7 +336,7 @@ std::set<Key> PlayerBot::keysToward(const sf::Vector2f& position, const sf::Vect
     }
     // A diagonal whose next steps would graze a wall gives way to the straight move that fits.
     if (x != 0 && y != 0 && planner) {
-        const float step = speed * frameSeconds * 2.f;
+        const float step = speed * tickSeconds * 2.f;
         const sf::Vector2f diagonal(static_cast<float>(x) * diagonalFactor * step,
                                     static_cast<float>(y) * diagonalFactor * step);
         if (!planner->boxFits(position + diagonal, 0.f)) {
@@ -377,8 +378,8 @@ int PlayerBot::framesToHeart(GameObject& player, const std::shared_ptr<GameObjec
     const sf::FloatRect picture = charm->sprite.getGlobalBounds();
     const sf::Vector2f hitSize(picture.width / 3.f, picture.height / 3.f);
     const sf::Vector2f playerVelocity = place->getSpeed() * place->getDirection();
-    for (int ahead = 1; ahead <= horizon && static_cast<float>(ahead) * frameSeconds < charm->lifetime; ++ahead) {
-        const float t = static_cast<float>(ahead) * frameSeconds;
+    for (int ahead = 1; ahead <= horizon && static_cast<float>(ahead) * tickSeconds < charm->lifetime; ++ahead) {
+        const float t = static_cast<float>(ahead) * tickSeconds;
         const sf::Vector2f heart = charm->position + charm->speed * charm->direction * t;
         const sf::FloatRect hit(heart.x - hitSize.x * 0.5f, heart.y - hitSize.y * 0.5f, hitSize.x, hitSize.y);
         const sf::Vector2f body = place->getPosition() + playerVelocity * t;
