@@ -44,7 +44,7 @@ PROPS = {
                 "MaxEnemies": "int", "SpawnTime": "float", "EnemyTexture": "string", "AnimationSpeed": "int",
                 "Velocity": "int", "isTrigger": "bool", "Mass": "float", "Health": "int"},
     "Boss": {"ObjectGroup": "string", "BossNr": "int", "BossName": "string", "BossTexture": "string",
-             "Velocity": "int", "isTrigger": "bool", "Mass": "float", "Health": "int"},
+             "Velocity": "int", "isTrigger": "bool", "Mass": "float", "Health": "int", "Title": "string", "BlowDamage": "int"},
 }
 PYTYPE = {"string": str, "int": int, "float": (int, float), "bool": bool}
 
