@@ -11,6 +11,7 @@
 #include <SFML/System/Err.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -104,10 +105,16 @@ void Game::init()
     watchingSync([&] { openPlayWindow(); });
     // A window made again starts without sync or cap; a player who turned sync off gets neither.
     frameRateCap = 0;
-    if (Settings::current().vsync)
-        frameRateCap = syncToDisplay(window);
-    else
+    if (launch.frameLimit) {
+        // Asked for on the command line: the frames a second the display draws are its own.
         window.setVerticalSyncEnabled(false);
+        frameRateCap = static_cast<unsigned int>(std::max(*launch.frameLimit, 0));
+        window.setFramerateLimit(frameRateCap);
+    } else if (Settings::current().vsync) {
+        frameRateCap = syncToDisplay(window);
+    } else {
+        window.setVerticalSyncEnabled(false);
+    }
     InputManager::instance().init(window);
 
     if (screenSetup()) {

@@ -3,6 +3,7 @@
 #include "support/ScriptedPlay.hpp"
 
 #include "core/Settings.hpp"
+#include "core/TickClock.hpp"
 #include "level/GameplayState.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
@@ -102,6 +103,40 @@ TEST(DisplayRate, WalkDashAndSwordComeOutTheSameAtEveryDisplayRate)
         EXPECT_EQ(moves.walkOneSecond, reference.walkOneSecond);
         EXPECT_EQ(moves.dashCarries, reference.dashCarries);
         EXPECT_EQ(moves.swordTicks, reference.swordTicks);
+    }
+}
+
+// A player walking at an even pace is drawn moving by an even step every frame on any display,
+// however the frames fall between the ticks: 180 px a second is 1.25 px a frame at 144 fps and
+// 3.6 px at 50, where a drawing of the last tick alone would stand still in some frames and jump
+// in others.
+TEST(DisplayRate, AWalkIsDrawnMovingEvenlyEveryFrame)
+{
+    for (double rate : {50.0, 75.0, 144.0, 240.0}) {
+        SCOPED_TRACE(std::to_string(rate) + " fps");
+        GameSession game("", 1.0 / rate);
+        game.clickStart();
+        game.runTicks(1);
+        ASSERT_EQ(game.currentScreen(), "Gameplay");
+        auto transformation = player(game)->getComponent<TransformationCP>();
+        const auto drawnX = [&] {
+            TickClock::setBlend(game.blend());
+            const float x = transformation->getPosition().x + transformation->drawnOffset().x;
+            TickClock::setBlend(1.f);
+            return x;
+        };
+        game.post(events::keyPressed(Settings::current().keys.right));
+        // Under way first: the walk starts on a tick, not between two.
+        game.runTicks(2);
+        float before = drawnX();
+        const float speed = transformation->getSpeed();
+        ASSERT_GT(speed, 0.f);
+        for (int frame = 0; frame < static_cast<int>(rate / 2); ++frame) {
+            game.frame();
+            const float x = drawnX();
+            EXPECT_NEAR(x - before, speed / static_cast<float>(rate), 0.02f) << "frame " << frame;
+            before = x;
+        }
     }
 }
 

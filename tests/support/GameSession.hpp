@@ -60,6 +60,8 @@ public:
     static std::string recordingFolder();
 
     long long ticks() const { return tickCount; }
+    // How far past the last tick the next drawing shows the world (see TickClock).
+    float blend() const { return clock.blend(); }
     long long framesDrawn() const { return frameCount; }
     double simulatedSeconds() const { return static_cast<double>(tickCount) * tickSeconds; }
     const RunReport& runReport() const { return report; }
