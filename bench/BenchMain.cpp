@@ -2,6 +2,7 @@
 // files from Assets/) under a display or Xvfb. Accepts Google Benchmark's usual flags.
 #include "LevelBenchmarks.hpp"
 #include "RatioReporter.hpp"
+#include "TickBenchmarks.hpp"
 
 #include <SFML/System/Err.hpp>
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     registerLevelBenchmarks();
+    registerTickBenchmarks();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

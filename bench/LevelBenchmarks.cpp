@@ -154,8 +154,8 @@ int visibleLayers(GameplayState& level, const sf::View& view)
     int count = 0;
     for (const auto& object : level.gameObjects)
         for (const auto& layer : object->getComponents<LayerCP>())
-            for (const auto& tile : layer->tiles)
-                if (LayerCP::isVisible(tile.corner, view)) {
+            for (std::size_t tile = 0; tile < layer->tiles.size(); ++tile)
+                if (LayerCP::isVisible(layer->tiles[tile].corner, layer->tileExtent(tile), view)) {
                     ++count;
                     break;
                 }

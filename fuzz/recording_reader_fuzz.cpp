@@ -16,13 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     if (read.ok) {
         // What reads as whole must carry only values the game can act on.
-        for (const auto& frame : read.recording.frames) {
-            if (!(frame.seconds >= 0.f))
+        const Recording& recording = read.recording;
+        if (recording.tickCount > Recording::mostTicks)
+            __builtin_trap();
+        for (std::size_t i = 0; i < recording.inputs.size(); ++i) {
+            const RecordedTick& tick = recording.inputs[i];
+            if (tick.tick >= recording.tickCount || (i > 0 && tick.tick <= recording.inputs[i - 1].tick))
                 __builtin_trap();
-            for (const auto& pad : frame.padChanges)
+            for (const auto& pad : tick.padChanges)
                 if (pad.joystick >= sf::Joystick::Count)
                     __builtin_trap();
-            for (const auto& event : frame.events)
+            for (const auto& event : tick.events)
                 if (!Recording::keeps(event.event))
                     __builtin_trap();
         }

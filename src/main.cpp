@@ -61,6 +61,7 @@ int main(int argc, char** argv)
     // A bad recording is the player's input, named in one line before anything else is looked for.
     std::shared_ptr<TapePlayer> player;
     std::optional<KeyBindings> recordedKeys;
+    std::optional<Difficulty> recordedDifficulty;
     if (!options.replayFile.empty()) {
         Recording::ReadResult read = Recording::readFile(options.replayFile);
         if (!read.ok) {
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
                       << read.recording.gameVersion << " and this is " << QUILLMERE_VERSION
                       << ": it plays on, but may not play the same" << std::endl;
         recordedKeys = read.recording.keys;
+        recordedDifficulty = read.recording.difficulty;
         player = std::make_shared<TapePlayer>(std::move(read.recording), options.fast);
     }
 
@@ -103,10 +105,14 @@ int main(int argc, char** argv)
     // A replay presses the keys the run was played with, so it plays with that run's bindings.
     if (recordedKeys)
         Settings::current().keys = *recordedKeys;
+    // And at the difficulty it was played at.
+    if (recordedDifficulty)
+        Settings::current().difficulty = *recordedDifficulty;
     std::shared_ptr<TapeRecorder> recorder;
     if (!options.recordFile.empty()) {
         recorder =
-            std::make_shared<TapeRecorder>(options.recordFile, QUILLMERE_VERSION, gameSeed, Settings::current().keys);
+            std::make_shared<TapeRecorder>(options.recordFile, QUILLMERE_VERSION, gameSeed, Settings::current().keys,
+                                           Settings::current().difficulty);
         if (!recorder->isOpen()) {
             std::cerr << program << ": cannot write the recording " << options.recordFile << std::endl;
             return CommandLine::usageStatus;
@@ -122,15 +128,15 @@ int main(int argc, char** argv)
         else if (recorder)
             game.setTape(recorder);
         if (!options.reportFile.empty())
-            game.setFrameObserver([&report](float dt) { report.observe(dt); });
+            game.setTickObserver([&report](float dt) { report.observe(dt); });
         game.run();
         std::cout << "All done" << std::endl;
     }
     if (!options.reportFile.empty()) {
         report.note("version", "\"" QUILLMERE_VERSION "\"");
         if (player)
-            report.note("replay", "{\"framesRecorded\": " + std::to_string(player->framesRecorded()) +
-                                      ", \"framesPlayed\": " + std::to_string(player->framesPlayed()) +
+            report.note("replay", "{\"ticksRecorded\": " + std::to_string(player->ticksRecorded()) +
+                                      ", \"ticksPlayed\": " + std::to_string(player->ticksPlayed()) +
                                       ", \"stoppedByPlayer\": " + boolText(player->stoppedByPlayer()) + "}");
         if (!report.writeFile(options.reportFile))
             std::cerr << program << ": cannot write the report " << options.reportFile << std::endl;

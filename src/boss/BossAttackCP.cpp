@@ -1,6 +1,7 @@
 #include "boss/BossAttackCP.hpp"
 
 #include "boss/CharmBA.hpp"
+#include "core/TickClock.hpp"
 #include "boss/CharmIndicator.hpp"
 #include "boss/MeleeBA.hpp"
 #include "boss/MeleeIndicator.hpp"
@@ -32,6 +33,8 @@ void BossAttackCP::init()
     charmAbility->init();
     charmIndicator->init();
     meleeIndicator->init();
+    blowsAnnounced = 0;
+    heartsAnnounced = 0;
 }
 
 void BossAttackCP::update(float dt)
@@ -43,7 +46,7 @@ void BossAttackCP::update(float dt)
     if (player && boss) {
         auto playerTransformation = player->getComponent<TransformationCP>();
         auto bossTransformation = boss->getComponent<TransformationCP>();
-        if (playerTransformation && bossTransformation && timer > cooldown)
+        if (playerTransformation && bossTransformation && TickClock::reached(timer, cooldown))
             decide(playerTransformation->getPosition(),
                    bossTransformation->getPosition() + bossTransformation->getOrigin());
     }
@@ -58,7 +61,7 @@ void BossAttackCP::decide(const sf::Vector2f& player, const sf::Vector2f& bossCe
     charmIndicator->visible = false;
     meleeIndicator->visible = false;
     meleeIndicator->frame = 0;
-    timer = 0.f;
+    TickClock::carryOver(timer, cooldown);
 
     const sf::Vector2f offset = player - bossCentre;
     const float distanceSquared = offset.x * offset.x + offset.y * offset.y;
@@ -66,11 +69,13 @@ void BossAttackCP::decide(const sf::Vector2f& player, const sf::Vector2f& bossCe
         if (auto melee = std::dynamic_pointer_cast<MeleeBA>(meleeAbility)) {
             meleeIndicator->visible = true;
             melee->activate();
+            ++blowsAnnounced;
         }
     } else {
         launchCharm(bossCentre, player);
         // Shown even when the last heart is still flying: the warning is about the decision.
         charmIndicator->visible = true;
+        ++heartsAnnounced;
     }
 }
 
@@ -107,5 +112,5 @@ void BossAttackCP::appendOverlays(std::vector<const sf::Drawable*>& overlays) co
         overlays.push_back(&meleeIndicator->sprite);
     const auto* charm = dynamic_cast<const CharmBA*>(charmAbility.get());
     if (charm && charm->active)
-        overlays.push_back(&charm->sprite);
+        overlays.push_back(charm);
 }

@@ -32,6 +32,10 @@ public:
     float meleeRangeSquared;
     float cooldown;
     float timer = 0.f;
+    // How many blows and hearts this scheduler has announced since the level began (the HUD
+    // explains the first of each).
+    int blowsAnnounced = 0;
+    int heartsAnnounced = 0;
 
 private:
     void decide(const sf::Vector2f& player, const sf::Vector2f& bossCentre);

@@ -2,8 +2,10 @@
 
 #include "boss/StripSprite.hpp"
 #include "core/AssetManager.hpp"
+#include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
 #include "player/InputCP.hpp"
+#include "player/StatsCP.hpp"
 #include "player/StatusEffectCP.hpp"
 
 #include <cmath>
@@ -46,6 +48,8 @@ void CharmBA::init()
 void CharmBA::update(float dt)
 {
     // The clock and the position run on while the heart is idle; only active shows it.
+    tickStartPosition = position;
+    positionTick = TickClock::shared().tick;
     lifetime -= dt;
     frameTime += dt * animationSpeed;
     position += speed * direction * dt;
@@ -68,12 +72,18 @@ void CharmBA::update(float dt)
             soundPlayed = true;
         }
         charmTimer -= dt;
-        if (charmTimer <= 0.f) {
-            charmTimer = charmSeconds;
+        if (TickClock::reached(charmSeconds - charmTimer, charmSeconds)) {
+            charmTimer += charmSeconds;
             endCharm();
             soundPlayed = false;
         }
     }
+}
+
+void CharmBA::draw(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    states.transform.translate(TickClock::drawnAt(tickStartPosition, position, positionTick) - position);
+    target.draw(sprite, states);
 }
 
 void CharmBA::activate()
@@ -91,6 +101,9 @@ void CharmBA::activate()
     auto input = player->getComponent<InputCP>();
     if (!input)
         return;
+    // Once the boss has begun to die, nothing of hers takes hold of the player any more.
+    if (auto stats = player->getComponent<StatsCP>(); stats && stats->spared)
+        return;
     input->toggleDisabled();
     charming = true;
     if (auto icon = player->getComponent<StatusEffectCP>())
@@ -104,6 +117,9 @@ void CharmBA::endCharm()
         return;
     auto input = player->getComponent<InputCP>();
     if (!input)
+        return;
+    // Once the boss has begun to die, nothing of hers takes hold of the player any more.
+    if (auto stats = player->getComponent<StatsCP>(); stats && stats->spared)
         return;
     input->toggleDisabled();
     charming = false;

@@ -2,18 +2,22 @@
 
 #include "boss/BossAbility.hpp"
 
+#include <SFML/Graphics/Drawable.hpp>
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <cstdint>
 #include <memory>
 
 class GameObject;
 
 // The thrown heart. It flies for up to three seconds; if it touches the player (the collision
-// pass decides), the player loses control for one second and shows the stun icon.
-class CharmBA : public BossAbility {
+// pass decides), the player loses control for one second and shows the stun icon. Drawn, it
+// shows between where the last two ticks left it.
+class CharmBA : public BossAbility, public sf::Drawable {
 public:
     explicit CharmBA(std::weak_ptr<GameObject> target);
 
@@ -22,6 +26,7 @@ public:
     // The heart has touched the player: take control away, once per heart.
     void activate() override;
     void endCharm();
+    void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
     std::weak_ptr<GameObject> target;
     sf::Sprite sprite;
@@ -40,6 +45,9 @@ public:
     bool charming = false;
     float charmTimer;
     bool soundPlayed = false;
+    // Where the heart was when the tick numbered positionTick started; only drawing reads it.
+    sf::Vector2f tickStartPosition{0.f, 0.f};
+    std::uint64_t positionTick = 0;
     // Keeps the sheet alive for the sprite, even if the asset store is emptied first.
     std::shared_ptr<sf::Texture> texture;
 };

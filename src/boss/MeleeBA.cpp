@@ -3,6 +3,8 @@
 #include "boss/BossAttackCP.hpp"
 #include "boss/MeleeIndicator.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/GraphicsCP.hpp"
+#include "objects/TransformationCP.hpp"
 #include "player/AnimatedGraphicsCP.hpp"
 #include "player/DashCP.hpp"
 #include "player/Hit.hpp"
@@ -11,8 +13,14 @@
 namespace {
 
 constexpr int blowDamage = 30;
-// Nine melee columns at this rate: the blow lands about 1.1 s after it was announced.
+// The warning's ring is drawn at this radius round the boss's middle (see MeleeIndicator), and
+// the blow reaches exactly as far: the player sees where it is safe.
+constexpr float blastRadiusPixels = 150.f;
+// Nine melee columns at this rate: the row plays for about 1.1 s.
 constexpr float meleeFramesPerSecond = 8.f;
+// The column where the staff strikes the ground: the boss's picture, the warning's flash and the
+// damage all come at once, 0.625 s after the blow was announced.
+constexpr int impactColumn = 5;
 
 constexpr int idleRow = static_cast<int>(Boss_Animationtype::Idle);
 constexpr int meleeRow = static_cast<int>(Boss_Animationtype::Melee);
@@ -25,13 +33,15 @@ bool mayChangeRow(const BossAnimationCP& animation)
 } // namespace
 
 MeleeBA::MeleeBA(std::weak_ptr<GameObject> player, std::weak_ptr<GameObject> boss)
-    : BossAbility("MeleeBA"), target(std::move(player)), owner(std::move(boss)), damage(blowDamage)
+    : BossAbility("MeleeBA"), target(std::move(player)), owner(std::move(boss)), damage(blowDamage),
+      blastRadius(blastRadiusPixels)
 {
 }
 
 void MeleeBA::activate()
 {
     active = true;
+    landed = false;
     lastFrame = 0;
     waitingForFlinch = false;
     auto boss = owner.lock();
@@ -89,14 +99,17 @@ void MeleeBA::update(float)
             scheduler->meleeIndicator->frame = frame;
     }
 
-    // A column lower than the last one means the row has wrapped (or a death took the row over).
+    if (!landed && animation->animationType == meleeRow && frame >= impactColumn)
+        landBlow();
+    // A column lower than the last one means the row has wrapped (or a death took the row over,
+    // and with it the blow).
     if (frame < lastFrame) {
         if (mayChangeRow(*animation))
             animation->animationType = idleRow;
         if (speedRaised && animation->interruptible)
             animation->animationSpeed = savedSpeed;
         speedRaised = false;
-        landBlow();
+        active = false;
         lastFrame = 0;
     } else {
         lastFrame = frame;
@@ -105,16 +118,32 @@ void MeleeBA::update(float)
 
 void MeleeBA::landBlow()
 {
-    active = false;
+    landed = true;
+    ++blows;
     auto player = target.lock();
     if (!player)
         return;
     auto stats = player->getComponent<StatsCP>();
     if (!stats)
         return;
+    if (!reaches(*player)) {
+        ++blowsSteppedOutOf;
+        return;
+    }
     if (dashProtects(*player)) {
+        ++blowsDashedThrough;
         noteDodgedBlow();
         return;
     }
     landHit(*stats, damage, player->getComponent<PlayerAnimationCP>().get(), HitReaction::Flash);
+}
+
+bool MeleeBA::reaches(const GameObject& player) const
+{
+    auto boss = owner.lock();
+    if (!boss || !boss->hasComponent<TransformationCP>() || !player.hasComponent<TransformationCP>())
+        return false;
+    // Measured between the pictures, where the player sees the two of them and the ring.
+    const sf::Vector2f offset = pictureMiddle(player) - pictureMiddle(*boss);
+    return offset.x * offset.x + offset.y * offset.y <= blastRadius * blastRadius;
 }

@@ -8,22 +8,38 @@ class GameObject;
 template <typename T> class AnimatedGraphicsCP;
 enum class Boss_Animationtype : int;
 
-// The boss's telegraphed blow: it starts the melee row and lands when that row has played
-// through, wherever the player stands; only a dash's invulnerability at that moment avoids it.
+// The boss's telegraphed blow: it starts the melee row and lands when the staff strikes the
+// ground in that row, on a player whose middle is inside the ring its warning draws round the
+// boss; a dash's invulnerability at that moment avoids it as well as stepping out does. The
+// ability stays active until the row has played through.
 class MeleeBA : public BossAbility {
 public:
     MeleeBA(std::weak_ptr<GameObject> target, std::weak_ptr<GameObject> owner);
 
     void update(float dt) override;
     void activate() override;
+    // Lands the blow now (the update does so at the impact column).
     void landBlow();
+    // Whether the player's middle stands inside the blast ring round the boss's middle; never
+    // when either of them is gone or has no place.
+    bool reaches(const GameObject& player) const;
 
     std::weak_ptr<GameObject> target;
     std::weak_ptr<GameObject> owner;
-    // From the start of a blow until it lands; the sword does not make the boss flinch meanwhile.
+    // From the start of a blow until its row has played through; the sword does not make the
+    // boss flinch meanwhile.
     bool active = false;
+    // The current blow has landed.
+    bool landed = false;
+    // Blows landed since the level began, and how many of them found the player out of the ring
+    // or inside a dash.
+    int blows = 0;
+    int blowsSteppedOutOf = 0;
+    int blowsDashedThrough = 0;
     int lastFrame = 0;
     int damage;
+    // The radius of the ring the warning draws, in world pixels.
+    float blastRadius;
     float savedSpeed = 0.f;
     // Whether the blow sped the animation up, so that it gives back only what it took.
     bool speedRaised = false;

@@ -10,8 +10,8 @@ const char* const textureName = "indicatorMeelee";
 const char* const textureFile = "Assets\\Textures\\meeleeIndicator.png";
 // As many columns as the boss's melee row.
 constexpr int sheetColumns = 9;
+// The sheet's ring, 75 texels from the frame's middle, shown at this scale is the blow's reach.
 constexpr float spriteScale = 2.f;
-constexpr float leftOfBossPixels = 20.f;
 
 } // namespace
 
@@ -24,8 +24,9 @@ void MeleeIndicator::init()
     auto boss = owner.lock();
     if (!boss)
         return;
-    if (auto transformation = boss->getComponent<TransformationCP>()) {
-        const sf::Vector2f at = transformation->getPosition();
-        sprite.setPosition(at.x - leftOfBossPixels, at.y);
-    }
+    // Centred on the boss's picture, which is where the blow's reach is measured from; the
+    // picture is placed by its animation, which has not run yet: it will stand centred on the
+    // transformation's position plus half a frame.
+    if (auto transformation = boss->getComponent<TransformationCP>())
+        sprite.setPosition(transformation->getPosition() + transformation->getOrigin());
 }

@@ -7,11 +7,12 @@
 
 class GameObject;
 
-// The warning beside the boss that a blow is coming; it shows the same column as the blow.
+// The warning round the boss that a blow is coming: a ring as wide as the blow's reach, showing
+// the same column as the blow.
 struct MeleeIndicator {
     explicit MeleeIndicator(std::weak_ptr<GameObject> owner);
 
-    // Loads the sheet if needed and places the warning next to the boss, once: the boss stands still.
+    // Loads the sheet if needed and centres the warning on the boss, once: the boss stands still.
     void init();
 
     std::weak_ptr<GameObject> owner;

@@ -1,6 +1,7 @@
 #include "boss/ScreenShakeCP.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/TickClock.hpp"
 
 #include <cmath>
 
@@ -8,7 +9,7 @@ namespace {
 
 const char* const soundName = "Punch";
 constexpr float soundVolume = 10.f;
-constexpr float amplitudePixels = 2.f;
+constexpr float amplitudePixels = ScreenShakeCP::reachPixels;
 constexpr float frequencyRadiansPerSecond = 100.f;
 constexpr float durationSeconds = 0.5f;
 // Columns of the boss's melee row: the fist is raised at the first, it strikes at the second.
@@ -63,7 +64,7 @@ void ScreenShakeCP::update(float dt)
         shaken.move(std::sin(frequency * timer) * amplitude, std::cos(frequency * timer) * amplitude);
         if (window)
             window->setView(shaken);
-        if (timer >= duration) {
+        if (TickClock::reached(timer, duration)) {
             shaking = false;
             if (window)
                 window->setView(baseView);

@@ -17,6 +17,9 @@ public:
     void init() override;
     void update(float dt) override;
 
+    // The farthest the shake moves the view from the camera, in world pixels.
+    static constexpr float reachPixels = 2.f;
+
     std::shared_ptr<AnimatedGraphicsCP<Boss_Animationtype>> bossGraphics;
     std::shared_ptr<sf::RenderWindow> window;
     // The unshaken view; the level refreshes it with its camera every frame.

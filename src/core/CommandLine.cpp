@@ -1,9 +1,23 @@
 #include "core/CommandLine.hpp"
 
+#include <charconv>
 #include <functional>
 #include <sstream>
 
 namespace {
+
+// Past this no display shows the frames.
+constexpr int mostFramesPerSecond = 1000;
+
+// A whole number of frames a second from 0 to the most; -1 for anything else.
+int framesPerSecond(const std::string& text)
+{
+    int value = -1;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() || value < 0 || value > mostFramesPerSecond)
+        return -1;
+    return value;
+}
 
 struct OptionRow {
     const char* name;
@@ -26,7 +40,9 @@ const std::vector<OptionRow>& optionTable()
          [](LaunchOptions& o, const std::string& v) { o.dataFolder = v; }},
         {"--watch", "", "", "start the level again from its map whenever the map or a file it names is saved",
          [](LaunchOptions& o, const std::string&) { o.watch = true; }},
-        {"--record", "", "FILE", "record the run (every frame time and input) into FILE",
+        {"--fps", "", "N", "draw at most N frames a second, vertical sync off (0: as many as it can)",
+         [](LaunchOptions& o, const std::string& v) { o.frameLimit = framesPerSecond(v); }},
+        {"--record", "", "FILE", "record the run (every tick's input) into FILE",
          [](LaunchOptions& o, const std::string& v) { o.recordFile = v; }},
         {"--replay", "", "FILE", "play the recording FILE back; only Escape of the real input counts",
          [](LaunchOptions& o, const std::string& v) { o.replayFile = v; }},
@@ -91,6 +107,9 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
         result.error = "--record and --replay cannot be used together";
     else if (result.options.fast && result.options.replayFile.empty())
         result.error = "--fast only applies to --replay";
+    else if (result.options.frameLimit && *result.options.frameLimit < 0)
+        result.error = "option '--fps' needs a whole number of frames a second from 0 to " +
+                       std::to_string(mostFramesPerSecond);
     return result;
 }
 

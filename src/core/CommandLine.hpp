@@ -17,7 +17,10 @@ struct LaunchOptions {
     std::string recordFile; // non-empty: the run is recorded into this file
     std::string replayFile; // non-empty: this recording is played back instead of the real input
     std::string reportFile; // non-empty: the run's end state is written here as JSON
-    bool fast = false;      // a replay runs frame after frame without waiting
+    bool fast = false;      // a replay runs ticks back to back without waiting
+    // Set: vertical sync off and at most this many frames drawn a second, 0 for no limit (the
+    // rules run 60 ticks a second whatever it is). -1 when the value given was no such number.
+    std::optional<int> frameLimit;
 };
 
 // Reads the arguments after the program name into LaunchOptions. Options are listed in one

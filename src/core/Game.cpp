@@ -11,6 +11,7 @@
 #include <SFML/System/Err.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -21,6 +22,8 @@ const sf::Color letterboxColour = sf::Color::Black;
 constexpr float fpsWindowSeconds = 1.0f;
 // SFML cannot tell the display's refresh rate; the common one stands in for it.
 constexpr unsigned int fallbackRefreshHz = 60;
+// How long a replay that plays as fast as it can runs ticks before it draws a frame.
+const sf::Time unpacedFrameTime = sf::milliseconds(50);
 
 Game::ScreenSetup& screenSetup()
 {
@@ -111,10 +114,16 @@ void Game::applyDisplaySettings()
     watchingSync([&] { openPlayWindow(); });
     // A window made again starts without sync or cap; a player who turned sync off gets neither.
     frameRateCap = 0;
-    if (Settings::current().vsync)
-        frameRateCap = syncToDisplay(window);
-    else
+    if (launch.frameLimit) {
+        // Asked for on the command line: the frames a second the display draws are its own.
         window.setVerticalSyncEnabled(false);
+        frameRateCap = static_cast<unsigned int>(std::max(*launch.frameLimit, 0));
+        window.setFramerateLimit(frameRateCap);
+    } else if (Settings::current().vsync) {
+        frameRateCap = syncToDisplay(window);
+    } else {
+        window.setVerticalSyncEnabled(false);
+    }
     window.setKeyRepeatEnabled(false);
 }
 
@@ -137,43 +146,25 @@ void Game::run()
     init();
     if (tape)
         tape->start(window);
-    auto& states = GameStateManager::instance();
     frameClock.restart();
-    while (window.isOpen()) {
-        const auto screen = states.getCurrent();
-        float dt = frameClock.restart().asSeconds();
-        if (tape) {
-            const std::optional<float> taped = tape->frameTime(dt);
-            if (!taped) {
-                window.close();
-                break;
-            }
-            dt = *taped;
-        }
-        frame(dt);
-        // A screen switch builds the new screen inside the frame (a level takes a while): its
-        // clock starts once it is built, not with the frame that built it.
-        if (states.getCurrent() != screen)
-            frameClock.restart();
-    }
+    while (window.isOpen())
+        frame(frameClock.restart().asSeconds());
     if (tape)
         tape->finish();
 }
 
-void Game::frame(float dt)
+void Game::frame(float seconds)
 {
     sf::Event event;
     while (window.pollEvent(event))
         if (!tape || tape->admits(event, window))
             handleEvent(event);
-    if (tape)
-        tape->deliver([this](const sf::Event& taped) { handleEvent(taped); });
-    update(dt);
-    if (frameObserver)
-        frameObserver(dt);
+    runTicks(ticks.advance(seconds));
     window.clear(clearColor);
+    TickClock::setBlend(ticks.blend());
     if (auto current = GameStateManager::instance().getCurrent())
         current->draw();
+    TickClock::setBlend(1.f);
     drawLetterboxBars();
     window.display();
     if (displayChangeRequested() && window.isOpen()) {
@@ -182,6 +173,44 @@ void Game::frame(float dt)
         applyDisplaySettings();
         window.setView(LayoutView::screenView(window.getSize()));
     }
+    countFrame();
+}
+
+void Game::runTicks(int due)
+{
+    auto& states = GameStateManager::instance();
+    const auto screen = states.getCurrent();
+    // A replay as fast as it can goes: ticks back to back, with a frame drawn now and then to
+    // show how far it is.
+    sf::Clock wall;
+    const bool unpaced = tape && !tape->paced();
+    for (int done = 0; window.isOpen() && (unpaced ? wall.getElapsedTime() < unpacedFrameTime : done < due); ++done) {
+        if (!runTick())
+            return;
+        // A screen switch builds the new screen inside the tick (a level takes a while): its
+        // clock starts once it is built, not with the frame that built it.
+        if (states.getCurrent() != screen) {
+            ticks.clear();
+            frameClock.restart();
+            return;
+        }
+    }
+}
+
+bool Game::runTick()
+{
+    if (tape && !tape->beginTick([this](const sf::Event& taped) { handleEvent(taped); })) {
+        window.close();
+        return false;
+    }
+    // A taped close or Escape ends the run before the tick, as the real one does.
+    if (!window.isOpen())
+        return false;
+    TickClock::beginTick();
+    update(TickClock::tickSeconds);
+    if (tickObserver)
+        tickObserver(TickClock::tickSeconds);
+    return true;
 }
 
 void Game::handleEvent(const sf::Event& event)
@@ -236,8 +265,12 @@ void Game::update(float dt)
 
     if (auto now = states.getCurrent())
         now->update(dt);
+    // What was pressed since the last tick has had its tick.
     InputManager::instance().resetFrame();
+}
 
+void Game::countFrame()
+{
     ++frameCount;
     // The caption changes once a second, so it is set once a second.
     if (fpsClock.getElapsedTime().asSeconds() >= fpsWindowSeconds) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CommandLine.hpp"
+#include "core/TickClock.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -12,8 +13,9 @@
 
 class InputTape;
 
-// Owns the window and drives the frame loop: events, update, clear, draw, present. The screens
-// are the game's: it hands them to the engine through setScreenSetup.
+// Owns the window and drives the frame loop: events, as many ticks of the current screen as the
+// frame's time holds, clear, draw, present. The screens are the game's: it hands them to the
+// engine through setScreenSetup.
 class Game {
 public:
     // Puts the game's screens on the screen manager; answers the name of the screen to start on.
@@ -31,15 +33,18 @@ public:
     // Builds the screens and runs frames until the window closes.
     void run();
     void init();
+    // One tick of the current screen, TickClock::tickSeconds long, with the input gathered
+    // since the last tick.
     void update(float dt);
 
-    // One frame of the loop, without the frame clock (tests drive it with a fixed dt).
-    void frame(float dt);
+    // One drawn frame of the loop that took `seconds` of real time (tests drive it with a fixed
+    // frame time): the window's events, the ticks due, the drawing.
+    void frame(float seconds);
 
     // Records or replays the run (set before run()); without a tape the window alone drives it.
     void setTape(std::shared_ptr<InputTape> inputTape) { tape = std::move(inputTape); }
-    // Called after every frame's update with that frame's time (the run's report watches here).
-    void setFrameObserver(std::function<void(float dt)> observer) { frameObserver = std::move(observer); }
+    // Called after every tick with the tick's time (the run's report watches here).
+    void setTickObserver(std::function<void(float dt)> observer) { tickObserver = std::move(observer); }
 
     sf::RenderWindow& getWindow() { return window; }
     int getFinishedStates() const { return finishedStates; }
@@ -57,6 +62,8 @@ private:
     void drawLetterboxBars();
     // Opens the play window as the settings say, with sync or its stand-in cap.
     void applyDisplaySettings();
+    // Counts a drawn frame for the caption's frames per second.
+    void countFrame();
 
     LaunchOptions launch;
     unsigned int windowWidth;
@@ -71,7 +78,12 @@ private:
     int finishedStates = 0;
     unsigned int frameRateCap = 0;
     std::shared_ptr<InputTape> tape;
-    std::function<void(float)> frameObserver;
+    std::function<void(float)> tickObserver;
+    TickClock ticks;
 
     void handleEvent(const sf::Event& event);
+    // The ticks `due` in this frame (as many as a tape asks for when it plays as fast as it can).
+    void runTicks(int due);
+    // Runs one tick; false when the tape has run out and the window is closed.
+    bool runTick();
 };

@@ -8,13 +8,34 @@
 
 namespace {
 
-// The first frame also covers start-up; anything longer than this is not a frame time.
-constexpr float longestFrameSeconds = 3600.f;
+// The words of the difficulty line.
+const std::pair<Difficulty, const char*> difficultyWords[] = {
+    {Difficulty::Easy, "easy"}, {Difficulty::Normal, "normal"}, {Difficulty::Hard, "hard"}};
+
+const char* difficultyWord(Difficulty difficulty)
+{
+    for (const auto& entry : difficultyWords)
+        if (entry.first == difficulty)
+            return entry.second;
+    return "normal";
+}
+
+bool readDifficulty(std::string_view word, Difficulty& difficulty)
+{
+    for (const auto& entry : difficultyWords)
+        if (word == entry.second) {
+            difficulty = entry.first;
+            return true;
+        }
+    return false;
+}
+
 // Gamepad axes run from -100 to 100.
 constexpr float axisLimit = 100.f;
-// A recording grows by a few dozen bytes per frame: an hour at 60 frames per second is a few
-// megabytes. Anything past this is not one of ours, whatever its first line says.
-constexpr std::size_t largestRecordingBytes = std::size_t{1} << 30;
+// A recording grows by a few dozen bytes per tick with input: an hour of play is a few megabytes.
+// Anything past this is not one of ours, whatever its first line says; what is read of it stays
+// within a small multiple of this.
+constexpr std::size_t largestRecordingBytes = std::size_t{64} << 20;
 constexpr std::size_t longestLineBytes = 256;
 
 // Modifier bits on key lines.
@@ -217,16 +238,17 @@ bool PadState::operator==(const PadState& other) const
 
 bool Recording::keeps(const sf::Event& event) { return nameOf(event.type) != nullptr; }
 
-std::string Recording::headerText(const std::string& version, std::uint64_t seed, const KeyBindings& keys)
+std::string Recording::headerText(const std::string& version, std::uint64_t seed, const KeyBindings& keys,
+                                  Difficulty difficulty)
 {
     std::string text = std::string(magic) + " " + std::to_string(formatVersion) + "\ngame " + version + "\nseed " +
                        std::to_string(seed) + "\nkeys";
     for (sf::Keyboard::Key key : {keys.up, keys.left, keys.down, keys.right, keys.dash, keys.sword})
         text += " " + std::to_string(static_cast<int>(key));
-    return text + "\n";
+    return text + "\ndifficulty " + difficultyWord(difficulty) + "\n";
 }
 
-std::string Recording::frameLine(float seconds) { return "f " + floatText(seconds) + "\n"; }
+std::string Recording::tickLine(std::uint64_t tick) { return "tick " + std::to_string(tick) + "\n"; }
 
 std::string Recording::eventLine(const RecordedEvent& recorded)
 {
@@ -278,9 +300,9 @@ std::string Recording::padLine(const PadState& pad)
     return line.str();
 }
 
-std::string Recording::endLine(std::uint64_t frameCount, std::uint64_t sum)
+std::string Recording::endLine(std::uint64_t tickCount, std::uint64_t sum)
 {
-    return "end " + std::to_string(frameCount) + " " + hex64(sum) + "\n";
+    return "end " + std::to_string(tickCount) + " " + hex64(sum) + "\n";
 }
 
 std::uint64_t Recording::checksum(const std::string& text, std::uint64_t hash)
@@ -307,70 +329,84 @@ Recording::ReadResult Recording::read(std::istream& in)
     int format = 0;
     if (!formatWords.integer(format, 1, 1 << 30) || !formatWords.done())
         return failure(1, "the recording format is not a number");
+    if (format < formatVersion)
+        return failure(1, "this recording comes from an earlier version of the game (recording format " +
+                              std::to_string(format) + "), which timed its frames differently; this version plays "
+                              "format " + std::to_string(formatVersion) + " only");
     if (format != formatVersion)
         return failure(1, "recording format " + std::to_string(format) + ", this game reads format " +
                               std::to_string(formatVersion));
     if (c != '\n')
         return failure(1, "the recording ends inside its first line");
 
-    std::string body;
-    char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0) {
-        body.append(block, static_cast<std::size_t>(in.gcount()));
-        if (body.size() > largestRecordingBytes)
-            return failure(0, "the file is far larger than any recording");
-    }
-
     ReadResult result;
     Recording& recording = result.recording;
     std::uint64_t sum = checksum(first + "\n");
+    std::size_t bytesRead = first.size() + 1;
     bool haveVersion = false;
     bool haveSeed = false;
     bool haveKeys = false;
+    bool haveDifficulty = false;
     std::size_t lineNumber = 1;
-    std::size_t at = 0;
-    while (at < body.size()) {
+    std::string text;
+    // Read a line at a time: what the file asks for is held only as parsed input, never as a
+    // copy of the whole file.
+    while (true) {
         ++lineNumber;
-        const std::size_t newline = body.find('\n', at);
-        if (newline == std::string::npos)
-            return failure(lineNumber, "the recording is cut off in the middle of a line");
-        const std::string_view line(body.data() + at, newline - at);
-        if (line.size() > longestLineBytes)
-            return failure(lineNumber, "line too long");
+        text.clear();
+        bool ended = false;
+        while (in.get(c)) {
+            if (c == '\n') {
+                ended = true;
+                break;
+            }
+            if (text.size() >= longestLineBytes)
+                return failure(lineNumber, "line too long");
+            text += c;
+        }
+        bytesRead += text.size() + 1;
+        if (bytesRead > largestRecordingBytes)
+            return failure(0, "the file is far larger than any recording");
+        if (!ended) {
+            if (!text.empty())
+                return failure(lineNumber, "the recording is cut off in the middle of a line");
+            return failure(lineNumber, "the recording is cut off: no end line");
+        }
+        const std::string_view line(text);
         Words words(line);
         std::string_view tag;
         if (!words.word(tag))
             return failure(lineNumber, "empty line");
 
         if (tag == "end") {
-            std::uint64_t frameCount = 0;
+            std::uint64_t tickCount = 0;
             std::uint64_t stored = 0;
-            if (!words.integer(frameCount, std::uint64_t{0}, ~std::uint64_t{0}) ||
+            if (!words.integer(tickCount, std::uint64_t{0}, mostTicks) ||
                 !words.integer(stored, std::uint64_t{0}, ~std::uint64_t{0}, 16) || !words.done())
                 return failure(lineNumber, "malformed end line");
-            if (frameCount != recording.frames.size())
-                return failure(lineNumber, "the end line counts " + std::to_string(frameCount) +
-                                               " frames, the recording holds " +
-                                               std::to_string(recording.frames.size()));
+            if (!recording.inputs.empty() && tickCount <= recording.inputs.back().tick)
+                return failure(lineNumber, "the end line counts " + std::to_string(tickCount) +
+                                               " ticks, the recording has input for tick " +
+                                               std::to_string(recording.inputs.back().tick));
             if (stored != sum)
                 return failure(lineNumber, "checksum mismatch: the recording was changed or damaged");
-            if (newline + 1 != body.size())
+            if (in.peek() != std::char_traits<char>::eof())
                 return failure(lineNumber + 1, "text after the end line");
             if (!haveVersion || !haveSeed || !haveKeys)
                 return failure(lineNumber, "the header lacks its game, seed or keys line");
+            recording.tickCount = tickCount;
             result.ok = true;
             return result;
         }
-        sum = checksum(std::string(line) + "\n", sum);
+        sum = checksum(text + "\n", sum);
 
-        if (recording.frames.empty()) {
+        if (recording.inputs.empty()) {
             if (tag == "game") {
                 std::string_view version;
                 if (haveVersion || !words.word(version) || !words.done())
                     return failure(lineNumber, "malformed game line");
                 recording.gameVersion = std::string(version);
                 haveVersion = true;
-                at = newline + 1;
                 continue;
             }
             if (tag == "keys") {
@@ -380,32 +416,40 @@ Recording::ReadResult Recording::read(std::istream& in)
                     !words.done())
                     return failure(lineNumber, "malformed keys line");
                 haveKeys = true;
-                at = newline + 1;
+                continue;
+            }
+            if (tag == "difficulty") {
+                std::string_view word;
+                if (haveDifficulty || !words.word(word) || !words.done() || !readDifficulty(word, recording.difficulty))
+                    return failure(lineNumber, "malformed difficulty line");
+                haveDifficulty = true;
                 continue;
             }
             if (tag == "seed") {
                 if (haveSeed || !words.integer(recording.seed, std::uint64_t{0}, ~std::uint64_t{0}) || !words.done())
                     return failure(lineNumber, "malformed seed line");
                 haveSeed = true;
-                at = newline + 1;
                 continue;
             }
         }
 
-        if (tag == "f") {
+        if (tag == "tick") {
             if (!haveVersion || !haveSeed || !haveKeys)
-                return failure(lineNumber, "a frame before the header's game, seed and keys lines");
-            RecordedFrame frame;
-            if (!words.real(frame.seconds, 0.f, longestFrameSeconds) || !words.done())
-                return failure(lineNumber, "malformed frame time");
-            recording.frames.push_back(std::move(frame));
-        } else if (recording.frames.empty()) {
-            return failure(lineNumber, "unexpected \"" + std::string(tag) + "\" before the first frame");
+                return failure(lineNumber, "a tick before the header's game, seed and keys lines");
+            RecordedTick tick;
+            if (!words.integer(tick.tick, std::uint64_t{0}, mostTicks - 1) || !words.done())
+                return failure(lineNumber, "malformed tick line");
+            if (!recording.inputs.empty() && tick.tick <= recording.inputs.back().tick)
+                return failure(lineNumber, "tick " + std::to_string(tick.tick) + " comes after tick " +
+                                               std::to_string(recording.inputs.back().tick));
+            recording.inputs.push_back(std::move(tick));
+        } else if (recording.inputs.empty()) {
+            return failure(lineNumber, "unexpected \"" + std::string(tag) + "\" before the first tick");
         } else if (tag == "pad") {
             PadState pad;
             if (!readPad(words, pad) || !words.done())
                 return failure(lineNumber, "malformed pad line");
-            recording.frames.back().padChanges.push_back(pad);
+            recording.inputs.back().padChanges.push_back(pad);
         } else {
             const EventName* known = nullptr;
             for (const EventName& entry : eventNames)
@@ -416,11 +460,9 @@ Recording::ReadResult Recording::read(std::istream& in)
             RecordedEvent event;
             if (!readEvent(known->type, words, event) || !words.done())
                 return failure(lineNumber, "malformed " + std::string(known->name) + " line");
-            recording.frames.back().events.push_back(event);
+            recording.inputs.back().events.push_back(event);
         }
-        at = newline + 1;
     }
-    return failure(lineNumber, "the recording is cut off: no end line");
 }
 
 Recording::ReadResult Recording::readFile(const std::string& path)

@@ -30,43 +30,56 @@ struct RecordedEvent {
     sf::Vector2i pointer{0, 0};
 };
 
-// One pass of the frame loop: the raw frame time, the events, and the gamepads that changed.
-struct RecordedFrame {
-    float seconds = 0.f;
+// The input of one tick: the events that reached the game since the tick before, and the
+// gamepads that changed. Ticks without input are not kept.
+struct RecordedTick {
+    std::uint64_t tick = 0; // counted from 0, the first tick of the run
     std::vector<RecordedEvent> events;
     std::vector<PadState> padChanges;
 };
 
 // A whole recorded run, and the text form it is kept in (documented in the README):
 //
-//   QUILLMERE-RECORDING 1          format line
+//   QUILLMERE-RECORDING 2          format line
 //   game 1.0.0                     the game's version
 //   seed 0                         the seed of the game's chance
 //   keys 22 0 18 3 57 39           the player's key bindings: up left down right dash sword
-//   f 0.016666668                  a frame and its raw frame time in seconds
-//   key+ 22 0                      events of that frame ...
-//   pad 0 1 00000001 0 0 0 0 0 0 0 0
-//   end 1234 0123456789abcdef      frame count and FNV-1a 64 checksum of everything above
+//   difficulty normal              the level's difficulty: easy, normal or hard (normal when left out)
+//   tick 0                         the input of tick 0 follows ...
+//   key+ 22 0                      ... its events ...
+//   pad 0 1 00000001 0 0 0 0 0 0 0 0   ... and gamepads
+//   tick 37                        ticks 1 to 36 had no input
+//   end 5400 0123456789abcdef      the run's tick count and FNV-1a 64 checksum of everything above
+//
+// Every tick is TickClock::tickSeconds long, so a recording plays the same at any frame rate.
 struct Recording {
-    static constexpr int formatVersion = 1;
+    static constexpr int formatVersion = 2;
     static constexpr const char* magic = "QUILLMERE-RECORDING";
+    // A day of play: a longer run is not one of ours.
+    static constexpr std::uint64_t mostTicks = 24ull * 60 * 60 * 60;
 
     std::string gameVersion;
     std::uint64_t seed = 0;
     // The keys the run was played with; a replay plays with them, whatever the settings say.
     KeyBindings keys;
-    std::vector<RecordedFrame> frames;
+    // The difficulty the run was played at; a replay plays at it, whatever the settings say.
+    Difficulty difficulty = Difficulty::Normal;
+    // How many ticks the run lasted.
+    std::uint64_t tickCount = 0;
+    // The ticks that had input, in order.
+    std::vector<RecordedTick> inputs;
 
     // Whether the game keeps this kind of event in a recording (joystick, touch and sensor
     // events are left out: the gamepad is kept as state, the others are never acted on).
     static bool keeps(const sf::Event& event);
 
     // The lines of the text form, each ending in '\n'.
-    static std::string headerText(const std::string& gameVersion, std::uint64_t seed, const KeyBindings& keys);
-    static std::string frameLine(float seconds);
+    static std::string headerText(const std::string& gameVersion, std::uint64_t seed, const KeyBindings& keys,
+                                  Difficulty difficulty = Difficulty::Normal);
+    static std::string tickLine(std::uint64_t tick);
     static std::string eventLine(const RecordedEvent& event);
     static std::string padLine(const PadState& pad);
-    static std::string endLine(std::uint64_t frameCount, std::uint64_t checksum);
+    static std::string endLine(std::uint64_t tickCount, std::uint64_t checksum);
 
     // FNV-1a 64 of `text`, continued from `hash`.
     static std::uint64_t checksum(const std::string& text, std::uint64_t hash = checksumStart);

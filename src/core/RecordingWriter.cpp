@@ -1,27 +1,18 @@
 #include "core/RecordingWriter.hpp"
 
 RecordingWriter::RecordingWriter(const std::string& path, const std::string& gameVersion, std::uint64_t seed,
-                                 const KeyBindings& keys)
+                                 const KeyBindings& keys, Difficulty difficulty)
     : out(path, std::ios::binary | std::ios::trunc)
 {
     for (unsigned int joystick = 0; joystick < sf::Joystick::Count; ++joystick)
         lastPads[joystick].joystick = joystick;
-    put(Recording::headerText(gameVersion, seed, keys));
-}
-
-void RecordingWriter::frame(float seconds)
-{
-    // The previous frame is complete once the next one starts: hand it to the disk.
-    if (frames > 0)
-        out.flush();
-    ++frames;
-    put(Recording::frameLine(seconds));
+    put(Recording::headerText(gameVersion, seed, keys, difficulty));
 }
 
 void RecordingWriter::event(const RecordedEvent& event)
 {
     if (Recording::keeps(event.event))
-        put(Recording::eventLine(event));
+        pending += Recording::eventLine(event);
 }
 
 void RecordingWriter::pad(const PadState& pad)
@@ -29,7 +20,21 @@ void RecordingWriter::pad(const PadState& pad)
     if (pad.joystick >= sf::Joystick::Count || pad == lastPads[pad.joystick])
         return;
     lastPads[pad.joystick] = pad;
-    put(Recording::padLine(pad));
+    pending += Recording::padLine(pad);
+}
+
+void RecordingWriter::tick()
+{
+    if (finished)
+        return;
+    if (!pending.empty()) {
+        put(Recording::tickLine(tickCount));
+        put(pending);
+        pending.clear();
+        // What a tick acted on is on disk before the tick has run.
+        out.flush();
+    }
+    ++tickCount;
 }
 
 void RecordingWriter::finish()
@@ -37,7 +42,8 @@ void RecordingWriter::finish()
     if (finished)
         return;
     finished = true;
-    out << Recording::endLine(frames, sum);
+    pending.clear();
+    out << Recording::endLine(tickCount, sum);
     out.flush();
 }
 

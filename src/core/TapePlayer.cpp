@@ -3,8 +3,6 @@
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
 
-#include <SFML/System/Sleep.hpp>
-
 TapePlayer::TapePlayer(Recording tape, bool asFastAsPossible) : recording(std::move(tape)), fast(asFastAsPossible) {}
 
 void TapePlayer::start(sf::RenderWindow& window)
@@ -17,22 +15,6 @@ void TapePlayer::start(sf::RenderWindow& window)
     frozen = std::make_shared<FrozenJoystick>();
     Joystick::setBackend(frozen);
     InputManager::instance().setPointerReader([this](const sf::Event&) { return pointer; });
-    wall.restart();
-}
-
-std::optional<float> TapePlayer::frameTime(float)
-{
-    if (next >= recording.frames.size())
-        return std::nullopt;
-    const float seconds = recording.frames[next].seconds;
-    if (!fast) {
-        // Keep to the recorded pace overall; a slow frame is made up by the following ones.
-        const double ahead = recordedSeconds - static_cast<double>(wall.getElapsedTime().asSeconds());
-        if (ahead > 0.0)
-            sf::sleep(sf::seconds(static_cast<float>(ahead)));
-    }
-    recordedSeconds += seconds;
-    return seconds;
 }
 
 bool TapePlayer::admits(const sf::Event& event, sf::RenderWindow& window)
@@ -45,17 +27,21 @@ bool TapePlayer::admits(const sf::Event& event, sf::RenderWindow& window)
     return false;
 }
 
-void TapePlayer::deliver(const std::function<void(const sf::Event&)>& handle)
+bool TapePlayer::beginTick(const std::function<void(const sf::Event&)>& handle)
 {
-    if (next >= recording.frames.size())
-        return;
-    const RecordedFrame& frame = recording.frames[next++];
-    for (const PadState& pad : frame.padChanges)
-        frozen->set(pad);
-    for (const RecordedEvent& recorded : frame.events) {
-        pointer = recorded.pointer;
-        handle(recorded.event);
+    if (tick >= recording.tickCount)
+        return false;
+    if (nextInput < recording.inputs.size() && recording.inputs[nextInput].tick == tick) {
+        const RecordedTick& input = recording.inputs[nextInput++];
+        for (const PadState& pad : input.padChanges)
+            frozen->set(pad);
+        for (const RecordedEvent& recorded : input.events) {
+            pointer = recorded.pointer;
+            handle(recorded.event);
+        }
     }
+    ++tick;
+    return true;
 }
 
 void TapePlayer::finish()

@@ -4,8 +4,8 @@
 #include "core/Joystick.hpp"
 
 TapeRecorder::TapeRecorder(const std::string& path, const std::string& gameVersion, std::uint64_t seed,
-                           const KeyBindings& keys)
-    : writer(path, gameVersion, seed, keys)
+                           const KeyBindings& keys, Difficulty difficulty)
+    : writer(path, gameVersion, seed, keys, difficulty)
 {
 }
 
@@ -16,28 +16,24 @@ void TapeRecorder::start(sf::RenderWindow&)
     Joystick::setBackend(frozen);
 }
 
-std::optional<float> TapeRecorder::frameTime(float measured)
-{
-    writer.frame(measured);
-    return measured;
-}
-
 void TapeRecorder::handled(const sf::Event& event)
 {
     // The input manager has just read the pointer for this event, if it needed it.
     writer.event({event, InputManager::instance().getMousePosition()});
 }
 
-void TapeRecorder::deliver(const std::function<void(const sf::Event&)>&)
+bool TapeRecorder::beginTick(const std::function<void(const sf::Event&)>&)
 {
-    if (!live)
-        return;
-    live->update();
-    for (unsigned int joystick = 0; joystick < sf::Joystick::Count; ++joystick) {
-        const PadState pad = FrozenJoystick::sample(*live, joystick);
-        frozen->set(pad);
-        writer.pad(pad);
+    if (live) {
+        live->update();
+        for (unsigned int joystick = 0; joystick < sf::Joystick::Count; ++joystick) {
+            const PadState pad = FrozenJoystick::sample(*live, joystick);
+            frozen->set(pad);
+            writer.pad(pad);
+        }
     }
+    writer.tick();
+    return true;
 }
 
 void TapeRecorder::finish()

@@ -1,11 +1,14 @@
 #include "enemies/EnemyAttackCP.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "player/AnimatedGraphicsCP.hpp"
 #include "player/Hit.hpp"
 #include "player/StatsCP.hpp"
+
+#include <cmath>
 
 namespace {
 
@@ -20,6 +23,10 @@ constexpr float recoverySeconds = 0.4f;
 constexpr float cooldownSeconds = 2.f;
 // The swing plays this many times faster than the walk, so it reads as one quick blow.
 constexpr float swingSpeedFactor = 8.f;
+
+// An enemy stops this far inside its reach, so a player who steps back a little is followed
+// before it is out of reach.
+constexpr float standOffShareOfReach = 0.8f;
 
 // The sheet's last row has no name in the enumeration but faces left like its odd neighbours.
 constexpr int unnamedLeftRow = 13;
@@ -49,6 +56,7 @@ void EnemyAttackCP::init()
     attacking = false;
     animationRestorePending = false;
     swing = {};
+    holdingAtReach = false;
     AssetManager::setVolume(hitSound, hitVolume);
 }
 
@@ -61,6 +69,12 @@ void EnemyAttackCP::update(float dt)
     auto animation = object->getComponent<EnemyAnimationCP>();
 
     auto player = target.lock();
+    if (player)
+        keepToReach(*player, *transformation);
+    else if (holdingAtReach) {
+        transformation->speedLocked = false;
+        holdingAtReach = false;
+    }
     if (player && mayStrike(*player, transformation, animation)) {
         beginStrike(transformation, animation);
         strike(*object, *player);
@@ -83,11 +97,36 @@ bool EnemyAttackCP::mayStrike(const GameObject& player, const std::shared_ptr<Tr
     const float dx = own.x - other.x;
     const float dy = own.y - other.y;
     const bool inRange = (dx * dx + dy * dy) / rangeDivisor <= static_cast<float>(range);
-    // Only a walking enemy strikes, and only towards where it walks.
-    const bool facing =
-        (other.x > own.x && animation->animationType == static_cast<int>(Enemy_Animationtype::RunRight)) ||
-        (other.x < own.x && animation->animationType == static_cast<int>(Enemy_Animationtype::RunLeft));
-    return inRange && facing && cooldownTimer > cooldownSeconds;
+    // An enemy strikes only towards the side it faces, walking or standing at its reach.
+    const int row = animation->animationType;
+    const bool facingRight =
+        row == static_cast<int>(Enemy_Animationtype::RunRight) || row == static_cast<int>(Enemy_Animationtype::IdleRight);
+    const bool facingLeft =
+        row == static_cast<int>(Enemy_Animationtype::RunLeft) || row == static_cast<int>(Enemy_Animationtype::IdleLeft);
+    const bool facing = (other.x > own.x && facingRight) || (other.x < own.x && facingLeft);
+    return inRange && facing && TickClock::reached(cooldownTimer, cooldownSeconds);
+}
+
+// The steering lets go of the lock whenever it has somewhere to go; taking it again here, after
+// the steering, keeps the enemy standing through the next movement step.
+void EnemyAttackCP::keepToReach(const GameObject& player, TransformationCP& transformation)
+{
+    auto* playerPlace = player.findComponent<TransformationCP>();
+    const auto* playerStats = player.findComponent<StatsCP>();
+    bool close = false;
+    if (playerPlace && playerStats && playerStats->health > 0) {
+        const sf::Vector2f offset = transformation.getPosition() - playerPlace->getPosition();
+        const float standOff = std::sqrt(static_cast<float>(range) * rangeDivisor) * standOffShareOfReach;
+        close = offset.x * offset.x + offset.y * offset.y <= standOff * standOff;
+    }
+    if (close) {
+        transformation.setSpeed(0.f);
+        transformation.speedLocked = true;
+        holdingAtReach = true;
+    } else if (holdingAtReach) {
+        transformation.speedLocked = false;
+        holdingAtReach = false;
+    }
 }
 
 void EnemyAttackCP::beginStrike(const std::shared_ptr<TransformationCP>& transformation,
@@ -109,6 +148,9 @@ void EnemyAttackCP::beginStrike(const std::shared_ptr<TransformationCP>& transfo
 void EnemyAttackCP::strike(const GameObject& enemy, const GameObject& player)
 {
     auto playerStats = player.getComponent<StatsCP>();
+    // Once the boss has begun to die the fight is won and the skeletons' blows no longer land.
+    if (playerStats->spared)
+        return;
     // A dashing player slips through the blow untouched.
     if (playerStats->invulnerable) {
         noteDodgedBlow();
@@ -122,14 +164,14 @@ void EnemyAttackCP::strike(const GameObject& enemy, const GameObject& player)
 void EnemyAttackCP::finishStrike(const std::shared_ptr<TransformationCP>& transformation,
                                  const std::shared_ptr<EnemyAnimationCP>& animation)
 {
-    if (attackTimer > holdSeconds) {
+    if (TickClock::reached(attackTimer, holdSeconds)) {
         if (animationRestorePending) {
             animation->endQuickMove(swing);
             animationRestorePending = false;
             if (!held(*animation))
                 animation->animationType = savedAnimationType;
         }
-        if (cooldownTimer > recoverySeconds)
+        if (TickClock::reached(cooldownTimer, recoverySeconds))
             attacking = false;
     } else {
         transformation->setSpeed(0.f);

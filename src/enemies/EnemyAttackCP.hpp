@@ -25,9 +25,14 @@ public:
     float attackTimer = 0.f;
     int savedAnimationType = 0;
     EnemyAnimationCP::QuickMove swing;
+    // The enemy stands still because its target is within its reach, instead of walking into
+    // the target's body.
+    bool holdingAtReach = false;
 
 private:
-    // The player stands in reach on the side the enemy walks towards, and the cooldown is over.
+    // Stops the enemy while its target stands within its reach, and lets it walk again after.
+    void keepToReach(const GameObject& player, TransformationCP& transformation);
+    // The player stands in reach on the side the enemy faces, and the cooldown is over.
     bool mayStrike(const GameObject& player, const std::shared_ptr<TransformationCP>& transformation,
                    const std::shared_ptr<EnemyAnimationCP>& animation) const;
     // Swings the sword: the attack row, played fast, with the enemy standing still.

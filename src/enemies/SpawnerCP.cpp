@@ -1,5 +1,6 @@
 #include "enemies/SpawnerCP.hpp"
 
+#include "core/TickClock.hpp"
 #include "enemies/AISpriteUpdateCP.hpp"
 #include "enemies/AStarCP.hpp"
 #include "enemies/ControllerCP.hpp"
@@ -78,10 +79,10 @@ void SpawnerCP::update(float dt)
     }
 
     // The timer restarts every spawnTime whether or not a slot was free.
-    if (timer >= spawnTime) {
+    if (TickClock::reached(timer, spawnTime)) {
         if (armed)
             releaseFreeSlot();
-        timer = 0.f;
+        TickClock::carryOver(timer, spawnTime);
     }
     timer += dt;
 }

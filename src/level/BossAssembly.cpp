@@ -1,6 +1,9 @@
 #include "level/GameplayState.hpp"
 
 #include "boss/BossAttackCP.hpp"
+#include "boss/MeleeBA.hpp"
+#include "core/Settings.hpp"
+#include "level/LevelDifficulty.hpp"
 #include "boss/ScreenShakeCP.hpp"
 #include "core/AssetManager.hpp"
 #include "objects/GameObject.hpp"
@@ -44,6 +47,9 @@ void GameplayState::createBoss(const tiled::Object& object, const tiled::Layer& 
     const auto& properties = object.properties;
 
     const std::string bossName = properties.getString("BossName");
+    bossTitle = properties.has("Title") ? properties.getString("Title") : bossName;
+    // The melee blow's damage, when the map tunes it.
+    blowDamage = properties.has("BlowDamage") ? properties.getInt("BlowDamage") : 0;
     const char digit = static_cast<char>('0' + properties.getInt("BossNr"));
     auto boss = std::make_shared<GameObject>(bossName + digit);
 
@@ -79,7 +85,9 @@ void GameplayState::createBoss(const tiled::Object& object, const tiled::Layer& 
     boss->addComponent(
         std::make_shared<SpriteRenderCP>(boss, "BossRenderCP", window, objectLayer.properties.getInt("LayerNr")));
 
-    boss->addComponent(std::make_shared<StatsCP>(boss, "BossStatsCP", properties.getInt("Health"), bossDamage, "Boss"));
+    const LevelDifficulty difficulty = LevelDifficulty::of(Settings::current().difficulty);
+    boss->addComponent(std::make_shared<StatsCP>(boss, "BossStatsCP", difficulty.scaleBossHealth(properties.getInt("Health")),
+                                                 bossDamage, "Boss"));
 
     const auto healthbar = textureOnce(healthbarName, healthbarFile);
     boss->addComponent(std::make_shared<HealthbarCP>(*healthbar, boss, "HealthbarCP"));
@@ -98,10 +106,20 @@ void GameplayState::linkBossToPlayers()
     if (!boss)
         return;
 
+    auto bossStats = boss->getComponent<StatsCP>();
+    const LevelDifficulty difficulty = LevelDifficulty::of(Settings::current().difficulty);
     for (const auto& player : gameObjects) {
         if (!player->idContains("Player"))
             continue;
-        boss->addComponent(std::make_shared<BossAttackCP>(boss, "BossAttackCP", player));
+        auto scheduler = std::make_shared<BossAttackCP>(boss, "BossAttackCP", player);
+        if (auto melee = std::dynamic_pointer_cast<MeleeBA>(scheduler->meleeAbility))
+            melee->damage = difficulty.scaleDamageTaken(blowDamage > 0 ? blowDamage : melee->damage);
+        boss->addComponent(scheduler);
+        // The first of the two deaths decides the level: the other can no longer be struck.
+        if (auto playerStats = player->getComponent<StatsCP>(); playerStats && bossStats) {
+            bossStats->sparedByDeath.push_back(playerStats);
+            playerStats->sparedByDeath.push_back(bossStats);
+        }
         // Something named like a player but built without a sword only gets hunted.
         if (player->hasComponent<MovementInputGamepadCP>()) {
             if (auto sword = player->getComponent<PlayerAttackCP<GamepadButton>>())

@@ -1,7 +1,10 @@
 #include "level/GameplayState.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/Settings.hpp"
+#include "enemies/GraveCP.hpp"
 #include "enemies/SpawnerCP.hpp"
+#include "level/LevelDifficulty.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/SpriteRenderCP.hpp"
 #include "objects/TransformationCP.hpp"
@@ -19,6 +22,12 @@ constexpr int enemyDamage = 25;
 constexpr float enemyColliderScale = 0.8f;
 const char* const healthbarTexture = "healthbar";
 const char* const healthbarFile = "Assets\\Textures\\health_bar.png";
+const char* const graveTexture = "grave";
+const char* const graveFile = "Assets\\Textures\\grave.png";
+// A map object drawn without a size stands for one skeleton cell.
+constexpr float skeletonCellPixels = 48.f;
+// The grave sits a little below the skeleton's middle, so the skeleton stands on its mound.
+constexpr float graveBelowMiddlePixels = 8.f;
 // An enemy kind without a frame table is drawn one frame per row, over as many rows as an
 // enemy's animations can select (up to DeathLeft), so no row or column lies outside the table.
 constexpr int fallbackRows = static_cast<int>(Enemy_Animationtype::DeathLeft) + 1;
@@ -71,8 +80,8 @@ std::shared_ptr<GameObject> GameplayState::createEnemy(const tiled::Object& obje
 
     enemy->addComponent(
         std::make_shared<SpriteRenderCP>(enemy, "EnemyRenderCP", window, objectLayer.properties.getInt("LayerNr")));
-    enemy->addComponent(
-        std::make_shared<StatsCP>(enemy, "EnemyStatsCP", properties.getInt("Health"), enemyDamage, "Enemy"));
+    const int damage = LevelDifficulty::of(Settings::current().difficulty).scaleDamageTaken(enemyDamage);
+    enemy->addComponent(std::make_shared<StatsCP>(enemy, "EnemyStatsCP", properties.getInt("Health"), damage, "Enemy"));
 
     ensureTexture(healthbarTexture, healthbarFile);
     enemy->addComponent(
@@ -95,5 +104,15 @@ void GameplayState::createSpawner(const tiled::Object& object, const tiled::Laye
     spawner->addComponent(std::make_shared<SpawnerCP>(
         gameObjects, firstEnemy, secondEnemy, spawner, "SpawnerCP", properties.getString("EnemyName"),
         properties.getInt("MaxEnemies"), properties.getFloat("SpawnTime"), gridSize, blockedCells, tileSize));
+
+    // Drawn under the characters, so a skeleton rises over its own grave.
+    const auto side = [](int pixels) { return pixels > 0 ? static_cast<float>(pixels) : skeletonCellPixels; };
+    const sf::Vector2f middle(static_cast<float>(object.x) + side(object.width) / 2.f,
+                              static_cast<float>(object.y) + side(object.height) / 2.f + graveBelowMiddlePixels);
+    ensureTexture(graveTexture, graveFile);
+    spawner->addComponent(
+        std::make_shared<GraveCP>(*AssetManager::getTextureOrEmpty(graveTexture), spawner, "GraveCP", middle));
+    spawner->addComponent(std::make_shared<SpriteRenderCP>(spawner, "SpawnerRenderCP", window,
+                                                           objectLayer.properties.getInt("LayerNr") - 1));
     gameObjects.push_back(spawner);
 }

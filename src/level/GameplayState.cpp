@@ -9,6 +9,7 @@
 #include "core/Joystick.hpp"
 #include "core/LayoutView.hpp"
 #include "core/Settings.hpp"
+#include "core/TickClock.hpp"
 #include "core/Placeholder.hpp"
 #include "enemies/AStarCP.hpp"
 #include "level/MapChecker.hpp"
@@ -24,6 +25,7 @@
 #include "player/RunStats.hpp"
 #include "player/StatsCP.hpp"
 
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/System/Err.hpp>
 
 #include <algorithm>
@@ -43,13 +45,10 @@ constexpr int gridLayer = 0;
 constexpr float quarterTurnDegrees = 90.f;
 // The placeholder cell of a map object drawn without a size (a point).
 constexpr unsigned int sizelessObjectPixels = 32;
-// The most time one frame simulates. Bodies move in one step of speed x time and a contact only
-// puts a body back where it was, so a long frame (a hitch, a slow machine) would carry a dashing
-// player through a wall: past this bound the level runs slower instead.
-constexpr float maxFrameSeconds = 1.f / 30.f;
 const sf::Keyboard::Key pauseKey = sf::Keyboard::P;
 constexpr unsigned int padJoystick = 0;
 constexpr unsigned int padStartButton = 7;
+const sf::Color outsideTheMapColour = sf::Color::Black;
 
 struct AudioFile {
     const char* name;
@@ -157,9 +156,25 @@ sf::Sprite tileSprite(const TilePiece& piece, const sf::Vector2f& corner, std::u
     return sprite;
 }
 
-sf::View cameraAt(const sf::Vector2f& centre, const sf::RenderWindow& window)
+// One axis of the camera's centre: the view stays inside the map where the map is wider, and
+// the map sits in the middle of the view where it is narrower, so the window's clear colour never
+// shows. The shake's wobble is kept inside too.
+float keepInside(float centre, float low, float high, float viewExtent)
 {
-    return LayoutView::view(centre, LayoutView::size() / cameraZoomOut, window.getSize());
+    const float half = viewExtent / 2.f + ScreenShakeCP::reachPixels;
+    if (high - low <= 2.f * half)
+        return (low + high) / 2.f;
+    return std::clamp(centre, low + half, high - half);
+}
+
+sf::View cameraAt(sf::Vector2f centre, const sf::RenderWindow& window, const sf::FloatRect& mapArea)
+{
+    const sf::Vector2f area = LayoutView::size() / cameraZoomOut;
+    if (mapArea.width > 0.f && mapArea.height > 0.f) {
+        centre.x = keepInside(centre.x, mapArea.left, mapArea.left + mapArea.width, area.x);
+        centre.y = keepInside(centre.y, mapArea.top, mapArea.top + mapArea.height, area.y);
+    }
+    return LayoutView::view(centre, area, window.getSize());
 }
 
 // A wall, once updated, stays as it is: its collider follows a transformation that never moves,
@@ -308,20 +323,22 @@ void GameplayState::startLevel()
 
     won = false;
     lost = false;
-    camera = cameraAt(playerPosition, *window);
+    camera = cameraAt(playerPosition, *window, mapArea);
     window->setView(camera);
+    hud.load();
+    hud.observe(gameObjects, camera, bossTitle, 0.f);
 }
 
-void GameplayState::update(float frameSeconds)
+// One tick of the level: the frame loop calls it TickClock::tickSeconds apart in simulated time.
+void GameplayState::update(float dt)
 {
     if (!window)
         return;
-    if (reloadChangedMap(frameSeconds))
+    if (reloadChangedMap(dt))
         return;
-    frameSecondsSeen = frameSeconds;
+    frameSecondsSeen = dt;
     if (followFocus())
         return;
-    const float dt = std::min(frameSeconds, maxFrameSeconds);
     const RunStats::Scope countingThisRun(runStats);
     runStats.seconds += dt;
 
@@ -332,6 +349,16 @@ void GameplayState::update(float frameSeconds)
     updateAwakeObjects(dt);
     runPhysics(dt);
     prepareNextFrame(kept);
+    noteTickView();
+    hud.observe(gameObjects, camera, bossTitle, dt);
+}
+
+void GameplayState::noteTickView()
+{
+    const sf::View now = window->getView();
+    viewBefore = viewTick == TickClock::shared().tick - 1 ? viewNow : now;
+    viewNow = now;
+    viewTick = TickClock::shared().tick;
 }
 
 // The map is watched while the level waits for the focus too: the designer is saving it in
@@ -419,6 +446,8 @@ void GameplayState::updateAwakeObjects(float dt)
         const std::shared_ptr<GameObject> object = gameObjects[i];
         if (auto* pathFinding = object->findComponent<AStarCP>())
             pathFinding->setOccupiedCells(skeletonCells);
+        if (auto* movement = object->findComponent<TransformationCP>())
+            movement->startTick();
         const auto& components = object->getAllComponents();
         for (std::size_t c = 0; c < components.size(); ++c) {
             const std::shared_ptr<Component> component = components[c];
@@ -513,7 +542,7 @@ bool GameplayState::leavesTheLevel(const GameObject& object)
         if (dead)
             lost = true;
         if (auto* transformation = object.findComponent<TransformationCP>())
-            camera = cameraAt(transformation->getPosition(), *window);
+            camera = cameraAt(transformation->getPosition(), *window, mapArea);
         return false;
     }
     if (object.is(GameObject::boss)) {
@@ -526,22 +555,41 @@ bool GameplayState::leavesTheLevel(const GameObject& object)
 
 void GameplayState::draw()
 {
-    for (const auto& render : sortedRenderList())
-        render->draw();
-    if (paused && window)
-        pauseOverlay.drawTo(*window);
-    // Over the pause too: the designer saving in Tiled has taken the focus.
-    if (window)
-        problemBanner.drawTo(*window);
+    if (!window)
+        return;
+    const sf::View tickView = window->getView();
+    window->setView(drawnView(tickView));
+    drawTo(*window);
+    window->setView(tickView);
 }
 
+// The world in layer order, then what belongs to the screen, which nothing of the world covers.
+// Behind a map smaller than the view lies the same black as the bars round the layout, never
+// the window's clear colour.
 void GameplayState::drawTo(sf::RenderTarget& target)
 {
+    const sf::FloatRect shown = HudOverlay::shownArea(target.getView());
+    sf::RectangleShape outside(sf::Vector2f(shown.width, shown.height));
+    outside.setPosition(shown.left, shown.top);
+    outside.setFillColor(outsideTheMapColour);
+    target.draw(outside);
     for (const auto& render : sortedRenderList())
         render->drawTo(target);
+    hud.drawTo(target);
     if (paused)
         pauseOverlay.drawTo(target);
     problemBanner.drawTo(target);
+}
+
+// The camera (and the boss's shake with it) between the views of the last two ticks, as the
+// objects are drawn between their positions.
+sf::View GameplayState::drawnView(const sf::View& tickView) const
+{
+    if (viewTick != TickClock::shared().tick || tickView.getCenter() != viewNow.getCenter())
+        return tickView;
+    sf::View view = tickView;
+    view.setCenter(TickClock::drawnAt(viewBefore.getCenter(), viewNow.getCenter(), viewTick));
+    return view;
 }
 
 // The level stops while the window is away and while the player's pause menu is open; both
@@ -617,6 +665,7 @@ void GameplayState::exit()
     // The map watcher stays: a watched run goes on watching on the end screens.
     gameObjects.clear();
     renders.clear();
+    hud.reset();
 }
 
 void GameplayState::restartLevel(const tiled::TiledMap& map)
@@ -663,6 +712,8 @@ void GameplayState::buildMap(const tiled::TiledMap& map, const std::filesystem::
         return;
     }
     loadTilesets(map, file);
+    bossTitle.clear();
+    blowDamage = 0;
     gameObjects.push_back(buildTileLayers(map, offset));
     // Every layer has been read, so each spawner gets the whole navigation grid.
     createMapObjects(map);
@@ -711,6 +762,8 @@ void GameplayState::loadTilesets(const tiled::TiledMap& map, const std::filesyst
 std::shared_ptr<GameObject> GameplayState::buildTileLayers(const tiled::TiledMap& map, const sf::Vector2f& offset)
 {
     auto mapObject = std::make_shared<GameObject>("Map");
+    mapArea = sf::FloatRect(offset.x, offset.y, static_cast<float>(map.width) * static_cast<float>(map.tileWidth),
+                            static_cast<float>(map.height) * static_cast<float>(map.tileHeight));
     gridSize = GridSize(0, 0);
     blockedCells.clear();
     std::vector<std::shared_ptr<LayerCP>> built;

@@ -2,6 +2,7 @@
 
 #include "core/GameState.hpp"
 #include "enemies/AStarCP.hpp"
+#include "level/HudOverlay.hpp"
 #include "level/PauseOverlay.hpp"
 #include "level/MapProblemBanner.hpp"
 #include "player/RunStats.hpp"
@@ -126,6 +127,8 @@ public:
     CellList blockedCells;
     sf::View camera;
     sf::View defaultView;
+    // The world pixels the last map loaded covers; the camera keeps inside them (empty: no map).
+    sf::FloatRect mapArea;
     // The physics step each update ends with; the tests put the literal sub-step loop here to
     // check the fast step against it.
     void (*physicsStep)(float dt, const ObjectList& objects) = &stepPhysics;
@@ -137,6 +140,13 @@ public:
     PauseOverlay pauseOverlay;
     // This run's time and blows, handed to the end screens when the level ends.
     RunStats runStats;
+    // The health bars, the controls, the boss's warnings in words and the way to her hall,
+    // drawn over the world.
+    HudOverlay hud;
+    // The boss's name as the HUD shows it: the map's "Title", else its "BossName".
+    std::string bossTitle;
+    // The damage of the boss's melee blow as the map's "BlowDamage" gives it; 0: the blow's own.
+    int blowDamage = 0;
 
 private:
     // Pauses or resumes with the window's focus and the player's pause menu, and runs that menu;
@@ -173,6 +183,9 @@ private:
     void updateAwakeObjects(float dt);
     void runPhysics(float dt);
     void prepareNextFrame(std::size_t kept);
+    // Keeps the view this tick leaves the window with, and the one before, for drawing.
+    void noteTickView();
+    sf::View drawnView(const sf::View& tickView) const;
 
     // Initialises every object built from the map, fills the render list, points the camera at the player.
     void startLevel();
@@ -202,4 +215,8 @@ private:
     // so that no other object can come to have one of their handles.
     std::vector<unsigned char> listAsLeft;
     std::vector<std::weak_ptr<GameObject>> heldAsLeft;
+    // The window's view as the last two ticks left it, and the number of the last.
+    sf::View viewBefore;
+    sf::View viewNow;
+    std::uint64_t viewTick = 0;
 };

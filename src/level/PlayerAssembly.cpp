@@ -12,7 +12,6 @@
 #include "player/ControlsUI.hpp"
 #include "player/DashCP.hpp"
 #include "player/DecisionHandlerCP.hpp"
-#include "player/HealthbarCP.hpp"
 #include "player/MovementInputGamepadCP.hpp"
 #include "player/MovementInputWASDCP.hpp"
 #include "player/PlayerAttackCP.hpp"
@@ -29,8 +28,6 @@ const char* const keyboardPictureName = "keyboardControls";
 const char* const keyboardPictureFile = "Assets\\UI\\Keyboard.png";
 const char* const gamepadPictureName = "gamepadControls";
 const char* const gamepadPictureFile = "Assets\\UI\\Gamepad.png";
-const char* const healthbarName = "healthbar";
-const char* const healthbarFile = "Assets\\Textures\\health_bar.png";
 const char* const stunName = "stun";
 const char* const stunFile = "Assets\\UI\\stun.png";
 
@@ -59,12 +56,32 @@ void GameplayState::createPlayer(const tiled::Object& object, const tiled::Layer
     const char suffix = static_cast<char>('0' + properties.getInt("PlayerNr"));
     auto player = std::make_shared<GameObject>(std::string("Player") + suffix);
 
+    const int animationSpeed = properties.getInt("AnimationSpeed");
+    const int attackRange = properties.getInt("AttackRange");
+    const std::vector<std::weak_ptr<GameObject>> targets;
+    // The controls come first: what the player asks for in a tick moves them in that tick.
+    // One device for the whole life of the player: the menu's choice at the time the level is built.
+    if (!gamepad) {
+        // The player's own keys, as the settings file gave them at start-up.
+        const KeyBindings& keys = Settings::current().keys;
+        player->addComponent(std::make_shared<MovementInputWASDCP>(player, "MovementInputCP", keys));
+        player->addComponent(
+            std::make_shared<DashCP<sf::Keyboard::Key>>(keys.dash, animationSpeed, player, "SpaceDashCP"));
+        player->addComponent(std::make_shared<PlayerAttackCP<sf::Keyboard::Key>>(player, "PlayerAttackCP", attackRange,
+                                                                                 targets, keys.sword));
+    } else {
+        const int controller = properties.getInt("ControllerNr");
+        player->addComponent(std::make_shared<MovementInputGamepadCP>(controller, player, "MovementInputCP"));
+        player->addComponent(std::make_shared<DashCP<GamepadButton>>(Button0, animationSpeed, player, "XDashCP"));
+        player->addComponent(
+            std::make_shared<PlayerAttackCP<GamepadButton>>(player, "PlayerAttackCP", attackRange, targets, Button2));
+    }
+
     const sf::Vector2f start(static_cast<float>(object.x), static_cast<float>(object.y));
     auto transformation = std::make_shared<TransformationCP>(start, player, "PlayerTransformationCP");
     transformation->setBaseSpeed(static_cast<float>(properties.getInt("Velocity")));
     player->addComponent(transformation);
 
-    const int animationSpeed = properties.getInt("AnimationSpeed");
     const std::vector<int> frames = animationFrames[player->getId()];
     const auto sheet = characterSheet(sheetName, mapTexture(properties.getString("PlayerTexture")), object, frames);
     player->addComponent(std::make_shared<PlayerAnimationCP>(player, "PlayerSpriteCP", *sheet, frames,
@@ -83,25 +100,11 @@ void GameplayState::createPlayer(const tiled::Object& object, const tiled::Layer
     player->addComponent(
         std::make_shared<SpriteRenderCP>(player, "PlayerRenderCP", window, objectLayer.properties.getInt("LayerNr")));
 
-    const int attackRange = properties.getInt("AttackRange");
-    const std::vector<std::weak_ptr<GameObject>> targets;
-    // One device for the whole life of the player: the menu's choice at the time the level is built.
+    // The sheet of the controls, for the same device.
     if (!gamepad) {
-        // The player's own keys, as the settings file gave them at start-up.
-        const KeyBindings& keys = Settings::current().keys;
-        player->addComponent(std::make_shared<MovementInputWASDCP>(player, "MovementInputCP", keys));
-        player->addComponent(
-            std::make_shared<DashCP<sf::Keyboard::Key>>(keys.dash, animationSpeed, player, "SpaceDashCP"));
-        player->addComponent(std::make_shared<PlayerAttackCP<sf::Keyboard::Key>>(player, "PlayerAttackCP", attackRange,
-                                                                                 targets, keys.sword));
         const auto picture = textureOnce(keyboardPictureName, keyboardPictureFile);
-        player->addComponent(std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window, keys));
+        player->addComponent(std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window, Settings::current().keys));
     } else {
-        const int controller = properties.getInt("ControllerNr");
-        player->addComponent(std::make_shared<MovementInputGamepadCP>(controller, player, "MovementInputCP"));
-        player->addComponent(std::make_shared<DashCP<GamepadButton>>(Button0, animationSpeed, player, "XDashCP"));
-        player->addComponent(
-            std::make_shared<PlayerAttackCP<GamepadButton>>(player, "PlayerAttackCP", attackRange, targets, Button2));
         const auto picture = textureOnce(gamepadPictureName, gamepadPictureFile);
         player->addComponent(std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window));
     }
@@ -110,8 +113,8 @@ void GameplayState::createPlayer(const tiled::Object& object, const tiled::Layer
     player->addComponent(std::make_shared<StatsCP>(player, "PlayerStatsCP", properties.getInt("Health"),
                                                    properties.getInt("Damage"), "Player"));
 
-    const auto bar = textureOnce(healthbarName, healthbarFile);
-    player->addComponent(std::make_shared<HealthbarCP>(*bar, player, "HealthbarCP"));
+    // The player's health is shown on the level's HUD, in a corner of its own, not over the
+    // head where the skeletons' bars crowd round it.
     const auto stun = textureOnce(stunName, stunFile);
     player->addComponent(std::make_shared<StatusEffectCP>(*stun, player, "StatusEffectCP"));
 

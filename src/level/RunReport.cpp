@@ -270,7 +270,7 @@ std::uint64_t RunReport::levelHash(const GameplayState& level)
 
 void RunReport::observe(float dt)
 {
-    ++frames;
+    ++ticks;
     simulatedSeconds += dt;
     const std::string screen = currentScreen();
     const GameplayState* level = levelOf(GameStateManager::instance());
@@ -282,11 +282,12 @@ void RunReport::observe(float dt)
         look(*level);
     }
     screenBefore = screen;
+    stateHash = runHash();
 }
 
 void RunReport::look(const GameplayState& level)
 {
-    levelSeenAtFrame = frames;
+    levelSeenAtTick = ticks;
     playerSeen = false;
     bossSeen = false;
     enemies.clear();
@@ -316,29 +317,35 @@ void RunReport::look(const GameplayState& level)
     lastLevelHash = levelHash(level);
 }
 
-std::string RunReport::json() const
+// Everything outside the level that the next tick depends on, with the level as last seen. It is
+// taken at the tick, not when the report is written: input that arrives after the last tick never
+// reached the game.
+std::uint64_t RunReport::runHash() const
 {
-    // Everything outside the level that the next frame depends on, with the level as last seen.
     StateHash hash;
     const auto& input = InputManager::instance();
     const auto& screens = GameStateManager::instance();
-    hash.add(currentScreen()).add(screens.useGamepad).add(static_cast<std::uint64_t>(frames));
+    hash.add(currentScreen()).add(screens.useGamepad).add(static_cast<std::uint64_t>(ticks));
     for (const auto& [key, held] : input.keysHeld)
         hash.add(static_cast<int>(key)).add(held);
     for (const auto& [button, held] : input.mouseButtonsHeld)
         hash.add(static_cast<int>(button)).add(held);
     hash.add(input.getMousePosition()).add(input.hasFocus()).add(physicsAccumulator()).add(std::uint64_t{physicsManifolds().size()});
     hash.add(lastLevelHash).add(enemiesKilled).add(levelsStarted);
+    return hash.value;
+}
 
+std::string RunReport::json() const
+{
     std::ostringstream text;
     text << "{\n";
     text << "  \"screen\": " << quoted(currentScreen()) << ",\n";
-    text << "  \"frames\": " << frames << ",\n";
+    text << "  \"ticks\": " << ticks << ",\n";
     text << "  \"simulatedSeconds\": " << number(simulatedSeconds) << ",\n";
     for (const auto& [name, value] : notes)
         text << "  " << quoted(name) << ": " << value << ",\n";
     text << "  \"levelsStarted\": " << levelsStarted << ",\n";
-    text << "  \"levelSeenAtFrame\": " << levelSeenAtFrame << ",\n";
+    text << "  \"levelSeenAtTick\": " << levelSeenAtTick << ",\n";
     text << "  \"player\": " << (playerSeen ? characterJson(player) : "null") << ",\n";
     text << "  \"boss\": " << (bossSeen ? characterJson(boss) : "null") << ",\n";
     text << "  \"enemies\": [";
@@ -346,7 +353,7 @@ std::string RunReport::json() const
         text << (i == 0 ? "\n    " : ",\n    ") << characterJson(enemies[i]);
     text << (enemies.empty() ? "],\n" : "\n  ],\n");
     text << "  \"enemiesKilled\": " << enemiesKilled << ",\n";
-    text << "  \"stateHash\": \"" << hex64(hash.value) << "\"\n";
+    text << "  \"stateHash\": \"" << hex64(stateHash) << "\"\n";
     text << "}\n";
     return text.str();
 }

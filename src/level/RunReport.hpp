@@ -11,9 +11,9 @@
 class GameObject;
 class GameplayState;
 
-// What a run came to, for a tester who did not watch it: the screen at the end, the frames and
+// What a run came to, for a tester who did not watch it: the screen at the end, the ticks and
 // simulated time, the last state of the level seen (player, boss, every living skeleton), the
-// skeletons killed, and a hash of the whole simulation state. observe() after every update;
+// skeletons killed, and a hash of the whole simulation state. observe() after every tick;
 // json() at the end.
 class RunReport {
 public:
@@ -40,21 +40,24 @@ public:
     // state that shapes what happens next.
     static std::uint64_t levelHash(const GameplayState& level);
 
-    long long frames = 0;
+    long long ticks = 0;
     double simulatedSeconds = 0.0;
     int enemiesKilled = 0;
     int levelsStarted = 0;
     // The level as last seen while it was the current screen.
-    long long levelSeenAtFrame = -1;
+    long long levelSeenAtTick = -1;
     bool playerSeen = false;
     Character player;
     bool bossSeen = false;
     Character boss;
     std::vector<Character> enemies;
     std::uint64_t lastLevelHash = 0;
+    // The whole state as the last tick left it.
+    std::uint64_t stateHash = 0;
 
 private:
     void look(const GameplayState& level);
+    std::uint64_t runHash() const;
 
     std::vector<std::pair<std::string, std::string>> notes;
     // Whether each object in the level list was dead after the last update; a skeleton counts as

@@ -1,5 +1,8 @@
 #include "objects/GraphicsCP.hpp"
 
+#include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
+
 GraphicsCP::GraphicsCP(const sf::Texture& texture, std::weak_ptr<GameObject> ownerObject, std::string name)
     : Component(std::move(ownerObject), std::move(name)), sprite(std::make_shared<sf::Sprite>(texture))
 {
@@ -9,4 +12,15 @@ void GraphicsCP::setTexture(const std::shared_ptr<sf::Texture>& texture)
 {
     if (texture)
         sprite->setTexture(*texture, false);
+}
+
+sf::Vector2f pictureMiddle(const GameObject& object)
+{
+    if (auto* graphics = object.findComponent<GraphicsCP>(); graphics && graphics->getSprite()) {
+        const sf::FloatRect bounds = graphics->getSprite()->getGlobalBounds();
+        return sf::Vector2f(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);
+    }
+    if (auto* place = object.findComponent<TransformationCP>())
+        return place->getPosition() + place->getOrigin();
+    return sf::Vector2f();
 }

@@ -222,7 +222,7 @@ void GroundCP::drawTo(sf::RenderTarget& target)
                 for (std::size_t l = 0; l < layers.size(); ++l) {
                     visible.clear();
                     for (std::uint32_t t : chunk.tiles[l])
-                        if (LayerCP::isVisible(layers[l]->tiles[t].corner, view))
+                        if (LayerCP::isVisible(layers[l]->tiles[t].corner, layers[l]->tileExtent(t), view))
                             visible.push_back(t);
                     layers[l]->drawSome(target, visible);
                 }

@@ -6,7 +6,9 @@
 
 namespace {
 
-// Tiles are culled by their top-left corner only, with this margin around the view.
+// Tiles are culled by their corner, with this margin around the view; a tile reaches right and
+// down from its corner, so the view is grown left and up by the tile's extent as well (a tile
+// just above or left of the view still covers its edge).
 constexpr float cullMarginPixels = 16.f;
 // Sixteen tiles of the shipped 32-pixel tileset: a 1280 x 720 view meets about a dozen chunks.
 constexpr float baseChunkPixels = 512.f;
@@ -90,11 +92,12 @@ void LayerCP::appendTile(std::vector<sf::Vertex>& vertices, const Tile& tile) co
     appendPiece(vertices, sprite, [&place](float x, float y) { return place.transformPoint(x, y); });
 }
 
-LayerCP::CullArea LayerCP::cullArea(const sf::View& view)
+LayerCP::CullArea LayerCP::cullArea(const sf::View& view, const sf::Vector2f& tileExtent)
 {
     const sf::Vector2f centre = view.getCenter();
     const sf::Vector2f size = view.getSize();
-    return {centre.x - size.x * 0.5f - cullMarginPixels, centre.y - size.y * 0.5f - cullMarginPixels,
+    return {centre.x - size.x * 0.5f - cullMarginPixels - tileExtent.x,
+            centre.y - size.y * 0.5f - cullMarginPixels - tileExtent.y,
             centre.x + size.x * 0.5f + cullMarginPixels, centre.y + size.y * 0.5f + cullMarginPixels};
 }
 
@@ -103,7 +106,16 @@ bool LayerCP::CullArea::contains(const sf::Vector2f& corner) const
     return corner.x >= left && corner.x <= right && corner.y >= top && corner.y <= bottom;
 }
 
-bool LayerCP::isVisible(const sf::Vector2f& corner, const sf::View& view) { return cullArea(view).contains(corner); }
+sf::Vector2f LayerCP::tileExtent(std::size_t tile) const
+{
+    const sf::FloatRect box = lookOf(tile).getGlobalBounds();
+    return {box.width, box.height};
+}
+
+bool LayerCP::isVisible(const sf::Vector2f& corner, const sf::Vector2f& extent, const sf::View& view)
+{
+    return cullArea(view, extent).contains(corner);
+}
 
 void LayerCP::draw()
 {
@@ -122,6 +134,7 @@ void LayerCP::buildChunks()
 {
     chunks.clear();
     chunkColumns = chunkRows = 0;
+    largestTile = sf::Vector2f();
     chunked = true;
     chunkedTiles = tiles.size();
 
@@ -138,6 +151,8 @@ void LayerCP::buildChunks()
         const sf::Vector2f corner = tile.corner;
         if (!std::isfinite(corner.x) || !std::isfinite(corner.y))
             continue;
+        const sf::FloatRect box = looks[tile.look].getGlobalBounds();
+        largestTile = sf::Vector2f(std::max(largestTile.x, box.width), std::max(largestTile.y, box.height));
         low = any ? sf::Vector2f(std::min(low.x, corner.x), std::min(low.y, corner.y)) : corner;
         high = any ? sf::Vector2f(std::max(high.x, corner.x), std::max(high.y, corner.y)) : corner;
         any = true;
@@ -204,7 +219,7 @@ void LayerCP::drawTiles(sf::RenderTarget& target)
 {
     if (!chunked || chunkedTiles != tiles.size())
         buildChunks();
-    const CullArea area = cullArea(target.getView());
+    const CullArea area = cullArea(target.getView(), largestTile);
     std::size_t used = 0;
     const bool comparable = !std::isnan(area.left) && !std::isnan(area.right) && !std::isnan(area.top) &&
                             !std::isnan(area.bottom);
@@ -259,6 +274,6 @@ void LayerCP::drawEachTile(sf::RenderTarget& target)
 {
     const sf::View& view = target.getView();
     for (std::size_t tile = 0; tile < tiles.size(); ++tile)
-        if (isVisible(tiles[tile].corner, view))
+        if (isVisible(tiles[tile].corner, tileExtent(tile), view))
             submit(target, tileSprite(tile));
 }

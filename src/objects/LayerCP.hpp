@@ -38,8 +38,9 @@ public:
     int getLayer() const override { return layer; }
     void setLayer(int value) override { layer = value; }
 
-    // Whether a tile at this top-left corner is drawn under the given view.
-    static bool isVisible(const sf::Vector2f& corner, const sf::View& view);
+    // Whether a tile at this top-left corner, reaching `extent` right and down, is drawn under
+    // the given view.
+    static bool isVisible(const sf::Vector2f& corner, const sf::Vector2f& extent, const sf::View& view);
 
     // A look for tiles: the sprite's texture, texture rectangle, origin, turn and colour (its
     // position is the tile's). Looks alike are kept once; the answer is the look's number.
@@ -53,6 +54,8 @@ public:
     // The tile at a place in tiles, as a sprite of its own.
     sf::Sprite tileSprite(std::size_t tile) const;
     const sf::Sprite& lookOf(std::size_t tile) const { return looks[tiles[tile].look]; }
+    // How far the tile reaches right and down from its corner.
+    sf::Vector2f tileExtent(std::size_t tile) const;
 
     // Sorted into the chunks on the first draw after their number changes: a tile moved to
     // another chunk after that is still drawn with its old chunk.
@@ -66,7 +69,9 @@ private:
         float left, top, right, bottom;
         bool contains(const sf::Vector2f& corner) const;
     };
-    static CullArea cullArea(const sf::View& view);
+    static CullArea cullArea(const sf::View& view, const sf::Vector2f& tileExtent);
+    // The widest and tallest tile of the chunks, in world pixels.
+    sf::Vector2f largestTile;
 
     // The tiles of one texture in one chunk, as places in `tiles`. The chunk keeps no copy of
     // their vertices: on a large map that would cost more memory than the tiles themselves.

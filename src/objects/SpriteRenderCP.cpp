@@ -1,6 +1,9 @@
 #include "objects/SpriteRenderCP.hpp"
 
 #include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
+
+#include <algorithm>
 
 SpriteRenderCP::SpriteRenderCP(std::weak_ptr<GameObject> ownerObject, std::string name,
                                std::weak_ptr<sf::RenderWindow> target, int drawLayer)
@@ -18,6 +21,9 @@ void SpriteRenderCP::refreshGraphics()
     if (auto object = owner.lock()) {
         graphics.clear();
         object->appendComponents(graphics);
+        graphics.erase(std::remove_if(graphics.begin(), graphics.end(),
+                                      [](const std::shared_ptr<GraphicsCP>& picture) { return !picture->drawnWithWorld(); }),
+                       graphics.end());
     }
 }
 
@@ -35,9 +41,14 @@ void SpriteRenderCP::drawTo(sf::RenderTarget& target)
     if (auto object = owner.lock())
         object->forEachComponent<RenderOverlay>(
             [&](const RenderOverlay& source) { source.appendOverlays(overlays); });
+    // Drawn between the last two ticks, all pictures of the object alike.
+    sf::RenderStates states;
+    if (auto object = owner.lock())
+        if (const auto* transformation = object->findComponent<TransformationCP>())
+            states.transform.translate(transformation->drawnOffset());
     for (const auto& element : graphics) {
-        submit(target, *element->getSprite());
+        submit(target, *element->getSprite(), states);
         for (const sf::Drawable* overlay : overlays)
-            submit(target, *overlay);
+            submit(target, *overlay, states);
     }
 }

@@ -1,12 +1,13 @@
 #include "objects/TransformationCP.hpp"
 
+#include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GraphicsCP.hpp"
 #include "objects/PositionMirror.hpp"
 
 namespace {
 
-// The snapshot is refreshed every sixth update, so it lags the object by up to six frames.
+// The snapshot is refreshed every sixth tick, so it lags the object by up to 0.1 s.
 constexpr int updatesPerSnapshot = 5;
 
 } // namespace
@@ -24,6 +25,7 @@ void TransformationCP::init()
     // A body put back before its first snapshot goes back to where it started, not to the
     // world's corner (a hero placed inside a wall stays where the map put it).
     savedPosition = startPosition;
+    tickStartPosition = position;
     auto object = owner.lock();
     if (!object)
         return;
@@ -47,6 +49,17 @@ void TransformationCP::update(float dt)
     position.y += speed * direction.y * dt;
     if (rigidBody)
         rigidBody->mirrorPosition(position);
+}
+
+void TransformationCP::startTick()
+{
+    tickStartPosition = position;
+    positionTick = TickClock::shared().tick;
+}
+
+sf::Vector2f TransformationCP::drawnOffset() const
+{
+    return TickClock::drawnAt(tickStartPosition, position, positionTick) - position;
 }
 
 void TransformationCP::setSpeed(float value)

@@ -4,6 +4,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <cstdint>
 #include <memory>
 
 class PositionMirror;
@@ -38,6 +39,13 @@ public:
     // Puts the object back where the last snapshot saw it (used by the collision response).
     void restoreSavedPosition();
 
+    // The level calls this as a tick starts, before anything moves the object: drawing then
+    // shows the object between where it was and where the tick leaves it.
+    void startTick();
+    // How far from its position the object is drawn in the frame being drawn. Only drawing asks:
+    // the rules see the position itself.
+    sf::Vector2f drawnOffset() const;
+
     sf::Vector2f position{0.f, 0.f};
     sf::Vector2f origin;
     float speed = 0.f;
@@ -51,6 +59,9 @@ public:
     float forcedSpeed = 0.f;
     int snapshotCounter = 0;
     sf::Vector2f startPosition;
+    // Where the object stood when the tick numbered positionTick started.
+    sf::Vector2f tickStartPosition{0.f, 0.f};
+    std::uint64_t positionTick = 0;
     // While set, setSpeed and the forced speed have no effect.
     bool speedLocked = false;
 };

@@ -10,7 +10,8 @@
 #include <vector>
 
 // A picture of the controls pinned to the top-left corner of the visible area. Given the
-// keyboard player's keys, it prints them on key caps beside the sheet's action words.
+// keyboard player's keys, it prints them on key caps beside the sheet's action words. It belongs
+// to the screen: the level's HUD draws it after the world.
 class ControlsUI : public GraphicsCP {
 public:
     ControlsUI(std::weak_ptr<GameObject> owner, std::string id, const sf::Texture& texture,
@@ -18,6 +19,7 @@ public:
 
     void init() override;
     void update(float dt) override;
+    bool drawnWithWorld() const override { return false; }
 
     // Lets go of the sheets kept for later levels (between tests, and before the graphics
     // library shuts down at exit).

@@ -1,6 +1,7 @@
 #include "player/DashCP.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "player/AnimatedGraphicsCP.hpp"
@@ -63,7 +64,7 @@ void DashCP<T>::update(float dt)
         if (triggered())
             startDash(animation, stats, transformation, input);
 
-        if (dashTimer > dashSeconds && dashing) {
+        if (TickClock::reached(dashTimer, dashSeconds) && dashing) {
             if (animationRestorePending) {
                 animation->endQuickMove(quickMove);
                 animationRestorePending = false;
@@ -75,11 +76,11 @@ void DashCP<T>::update(float dt)
                 inputRestorePending = false;
             }
             transformation->setBaseSpeed(savedBaseSpeed);
-            if (cooldownTimer > cooldownSeconds)
+            if (TickClock::reached(cooldownTimer, cooldownSeconds))
                 dashing = false;
         }
 
-        if (invulnerabilityTimer > invulnerableSeconds && invulnerable) {
+        if (TickClock::reached(invulnerabilityTimer, invulnerableSeconds) && invulnerable) {
             invulnerable = false;
             stats->invulnerable = !stats->invulnerable;
         }

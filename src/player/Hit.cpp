@@ -7,11 +7,28 @@
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
+#include <algorithm>
+
+namespace {
+
+// The first death decides the fight: whoever it spares can no longer be struck.
+void spareTheOthers(StatsCP& dying)
+{
+    for (const auto& other : dying.sparedByDeath)
+        if (auto stats = other.lock())
+            stats->spared = true;
+}
+
+} // namespace
+
 template <typename T>
 bool landHit(StatsCP& stats, int damage, AnimatedGraphicsCP<T>* look, HitReaction reaction)
 {
-    stats.health -= damage;
-    // Health counts whole points: below one there is none left.
+    // A decided fight is over for this character, and a death already under way is not undone.
+    if (stats.spared || (look && look->dying))
+        return false;
+    // Health counts whole points and stops at none: nothing shows or reports less.
+    stats.health = std::max(0, stats.health - damage);
     const bool deadly = stats.health < 1;
     if (RunStats* run = RunStats::active()) {
         if (stats.kind == "Player")
@@ -21,6 +38,8 @@ bool landHit(StatsCP& stats, int damage, AnimatedGraphicsCP<T>* look, HitReactio
         if (deadly && stats.kind == "Enemy")
             ++run->skeletonsKilled;
     }
+    if (deadly)
+        spareTheOthers(stats);
     if (!look)
         return deadly;
     if (deadly) {

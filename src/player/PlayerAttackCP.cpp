@@ -3,6 +3,7 @@
 #include "boss/BossAttackCP.hpp"
 #include "boss/MeleeBA.hpp"
 #include "core/AssetManager.hpp"
+#include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "player/AnimatedGraphicsCP.hpp"
@@ -94,7 +95,7 @@ void PlayerAttackCP<T>::update(float dt)
             startAttack(transformation, animation, stats, input);
         }
 
-        if (swingTimer <= frozenSeconds) {
+        if (!TickClock::reached(swingTimer, frozenSeconds)) {
             // The replayed movement would move the player; the swing plants it.
             if (attacking)
                 transformation->setSpeed(0.f);
@@ -108,7 +109,7 @@ void PlayerAttackCP<T>::update(float dt)
                 input->toggleDisabled();
                 inputRestorePending = false;
             }
-            if (cooldownTimer > cooldownSeconds)
+            if (TickClock::reached(cooldownTimer, cooldownSeconds))
                 attacking = false;
         }
     }

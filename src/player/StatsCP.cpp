@@ -13,4 +13,5 @@ void StatsCP::init()
     health = maxHealth;
     damage = baseDamage;
     isDead = false;
+    spared = false;
 }

@@ -2,6 +2,9 @@
 
 #include "objects/Component.hpp"
 
+#include <memory>
+#include <vector>
+
 // Health, damage and the two flags the rest of the game reads: invulnerable and dead.
 class StatsCP : public Component {
 public:
@@ -18,4 +21,10 @@ public:
     bool invulnerable = false;
     // Set by the animation when a death animation has played to its last frame.
     bool isDead = false;
+    // Set once the fight has been decided the other way (the foe began to die first): no blow
+    // lands on this character any more.
+    bool spared = false;
+    // The characters spared when this one begins to die: the boss spares the players, a player
+    // the boss, so that the first of the two deaths decides the level.
+    std::vector<std::weak_ptr<StatsCP>> sparedByDeath;
 };

@@ -28,6 +28,7 @@ const char* const pictures[] = {
     "Assets\\Textures\\heartSpriteSheetIndicator.png", "Assets\\Textures\\meeleeIndicator.png",
     "Assets\\Textures\\player.png", "Assets\\Textures\\skeleton.png", "Assets\\Textures\\boss.png",
     "Assets\\Textures\\tiles.png", "Assets\\UI\\Keyboard.png", "Assets\\UI\\Gamepad.png", "Assets\\UI\\stun.png",
+    "Assets\\Textures\\grave.png", "Assets\\UI\\hud.png",
 };
 
 TEST_F(AssetFiles, EveryPictureAndTheFontLoad)

@@ -81,11 +81,11 @@ TEST_F(ShippedMap, ThroughItsTemplatesItHoldsTheTunedLevel)
         {"Player", 800, 672, 48, 48,
          {{"ObjectGroup", "string Player"}, {"PlayerNr", "int 1"}, {"PlayerTexture", "string Assets\\Textures\\player.png"},
           {"Velocity", "int 180"}, {"AnimationSpeed", "int 12"}, {"isTrigger", "bool true"}, {"Mass", "float 1"},
-          {"AttackRange", "int 1000"}, {"ControllerNr", "int 0"}, {"Health", "int 400"}, {"Damage", "int 25"}}},
+          {"AttackRange", "int 1000"}, {"ControllerNr", "int 0"}, {"Health", "int 600"}, {"Damage", "int 25"}}},
         {"Boss", 2304, 1120, 64, 64,
          {{"ObjectGroup", "string Boss"}, {"BossNr", "int 1"}, {"BossName", "string Boss"},
           {"BossTexture", "string Assets\\Textures\\boss.png"}, {"Velocity", "int 0"}, {"isTrigger", "bool true"},
-          {"Mass", "float 0"}, {"Health", "int 3200"}}},
+          {"Mass", "float 0"}, {"Health", "int 4400"}, {"BlowDamage", "int 60"}, {"Title", "string Lady Quillmere"}}},
     };
     for (const auto& c : characters) {
         const auto found = objectsOf(map, c.group);

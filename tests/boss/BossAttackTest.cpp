@@ -1,5 +1,8 @@
 #include "BossFight.hpp"
 
+#include "objects/GraphicsCP.hpp"
+#include "player/Hit.hpp"
+
 #include <cmath>
 
 namespace {
@@ -38,18 +41,21 @@ TEST(BossAttack, DecidesMeleeStrictlyInsideOneHundredFiftyPixelsOfItsCentre)
     }
 }
 
-TEST(BossAttack, BlowLandsWhenTheMeleeRowWrapsUnlessADashCoversThatMoment)
+TEST(BossAttack, BlowLandsInsideItsRingWhenTheMeleeRowWrapsUnlessADashCoversThatMoment)
 {
     REQUIRE_DISPLAY();
     struct Case {
         const char* name;
+        bool walkAway;
         float dashAfterSeconds; // negative: no dash
         int healthAfterBlow;
     };
+    // The staff strikes at the sixth of the nine columns, 5/8 s after the decision.
     const Case cases[] = {
-        {"walks away", -1.f, 70},
-        {"dash too early", 0.6f, 70},
-        {"dash over the blow", 1.f, 100},
+        {"stays in the ring", false, -1.f, 70},
+        {"dash too early", false, 0.2f, 70},
+        {"dash over the blow", false, 0.45f, 100},
+        {"walks out of the ring", true, -1.f, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,9 +65,10 @@ TEST(BossAttack, BlowLandsWhenTheMeleeRowWrapsUnlessADashCoversThatMoment)
         ASSERT_GT(fight.stepUntil([&] { return fight.melee->active; }, framesToFirstDecision), 0);
         EXPECT_EQ(fight.scheduler->meleeIndicator->frame, 0);
 
-        // Walk away at once: the blow finds the player wherever it is.
-        fight.harness.press(sf::Keyboard::D);
+        if (c.walkAway)
+            fight.harness.press(sf::Keyboard::D);
         int frames = 0;
+        int landedAt = -1;
         bool indicatorFollowed = true;
         while (fight.melee->active && frames < 120) {
             if (c.dashAfterSeconds >= 0.f && frames == static_cast<int>(std::lround(c.dashAfterSeconds / BossFight::dt)))
@@ -69,18 +76,64 @@ TEST(BossAttack, BlowLandsWhenTheMeleeRowWrapsUnlessADashCoversThatMoment)
             else
                 fight.harness.step(1, BossFight::dt);
             ++frames;
+            if (fight.melee->landed && landedAt < 0) {
+                landedAt = frames;
+                EXPECT_EQ(fight.melee->reaches(*fight.player), !c.walkAway);
+                EXPECT_EQ(fight.bossAnimation->frameIndex, 5);
+            }
             if (fight.melee->active)
                 indicatorFollowed = indicatorFollowed &&
                                     fight.scheduler->meleeIndicator->frame == fight.bossAnimation->frameIndex;
         }
         ASSERT_FALSE(fight.melee->active);
         EXPECT_TRUE(indicatorFollowed);
-        // Nine columns at eight frames per second.
+        EXPECT_NEAR(landedAt * BossFight::dt, 5.f / 8.f, 2.f * BossFight::dt);
+        // The row plays on to its end: nine columns at eight frames per second.
         EXPECT_NEAR(frames * BossFight::dt, 9.f / 8.f, 2.f * BossFight::dt);
-        const sf::Vector2f away = fight.playerBody().getPosition() - fight.bossCentre();
-        EXPECT_GT(std::hypot(away.x, away.y), 150.f);
         EXPECT_EQ(fight.playerStats->health, c.healthAfterBlow);
         EXPECT_EQ(fight.bossAnimation->animationType, static_cast<int>(Boss_Animationtype::Idle));
+    }
+}
+
+// The warning draws the blow's reach: along every direction the ring's outer edge stands where
+// the rule stops reaching, and it is centred on the boss's picture.
+TEST(BossAttack, TheWarningRingIsExactlyTheBlowsReach)
+{
+    REQUIRE_DISPLAY();
+    BossFight fight("boss_arena.tmj");
+    ASSERT_TRUE(fight.ready());
+    fight.harness.step(1, BossFight::dt);
+    const MeleeIndicator& warning = *fight.scheduler->meleeIndicator;
+    ASSERT_NE(warning.sprite.getTexture(), nullptr);
+    EXPECT_EQ(warning.sprite.getPosition(), fight.bossCentre());
+    EXPECT_EQ(warning.sprite.getPosition(), pictureMiddle(*fight.boss));
+    const sf::Image sheet = warning.sprite.getTexture()->copyToImage();
+    const sf::IntRect cell = warning.sprite.getTextureRect();
+    const float scale = warning.sprite.getScale().x;
+    const sf::Vector2f middle(cell.width / 2.f, cell.height / 2.f);
+    // Where the player's picture stands against its position.
+    const sf::Vector2f playerHalf = pictureMiddle(*fight.player) - fight.playerBody().getPosition();
+
+    for (int step = 0; step < 16; ++step) {
+        const float angle = static_cast<float>(step) * 3.14159265f / 8.f;
+        const sf::Vector2f direction(std::cos(angle), std::sin(angle));
+        SCOPED_TRACE(testing::Message() << "direction " << direction.x << ", " << direction.y);
+        // The farthest drawn texel of the first column along this direction, in world pixels.
+        float edge = 0.f;
+        for (float texels = 0.f; texels < cell.width / 2.f; texels += 0.25f) {
+            const sf::Vector2f at = middle + direction * texels;
+            const auto x = static_cast<unsigned int>(at.x);
+            const auto y = static_cast<unsigned int>(at.y);
+            if (x < static_cast<unsigned int>(cell.width) && y < static_cast<unsigned int>(cell.height) &&
+                sheet.getPixel(x, y).a > 0)
+                edge = texels * scale;
+        }
+        EXPECT_NEAR(edge, fight.melee->blastRadius, 3.f);
+        for (const float distance : {edge - 4.f, edge + 4.f}) {
+            fight.placePlayer(fight.bossCentre() + direction * distance - playerHalf);
+            fight.harness.step(1, BossFight::dt);
+            EXPECT_EQ(fight.melee->reaches(*fight.player), distance < fight.melee->blastRadius) << distance;
+        }
     }
 }
 
@@ -208,6 +261,9 @@ TEST(BossAttack, OneBlowShakesTheScreenOnceAndGivesTheCameraBack)
     REQUIRE_DISPLAY();
     BossFight fight("boss_arena.tmj");
     ASSERT_TRUE(fight.ready());
+    // The arena is smaller than the view, which holds the camera still; taken as a corner of a
+    // large world, the camera follows the player.
+    fight.harness.level().mapArea = sf::FloatRect(-5000.f, -5000.f, 10000.f, 10000.f);
     fight.placePlayer(fight.bossCentre() + sf::Vector2f(100.f, 0.f));
     ASSERT_GT(fight.stepUntil([&] { return fight.melee->active; }, framesToFirstDecision), 0);
     const sf::Vector2f cameraAtDecision = fight.harness.level().camera.getCenter();
@@ -283,6 +339,43 @@ TEST(BossAttack, BossKilledBySwordPlaysItsDeathAndTheLevelIsWon)
     ASSERT_GT(frames, 0);
     EXPECT_TRUE(showedDeath);
     EXPECT_EQ(fight.harness.screenLog, std::vector<std::string>{"Win.init"});
+}
+
+// Whoever begins to die first decides the level: every blow that comes after, from whatever
+// attacker (all land through landHit), finds the other one spared, and the screen that follows
+// never shows a winner below zero health.
+TEST(BossAttack, TheFirstOfTheTwoDeathsDecidesTheLevel)
+{
+    REQUIRE_DISPLAY();
+    struct Case {
+        const char* name;
+        bool bossFirst;
+        const char* screen;
+    };
+    const Case cases[] = {{"boss first", true, "Win"}, {"player first", false, "Loose"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BossFight fight("boss_arena.tmj");
+        ASSERT_TRUE(fight.ready());
+        fight.placePlayer(fight.bossCentre() + sf::Vector2f(400.f, 0.f));
+        fight.harness.step(1, BossFight::dt);
+        auto bossStats = fight.boss->getComponent<StatsCP>();
+        auto playerLook = fight.player->getComponent<PlayerAnimationCP>();
+        const auto killBoss = [&] { return landHit(*bossStats, 100000, fight.bossAnimation.get(), HitReaction::Flinch); };
+        const auto killPlayer = [&] { return landHit(*fight.playerStats, 100000, playerLook.get(), HitReaction::Flash); };
+
+        EXPECT_TRUE(c.bossFirst ? killBoss() : killPlayer());
+        EXPECT_FALSE(c.bossFirst ? killPlayer() : killBoss()) << "the second death is refused";
+        const int playerHealth = fight.playerStats->health;
+        const int bossHealth = bossStats->health;
+        EXPECT_EQ(c.bossFirst ? bossHealth : playerHealth, 0) << "health stops at zero";
+        EXPECT_GT(c.bossFirst ? playerHealth : bossHealth, 0);
+
+        ASSERT_GT(fight.stepUntil([&] { return fight.harness.currentScreen() != "Gameplay"; }, 600), 0);
+        EXPECT_EQ(fight.harness.currentScreen(), c.screen);
+        EXPECT_EQ(fight.playerStats->health, playerHealth);
+        EXPECT_GE(fight.playerStats->health, 0);
+    }
 }
 
 } // namespace

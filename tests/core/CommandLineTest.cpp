@@ -150,13 +150,40 @@ TEST(CommandLine, RecordReplayAndReportTakeAFileAndFastOnlyWithAReplay)
     }
 }
 
+TEST(CommandLine, FpsTakesAWholeNumberOfFramesASecond)
+{
+    struct FpsCase {
+        std::vector<std::string> arguments;
+        std::string error;
+        std::optional<int> limit;
+    };
+    const FpsCase cases[] = {
+        {{}, "", std::nullopt},
+        {{"--fps", "30"}, "", 30},
+        {{"--fps=144", "--replay", "run.qrec"}, "", 144},
+        {{"--fps", "0"}, "", 0},
+        {{"--fps", "1000"}, "", 1000},
+        {{"--fps", "1001"}, "from 0 to 1000", std::nullopt},
+        {{"--fps", "-5"}, "from 0 to 1000", std::nullopt},
+        {{"--fps", "60hz"}, "from 0 to 1000", std::nullopt},
+        {{"--fps"}, "option '--fps' needs a N", std::nullopt},
+    };
+    for (const FpsCase& c : cases) {
+        SCOPED_TRACE(shown(c.arguments));
+        const std::optional<LaunchOptions> options = parsedRow(c.arguments, c.error);
+        if (options) {
+            EXPECT_EQ(options->frameLimit, c.limit);
+        }
+    }
+}
+
 TEST(CommandLine, UsageAndHelpNameEveryOption)
 {
     const std::string usage = CommandLine::usageLine("quillmere");
     const std::string help = CommandLine::helpText("quillmere");
     EXPECT_EQ(usage.find('\n'), std::string::npos);
     EXPECT_EQ(help.rfind(usage, 0), 0u);
-    for (const char* option : {"--fullscreen", "--windowed", "--map FILE", "--data DIR", "--watch", "--record FILE",
+    for (const char* option : {"--fullscreen", "--windowed", "--map FILE", "--data DIR", "--watch", "--fps N", "--record FILE",
                                "--replay FILE", "--fast", "--report FILE", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(help.find(option), std::string::npos) << option;

@@ -107,8 +107,6 @@ void expectSameEvent(const RecordedEvent& a, const RecordedEvent& b)
 TEST(Recording, WhatTheWriterWritesReadsBackExactly)
 {
     const std::string path = scratchFile("round_trip.qrec");
-    // Frame times that text easily rounds: the first frame's start-up time, a 60 Hz frame, none.
-    const float frameTimes[] = {2.7182817f, 1.f / 60.f, 0.f, 1e-7f};
     KeyBindings keys;
     keys.up = sf::Keyboard::Up;
     keys.sword = sf::Keyboard::Unknown;
@@ -117,20 +115,26 @@ TEST(Recording, WhatTheWriterWritesReadsBackExactly)
     pad.connected = true;
     pad.buttons = 0x80000001u;
     pad.axes = {-100.f, 100.f, 0.1f, -0.f, 33.333332f, 0.f, 1e-5f, -7.5f};
+    sf::Event press{};
+    press.type = sf::Event::KeyPressed;
+    press.key.code = sf::Keyboard::D;
     {
-        RecordingWriter writer(path, "1.2.3", 987654321, keys);
+        RecordingWriter writer(path, "1.2.3", 987654321, keys, Difficulty::Hard);
         ASSERT_TRUE(writer.isOpen());
-        writer.frame(frameTimes[0]);
+        writer.tick(); // tick 0: no input
         for (const RecordedEvent& event : everyKind())
             writer.event(event);
         writer.pad(pad);
-        writer.frame(frameTimes[1]);
+        writer.tick(); // tick 1
         writer.pad(pad); // unchanged: not written again
         sf::Event joystickMove{};
         joystickMove.type = sf::Event::JoystickMoved;
         writer.event({joystickMove, {}}); // kept as pad state, never as an event
-        writer.frame(frameTimes[2]);
-        writer.frame(frameTimes[3]);
+        writer.tick(); // tick 2: nothing to keep
+        writer.tick();
+        writer.event({press, {}});
+        writer.tick(); // tick 4
+        writer.event({press, {}}); // after the last tick: never acted on
         writer.finish();
     }
     const Recording::ReadResult read = Recording::readFile(path);
@@ -140,20 +144,23 @@ TEST(Recording, WhatTheWriterWritesReadsBackExactly)
     EXPECT_EQ(recording.gameVersion, "1.2.3");
     EXPECT_EQ(recording.seed, 987654321u);
     EXPECT_EQ(recording.keys, keys);
-    ASSERT_EQ(recording.frames.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(recording.frames[i].seconds, frameTimes[i]) << "frame " << i;
+    EXPECT_EQ(recording.difficulty, Difficulty::Hard);
+    EXPECT_EQ(recording.tickCount, 5u);
+    ASSERT_EQ(recording.inputs.size(), 2u) << "ticks without input are not kept";
+    EXPECT_EQ(recording.inputs[0].tick, 1u);
+    EXPECT_EQ(recording.inputs[1].tick, 4u);
     const auto kinds = everyKind();
-    ASSERT_EQ(recording.frames[0].events.size(), kinds.size());
+    ASSERT_EQ(recording.inputs[0].events.size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         SCOPED_TRACE("event " + std::to_string(i));
-        expectSameEvent(recording.frames[0].events[i], kinds[i]);
+        expectSameEvent(recording.inputs[0].events[i], kinds[i]);
     }
-    ASSERT_EQ(recording.frames[0].padChanges.size(), 1u);
-    EXPECT_EQ(recording.frames[0].padChanges[0], pad);
-    EXPECT_TRUE(std::signbit(recording.frames[0].padChanges[0].axes[3])) << "-0 stays -0";
-    EXPECT_TRUE(recording.frames[1].padChanges.empty());
-    EXPECT_TRUE(recording.frames[1].events.empty());
+    ASSERT_EQ(recording.inputs[0].padChanges.size(), 1u);
+    EXPECT_EQ(recording.inputs[0].padChanges[0], pad);
+    EXPECT_TRUE(std::signbit(recording.inputs[0].padChanges[0].axes[3])) << "-0 stays -0";
+    EXPECT_TRUE(recording.inputs[1].padChanges.empty());
+    ASSERT_EQ(recording.inputs[1].events.size(), 1u);
+    expectSameEvent(recording.inputs[1].events[0], {press, {}});
 }
 
 TEST(Recording, AnyFileThatIsNotAWholeRecordingIsExplainedInOneLine)

@@ -7,6 +7,7 @@
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
 #include "player/AnimatedGraphicsCP.hpp"
+#include "enemies/GraveCP.hpp"
 #include "player/HealthbarCP.hpp"
 #include "player/StatsCP.hpp"
 
@@ -208,7 +209,9 @@ TEST_F(EnemyAssembly, ASpawnerHoldsTwoEnemiesNamedAfterItsEnemyNumber)
     ASSERT_EQ(level.gameObjects.size(), 2u);
     const auto& spawner = level.gameObjects.back();
     EXPECT_EQ(spawner->getId(), "Spawner3");
-    ASSERT_EQ(spawner->getAllComponents().size(), 1u);
+    // The spawner, and its grave drawn under the characters.
+    ASSERT_EQ(spawner->getAllComponents().size(), 3u);
+    EXPECT_TRUE(spawner->hasComponent<GraveCP>());
     auto component = spawner->getComponent<SpawnerCP>();
     ASSERT_TRUE(component);
     EXPECT_EQ(component->getId(), "SpawnerCP");
@@ -221,6 +224,53 @@ TEST_F(EnemyAssembly, ASpawnerHoldsTwoEnemiesNamedAfterItsEnemyNumber)
     EXPECT_EQ(component->blockedCells, (std::vector<std::pair<int, int>>{{0, 1}, {2, 3}}));
     EXPECT_EQ(component->tileSize, 32);
     EXPECT_EQ(&component->gameObjects, &level.gameObjects);
+}
+
+// The grave rests while its spawner waits, stirs in the last three quarters of a second before a
+// release, opens as the skeleton comes out, and rests again while both skeletons are out.
+TEST_F(EnemyAssembly, TheGraveStirsAMomentBeforeItsSkeletonRises)
+{
+    level.gameObjects.push_back(std::make_shared<GameObject>("Map"));
+    level.createSpawner(spawnerObject(), objectLayer(), {6, 9}, {}, 32);
+    const auto spawner = level.gameObjects.back();
+    auto grave = spawner->getComponent<GraveCP>();
+    auto slots = spawner->getComponent<SpawnerCP>();
+    ASSERT_TRUE(grave && slots);
+    grave->init();
+    struct Step {
+        const char* name;
+        float timer;
+        int out;
+        bool stirring;
+        int frame; // -1: either stirring frame
+    };
+    const Step steps[] = {
+        {"waiting", 1.f, 0, false, GraveCP::Resting},
+        {"just before the stir", 3.2f, 0, false, GraveCP::Resting},
+        {"stirring", 3.3f, 0, true, -1},
+        {"released", 0.f, 1, false, GraveCP::Opening},
+        {"after the opening", 0.5f, 1, false, GraveCP::Resting},
+        {"second stirring", 3.9f, 1, true, -1},
+        {"second released", 0.f, 2, false, GraveCP::Opening},
+        {"both out: nothing to release", 3.9f, 2, false, GraveCP::Resting},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        slots->timer = step.timer;
+        slots->firstSlotActive = step.out >= 1;
+        slots->secondSlotActive = step.out >= 2;
+        // A few frames at that moment; the opening lasts longer than these.
+        for (int frame = 0; frame < 3; ++frame)
+            grave->update(1.f / 60.f);
+        const bool stirring = grave->frame() == GraveCP::StirringA || grave->frame() == GraveCP::StirringB;
+        EXPECT_EQ(stirring, step.stirring);
+        if (step.frame >= 0) {
+            EXPECT_EQ(grave->frame(), step.frame);
+        }
+        if (step.frame == GraveCP::Opening)
+            grave->update(0.5f);
+    }
+    EXPECT_EQ(grave->getSprite()->getTextureRect().left, grave->frame() * grave->getSprite()->getTextureRect().width);
 }
 
 TEST_F(EnemyAssembly, ASpawnerWithoutAPropertyIsSkipped)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SFML/Graphics/Color.hpp>
 
 namespace {
@@ -36,7 +38,7 @@ struct Duel {
     int playerHealth() const { return part<StatsCP>(player)->health; }
 };
 
-TEST(EnemyAttackCP, StrikesOnlyWithinRangeOnTheWalkingSide)
+TEST(EnemyAttackCP, StrikesOnlyWithinRangeOnTheSideItFaces)
 {
     struct Case {
         const char* name;
@@ -53,8 +55,9 @@ TEST(EnemyAttackCP, StrikesOnlyWithinRangeOnTheWalkingSide)
         {"diagonal just out of reach", {32.f, 32.f}, runRight, false},
         {"walking away to the left", {20.f, 0.f}, runLeft, false},
         {"walking away to the right", {-20.f, 0.f}, runRight, false},
-        {"standing facing right", {20.f, 0.f}, idleRight, false},
-        {"standing facing left", {-20.f, 0.f}, idleLeft, false},
+        {"standing facing right", {20.f, 0.f}, idleRight, true},
+        {"standing facing left", {-20.f, 0.f}, idleLeft, true},
+        {"standing facing away", {-20.f, 0.f}, idleRight, false},
         {"same x", {0.f, 10.f}, runRight, false},
     };
     for (const auto& c : cases) {
@@ -63,6 +66,39 @@ TEST(EnemyAttackCP, StrikesOnlyWithinRangeOnTheWalkingSide)
         duel.attack->update(0.01f);
         EXPECT_EQ(duel.playerHealth() < 100, c.strikes) << c.name;
         EXPECT_EQ(duel.attack->attacking, c.strikes) << c.name;
+    }
+}
+
+// A skeleton walks up to its reach and stands there, instead of walking into the player's body;
+// it walks on when the player steps back out of it.
+TEST(EnemyAttackCP, StandsAtItsReachAndFollowsWhenThePlayerStepsBack)
+{
+    struct Case {
+        const char* name;
+        float distance;
+        bool stands;
+    };
+    // The reach is about 44.7 px; the skeleton stops at four fifths of it.
+    const Case cases[] = {{"well inside", 20.f, true}, {"at the stop", 35.f, true}, {"near the edge", 40.f, false},
+                          {"out of reach", 80.f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Duel duel({c.distance, 0.f}, runRight);
+        auto place = part<TransformationCP>(duel.enemy);
+        place->setDirection(1.f, 0.f);
+        // The first movement step comes before the sword first looks at the player.
+        updateAll(*duel.enemy, 1.f / 60.f);
+        const sf::Vector2f start = place->getPosition();
+        for (int frame = 0; frame < 10; ++frame)
+            updateAll(*duel.enemy, 1.f / 60.f);
+        EXPECT_EQ(place->getPosition() == start, c.stands);
+        if (!c.stands)
+            continue;
+        // The player steps back out of reach: the skeleton walks after it.
+        part<TransformationCP>(duel.player)->setPosition(start + sf::Vector2f(120.f, 0.f));
+        for (int frame = 0; frame < 10; ++frame)
+            updateAll(*duel.enemy, 1.f / 60.f);
+        EXPECT_GT(place->getPosition().x, start.x);
     }
 }
 
@@ -80,8 +116,8 @@ TEST(EnemyAttackCP, StrikesFirstAfterTwoSecondsThenOncePerTwoSeconds)
             health = duel.playerHealth();
         }
     }
-    // The cooldown must exceed 2 s: 2.25 s after init, then every 2.25 s.
-    EXPECT_EQ(strikes, (std::vector<int>{9, 18, 27, 36}));
+    // The cooldown is 2 s to the tick: 2 s after init, then every 2 s.
+    EXPECT_EQ(strikes, (std::vector<int>{8, 16, 24, 32}));
 }
 
 TEST(EnemyAttackCP, TintsTheStruckPlayerOrStartsItsDeath)
@@ -96,7 +132,7 @@ TEST(EnemyAttackCP, TintsTheStruckPlayerOrStartsItsDeath)
         look->flashTimer = 3.f;
         duel.attack->cooldownTimer = readyCooldown;
         duel.attack->update(0.01f);
-        EXPECT_EQ(duel.playerHealth(), c.health - enemyDamage);
+        EXPECT_EQ(duel.playerHealth(), std::max(0, c.health - enemyDamage));
         EXPECT_EQ(look->dying, c.dies) << c.health;
         EXPECT_EQ(look->getSprite()->getColor(), c.dies ? sf::Color::White : sf::Color::Red) << c.health;
         EXPECT_EQ(look->flashTimer, c.dies ? 3.f : 0.f) << c.health;
@@ -135,7 +171,8 @@ TEST(EnemyAttackCP, SwingsHoldsThenGivesTheWalkBack)
     EXPECT_EQ(transformation->getSpeed(), 0.f);
     EXPECT_TRUE(animation->locked);
 
-    duel.attack->update(0.1f); // 0.2 s: still held (strictly after 0.2 s it recovers)
+    duel.attack->update(0.1f); // 0.2 s: the hold is over
+    EXPECT_FALSE(animation->locked);
     duel.attack->update(0.1f);
     EXPECT_FALSE(animation->locked);
     EXPECT_EQ(animation->animationType, runLeft);

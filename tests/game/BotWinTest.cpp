@@ -1,95 +1,31 @@
-#include "support/GameSession.hpp"
-#include "support/PlayerBot.hpp"
+#include "support/ScriptedPlay.hpp"
 #include "support/ScriptedRecordings.hpp"
-
-#include "boss/BossAttackCP.hpp"
-#include "boss/MeleeBA.hpp"
-#include "level/GameplayState.hpp"
-#include "objects/GameObject.hpp"
-#include "player/StatsCP.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <iostream>
-#include <memory>
-#include <string>
 
 namespace {
 
-constexpr long long framesPerMinute = 60 * 60;
-constexpr long long winWithinFrames = 20 * framesPerMinute;
-constexpr long long framesPerShot = 120;
-constexpr double minimumWinSeconds = 85.0;
-
-std::shared_ptr<GameObject> find(GameSession& game, const char* idPart)
-{
-    for (const auto& object : game.level().gameObjects)
-        if (object->idContains(idPart))
-            return object;
-    return nullptr;
-}
-
-// Watches the boss's blows land: each one either finds the player inside a dash's
-// invulnerability or hurts.
-struct BlowWatch {
-    void look(GameSession& game)
-    {
-        auto boss = find(game, "Boss");
-        auto player = find(game, "Player");
-        auto scheduler = boss ? boss->getComponent<BossAttackCP>() : nullptr;
-        auto melee = scheduler ? std::dynamic_pointer_cast<MeleeBA>(scheduler->meleeAbility) : nullptr;
-        auto stats = player ? player->getComponent<StatsCP>() : nullptr;
-        if (!melee || !stats)
-            return;
-        if (wasActive && !melee->active) {
-            ++landed;
-            dodged += stats->invulnerable ? 1 : 0;
-        }
-        wasActive = melee->active;
-        health = stats->health;
-        maxHealth = stats->maxHealth;
-    }
-
-    bool wasActive = false;
-    int landed = 0;
-    int dodged = 0;
-    int health = 0;
-    int maxHealth = 0;
-};
+constexpr double minimumWinSeconds = 120.0;
 
 TEST(BotWin, ScriptedPlayerBeatsTheShippedLevelFromTheTitleMenu)
 {
-    GameSession game(scripted::botWin);
-    game.frame();
-    ASSERT_EQ(game.currentScreen(), "Menu");
-    game.clickStart();
-    game.frame();
-    ASSERT_EQ(game.currentScreen(), "Gameplay");
-
-    // QUILLMERE_BOT_SHOTS=<folder> keeps a picture of every other simulated second.
-    const char* shots = std::getenv("QUILLMERE_BOT_SHOTS");
-    PlayerBot bot(game);
-    BlowWatch blows;
-    while (game.currentScreen() == "Gameplay" && game.frames() < winWithinFrames) {
-        bot.act();
-        if (shots && game.frames() % framesPerShot == 0)
-            game.screenshot().saveToFile(std::string(shots) + "/bot_" + std::to_string(game.frames()) + ".png");
-        game.frame();
-        if (game.currentScreen() == "Gameplay")
-            blows.look(game);
-    }
-    std::cout << "bot: " << game.currentScreen() << " after " << game.simulatedSeconds() << " simulated s ("
-              << game.frames() << " frames), health " << blows.health << ", skeletons killed "
-              << bot.skeletonsKilled() << ", swings " << bot.swings() << ", dashes " << bot.dashes() << ", boss blows "
-              << blows.landed << " (" << blows.dodged << " dodged)" << std::endl;
-    EXPECT_EQ(game.currentScreen(), "Win");
-    // A real fight: it takes nearly a minute and a half at least and costs a good part of the health.
-    EXPECT_GE(game.simulatedSeconds(), minimumWinSeconds);
-    EXPECT_GE(blows.health, blows.maxHealth / 5);
-    EXPECT_LE(blows.health, blows.maxHealth * 4 / 5);
-    EXPECT_GE(blows.landed, 1);
-    EXPECT_EQ(blows.dodged, blows.landed) << "a dash over the blow keeps the player unhurt";
+    scripted::Play play{scripted::Script::winner};
+    play.recordingName = scripted::botWin;
+    const scripted::Outcome run = scripted::play(play);
+    std::cout << "bot: " << run.screen << " after " << run.simulatedSeconds << " simulated s (" << run.ticks
+              << " ticks), health " << run.health << ", skeletons killed " << run.kills << ", swings " << run.swings
+              << ", dashes " << run.dashes << ", boss blows " << run.blowsLanded << " (" << run.blowsDodged
+              << " dodged)" << std::endl;
+    EXPECT_EQ(run.screen, "Win");
+    // A real fight: it takes two minutes at least and costs a good part of the health, but a
+    // player who never misses a dodge keeps at least half of it.
+    EXPECT_GE(run.simulatedSeconds, minimumWinSeconds);
+    EXPECT_GE(run.health, run.maxHealth / 2);
+    EXPECT_LE(run.health, run.maxHealth * 4 / 5);
+    EXPECT_GE(run.blowsLanded, 1);
+    EXPECT_EQ(run.blowsDodged, run.blowsLanded) << "a dash over the blow, or a step out of its ring, keeps the player unhurt";
 }
 
 } // namespace

@@ -70,17 +70,17 @@ TEST(ReplayExecutable, ARecordingFromAnotherVersionSaysSoInOneLineAndPlaysOn)
 {
     const fs::path recording = scratch("old_version.qrec");
     const fs::path report = scratch("old_version.json");
-    // Two frames on the title menu, the second closed by the window's close button.
-    writeBytes(recording, badRecordings::sealed(Recording::headerText("0.9.0", 0, KeyBindings{}) + "f 0.5\nf 0.016666668\nclose\n", 2));
+    // Two ticks on the title menu, the second closed by the window's close button.
+    writeBytes(recording, badRecordings::sealed(Recording::headerText("0.9.0", 0, KeyBindings{}) + "tick 1\nclose\n", 2));
     const ReplayRun run = ReplayRun::of(recording.string(), report.string());
     EXPECT_EQ(run.process.exitStatus, 0) << run.process.err;
     EXPECT_NE(run.process.err.find("recorded by version 0.9.0"), std::string::npos) << run.process.err;
     EXPECT_NE(run.process.err.find("plays on"), std::string::npos) << run.process.err;
     ASSERT_TRUE(run.report.is_object()) << run.reportText;
     EXPECT_EQ(run.report["screen"], "Menu");
-    EXPECT_EQ(run.report["frames"], 2);
-    EXPECT_EQ(run.report["simulatedSeconds"].get<double>(), static_cast<double>(0.5f) + static_cast<double>(1.f / 60.f));
-    EXPECT_EQ(run.report["replay"]["framesPlayed"], 2);
+    EXPECT_EQ(run.report["ticks"], 1) << "the close ends the run before its tick";
+    EXPECT_EQ(run.report["simulatedSeconds"].get<double>(), static_cast<double>(1.f / 60.f));
+    EXPECT_EQ(run.report["replay"]["ticksPlayed"], 2);
     EXPECT_EQ(run.report["replay"]["stoppedByPlayer"], false);
     EXPECT_EQ(run.report["levelsStarted"], 0);
     EXPECT_TRUE(run.report["player"].is_null());
@@ -109,13 +109,11 @@ TEST(ReplayExecutable, MisusedOptionsAreRefusedBeforeAnyWindowOpens)
 // the click is not theirs to make, the Escape stops the replay.
 TEST(ReplayExecutable, DuringAReplayOnlyEscapeFromTheRealKeyboardCounts)
 {
-    constexpr int menuFrames = 60 * 60 * 10; // ten minutes on the title menu
-    std::string body = Recording::headerText(QUILLMERE_VERSION, 0, KeyBindings{});
-    for (int i = 0; i < menuFrames; ++i)
-        body += "f 0.016666668\n";
+    constexpr int menuTicks = 60 * 60 * 10; // ten minutes on the title menu
+    const std::string body = Recording::headerText(QUILLMERE_VERSION, 0, KeyBindings{});
     const fs::path recording = scratch("long_menu.qrec");
     const fs::path report = scratch("long_menu.json");
-    writeBytes(recording, badRecordings::sealed(body, menuFrames));
+    writeBytes(recording, badRecordings::sealed(body, menuTicks));
     fs::remove(report);
 
     const GameProcess::Result run =
@@ -130,8 +128,8 @@ TEST(ReplayExecutable, DuringAReplayOnlyEscapeFromTheRealKeyboardCounts)
     ASSERT_TRUE(written.is_object());
     EXPECT_EQ(written["screen"], "Menu") << "the real click on Start must not reach the game";
     EXPECT_EQ(written["replay"]["stoppedByPlayer"], true);
-    EXPECT_LT(written["replay"]["framesPlayed"].get<int>(), menuFrames);
-    EXPECT_GT(written["replay"]["framesPlayed"].get<int>(), 0);
+    EXPECT_LT(written["replay"]["ticksPlayed"].get<int>(), menuTicks);
+    EXPECT_GT(written["replay"]["ticksPlayed"].get<int>(), 0);
 }
 
 float playerX(GameSession& game)
@@ -198,7 +196,7 @@ TEST(ReplayExecutable, AHandPlayedRecordingReplaysToTheSameReportEveryTime)
     ASSERT_EQ(played.exitStatus, 0) << played.err;
     const Recording::ReadResult read = Recording::readFile(recording.string());
     ASSERT_TRUE(read.ok) << read.error;
-    const std::size_t frames = read.recording.frames.size();
+    const std::uint64_t ticks = read.recording.tickCount;
     std::ifstream liveText(liveReport);
     const nlohmann::json live = nlohmann::json::parse(liveText, nullptr, false);
     ASSERT_TRUE(live.is_object());
@@ -211,8 +209,8 @@ TEST(ReplayExecutable, AHandPlayedRecordingReplaysToTheSameReportEveryTime)
         ASSERT_EQ(run.process.exitStatus, 0) << run.process.err;
         ASSERT_TRUE(run.report.is_object()) << run.reportText;
         EXPECT_EQ(run.report["screen"], "Gameplay") << "the run ended with Escape in the level";
-        EXPECT_EQ(run.report["frames"], frames);
-        EXPECT_EQ(run.report["replay"]["framesPlayed"], frames);
+        EXPECT_EQ(run.report["ticks"], ticks);
+        EXPECT_EQ(run.report["replay"]["ticksPlayed"], ticks);
         EXPECT_EQ(run.report["levelsStarted"], 1);
         EXPECT_TRUE(run.report["player"].is_object());
         EXPECT_EQ(run.report["boss"]["health"], run.report["boss"]["maxHealth"]);

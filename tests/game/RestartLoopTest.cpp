@@ -129,8 +129,8 @@ void winQuickly(GameSession& game)
 {
     find(game, "Boss")->getComponent<StatsCP>()->health = bossHealthForQuickWin;
     PlayerBot bot(game);
-    const long long end = game.frames() + roundLimitFrames;
-    while (game.currentScreen() == "Gameplay" && game.frames() < end) {
+    const long long end = game.ticks() + roundLimitFrames;
+    while (game.currentScreen() == "Gameplay" && game.ticks() < end) {
         bot.act();
         game.frame();
     }
@@ -140,8 +140,8 @@ void winQuickly(GameSession& game)
 void loseQuickly(GameSession& game)
 {
     find(game, "Player")->getComponent<StatsCP>()->health = playerHealthForQuickLoss;
-    const long long end = game.frames() + roundLimitFrames;
-    while (game.currentScreen() == "Gameplay" && game.frames() < end)
+    const long long end = game.ticks() + roundLimitFrames;
+    while (game.currentScreen() == "Gameplay" && game.ticks() < end)
         game.frame();
 }
 

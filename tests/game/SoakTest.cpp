@@ -103,9 +103,9 @@ TEST(Soak, RandomPlayRestartsOnEveryEndScreenAndKeepsEveryListBounded)
     std::size_t mostObjects = 0;
     double peakMegabytes = residentMegabytes();
 
-    while (game.frames() < totalFrames) {
+    while (game.ticks() < totalFrames) {
         player.act();
-        game.frame(game.frames() % drawEveryFrames == 0);
+        game.frame(game.ticks() % drawEveryFrames == 0);
 
         const std::string now = game.currentScreen();
         if (now != screen) {
@@ -125,12 +125,12 @@ TEST(Soak, RandomPlayRestartsOnEveryEndScreenAndKeepsEveryListBounded)
                 break;
             mostObjects = std::max(mostObjects, level.gameObjects.size());
         }
-        if (game.frames() % memoryEveryFrames == 0)
+        if (game.ticks() % memoryEveryFrames == 0)
             peakMegabytes = std::max(peakMegabytes, residentMegabytes());
     }
 
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::cout << "soak (seed " << seed << "): " << game.simulatedSeconds() << " simulated s, " << game.frames()
+    std::cout << "soak (seed " << seed << "): " << game.simulatedSeconds() << " simulated s, " << game.ticks()
               << " frames, " << levels << " levels started, " << player.restarts() << " restarts (" << wins
               << " wins, " << losses << " losses), " << player.skeletonsKilled() << " skeletons killed, at most "
               << mostObjects << " objects, peak resident " << peakMegabytes << " MB, " << wallSeconds

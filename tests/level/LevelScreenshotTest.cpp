@@ -35,15 +35,15 @@ TEST(LevelScreenshot, TileLayersAreDrawnInLayerOrderAroundThePlayer)
     const sf::Image image = harness.screenshot();
     image.saveToFile(savedAs("small_room").string());
 
-    // The camera stays on the player's start while nobody moves.
+    // The map (640 x 384) is smaller than the view: the camera centres it, with black round it.
     auto player = harness.find("Player");
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(harness.level().camera.getCenter(), sf::Vector2f(304.f, 176.f));
-    EXPECT_EQ(harness.window.getView().getCenter(), sf::Vector2f(304.f, 176.f));
+    EXPECT_EQ(harness.level().camera.getCenter(), sf::Vector2f(320.f, 192.f));
+    EXPECT_EQ(harness.window.getView().getCenter(), sf::Vector2f(320.f, 192.f));
 
     EXPECT_EQ(pixelAt(image, harness, {2 * tile + 16.f, 2 * tile + 16.f}), floorColour);
     EXPECT_EQ(pixelAt(image, harness, {16.f, 16.f}), wallColour);
-    EXPECT_EQ(pixelAt(image, harness, {-100.f, 300.f}), background);
+    EXPECT_EQ(pixelAt(image, harness, {-100.f, 300.f}), sf::Color::Black);
 
     // The decoration layer comes first in the file but has the higher number, so it covers the floor.
     // Its eight tiles carry every combination of flips; the white square shows where the corner went.
@@ -80,6 +80,69 @@ TEST(LevelScreenshot, ShippedLevelOpensOnThePlayer)
     const sf::Vector2f start = player->getComponent<TransformationCP>()->startPosition;
     EXPECT_EQ(harness.level().camera.getCenter(), start);
     EXPECT_NE(pixelAt(image, harness, start - sf::Vector2f(tile, tile)), background);
+}
+
+// Pixels of the window's clear colour in a picture.
+int clearPixels(const sf::Image& image)
+{
+    int count = 0;
+    const sf::Vector2u size = image.getSize();
+    for (unsigned int y = 0; y < size.y; ++y)
+        for (unsigned int x = 0; x < size.x; ++x)
+            count += image.getPixel(x, y) == background ? 1 : 0;
+    return count;
+}
+
+// Wherever the hero stands, even in a corner of the map or beyond it, the view shows nothing of
+// the clear colour: the camera keeps inside a map larger than the view and centres a smaller one.
+TEST(LevelScreenshot, TheViewNeverShowsTheClearColourWithTheHeroInAnyCorner)
+{
+    struct Map {
+        const char* name;
+        LevelHarness::Options options;
+    };
+    LevelHarness::Options shipped;
+    shipped.mapFile = "game.tmj";
+    shipped.assetRoot = "Assets";
+    const Map maps[] = {{"shipped", shipped}, {"small fixture", LevelHarness::fixture("small_room.tmj")}};
+    for (const auto& map : maps) {
+        SCOPED_TRACE(map.name);
+        if (!std::filesystem::exists(map.options.assetRoot / map.options.mapFile))
+            continue;
+        LevelHarness harness(map.options);
+        auto player = harness.find("Player");
+        ASSERT_NE(player, nullptr);
+        const sf::FloatRect area = harness.level().mapArea;
+        ASSERT_GT(area.width, 0.f);
+        const sf::Vector2f corners[] = {{area.left, area.top},
+                                        {area.left + area.width, area.top},
+                                        {area.left, area.top + area.height},
+                                        {area.left + area.width, area.top + area.height},
+                                        {area.left - 500.f, area.top + area.height + 500.f}};
+        for (const auto& corner : corners) {
+            SCOPED_TRACE(std::to_string(corner.x) + ", " + std::to_string(corner.y));
+            auto body = player->getComponent<TransformationCP>();
+            body->setPosition(corner);
+            body->savedPosition = corner;
+            body->setSpeed(0.f);
+            harness.step();
+            body->setPosition(corner);
+            harness.step();
+            const sf::Image image = harness.screenshot();
+            EXPECT_EQ(clearPixels(image), 0);
+            const sf::FloatRect shown(harness.window.getView().getCenter() - harness.window.getView().getSize() / 2.f,
+                                      harness.window.getView().getSize());
+            if (area.width >= shown.width && area.height >= shown.height) {
+                EXPECT_GE(shown.left, area.left);
+                EXPECT_GE(shown.top, area.top);
+                EXPECT_LE(shown.left + shown.width, area.left + area.width);
+                EXPECT_LE(shown.top + shown.height, area.top + area.height);
+            } else {
+                EXPECT_EQ(harness.window.getView().getCenter(),
+                          sf::Vector2f(area.left + area.width / 2.f, area.top + area.height / 2.f));
+            }
+        }
+    }
 }
 
 } // namespace

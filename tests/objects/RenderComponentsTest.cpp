@@ -7,21 +7,23 @@
 
 namespace {
 
-TEST(LayerCP, TileIsCulledByItsCornerWithSixteenPixelsToSpare)
+TEST(LayerCP, TileIsCulledByItsWholeBoxWithSixteenPixelsToSpare)
 {
-    // The view spans x 0..1280 and y 0..720.
+    // The view spans x 0..1280 and y 0..720; the tiles are 32 pixels a side, so one whose corner
+    // lies up to 48 pixels left of or above the view still covers part of the margin.
     const sf::View view(sf::Vector2f(640.f, 360.f), sf::Vector2f(1280.f, 720.f));
+    const sf::Vector2f tile(32.f, 32.f);
     struct Case {
         sf::Vector2f corner;
         bool drawn;
     };
     const Case cases[] = {
-        {{-16.f, 100.f}, true},  {{-17.f, 100.f}, false}, {{1296.f, 100.f}, true}, {{1297.f, 100.f}, false},
-        {{100.f, -16.f}, true},  {{100.f, -17.f}, false}, {{100.f, 736.f}, true},  {{100.f, 737.f}, false},
-        {{-16.f, -16.f}, true},  {{1296.f, 736.f}, true}, {{640.f, 360.f}, true},
+        {{-48.f, 100.f}, true},  {{-49.f, 100.f}, false}, {{1296.f, 100.f}, true}, {{1297.f, 100.f}, false},
+        {{100.f, -48.f}, true},  {{100.f, -49.f}, false}, {{100.f, 736.f}, true},  {{100.f, 737.f}, false},
+        {{-20.f, -20.f}, true},  {{-48.f, -48.f}, true},  {{1296.f, 736.f}, true}, {{640.f, 360.f}, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LayerCP::isVisible(c.corner, view), c.drawn) << c.corner.x << ", " << c.corner.y;
+        EXPECT_EQ(LayerCP::isVisible(c.corner, tile, view), c.drawn) << c.corner.x << ", " << c.corner.y;
 }
 
 TEST(SpriteRenderCP, FollowsTheGraphicsOfItsObject)

@@ -8,6 +8,7 @@
 
 #include <SFML/Graphics/Color.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -46,7 +47,8 @@ TEST(Hit, TakesTheDamageThenStartsTheDeathOrShowsTheReaction)
         look.flashTimer = fadingFlash;
 
         EXPECT_EQ(landHit(stats, damage, &look, c.reaction), c.deadly);
-        EXPECT_EQ(stats.health, c.health - damage);
+        // Health stops at zero: neither the bars nor the report ever show less.
+        EXPECT_EQ(stats.health, std::max(0, c.health - damage));
         EXPECT_EQ(look.dying, c.deadly);
         EXPECT_EQ(look.oneShot, c.flinches);
         EXPECT_EQ(look.getSprite()->getColor(), c.flashes ? sf::Color::Red : sf::Color::White);
@@ -62,6 +64,28 @@ TEST(Hit, ACharacterWithoutALookOnlyLosesHealth)
         EXPECT_EQ(landHit<Player_Animationtype>(stats, damage, nullptr, HitReaction::Flash), health == damage);
         EXPECT_EQ(stats.health, health - damage);
     }
+}
+
+// A character already dying, or spared because the fight was decided the other way, takes
+// nothing more; a deadly blow spares the characters its stats name.
+TEST(Hit, NoBlowLandsOnTheDyingOrTheSparedAndADeathSparesTheFoe)
+{
+    StatsCP victim({}, "StatsCP", 50, 10, "Boss");
+    victim.init();
+    auto foe = std::make_shared<StatsCP>(std::weak_ptr<GameObject>(), "StatsCP", 100, 10, "Player");
+    foe->init();
+    victim.sparedByDeath.push_back(foe);
+    EnemyAnimationCP look({}, "SpriteCP", blankTexture(), skeletonFrames, 10.f, 0);
+
+    EXPECT_TRUE(landHit(victim, 80, &look, HitReaction::Flinch));
+    EXPECT_EQ(victim.health, 0);
+    EXPECT_TRUE(foe->spared);
+    EXPECT_FALSE(landHit(victim, 80, &look, HitReaction::Flinch)) << "already dying";
+    EXPECT_EQ(victim.health, 0);
+    EXPECT_FALSE(landHit<Player_Animationtype>(*foe, 500, nullptr, HitReaction::Flash)) << "spared";
+    EXPECT_EQ(foe->health, 100);
+    foe->init();
+    EXPECT_FALSE(foe->spared) << "a new level starts undecided";
 }
 
 } // namespace

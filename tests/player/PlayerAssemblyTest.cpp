@@ -136,7 +136,7 @@ TEST_F(PlayerAssembly, BuildsFromThePropertiesOrSkipsAnObjectThatLacksOne)
         ASSERT_EQ(level.gameObjects.size(), 1u);
         const auto player = level.gameObjects.front();
         EXPECT_EQ(player->getId(), c.id);
-        EXPECT_EQ(player->getAllComponents().size(), 13u);
+        EXPECT_EQ(player->getAllComponents().size(), 12u);
         if (c.gamepad) {
             EXPECT_EQ(player->getComponent<MovementInputGamepadCP>()->controllerNr, 1);
         }

@@ -99,19 +99,20 @@ std::shared_ptr<GameObject> makeBoss(const sf::Vector2f& position, int health)
 
 } // namespace
 
-TEST(PlayerLevel, AssemblesThirteenComponentsInOrderForEachDevice)
+TEST(PlayerLevel, AssemblesTwelveComponentsInOrderForEachDevice)
 {
     struct Case {
         bool gamepad;
         std::vector<std::string> ids;
     };
+    // The controls come before the transformation, so a key moves the player in the tick it is read.
     const Case cases[] = {
-        {false, {"PlayerTransformationCP", "PlayerSpriteCP", "PlayerCollisionCP", "PlayerRigidBodyCP", "PlayerRenderCP",
-                 "MovementInputCP", "SpaceDashCP", "PlayerAttackCP", "ControlsUI", "PlayerDecisionHandlerCP",
-                 "PlayerStatsCP", "HealthbarCP", "StatusEffectCP"}},
-        {true, {"PlayerTransformationCP", "PlayerSpriteCP", "PlayerCollisionCP", "PlayerRigidBodyCP", "PlayerRenderCP",
-                "MovementInputCP", "XDashCP", "PlayerAttackCP", "ControlsUI", "PlayerDecisionHandlerCP",
-                "PlayerStatsCP", "HealthbarCP", "StatusEffectCP"}},
+        {false, {"MovementInputCP", "SpaceDashCP", "PlayerAttackCP", "PlayerTransformationCP", "PlayerSpriteCP",
+                 "PlayerCollisionCP", "PlayerRigidBodyCP", "PlayerRenderCP", "ControlsUI", "PlayerDecisionHandlerCP",
+                 "PlayerStatsCP", "StatusEffectCP"}},
+        {true, {"MovementInputCP", "XDashCP", "PlayerAttackCP", "PlayerTransformationCP", "PlayerSpriteCP",
+                "PlayerCollisionCP", "PlayerRigidBodyCP", "PlayerRenderCP", "ControlsUI", "PlayerDecisionHandlerCP",
+                "PlayerStatsCP", "StatusEffectCP"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gamepad ? "gamepad" : "keyboard");
@@ -232,7 +233,8 @@ TEST(PlayerLevel, HoldingDMovesRightAtBaseSpeed)
     LevelHarness level(fixtureMap);
     Player player(level);
     level.press(Key::D);
-    level.step(1 + 64, dt);
+    // The key moves the player in the very update that reads it.
+    level.step(64, dt);
     EXPECT_EQ(player.position(), sf::Vector2f(startX + baseSpeed, startY));
 }
 
@@ -274,10 +276,11 @@ TEST(PlayerLevel, AFrameHitchWhileDashingIntoTheWallLeavesThePlayerOnItsSide)
             level.step(1, dt);
         level.press(Key::Space);
         level.step(1, dt);
-        level.step(1, hitch);
+        // The game runs a hitch as ticks, a quarter of a second of them at most.
+        level.frame(hitch);
         EXPECT_LE(player.position().x + boxSize, wallLeft);
         level.step(10, dt);
-        level.step(1, hitch);
+        level.frame(hitch);
         level.step(60, dt);
         EXPECT_LE(player.position().x + boxSize, wallLeft);
         EXPECT_GT(player.position().x + boxSize, wallLeft - 6 * 3 * baseSpeed / 30.f);
@@ -301,8 +304,8 @@ TEST(PlayerLevel, SpaceDashesAtThreeTimesTheSpeedForAboutThreeTenthsOfASecond)
     const Expect timeline[] = {
         {0, baseSpeed, true, Row::DashRight},        // the movement input ran before the dash
         {1, 3 * baseSpeed, true, Row::DashRight},    // replayed at the tripled base speed
-        {16, 3 * baseSpeed, true, Row::DashRight},   // 0.25 s: not yet past
-        {17, 3 * baseSpeed, false, Row::DashRight},  // invulnerability over
+        {15, 3 * baseSpeed, true, Row::DashRight},   // 0.234 s: not yet over
+        {16, 3 * baseSpeed, false, Row::DashRight},  // 0.25 s: invulnerability over
         {19, 3 * baseSpeed, false, Row::DashRight},  // 0.297 s
         {20, 3 * baseSpeed, false, Row::RunRight},   // 0.3125 s: row, control and base speed back
         {21, baseSpeed, false, Row::RunRight},
@@ -325,7 +328,7 @@ TEST(PlayerLevel, SecondSpaceDashesOnlyAfterTheCooldown)
         int frame; // frames after the first press
         bool dashesAgain;
     };
-    const Case cases[] = {{26, false}, {33, false}, {34, true}, {39, true}}; // 0.41 s, 0.52 s, 0.53 s, 0.61 s
+    const Case cases[] = {{26, false}, {32, false}, {33, true}, {39, true}}; // 0.41 s, 0.5 s, 0.52 s, 0.61 s
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
         LevelHarness level(fixtureMap);
@@ -586,7 +589,7 @@ TEST(PlayerLevel, HudPiecesFollowThePlayerAndTheView)
     level.step(20, dt);
 
     const sf::Vector2f p = player.position();
-    EXPECT_EQ(player.object->getComponent<HealthbarCP>()->getSprite()->getPosition(), p - sf::Vector2f(0.f, 20.f));
+    EXPECT_FALSE(player.object->hasComponent<HealthbarCP>()) << "the player's health is on the HUD";
     EXPECT_EQ(player.object->getComponent<StatusEffectCP>()->sprite.getPosition(), p - sf::Vector2f(20.f, 20.f));
 
     const sf::View& view = level.window.getView();
@@ -652,8 +655,8 @@ TEST(PlayerLevelGamepad, HeldDashButtonDashesOncePerCooldown)
         if (dash->dashTimer == dt)
             starts.push_back(frame);
     }
-    // dashing clears in the update whose timer passes 0.5 s; the next update starts again.
-    EXPECT_EQ(starts, (std::vector<int>{0, 34, 68}));
+    // dashing clears in the update whose timer reaches 0.5 s; the next update starts again.
+    EXPECT_EQ(starts, (std::vector<int>{0, 33, 66, 99}));
 }
 
 TEST(PlayerLevelGamepad, HeldSwordButtonSwingsOncePerCooldown)

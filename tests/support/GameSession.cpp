@@ -32,14 +32,15 @@ const sf::Color clearColor(50, 50, 50, 255);
 
 } // namespace
 
-GameSession::GameSession(const std::string& recordingName)
-    : window(sf::VideoMode(windowWidth, windowHeight), "QUILLMERE session"), gameplay(std::make_shared<GameplayState>())
+GameSession::GameSession(const std::string& recordingName, double frameSeconds)
+    : window(sf::VideoMode(windowWidth, windowHeight), "QUILLMERE session"), gameplay(std::make_shared<GameplayState>()),
+      displaySeconds(frameSeconds)
 {
     if (!recordingName.empty()) {
         std::filesystem::create_directories(recordingFolder());
         recordingPath = recordingFolder() + "/" + recordingName;
         recorder = std::make_unique<RecordingWriter>(recordingPath + ".qrec", QUILLMERE_VERSION, 0,
-                                                     Settings::current().keys);
+                                                     Settings::current().keys, Settings::current().difficulty);
     }
     InputManager::instance().init(window);
     auto& screens = GameStateManager::instance();
@@ -65,6 +66,7 @@ GameSession::~GameSession()
     Joystick::setBackend(nullptr);
     physicsAccumulator() = 0.f;
     physicsManifolds().clear();
+    TickClock::resetShared();
     Settings::resetCurrent();
     ControlsUI::forgetComposedSheets();
 }
@@ -85,27 +87,53 @@ void GameSession::frame(bool draw)
     sf::Event ignored;
     while (window.pollEvent(ignored)) {
     }
-    if (recorder)
-        recorder->frame(frameSeconds);
+    const int due = clock.advance(displaySeconds);
+    for (int i = 0; i < due; ++i) {
+        const std::string screen = currentScreen();
+        tick();
+        // As in the game, a new screen's clock starts once it is built.
+        if (currentScreen() != screen) {
+            clock.clear();
+            break;
+        }
+    }
+    ++frameCount;
+    if (draw || drawEveryFrame) {
+        TickClock::setBlend(clock.blend());
+        drawCurrent();
+        TickClock::setBlend(1.f);
+        window.display();
+    }
+}
+
+void GameSession::runTicks(long long count)
+{
+    const long long end = tickCount + count;
+    while (tickCount < end)
+        frame();
+}
+
+void GameSession::tick()
+{
+    if (beforeTick)
+        beforeTick();
     for (const sf::Event& event : pending) {
         InputManager::instance().handleEvent(event);
         if (recorder)
             recorder->event({event, InputManager::instance().getMousePosition()});
     }
     pending.clear();
-    if (recorder)
+    if (recorder) {
         for (unsigned int joystick = 0; joystick < sf::Joystick::Count; ++joystick)
             recorder->pad(FrozenJoystick::sample(*Joystick::backend(), joystick));
-    if (auto current = GameStateManager::instance().getCurrent())
-        current->update(frameSeconds);
-    InputManager::instance().resetFrame();
-    if (recorder)
-        report.observe(frameSeconds);
-    ++frameCount;
-    if (draw || drawEveryFrame) {
-        drawCurrent();
-        window.display();
+        recorder->tick();
     }
+    TickClock::beginTick();
+    if (auto current = GameStateManager::instance().getCurrent())
+        current->update(tickSeconds);
+    InputManager::instance().resetFrame();
+    report.observe(tickSeconds);
+    ++tickCount;
 }
 
 void GameSession::drawCurrent()

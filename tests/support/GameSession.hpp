@@ -5,8 +5,10 @@
 #include <SFML/Window/Event.hpp>
 
 #include "core/RecordingWriter.hpp"
+#include "core/TickClock.hpp"
 #include "level/RunReport.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +16,10 @@
 class GameplayState;
 
 // The whole game as Game::init sets it up (title menu, level, victory and defeat screens, on a
-// 1920 x 1080 window, starting on "Menu"), run one fixed-length frame at a time the way
-// Game::frame does: window events to the input manager, the current screen's update, the input
-// manager's resetFrame, and a draw when asked. The input manager is bound to no window, so mouse
+// 1920 x 1080 window, starting on "Menu"), run one drawn frame of a fixed display frame time at a
+// time the way Game::frame does: as many ticks as the frame's time holds (each: the events posted
+// since the last tick to the input manager, the current screen's update, the input manager's
+// resetFrame), and a draw when asked. The input manager is bound to no window, so mouse
 // events carry their own coordinates. The screens play with Settings::current(). The destructor
 // brings the process-wide services (the settings among them) back to a clean state.
 //
@@ -25,20 +28,27 @@ class GameplayState;
 // it ends: the replay test plays each recording in the real game and compares the reports.
 class GameSession {
 public:
-    static constexpr float frameSeconds = 1.f / 60.f;
+    static constexpr float tickSeconds = TickClock::tickSeconds;
 
-    explicit GameSession(const std::string& recordingName = "");
+    // `displaySeconds`: the real time every drawn frame takes, 1/60 s (one tick a frame) unless
+    // the test plays on a slower or faster display.
+    explicit GameSession(const std::string& recordingName = "", double displaySeconds = tickSeconds);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Queued for the next frame, as the window would deliver it.
+    // Queued for the next tick, as the window would deliver it.
     void post(const sf::Event& event);
     // A mouse move to the current screen's "Start" button and a left click on it, delivered with
-    // the next frame.
+    // the next tick.
     void clickStart();
-    // One frame; draws it too when `draw` is set or drawEveryFrame is on.
+    // Called at the start of every tick, before the posted events reach the game: a scripted
+    // player decides here, once a tick, as the game takes input.
+    void everyTick(std::function<void()> decide) { beforeTick = std::move(decide); }
+    // One drawn frame and the ticks it holds; draws it too when `draw` is set or drawEveryFrame is on.
     void frame(bool draw = false);
+    // Frames until at least `count` more ticks have run.
+    void runTicks(long long count = 1);
     // Draws the current screen and returns what it put in the window.
     sf::Image screenshot();
 
@@ -49,18 +59,27 @@ public:
     // Where named sessions leave their recordings and reports.
     static std::string recordingFolder();
 
-    long long frames() const { return frameCount; }
-    double simulatedSeconds() const { return static_cast<double>(frameCount) * frameSeconds; }
+    long long ticks() const { return tickCount; }
+    // How far past the last tick the next drawing shows the world (see TickClock).
+    float blend() const { return clock.blend(); }
+    long long framesDrawn() const { return frameCount; }
+    double simulatedSeconds() const { return static_cast<double>(tickCount) * tickSeconds; }
+    const RunReport& runReport() const { return report; }
 
     sf::RenderWindow window;
     bool drawEveryFrame = false;
 
 private:
     void drawCurrent();
+    void tick();
 
     std::shared_ptr<GameplayState> gameplay;
     std::vector<sf::Event> pending;
     long long frameCount = 0;
+    long long tickCount = 0;
+    double displaySeconds;
+    TickClock clock;
+    std::function<void()> beforeTick;
     std::string recordingPath;
     std::unique_ptr<RecordingWriter> recorder;
     RunReport report;

@@ -6,6 +6,7 @@
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
 #include "core/Settings.hpp"
+#include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/Physics.hpp"
 #include "player/ControlsUI.hpp"
@@ -76,6 +77,7 @@ LevelHarness::~LevelHarness()
     Joystick::setBackend(nullptr);
     physicsAccumulator() = 0.f;
     physicsManifolds().clear();
+    TickClock::resetShared();
     Settings::resetCurrent();
     ControlsUI::forgetComposedSheets();
 }
@@ -87,11 +89,29 @@ void LevelHarness::release(sf::Keyboard::Key key) { InputManager::instance().han
 void LevelHarness::step(int frames, float dt)
 {
     for (int frame = 0; frame < frames; ++frame) {
-        if (auto current = GameStateManager::instance().getCurrent())
-            current->update(dt);
-        InputManager::instance().resetFrame();
+        tick(dt);
         if (drawEveryStep)
             drawFrame();
+    }
+}
+
+void LevelHarness::tick(float dt)
+{
+    TickClock::beginTick();
+    if (auto current = GameStateManager::instance().getCurrent())
+        current->update(dt);
+    InputManager::instance().resetFrame();
+}
+
+void LevelHarness::frame(double seconds)
+{
+    const int due = clock.advance(seconds);
+    for (int i = 0; i < due; ++i)
+        tick(TickClock::tickSeconds);
+    if (drawEveryStep) {
+        TickClock::setBlend(clock.blend());
+        drawFrame();
+        TickClock::setBlend(1.f);
     }
 }
 

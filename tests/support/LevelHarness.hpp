@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptedJoystick.hpp"
+#include "core/TickClock.hpp"
 #include "level/GameplayState.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -41,9 +42,12 @@ public:
 
     void press(sf::Keyboard::Key key);
     void release(sf::Keyboard::Key key);
-    // Exactly what the game does per frame: the current screen's update, then the input
-    // manager's resetFrame, then (when asked) clear, draw and display.
-    void step(int frames = 1, float dt = 1.f / 60.f);
+    // Exactly what the game does per tick: the current screen's update, then the input
+    // manager's resetFrame; `frames` ticks of `dt` each, every one drawn when asked.
+    void step(int frames = 1, float dt = TickClock::tickSeconds);
+    // One drawn frame that took `seconds` of real time, as the game's loop runs it: the ticks the
+    // time holds (at most a quarter second of them), each TickClock::tickSeconds long.
+    void frame(double seconds);
     void drawFrame();
     // Draws a frame and returns what it put in the window.
     sf::Image screenshot();
@@ -60,4 +64,8 @@ public:
     // Every init and exit of the recording end screens, as "Win.init", "Loose.exit"...
     std::vector<std::string> screenLog;
     bool drawEveryStep = false;
+
+private:
+    void tick(float dt);
+    TickClock clock;
 };

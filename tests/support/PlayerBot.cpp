@@ -6,6 +6,7 @@
 #include "boss/CharmBA.hpp"
 #include "boss/MeleeBA.hpp"
 #include "boss/MeleeIndicator.hpp"
+#include "core/TickClock.hpp"
 #include "level/GameplayState.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
@@ -22,7 +23,7 @@ namespace {
 
 using Key = sf::Keyboard::Key;
 
-constexpr float frameSeconds = 1.f / 60.f;
+constexpr float tickSeconds = TickClock::tickSeconds;
 // The player's collider as the map gives it, for a player that has none.
 constexpr float fallbackBoxPixels = 48.f;
 // The sword's reach: attackRange bounds the squared distance over ten.
@@ -35,11 +36,12 @@ constexpr float standInsideReachPixels = 20.f;
 constexpr float standSidewaysPixels = 24.f;
 // Room left between the player's box and the boss's, so no contact throws the player back.
 constexpr float bossClearancePixels = 6.f;
-// The melee warning runs through nine columns at 8 per second and the blow lands as it wraps.
-// A dash on the last column (at most 0.125 s before the blow) keeps its 0.25 s of invulnerability
-// over the blow; no swing may start from the sixth column on, as a swing holds the dash for 0.2 s.
-constexpr int dashColumn = 8;
-constexpr int lastSwingColumn = 5;
+// The melee warning runs through its columns at 8 per second and the blow lands as the sixth
+// (column 5) shows. A dash on column 4 (at most 0.125 s before the blow) keeps its 0.25 s of
+// invulnerability over the blow; no swing may start from column 2 on, as a swing holds the dash
+// for 0.2 s.
+constexpr int dashColumn = 4;
+constexpr int lastSwingColumn = 2;
 // How far ahead a thrown heart is watched for contact.
 constexpr int heartLookaheadFrames = 6;
 // Walking: look this many nodes ahead and take the farthest one reachable in a straight line.
@@ -49,6 +51,18 @@ constexpr float arrivedPixels = 3.f;
 // Beyond this ratio of the two axes one key does better than a diagonal (tan 67.5 degrees).
 constexpr float diagonalRatio = 2.414f;
 constexpr float diagonalFactor = 0.75f;
+// A person's limits.
+constexpr float humanReactionSeconds = 0.25f;
+constexpr float humanDashErrorSeconds = 0.1f;
+constexpr float humanSwingsPerSecond = 3.f;
+// The blow lands 5/8 s after its warning appears; a dash 0.125 s earlier is invulnerable from
+// 0.125 s before it to 0.125 s after.
+constexpr int bestBlowDashFrames = 30;
+// How far ahead a person judges a heart's flight, and how long before its first touch they dash.
+constexpr int heartHorizonFrames = 120;
+constexpr int heartDashLeadFrames = 2;
+// A swing holds the dash for 0.2 s.
+constexpr int keepDashFreeFrames = 14;
 
 float lengthOf(const sf::Vector2f& v) { return std::hypot(v.x, v.y); }
 
@@ -64,10 +78,83 @@ std::shared_ptr<GameObject> firstWith(const GameplayState& level, const char* id
 
 PlayerBot::PlayerBot(GameSession& game) : PlayerBot(game, Options()) {}
 
-PlayerBot::PlayerBot(GameSession& game, const Options& chosen) : session(game), options(chosen) {}
+PlayerBot::PlayerBot(GameSession& game, const Options& chosen) : session(game), options(chosen), random(chosen.seed) {}
+
+PlayerBot::Options PlayerBot::humanLimits(unsigned int seed)
+{
+    Options limits;
+    limits.reactionSeconds = humanReactionSeconds;
+    limits.dashErrorSeconds = humanDashErrorSeconds;
+    limits.swingGapSeconds = 1.f / humanSwingsPerSecond;
+    limits.seesOnlyTheScreen = true;
+    limits.seed = seed;
+    return limits;
+}
+
+int PlayerBot::errorFrames()
+{
+    if (options.dashErrorSeconds <= 0.f)
+        return 0;
+    std::uniform_real_distribution<float> error(-options.dashErrorSeconds, options.dashErrorSeconds);
+    return static_cast<int>(std::lround(error(random) / tickSeconds));
+}
+
+bool PlayerBot::inView(const GameplayState& level, const sf::Vector2f& at) const
+{
+    if (!options.seesOnlyTheScreen)
+        return true;
+    const sf::Vector2f size = level.camera.getSize();
+    const sf::FloatRect shown(level.camera.getCenter() - size / 2.f, size);
+    return shown.contains(at);
+}
+
+// A person sees a warning some time after it appears and plans one dash against it then: at the
+// best moment they can tell, moved by their error. The best moment for the blow puts its impact
+// in the middle of the dash's invulnerability; for a heart, just before it first touches.
+bool PlayerBot::plannedDashDue(GameplayState& level, GameObject& player, const std::shared_ptr<GameObject>& boss)
+{
+    std::shared_ptr<BossAttackCP> scheduler = boss ? boss->getComponent<BossAttackCP>() : nullptr;
+    auto melee = scheduler ? std::dynamic_pointer_cast<MeleeBA>(scheduler->meleeAbility) : nullptr;
+    auto charm = scheduler ? std::dynamic_pointer_cast<CharmBA>(scheduler->charmAbility) : nullptr;
+    const int reaction = static_cast<int>(std::lround(options.reactionSeconds / tickSeconds));
+
+    const bool blowComing = melee && melee->active && !melee->landed;
+    if (blowComing && !wasBlowActive) {
+        blowSeenFrame = frame + reaction;
+        blowDashFrame = -1;
+    }
+    wasBlowActive = blowComing;
+    if (!blowComing)
+        blowSeenFrame = blowDashFrame = -1;
+    if (blowComing && frame == blowSeenFrame && inView(level, bossPosition))
+        blowDashFrame = blowSeenFrame - reaction + bestBlowDashFrames + errorFrames();
+
+    const bool heartFlying = charm && charm->active;
+    if (heartFlying && !wasHeartActive) {
+        heartSeenFrame = frame + reaction;
+        heartDashFrame = -1;
+    }
+    wasHeartActive = heartFlying;
+    if (!heartFlying)
+        heartSeenFrame = heartDashFrame = -1;
+    if (heartFlying && frame >= heartSeenFrame && heartDashFrame < 0 && inView(level, charm->position)) {
+        const int touch = framesToHeart(player, boss, heartHorizonFrames);
+        if (touch >= 0)
+            heartDashFrame = frame + std::max(0, touch - heartDashLeadFrames) + errorFrames();
+    }
+
+    const bool blowDue = blowDashFrame >= 0 && frame >= blowDashFrame && melee->reaches(player);
+    const bool heartDue = heartDashFrame >= 0 && frame >= heartDashFrame;
+    if (blowDue)
+        blowDashFrame = -1;
+    if (heartDue)
+        heartDashFrame = -1;
+    return blowDue || heartDue;
+}
 
 void PlayerBot::act()
 {
+    ++frame;
     if (session.currentScreen() != "Gameplay") {
         apply(Decision());
         return;
@@ -142,26 +229,36 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
     if (!place || !sword || !dash || !input || !stats || stats->health <= 0)
         return decision;
     const sf::Vector2f me = place->getPosition();
-    const bool canSwing = !sword->attacking && !input->isDisabled();
+    const int swingGap = static_cast<int>(std::lround(options.swingGapSeconds / tickSeconds));
+    const bool canSwing = !sword->attacking && !input->isDisabled() && frame - lastSwingFrame >= swingGap;
     const bool canDash = !dash->dashing && !dash->blocked;
+    const bool human = options.reactionSeconds > 0.f;
 
     // The boss's warnings.
     std::shared_ptr<BossAttackCP> scheduler = boss ? boss->getComponent<BossAttackCP>() : nullptr;
     auto melee = scheduler ? std::dynamic_pointer_cast<MeleeBA>(scheduler->meleeAbility) : nullptr;
-    const bool warned = scheduler && melee && melee->active && scheduler->meleeIndicator->visible;
+    const bool warned = scheduler && melee && melee->active && !melee->landed && scheduler->meleeIndicator->visible;
     const int column = warned ? scheduler->meleeIndicator->frame : 0;
-    if (options.dash && warned && column >= dashColumn && canDash) {
+    if (human) {
+        if (options.dash && plannedDashDue(level, player, boss) && canDash) {
+            decision.dash = true;
+            return decision;
+        }
+    } else if (options.dash && warned && column >= dashColumn && canDash) {
         // Standing still: a dash from a standstill stays put, out of the walls and the boss.
         decision.dash = true;
         return decision;
     }
-    const bool keepDashFree = options.dash && warned && column >= lastSwingColumn;
+    // A swing holds the dash for a moment: none just before a planned dash.
+    const bool dashPlannedSoon = (blowDashFrame >= 0 && blowDashFrame - frame < keepDashFreeFrames) ||
+                                 (heartDashFrame >= 0 && heartDashFrame - frame < keepDashFreeFrames);
+    const bool keepDashFree = options.dash && (human ? dashPlannedSoon : warned && column >= lastSwingColumn);
 
     const std::set<Key> walking =
         options.pushIntoBoss && planner && planner->distanceFrom(planner->nearestNode(me)) == 0
             ? std::set<Key>{bossPosition.x > me.x ? sf::Keyboard::D : sf::Keyboard::A}
             : walk(me, place->getBaseSpeed());
-    if (options.dash && canDash && heartComing(player, boss)) {
+    if (!human && options.dash && canDash && heartComing(player, boss)) {
         decision.held = walking;
         decision.dash = true;
         return decision;
@@ -180,6 +277,8 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
             if (!enemyPlace || !enemyStats || enemyStats->health <= 0 || (enemyAnimation && enemyAnimation->dying))
                 continue;
             const sf::Vector2f at = enemyPlace->getPosition();
+            if (!inView(level, at))
+                continue;
             const float d = lengthOf(at - me);
             if (d <= nearest && at.x != me.x) {
                 nearest = d;
@@ -199,6 +298,7 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
                 // Holding the side's key in the swing's frame turns the player before the blow.
                 decision.held = {left ? sf::Keyboard::A : sf::Keyboard::D};
                 decision.swing = true;
+                lastSwingFrame = frame;
             }
             return decision;
         }
@@ -236,7 +336,7 @@ std::set<Key> PlayerBot::keysToward(const sf::Vector2f& position, const sf::Vect
     }
     // A diagonal whose next steps would graze a wall gives way to the straight move that fits.
     if (x != 0 && y != 0 && planner) {
-        const float step = speed * frameSeconds * 2.f;
+        const float step = speed * tickSeconds * 2.f;
         const sf::Vector2f diagonal(static_cast<float>(x) * diagonalFactor * step,
                                     static_cast<float>(y) * diagonalFactor * step);
         if (!planner->boxFits(position + diagonal, 0.f)) {
@@ -260,27 +360,33 @@ std::set<Key> PlayerBot::keysToward(const sf::Vector2f& position, const sf::Vect
 
 bool PlayerBot::heartComing(GameObject& player, const std::shared_ptr<GameObject>& boss) const
 {
+    const int touch = framesToHeart(player, boss, heartLookaheadFrames);
+    return touch >= 1;
+}
+
+int PlayerBot::framesToHeart(GameObject& player, const std::shared_ptr<GameObject>& boss, int horizon) const
+{
     if (!boss)
-        return false;
+        return -1;
     auto scheduler = boss->getComponent<BossAttackCP>();
     auto charm = scheduler ? std::dynamic_pointer_cast<CharmBA>(scheduler->charmAbility) : nullptr;
     auto collider = player.getComponent<RectCollisionCP>();
     auto place = player.getComponent<TransformationCP>();
     if (!charm || !charm->active || !collider || !place)
-        return false;
+        return -1;
     // The heart only counts with the middle ninth of its picture.
     const sf::FloatRect picture = charm->sprite.getGlobalBounds();
     const sf::Vector2f hitSize(picture.width / 3.f, picture.height / 3.f);
     const sf::Vector2f playerVelocity = place->getSpeed() * place->getDirection();
-    for (int frame = 1; frame <= heartLookaheadFrames; ++frame) {
-        const float t = static_cast<float>(frame) * frameSeconds;
+    for (int ahead = 1; ahead <= horizon && static_cast<float>(ahead) * tickSeconds < charm->lifetime; ++ahead) {
+        const float t = static_cast<float>(ahead) * tickSeconds;
         const sf::Vector2f heart = charm->position + charm->speed * charm->direction * t;
         const sf::FloatRect hit(heart.x - hitSize.x * 0.5f, heart.y - hitSize.y * 0.5f, hitSize.x, hitSize.y);
         const sf::Vector2f body = place->getPosition() + playerVelocity * t;
         if (hit.intersects(sf::FloatRect(body.x, body.y, collider->bounds.width, collider->bounds.height)))
-            return true;
+            return ahead;
     }
-    return false;
+    return -1;
 }
 
 void PlayerBot::apply(const Decision& decision)

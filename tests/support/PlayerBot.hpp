@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 
 class GameObject;
@@ -19,7 +20,8 @@ class GameplayState;
 // the state of its sword and dash) and answers only with key presses and releases, posted to
 // the session as window events for the next frame. It walks to the boss over the tile grid,
 // swings at skeletons and at the boss within reach, and dashes over the boss's blow and through
-// thrown hearts.
+// thrown hearts. By default it is perfect: it sees everything at once and dashes at the best
+// moment; humanLimits gives it a person's hands and eyes.
 class PlayerBot {
 public:
     struct Options {
@@ -27,7 +29,19 @@ public:
         bool fight = true;
         // Once next to the boss, keep walking into it (a player who does not know what to do).
         bool pushIntoBoss = false;
+        // A warning (the blow's ring, a thrown heart) is seen this long after it appears.
+        float reactionSeconds = 0.f;
+        // Each dash comes up to this much early or late against the best moment, drawn from `seed`.
+        float dashErrorSeconds = 0.f;
+        // At least this long between two swings.
+        float swingGapSeconds = 0.f;
+        // Only what the camera shows is seen: skeletons and hearts out of view are not.
+        bool seesOnlyTheScreen = false;
+        unsigned int seed = 0;
     };
+    // A person's limits: sees a warning a quarter second late, dashes up to a tenth of a second
+    // off the best moment, swings at most three times a second, sees only the screen.
+    static Options humanLimits(unsigned int seed);
 
     explicit PlayerBot(GameSession& session);
     PlayerBot(GameSession& session, const Options& options);
@@ -38,6 +52,7 @@ public:
     void releaseAll();
 
     int skeletonsKilled() const { return kills; }
+    int framesPlayed() const { return frame; }
     int dashes() const { return dashCount; }
     int swings() const { return swingCount; }
 
@@ -55,6 +70,13 @@ private:
     std::set<sf::Keyboard::Key> walk(const sf::Vector2f& position, float speed) const;
     std::set<sf::Keyboard::Key> keysToward(const sf::Vector2f& position, const sf::Vector2f& target, float speed) const;
     bool heartComing(GameObject& player, const std::shared_ptr<GameObject>& boss) const;
+    // Frames from now until the heart first touches the player, as far as the player can tell
+    // now; -1 when it will not within `horizon` frames.
+    int framesToHeart(GameObject& player, const std::shared_ptr<GameObject>& boss, int horizon) const;
+    // The dash a person plans when they first see a warning, at the best frame moved by their error.
+    bool plannedDashDue(GameplayState& level, GameObject& player, const std::shared_ptr<GameObject>& boss);
+    bool inView(const GameplayState& level, const sf::Vector2f& at) const;
+    int errorFrames();
     void apply(const Decision& decision);
 
     GameSession& session;
@@ -69,4 +91,15 @@ private:
     int kills = 0;
     int dashCount = 0;
     int swingCount = 0;
+    int frame = 0;
+    int lastSwingFrame = -1000000;
+    // What a person remembers of the boss's warnings: when each was first shown and the dash planned
+    // against it (-1: none).
+    int blowSeenFrame = -1;
+    int blowDashFrame = -1;
+    bool wasBlowActive = false;
+    int heartSeenFrame = -1;
+    int heartDashFrame = -1;
+    bool wasHeartActive = false;
+    std::mt19937 random;
 };

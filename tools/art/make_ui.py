@@ -8,13 +8,17 @@
   Assets/Textures/heartSpriteSheet.png                4 frames of 16x16: the charm heart
   Assets/Textures/heartSpriteSheetIndicator.png       4 frames of 16x16: charm warning, a small
       heart drawn in the frame's corner so it floats beside the boss
-  Assets/Textures/meeleeIndicator.png                 9 frames of 128x128: melee danger ring,
-      in step with the boss's melee row (impact on frames 5-7); the ring sits off the frame's
-      centre so that, placed where the game puts the indicator, it surrounds the boss
+  Assets/Textures/meeleeIndicator.png                 9 frames of 160x160: melee danger ring,
+      in step with the boss's melee row (impact on frames 5-7); centred on the boss at scale 2,
+      its outer edge is the blow's reach (150 px)
   Assets/UI/Keyboard.png, Assets/UI/Gamepad.png        2400x1200 control sheets (shown at 1/10:
       drawn at 240x120 and enlarged 10x, so every stroke survives the reduction); the keyboard
       sheet leaves its key caps to the game, which prints the keys the player bound on them
   Assets/UI/stun.png                                   24x24 charm icon over the hero's head
+  Assets/Textures/grave.png                           4 frames of 32x32: a skeleton's grave,
+      resting (0), stirring (1-2) and opening (3) as a skeleton rises (see grave_frames)
+  Assets/UI/hud.png                                    256x56 atlas: the hero's and the boss's bars
+      (frames and fills) and the marker pointing to the boss's hall (see hud_atlas)
 
 Run:  /usr/bin/python3 tools/art/make_ui.py [output-root]   (default: the repository's Assets/)
 """
@@ -32,6 +36,9 @@ from pixlib import Canvas, C, RGBA, save_png, dilate, polar, index_scale  # noqa
 from textart import put_text, text_size  # noqa: E402
 
 INK = C("ink")
+# The melee warning's frame and ring radius, in texels (shown at scale 2).
+MELEE_FRAME = 160
+MELEE_RING = 75
 INK2 = C("ink2")
 
 
@@ -102,53 +109,53 @@ def heart_indicator_frames():
 
 
 def melee_frames():
-    """Red danger zone: grows (0-4), flashes at the impact (5-7), fades (8)."""
-    out = np.zeros((64, 64 * 9), np.uint8)
-    cx = cy = 32.0
+    """Red danger zone: grows (0-4), flashes at the impact (5-7), fades (8).
+
+    The ring is the blow's reach: the game centres each 160 px frame on the boss's middle at
+    scale 2, and the blow hits a hero whose middle is within 150 px of it, the ring's outer edge
+    (75 px in the frame). The zone is drawn sparse, so the boss and the hero stay visible in it.
+    """
+    size = MELEE_FRAME
+    out = np.zeros((size, size * 9), np.uint8)
+    cx = cy = size / 2.0
+    R = MELEE_RING
     for f in range(9):
-        cv = Canvas(64, 64)
-        ys, xs = np.mgrid[0:64, 0:64]
+        cv = Canvas(size, size)
+        ys, xs = np.mgrid[0:size, 0:size]
         if f <= 4:
             k = (f + 1) / 5.0
-            rr = 12 + 19 * k
-            # the boundary of the zone: a dark-red ring
-            cv.a[cv.m_ring(cx, cy, 31, 29.5)] = C("rd0")
-            # the zone fills up from the middle, dithered lighter towards its edge
-            # (sparse, so the boss stays visible through the warning drawn over her)
+            rr = R * (0.35 + 0.6 * k)
+            # the boundary of the zone: a solid dark-red rim with a lit inner edge
+            cv.a[cv.m_ring(cx, cy, R, R - 2.5)] = C("rd1")
+            cv.a[cv.m_ring(cx, cy, R - 2.5, R - 3.5)] = C("rd2")
+            # the zone fills up from the middle, dithered
             fill = cv.m_circle(cx, cy, rr)
             cv.a[fill & ((xs + ys) % 4 == 0) & (ys % 2 == 0)] = C("rd1")
             cv.a[cv.m_ring(cx, cy, rr, rr - 1.6)] = C("rd2")
             # warning ticks round the rim, more of them lit as the blow nears
-            for i in range(12):
-                a = i * 30
-                p0 = polar(cx, cy, 27, a)
-                p1 = polar(cx, cy, 30.5, a)
-                lit = i < int(12 * k + 0.5)
-                cv.a[cv.m_capsule(p0[0], p0[1], p1[0], p1[1], 0.8)] = C("rd3") if lit else C("rd1")
+            for i in range(24):
+                a = i * 15
+                p0 = polar(cx, cy, R - 9, a)
+                p1 = polar(cx, cy, R - 4, a)
+                lit = i < int(24 * k + 0.5)
+                cv.a[cv.m_capsule(p0[0], p0[1], p1[0], p1[1], 1.0)] = C("rd3") if lit else C("rd1")
         elif f <= 7:
             # impact: the whole zone flashes, white-hot at the first frame,
             # and a shock ring runs out from the centre to the rim
-            zone = cv.m_circle(cx, cy, 31)
+            zone = cv.m_circle(cx, cy, R)
             base = [C("rd3"), C("rd2"), C("rd1")][f - 5]
             hot = [C("wh"), C("rd3"), C("rd2")][f - 5]
             cv.a[zone & ((xs + ys) % 4 == 0)] = base
             cv.a[zone & ((xs + ys) % 4 == 0) & (ys % 2 == 0)] = hot
-            wave = [10, 19, 27][f - 5]
-            cv.a[cv.m_ring(cx, cy, wave + 2, wave - 1)] = C("wh") if f < 7 else C("rd3")
-            cv.a[cv.m_ring(cx, cy, wave - 1, wave - 3)] = C("rd3") if f < 7 else C("rd2")
-            cv.a[cv.m_ring(cx, cy, 31.5, 29.5)] = [C("wh"), C("rd3"), C("rd3")][f - 5]
+            wave = R * [0.33, 0.62, 0.88][f - 5]
+            cv.a[cv.m_ring(cx, cy, wave + 3, wave - 1)] = C("wh") if f < 7 else C("rd3")
+            cv.a[cv.m_ring(cx, cy, wave - 1, wave - 4)] = C("rd3") if f < 7 else C("rd2")
+            cv.a[cv.m_ring(cx, cy, R, R - 3)] = [C("wh"), C("rd3"), C("rd3")][f - 5]
         else:
-            cv.a[cv.m_ring(cx, cy, 31, 29.8)] = C("rd1")
-            cv.a[cv.m_ring(cx, cy, 20, 19) & ((xs + ys) % 2 == 0)] = C("rd0")
-        out[:, f * 64:(f + 1) * 64] = cv.a
-    # The game centres each frame on (boss x - 20, boss y) at scale 2, while the boss's picture is
-    # centred on (boss x + 32, boss y + 32): moving the ring 26 px right and 16 px down inside a
-    # 128 px frame puts it around the boss.
-    framed = np.zeros((128, 128 * 9), np.uint8)
-    ring_x, ring_y = 64 + 26 - 32, 64 + 16 - 32
-    for f in range(9):
-        framed[ring_y:ring_y + 64, f * 128 + ring_x:f * 128 + ring_x + 64] = out[:, f * 64:(f + 1) * 64]
-    return framed
+            cv.a[cv.m_ring(cx, cy, R, R - 2)] = C("rd1")
+            cv.a[cv.m_ring(cx, cy, R * 0.6, R * 0.6 - 1) & ((xs + ys) % 2 == 0)] = C("rd0")
+        out[:, f * size:(f + 1) * size] = cv.a
+    return out
 
 
 # ---------------------------------------------------------------------------
@@ -302,6 +309,103 @@ def big(cv, k=10):
     return Image.fromarray(rgba, "RGBA")
 
 
+# ---------------------------------------------------------------------------
+def grave_frames():
+    """A skeleton's grave: a worn headstone over a mound of broken earth, 32x32 a frame.
+
+    Frame 0 rests; frames 1-2 stir (the mound cracks open, a ghost-light glows in the cracks, the
+    stone rocks, pebbles jump); frame 3 is the moment of release, the cracks blazing. The game
+    shows it at scale 2 centred on the spawner, resting until a moment before a skeleton rises.
+    """
+    out = np.zeros((32, 128), np.uint8)
+    for f in range(4):
+        cv = Canvas(32, 32)
+        lean = [0.0, -1.0, 1.0, 0.0][f]
+        # the mound
+        mound = cv.m_ellipse(16, 24, 12.5, 5.5)
+        cv.part(mound, [C("br0"), C("br1"), C("br2")])
+        # the headstone, rocking as the grave stirs
+        top = 6 + (1 if f == 3 else 0)
+        stone = cv.m_poly([(10 + lean, top + 3), (12 + lean, top), (20 + lean, top), (22 + lean, top + 3),
+                           (21, 22), (11, 22)])
+        cv.part(stone, [C("st1"), C("st2"), C("st3")])
+        # a cross cut into the stone
+        cx = 16 + lean * 0.5
+        cv.a[int(top + 4):int(top + 11), int(cx)] = C("st0")
+        cv.a[int(top + 6), int(cx) - 2:int(cx) + 3] = C("st0")
+        # cracks in the earth, glowing while the grave stirs
+        glow = [None, C("gl0"), C("gl1"), C("wh")][f]
+        crack = C("ink2") if glow is None else glow
+        for (x0, y0, x1, y1) in ((7, 24, 12, 26), (12, 26, 15, 25), (19, 25, 24, 27), (24, 27, 26, 24)):
+            cv.a[cv.m_capsule(x0, y0, x1, y1, 0.5)] = crack
+        if f >= 1:
+            for (x, y) in [((5, 19), (26, 18)), ((7, 17), (25, 20)), ((4, 15), (28, 16))][f - 1]:
+                cv.put(x, y, C("br2"))
+        if f == 3:
+            for (x, y) in ((9, 21), (23, 22), (16, 27)):
+                cv.put(x, y, C("gl1"))
+        cv.outline(INK)
+        out[:, f * 32:(f + 1) * 32] = cv.a
+    return out
+
+
+# ---------------------------------------------------------------------------
+# The HUD atlas. Every piece sits at a fixed place the game names (level/HudOverlay.cpp):
+#   hero panel   (0, 0)   124x16: heart, frame and the empty slot of the hero's bar
+#   hero fill    (0, 16)  104x8:  the hero's health, green (no enemy bar is green)
+#   boss panel   (0, 24)  212x10: frame with horns and the empty slot of the boss's bar
+#   boss fill    (0, 34)  200x6:  the boss's health, in her magenta
+#   marker       (0, 40)  16x16:  an arrow pointing right, to the boss's hall
+HUD_SIZE = (256, 56)
+
+
+def hud_atlas():
+    a = np.zeros((HUD_SIZE[1], HUD_SIZE[0]), np.uint8)
+    # hero panel
+    cv = Canvas(124, 16)
+    cv.a[1:15, 1:123] = C("st0")
+    cv.a[1, 1:123] = C("st1")
+    cv.a[4:12, 18:122] = INK2
+    hm = heart_mask(cv, 8.5, 7.6, 5.2)
+    cv.part(hm, [C("rd1"), C("rd2"), C("rd3")])
+    cv.put(6, 5, C("wh"))
+    cv.outline(INK)
+    a[0:16, 0:124] = cv.a
+    # hero fill
+    fill = np.zeros((8, 104), np.uint8)
+    fill[0, :] = C("gl1")
+    fill[1:3, :] = C("gl0")
+    fill[3:6, :] = C("gr2")
+    fill[6:8, :] = C("gr1")
+    a[16:24, 0:104] = fill
+    # boss panel
+    cv = Canvas(212, 10)
+    cv.a[1:9, 3:209] = C("mg0")
+    cv.a[1, 3:209] = C("mg1")
+    cv.a[2:8, 6:206] = INK2
+    for x0, d in ((3, -1), (208, 1)):
+        # small horns at both ends, her signature shape
+        cv.a[0:3, x0 - 1:x0 + 1] = C("mg2")
+        cv.put(x0 + d, 0, C("mg3"))
+    cv.outline(INK)
+    a[24:34, 0:212] = cv.a
+    # boss fill
+    fill = np.zeros((6, 200), np.uint8)
+    fill[0, :] = C("mg4")
+    fill[1:3, :] = C("mg3")
+    fill[3:5, :] = C("mg2")
+    fill[5, :] = C("mg1")
+    a[34:40, 0:200] = fill
+    # marker: an arrow pointing right
+    cv = Canvas(16, 16)
+    arrow = cv.m_poly([(2, 5), (8, 5), (8, 1.5), (14.5, 8), (8, 14.5), (8, 11), (2, 11)])
+    cv.part(arrow, [C("mg1"), C("mg3"), C("mg4")])
+    cv.outline(INK)
+    a[40:56, 0:16] = cv.a
+    return a
+
+
+# ---------------------------------------------------------------------------
 def build(root):
     tex = os.path.join(root, "Textures")
     ui = os.path.join(root, "UI")
@@ -316,6 +420,8 @@ def build(root):
     save_png(big(keyboard_sheet()), os.path.join(ui, "Keyboard.png"))
     save_png(big(gamepad_sheet()), os.path.join(ui, "Gamepad.png"))
     save_png(img(stun_icon()), os.path.join(ui, "stun.png"))
+    save_png(img(hud_atlas()), os.path.join(ui, "hud.png"))
+    save_png(img(grave_frames()), os.path.join(tex, "grave.png"))
 
 
 if __name__ == "__main__":

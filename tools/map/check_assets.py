@@ -44,7 +44,7 @@ PROPS = {
                 "MaxEnemies": "int", "SpawnTime": "float", "EnemyTexture": "string", "AnimationSpeed": "int",
                 "Velocity": "int", "isTrigger": "bool", "Mass": "float", "Health": "int"},
     "Boss": {"ObjectGroup": "string", "BossNr": "int", "BossName": "string", "BossTexture": "string",
-             "Velocity": "int", "isTrigger": "bool", "Mass": "float", "Health": "int"},
+             "Velocity": "int", "isTrigger": "bool", "Mass": "float", "Health": "int", "Title": "string", "BlowDamage": "int"},
 }
 PYTYPE = {"string": str, "int": int, "float": (int, float), "bool": bool}
 
@@ -58,6 +58,7 @@ STRIPS = {  # picture: (frames in one row, expected frame size or None)
     "heartSpriteSheet.png": 4,
     "heartSpriteSheetIndicator.png": 4,
     "meeleeIndicator.png": 9,
+    "grave.png": 4,
 }
 SCREENS = ["TitleScreenBackgroundTitle.png", "winScreen.png", "overScreen.png"]
 
@@ -282,7 +283,7 @@ def check_sheets():
     for name in ("start.png", "exit.png", "restart.png", "GamePad.png", "noGamePad.png", "health_bar.png",
                  "tiles.png"):
         check(os.path.exists(os.path.join(A, "Textures", name)), "missing " + name)
-    for name in ("Keyboard.png", "Gamepad.png", "stun.png"):
+    for name in ("Keyboard.png", "Gamepad.png", "stun.png", "hud.png"):
         check(os.path.exists(os.path.join(A, "UI", name)), "missing UI/" + name)
     for name in ("start.png", "exit.png", "restart.png"):
         p = os.path.join(A, "Textures", name)

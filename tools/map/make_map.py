@@ -99,7 +99,7 @@ SPAWNER_MARKS = "123456789"
 
 # --- tuning -------------------------------------------------------------------
 PLAYER = dict(Velocity=180, AnimationSpeed=12, Mass=1.0, AttackRange=1000, ControllerNr=0,
-              Health=400, Damage=25)
+              Health=600, Damage=25)
 SKELETON = dict(MaxEnemies=2, SpawnTime=4.0, AnimationSpeed=10, Velocity=90, Mass=1.0, Health=50)
 # Spawners that differ from SKELETON: the arena's keep the fight with the boss busy.
 SPAWNER_TUNING = {
@@ -107,7 +107,9 @@ SPAWNER_TUNING = {
     "4": dict(SpawnTime=30.0, MaxEnemies=1),
     "5": dict(SpawnTime=30.0, MaxEnemies=1),
 }
-BOSS = dict(Velocity=0, Mass=0.0, Health=3200)
+BOSS = dict(Velocity=0, Mass=0.0, Health=4400, BlowDamage=60)
+# The name the boss's bar shows.
+BOSS_TITLE = "Lady Quillmere"
 
 # --- object templates ------------------------------------------------------------
 
@@ -171,11 +173,13 @@ TEMPLATES = {
         S("ObjectGroup", "Boss"),
         I("BossNr", 1),
         S("BossName", "Boss"),
+        S("Title", BOSS_TITLE),
         S("BossTexture", "Assets\\Textures\\boss.png"),
         I("Velocity", BOSS["Velocity"]),
         B("isTrigger", True),
         F("Mass", BOSS["Mass"]),
         I("Health", BOSS["Health"]),
+        I("BlowDamage", BOSS["BlowDamage"]),
     ]),
 }
 TEMPLATE_FOLDER = "templates"

@@ -24,7 +24,7 @@ void expectReplayMatches(const char* name)
     const ReplayRun replay = ReplayRun::of(base + ".qrec", base + ".replayed.json");
     ASSERT_EQ(replay.process.exitStatus, 0) << replay.process.err;
     ASSERT_TRUE(replay.report.is_object()) << replay.reportText;
-    EXPECT_EQ(replay.report["replay"]["framesPlayed"], replay.report["replay"]["framesRecorded"]);
+    EXPECT_EQ(replay.report["replay"]["ticksPlayed"], replay.report["replay"]["ticksRecorded"]);
     EXPECT_EQ(withoutReplayNotes(replay.report), recorded)
         << "recorded run:\n" << recorded.dump(2) << "\nreplay:\n" << replay.report.dump(2);
 }

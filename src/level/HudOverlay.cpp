@@ -1,0 +1,304 @@
+#include "level/HudOverlay.hpp"
+
+#include "boss/BossAttackCP.hpp"
+#include "boss/MeleeBA.hpp"
+#include "core/AssetManager.hpp"
+#include "core/LayoutView.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GraphicsCP.hpp"
+#include "player/ControlsUI.hpp"
+#include "player/StatsCP.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const fontName = "Perfect";
+const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
+const char* const atlasName = "hud";
+const char* const atlasFile = "Assets\\UI\\hud.png";
+
+// The pieces of the HUD atlas (tools/art/make_ui.py, hud_atlas), in texels.
+const sf::IntRect heroPanel(0, 0, 124, 16);
+const sf::IntRect heroFill(0, 16, 104, 8);
+const sf::Vector2f heroSlot(18.f, 4.f);
+const sf::IntRect bossPanel(0, 24, 212, 10);
+const sf::IntRect bossFill(0, 34, 200, 6);
+const sf::Vector2f bossSlot(6.f, 2.f);
+const sf::IntRect markerArrow(0, 40, 16, 16);
+
+// Whole-number enlargements keep every texel crisp.
+constexpr float heroScale = 3.f;
+constexpr float bossScale = 4.f;
+constexpr float markerScale = 4.f;
+// Distances from the layout's edges, in layout pixels.
+constexpr float cornerMargin = 24.f;
+constexpr float bossBarTop = 64.f;
+constexpr float bossNameTop = 20.f;
+constexpr float markerInset = 64.f;
+constexpr float numberGap = 16.f;
+constexpr float messageTop = 260.f;
+// The font is drawn in whole multiples of its 8-pixel em.
+constexpr unsigned int numberPixels = 32;
+constexpr unsigned int namePixels = 32;
+constexpr unsigned int messagePixels = 48;
+constexpr float shadowPixels = 4.f;
+// How long an explanation stays up after the warning it explains first showed.
+constexpr float messageShowSeconds = 3.f;
+
+const sf::Color cream(245, 236, 214);
+const sf::Color gold(244, 208, 80);
+const sf::Color shadow(20, 14, 26, 220);
+
+float layoutWidth() { return static_cast<float>(LayoutView::width); }
+float layoutHeight() { return static_cast<float>(LayoutView::height); }
+
+// Where a world point shows in layout pixels under the camera.
+sf::Vector2f toLayout(const sf::Vector2f& world, const sf::View& camera)
+{
+    const sf::FloatRect shown = HudOverlay::shownArea(camera);
+    if (shown.width <= 0.f || shown.height <= 0.f)
+        return LayoutView::centre();
+    return sf::Vector2f((world.x - shown.left) * layoutWidth() / shown.width,
+                        (world.y - shown.top) * layoutHeight() / shown.height);
+}
+
+
+} // namespace
+
+float HudOverlay::Bar::share() const
+{
+    if (maxHealth <= 0)
+        return 0.f;
+    return std::clamp(static_cast<float>(health) / static_cast<float>(maxHealth), 0.f, 1.f);
+}
+
+sf::FloatRect HudOverlay::shownArea(const sf::View& view)
+{
+    const sf::Vector2f size = view.getSize();
+    const sf::Vector2f corner = view.getCenter() - size / 2.f;
+    return sf::FloatRect(corner.x, corner.y, size.x, size.y);
+}
+
+void HudOverlay::load()
+{
+    font = AssetManager::fontOnce(fontName, fontFile);
+    if (!AssetManager::getTexture(atlasName))
+        AssetManager::loadTexture(atlasName, atlasFile);
+    atlas = AssetManager::getTextureOrEmpty(atlasName);
+    reset();
+}
+
+void HudOverlay::reset()
+{
+    hero = Bar();
+    boss = Boss();
+    marker = Marker();
+    controls.reset();
+    shownMessage.clear();
+    messageSeconds = 0.f;
+    blowExplained = false;
+    heartExplained = false;
+}
+
+void HudOverlay::observe(const std::vector<std::shared_ptr<GameObject>>& objects, const sf::View& view,
+                         const std::string& bossTitle, float dt)
+{
+    camera = view;
+    title = bossTitle;
+    std::shared_ptr<GameObject> player;
+    std::shared_ptr<GameObject> bossObject;
+    for (const auto& object : objects) {
+        if (!player && object->is(GameObject::player))
+            player = object;
+        else if (!bossObject && object->is(GameObject::boss))
+            bossObject = object;
+    }
+    hero.shown = false;
+    controls.reset();
+    if (player)
+        observeHero(*player);
+    boss.shown = false;
+    marker.shown = false;
+    const sf::Vector2f heroOnScreen = player ? toLayout(pictureMiddle(*player), camera) : LayoutView::centre();
+    if (bossObject) {
+        observeBoss(*bossObject, camera, heroOnScreen);
+        observeWarnings(*bossObject, dt);
+    }
+}
+
+void HudOverlay::observeHero(const GameObject& player)
+{
+    if (const auto* stats = player.findComponent<StatsCP>()) {
+        hero.shown = true;
+        hero.health = std::max(0, stats->health);
+        hero.maxHealth = stats->maxHealth;
+    }
+    controls = player.getComponent<ControlsUI>();
+}
+
+void HudOverlay::observeBoss(const GameObject& bossObject, const sf::View& view, const sf::Vector2f& heroOnScreen)
+{
+    const GameObject& object = bossObject;
+    const auto* stats = object.findComponent<StatsCP>();
+    if (!stats)
+        return;
+    boss.shown = true;
+    boss.health = std::max(0, stats->health);
+    boss.maxHealth = stats->maxHealth;
+    const sf::Vector2f middle = pictureMiddle(object);
+    boss.inView = shownArea(view).contains(middle);
+    // She wakes when first seen and stays awake: her bar shows whenever she is in view after that.
+    boss.awake = boss.awake || boss.inView;
+
+    if (boss.inView || boss.health <= 0)
+        return;
+    // The arrow stands where the line from the player to her meets the screen's edge, inset.
+    const sf::Vector2f to = toLayout(middle, view) - heroOnScreen;
+    const float length = std::hypot(to.x, to.y);
+    if (length <= 0.f)
+        return;
+    const sf::Vector2f direction = to / length;
+    const sf::Vector2f from(std::clamp(heroOnScreen.x, markerInset, layoutWidth() - markerInset),
+                            std::clamp(heroOnScreen.y, markerInset, layoutHeight() - markerInset));
+    float reach = length;
+    if (direction.x > 0.f)
+        reach = std::min(reach, (layoutWidth() - markerInset - from.x) / direction.x);
+    if (direction.x < 0.f)
+        reach = std::min(reach, (markerInset - from.x) / direction.x);
+    if (direction.y > 0.f)
+        reach = std::min(reach, (layoutHeight() - markerInset - from.y) / direction.y);
+    if (direction.y < 0.f)
+        reach = std::min(reach, (markerInset - from.y) / direction.y);
+    marker.shown = true;
+    marker.at = from + direction * reach;
+    marker.degrees = std::atan2(direction.y, direction.x) * 180.f / 3.14159265f;
+}
+
+// The first blow and the first heart are explained in words while their warnings are new.
+void HudOverlay::observeWarnings(const GameObject& bossObject, float dt)
+{
+    messageSeconds = std::max(0.f, messageSeconds - dt);
+    if (messageSeconds <= 0.f)
+        shownMessage.clear();
+    for (const auto& component : bossObject.getAllComponents()) {
+        const auto* scheduler = dynamic_cast<const BossAttackCP*>(component.get());
+        if (!scheduler)
+            continue;
+        if (!blowExplained && scheduler->blowsAnnounced > 0) {
+            blowExplained = true;
+            shownMessage = blowMessage;
+            messageSeconds = messageShowSeconds;
+        }
+        if (!heartExplained && scheduler->heartsAnnounced > 0) {
+            heartExplained = true;
+            shownMessage = heartMessage;
+            messageSeconds = messageShowSeconds;
+        }
+    }
+}
+
+void HudOverlay::drawTo(sf::RenderTarget& target) const
+{
+    const sf::View worldView = target.getView();
+    // The controls sheet keeps the place its component gave it against the camera of the tick,
+    // whatever view (between two ticks, shaken) the world is drawn with.
+    if (controls && controls->getSprite()) {
+        target.setView(camera);
+        target.draw(*controls->getSprite());
+    }
+    target.setView(LayoutView::screenView(target.getSize()));
+    drawHero(target);
+    drawBoss(target);
+    drawMarker(target);
+    drawMessage(target);
+    target.setView(worldView);
+}
+
+sf::Sprite HudOverlay::piece(const sf::IntRect& rect, float scale, const sf::Vector2f& at) const
+{
+    sf::Sprite sprite(*atlas, rect);
+    sprite.setScale(scale, scale);
+    sprite.setPosition(at);
+    return sprite;
+}
+
+sf::Text HudOverlay::words(const std::string& text, unsigned int pixels, const sf::Vector2f& at) const
+{
+    sf::Text result(text, *font, pixels);
+    result.setPosition(std::round(at.x), std::round(at.y));
+    return result;
+}
+
+void HudOverlay::drawHero(sf::RenderTarget& target) const
+{
+    if (!hero.shown)
+        return;
+    const sf::Vector2f corner(cornerMargin, layoutHeight() - cornerMargin - heroPanel.height * heroScale);
+    target.draw(piece(heroPanel, heroScale, corner));
+    sf::IntRect fill = heroFill;
+    fill.width = static_cast<int>(hero.share() * static_cast<float>(heroFill.width));
+    if (fill.width > 0)
+        target.draw(piece(fill, heroScale, corner + heroSlot * heroScale));
+    if (!font)
+        return;
+    const std::string number = std::to_string(hero.health) + " / " + std::to_string(hero.maxHealth);
+    const sf::Vector2f at(corner.x + heroPanel.width * heroScale + numberGap,
+                          corner.y + (heroPanel.height * heroScale - static_cast<float>(numberPixels)) / 2.f);
+    sf::Text text = words(number, numberPixels, at + sf::Vector2f(shadowPixels, shadowPixels));
+    text.setFillColor(shadow);
+    target.draw(text);
+    text.setPosition(std::round(at.x), std::round(at.y));
+    text.setFillColor(cream);
+    target.draw(text);
+}
+
+void HudOverlay::drawBoss(sf::RenderTarget& target) const
+{
+    if (!showsBossBar() || !boss.awake)
+        return;
+    const float width = bossPanel.width * bossScale;
+    const sf::Vector2f corner(std::round((layoutWidth() - width) / 2.f), bossBarTop);
+    target.draw(piece(bossPanel, bossScale, corner));
+    sf::IntRect fill = bossFill;
+    fill.width = static_cast<int>(boss.share() * static_cast<float>(bossFill.width));
+    if (fill.width > 0)
+        target.draw(piece(fill, bossScale, corner + bossSlot * bossScale));
+    if (!font || title.empty())
+        return;
+    sf::Text name = words(title, namePixels, sf::Vector2f());
+    const sf::FloatRect bounds = name.getLocalBounds();
+    const sf::Vector2f at(std::round((layoutWidth() - bounds.width) / 2.f - bounds.left), bossNameTop);
+    name.setPosition(at + sf::Vector2f(shadowPixels, shadowPixels));
+    name.setFillColor(shadow);
+    target.draw(name);
+    name.setPosition(at);
+    name.setFillColor(cream);
+    target.draw(name);
+}
+
+void HudOverlay::drawMarker(sf::RenderTarget& target) const
+{
+    if (!marker.shown)
+        return;
+    sf::Sprite arrow = piece(markerArrow, markerScale, marker.at);
+    arrow.setOrigin(markerArrow.width / 2.f, markerArrow.height / 2.f);
+    arrow.setRotation(marker.degrees);
+    target.draw(arrow);
+}
+
+void HudOverlay::drawMessage(sf::RenderTarget& target) const
+{
+    if (shownMessage.empty() || !font)
+        return;
+    sf::Text text = words(shownMessage, messagePixels, sf::Vector2f());
+    const sf::FloatRect bounds = text.getLocalBounds();
+    const sf::Vector2f at(std::round((layoutWidth() - bounds.width) / 2.f - bounds.left), messageTop);
+    text.setPosition(at + sf::Vector2f(shadowPixels, shadowPixels));
+    text.setFillColor(shadow);
+    target.draw(text);
+    text.setPosition(at);
+    text.setFillColor(gold);
+    target.draw(text);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/View.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameObject;
+class GraphicsCP;
+
+// What the level shows over the world, drawn after it so that nothing of the world covers it:
+// the controls sheet in the top-left corner, the player's health as a green bar with its number
+// in the bottom-left corner, the boss's wide bar with her name along the top edge while she is
+// awake and in view, a word on how to meet her first blow and her first heart, and a marker at
+// the screen's edge pointing to her hall while she is out of view. Laid out in layout pixels
+// (1920 x 1080), whatever the camera shows.
+class HudOverlay {
+public:
+    // Reads the font and the HUD's pictures; without them the HUD draws what it can.
+    void load();
+    // Reads the level as the frame left it; `camera` is the view the world is drawn with.
+    void observe(const std::vector<std::shared_ptr<GameObject>>& objects, const sf::View& camera,
+                 const std::string& bossTitle, float dt);
+    // Draws over what the target holds and gives the target its view back.
+    void drawTo(sf::RenderTarget& target) const;
+    // Forgets the level (a new one starts).
+    void reset();
+
+    // What a player reads from the HUD, for tests.
+    int heroHealth() const { return hero.health; }
+    bool showsBossBar() const { return boss.shown && boss.inView; }
+    bool showsMarker() const { return marker.shown; }
+    const std::string& message() const { return shownMessage; }
+    // The world rectangle the camera shows.
+    static sf::FloatRect shownArea(const sf::View& camera);
+
+    static constexpr const char* blowMessage = "Dash through the blow!";
+    static constexpr const char* heartMessage = "Dash through the heart!";
+
+private:
+    struct Bar {
+        bool shown = false;
+        int health = 0;
+        int maxHealth = 0;
+        float share() const;
+    };
+    struct Boss : Bar {
+        bool awake = false;
+        bool inView = false;
+    };
+    struct Marker {
+        bool shown = false;
+        sf::Vector2f at;      // layout pixels
+        float degrees = 0.f;  // the arrow's turn, 0 pointing right
+    };
+
+    void observeHero(const GameObject& player);
+    void observeBoss(const GameObject& bossObject, const sf::View& camera, const sf::Vector2f& heroOnScreen);
+    void observeWarnings(const GameObject& bossObject, float dt);
+    void drawHero(sf::RenderTarget& target) const;
+    void drawBoss(sf::RenderTarget& target) const;
+    void drawMarker(sf::RenderTarget& target) const;
+    void drawMessage(sf::RenderTarget& target) const;
+    sf::Sprite piece(const sf::IntRect& rect, float scale, const sf::Vector2f& at) const;
+    sf::Text words(const std::string& text, unsigned int pixels, const sf::Vector2f& at) const;
+
+    std::shared_ptr<sf::Font> font;
+    std::shared_ptr<sf::Texture> atlas;
+    Bar hero;
+    Boss boss;
+    Marker marker;
+    std::string title;
+    // The controls sheet, where its component placed it against the camera.
+    std::shared_ptr<GraphicsCP> controls;
+    sf::View camera;
+    // The announcements: the first blow's and the first heart's, each for a few seconds.
+    std::string shownMessage;
+    float messageSeconds = 0.f;
+    bool blowExplained = false;
+    bool heartExplained = false;
+};

@@ -1,0 +1,146 @@
+#include "ScriptedPlay.hpp"
+
+#include "GameSession.hpp"
+#include "boss/BossAttackCP.hpp"
+#include "boss/MeleeBA.hpp"
+#include "level/GameplayState.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
+#include "player/StatsCP.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace scripted {
+
+namespace {
+
+// QUILLMERE_BOT_SHOTS=<folder> keeps a picture of the winner every other simulated second.
+constexpr long long ticksPerShot = 120;
+
+std::shared_ptr<GameObject> find(GameSession& game, const char* idPart)
+{
+    for (const auto& object : game.level().gameObjects)
+        if (object->idContains(idPart))
+            return object;
+    return nullptr;
+}
+
+std::optional<PlayerBot::Options> botFor(Script script, unsigned int seed)
+{
+    PlayerBot::Options options;
+    switch (script) {
+    case Script::human:
+        return PlayerBot::humanLimits(seed);
+    case Script::winner:
+        return options;
+    case Script::standsStill:
+        return std::nullopt;
+    case Script::walksIntoBoss:
+        options.dash = false;
+        options.fight = false;
+        options.pushIntoBoss = true;
+        return options;
+    case Script::neverDashes:
+        options.dash = false;
+        return options;
+    }
+    return std::nullopt;
+}
+
+// Watches the level after every tick: the boss's blows as they end, the player's health and
+// distance to the boss.
+struct Watch {
+    void look(GameSession& game, Outcome& outcome)
+    {
+        auto boss = find(game, "Boss");
+        auto player = find(game, "Player");
+        if (!boss || !player)
+            return;
+        const sf::Vector2f d = player->getComponent<TransformationCP>()->getPosition() -
+                               boss->getComponent<TransformationCP>()->getPosition();
+        outcome.lastDistanceToBoss = std::sqrt(d.x * d.x + d.y * d.y);
+        auto scheduler = boss->getComponent<BossAttackCP>();
+        auto melee = scheduler ? std::dynamic_pointer_cast<MeleeBA>(scheduler->meleeAbility) : nullptr;
+        auto stats = player->getComponent<StatsCP>();
+        if (auto bossStats = boss->getComponent<StatsCP>())
+            outcome.bossHealth = bossStats->health;
+        if (!melee || !stats)
+            return;
+        outcome.blowsLanded = melee->blows;
+        outcome.blowsDodged = melee->blowsDashedThrough + melee->blowsSteppedOutOf;
+        outcome.health = stats->health;
+        outcome.maxHealth = stats->maxHealth;
+    }
+};
+
+} // namespace
+
+const char* nameOf(Script script)
+{
+    switch (script) {
+    case Script::winner:
+        return "the winner";
+    case Script::standsStill:
+        return "stands still at the start";
+    case Script::walksIntoBoss:
+        return "walks straight into the boss without dashing";
+    case Script::neverDashes:
+        return "fights its way to the boss and at it but never dashes";
+    case Script::human:
+        return "fights with a person's limits";
+    }
+    return "";
+}
+
+Outcome play(const Play& play)
+{
+    Outcome outcome;
+    Settings::current().difficulty = play.difficulty;
+    GameSession game(play.recordingName, play.displaySeconds);
+    // "Start" is clicked in the first tick, however many ticks the first frame holds.
+    game.clickStart();
+    game.runTicks(1);
+    if (game.currentScreen() != "Gameplay") {
+        outcome.screen = game.currentScreen();
+        return outcome;
+    }
+
+    std::optional<PlayerBot> bot;
+    if (auto options = botFor(play.script, play.seed))
+        bot.emplace(game, *options);
+    Watch watch;
+    bool onLevel = true;
+    game.everyTick([&] {
+        // What the last tick left on the level, then the bot's keys for this one.
+        onLevel = game.currentScreen() == "Gameplay";
+        if (onLevel)
+            watch.look(game, outcome);
+        if (bot)
+            bot->act();
+    });
+    const char* shots = play.script == Script::winner ? std::getenv("QUILLMERE_BOT_SHOTS") : nullptr;
+    const long long end = game.ticks() + play.tickLimit;
+    while (game.currentScreen() == "Gameplay" && game.ticks() < end) {
+        const bool shoot = shots && game.ticks() % ticksPerShot == 0;
+        game.frame();
+        if (shoot)
+            game.screenshot().saveToFile(std::string(shots) + "/bot_" + std::to_string(game.ticks()) + ".png");
+    }
+    game.everyTick(nullptr);
+
+    outcome.screen = game.currentScreen();
+    outcome.ticks = game.ticks();
+    outcome.framesDrawn = game.framesDrawn();
+    outcome.simulatedSeconds = game.simulatedSeconds();
+    outcome.report = game.runReport().json();
+    if (bot) {
+        outcome.kills = bot->skeletonsKilled();
+        outcome.swings = bot->swings();
+        outcome.dashes = bot->dashes();
+    }
+    return outcome;
+}
+
+} // namespace scripted
