@@ -32,7 +32,7 @@ TEST(GameExecutable, EscapeClosesTheWindowAndTheGameSaysAllDone)
 TEST(GameExecutable, StartsEveryTimeOnAnXServerWhereItIsTheOnlyClient)
 {
     constexpr int starts = 10;
-    constexpr int frames = 30;
+    constexpr int ticks = 30;
     const fs::path folder = fs::temp_directory_path() / ("quillmere_lone_client_" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "config");
@@ -40,8 +40,8 @@ TEST(GameExecutable, StartsEveryTimeOnAnXServerWhereItIsTheOnlyClient)
     {
         RecordingWriter writer(recording.string(), QUILLMERE_VERSION, 0, KeyBindings{});
         ASSERT_TRUE(writer.isOpen());
-        for (int i = 0; i < frames; ++i)
-            writer.frame(1.f / 60.f);
+        for (int i = 0; i < ticks; ++i)
+            writer.tick();
         writer.finish();
     }
     const fs::path statuses = folder / "statuses.txt";
