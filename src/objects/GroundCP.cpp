@@ -189,9 +189,10 @@ void GroundCP::drawTo(sf::RenderTarget& target)
     const sf::View& view = target.getView();
     const sf::Vector2f centre = view.getCenter();
     const sf::Vector2f size = view.getSize();
-    const float left = centre.x - size.x * 0.5f - cullMarginPixels;
+    // A cell is in view when any of it is, as the layers cull a tile by its whole box.
+    const float left = centre.x - size.x * 0.5f - cullMarginPixels - cell.x;
     const float right = centre.x + size.x * 0.5f + cullMarginPixels;
-    const float top = centre.y - size.y * 0.5f - cullMarginPixels;
+    const float top = centre.y - size.y * 0.5f - cullMarginPixels - cell.y;
     const float bottom = centre.y + size.y * 0.5f + cullMarginPixels;
     int firstColumn = 0, lastColumn = -1, firstRow = 0, lastRow = -1;
     cellRange(left, right, true, firstColumn, lastColumn);

@@ -85,7 +85,7 @@ TEST_F(ShippedMap, ThroughItsTemplatesItHoldsTheTunedLevel)
         {"Boss", 2304, 1120, 64, 64,
          {{"ObjectGroup", "string Boss"}, {"BossNr", "int 1"}, {"BossName", "string Boss"},
           {"BossTexture", "string Assets\\Textures\\boss.png"}, {"Velocity", "int 0"}, {"isTrigger", "bool true"},
-          {"Mass", "float 0"}, {"Health", "int 4400"}, {"BlowDamage", "int 60"}, {"Title", "string Lady Quillmere"}}},
+          {"Mass", "float 0"}, {"Health", "int 5200"}, {"BlowDamage", "int 60"}, {"Title", "string Lady Quillmere"}}},
     };
     for (const auto& c : characters) {
         const auto found = objectsOf(map, c.group);

@@ -107,7 +107,7 @@ SPAWNER_TUNING = {
     "4": dict(SpawnTime=30.0, MaxEnemies=1),
     "5": dict(SpawnTime=30.0, MaxEnemies=1),
 }
-BOSS = dict(Velocity=0, Mass=0.0, Health=4400, BlowDamage=60)
+BOSS = dict(Velocity=0, Mass=0.0, Health=5200, BlowDamage=60)
 # The name the boss's bar shows.
 BOSS_TITLE = "Lady Quillmere"
 
