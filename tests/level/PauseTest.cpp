@@ -89,16 +89,19 @@ private:
     int played = 0;
 };
 
+// The level played for as long as a paused run plays, without the pause.
+std::string straightRun()
+{
+    LevelHarness level(LevelHarness::Options{});
+    Player(level).play(framesBefore + framesAfter);
+    return snapshot(level);
+}
+
 } // namespace
 
 TEST(Pause, LostFocusStopsTheLevelAndGainedFocusGoesOnAsIfNoTimeHadPassed)
 {
-    std::string straight;
-    {
-        LevelHarness level(LevelHarness::Options{});
-        Player(level).play(framesBefore + framesAfter);
-        straight = snapshot(level);
-    }
+    const std::string straight = straightRun();
 
     LevelHarness level(LevelHarness::Options{});
     Player player(level);
@@ -225,12 +228,7 @@ public:
 // as if no time had passed.
 TEST(Pause, ThePauseKeyStopsTheLevelUnderAMenuAndResumeGoesOnAsIfNoTimeHadPassed)
 {
-    std::string straight;
-    {
-        LevelHarness level(LevelHarness::Options{});
-        Player(level).play(framesBefore + framesAfter);
-        straight = snapshot(level);
-    }
+    const std::string straight = straightRun();
 
     LevelHarness level(LevelHarness::Options{});
     Player player(level);
