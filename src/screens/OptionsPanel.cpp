@@ -92,10 +92,10 @@ void OptionsPanel::open(std::shared_ptr<sf::Font> labelFont)
         rows.push_back({key.name, "KEY: " + upper(key.action)});
     rows.push_back({"Back", "BACK"});
 
-    std::vector<ScreenButtons::Spec> specs;
+    std::vector<ScreenButtons::Slot> slots;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        specs.push_back({rows[i].name, sf::Vector2f(LayoutView::centre().x, rowY(i)), ""});
-    buttons.place(specs);
+        slots.push_back({rows[i].name, sf::Vector2f(LayoutView::centre().x, rowY(i)), ""});
+    buttons.place(slots);
     buttons.setFocus(rows.front().name);
     waiting.clear();
     messageText.clear();

@@ -34,17 +34,17 @@ void centreText(sf::Text& text, const sf::Vector2f& point)
 
 } // namespace
 
-void ScreenButtons::place(const std::vector<Spec>& specs, std::shared_ptr<sf::Font> labelFont)
+void ScreenButtons::place(const std::vector<Slot>& slots, std::shared_ptr<sf::Font> labelFont)
 {
     buttons.clear();
     labels.clear();
     order.clear();
     font = std::move(labelFont);
-    for (const Spec& spec : specs) {
-        buttons[spec.name] = makeButton(spec.centre);
-        order.push_back(spec.name);
-        if (!spec.label.empty())
-            setLabel(spec.name, spec.label);
+    for (const Slot& slot : slots) {
+        buttons[slot.name] = makeButton(slot.centre);
+        order.push_back(slot.name);
+        if (!slot.label.empty())
+            setLabel(slot.name, slot.label);
     }
     if (std::find(order.begin(), order.end(), focus) == order.end())
         focus = order.empty() ? "" : order.front();

@@ -18,7 +18,7 @@
 // and choose the focused button. The focused button is outlined white, the others red.
 class ScreenButtons {
 public:
-    struct Spec {
+    struct Slot {
         std::string name;
         sf::Vector2f centre;
         // Words drawn on the button; empty when a picture of the screen's own says it.
@@ -28,7 +28,7 @@ public:
     // Puts the buttons, top to bottom, replacing any earlier ones. The focus stays on the button
     // of the same name if there is one (it outlives a visit), else goes to the first. A visit to a
     // screen starts here: a gamepad button held down now counts only once it is let go.
-    void place(const std::vector<Spec>& specs, std::shared_ptr<sf::Font> labelFont = nullptr);
+    void place(const std::vector<Slot>& slots, std::shared_ptr<sf::Font> labelFont = nullptr);
     // Restyles the buttons for this frame and answers the name of the button chosen, "" for none.
     std::string update(const sf::Vector2i& mouse, bool clicked, bool gamepadActive);
     // The same with the frame's step already read (a screen that also reads left and right).
