@@ -336,8 +336,7 @@ void GameplayState::update(float dt)
         return;
     if (reloadChangedMap(dt))
         return;
-    frameSecondsSeen = dt;
-    if (followFocus())
+    if (followFocus(dt))
         return;
     const RunStats::Scope countingThisRun(runStats);
     runStats.seconds += dt;
@@ -594,7 +593,7 @@ sf::View GameplayState::drawnView(const sf::View& tickView) const
 
 // The level stops while the window is away and while the player's pause menu is open; both
 // stop it the same way.
-bool GameplayState::followFocus()
+bool GameplayState::followFocus(float dt)
 {
     const bool focused = InputManager::instance().hasFocus();
     const bool startDown = Joystick::isButtonPressed(padJoystick, padStartButton);
@@ -612,7 +611,7 @@ bool GameplayState::followFocus()
             pauseOverlay.openMenu();
         }
     } else if (pauseOverlay.isMenuOpen() && focused) {
-        const std::string chosen = pauseOverlay.updateMenu(frameSecondsSeen, Joystick::isConnected(padJoystick));
+        const std::string chosen = pauseOverlay.updateMenu(dt, Joystick::isConnected(padJoystick));
         if (chosen == "Resume")
             pauseOverlay.closeMenu();
         if (chosen == "Title") {

@@ -150,16 +150,14 @@ public:
 
 private:
     // Pauses or resumes with the window's focus and the player's pause menu, and runs that menu;
-    // answers whether the level is paused.
-    bool followFocus();
+    // answers whether the level is paused. The menu counts its messages' time in the tick's `dt`.
+    bool followFocus(float dt);
     void pause();
     void resume();
 
     std::vector<std::shared_ptr<sf::Music>> pausedStreams;
-    // The gamepad's Start as the last update saw it, and that update's frame time (the menus
-    // count their messages' time in it).
+    // The gamepad's Start as the last update saw it.
     bool pauseStartWasDown = false;
-    float frameSecondsSeen = 0.f;
     void setUpAnimationFrames();
 
     // The steps of buildMap, in the order it takes them.
