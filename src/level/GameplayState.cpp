@@ -564,14 +564,11 @@ void GameplayState::draw()
 
 // The world in layer order, then what belongs to the screen, which nothing of the world covers.
 // Behind a map smaller than the view lies the same black as the bars round the layout, never
-// the window's clear colour.
+// the window's clear colour. The level is always the first thing in a frame, so a clear gives that
+// black: a rectangle over the view would cost a whole blended screen of pixels every frame.
 void GameplayState::drawTo(sf::RenderTarget& target)
 {
-    const sf::FloatRect shown = HudOverlay::shownArea(target.getView());
-    sf::RectangleShape outside(sf::Vector2f(shown.width, shown.height));
-    outside.setPosition(shown.left, shown.top);
-    outside.setFillColor(outsideTheMapColour);
-    target.draw(outside);
+    target.clear(outsideTheMapColour);
     for (const auto& render : sortedRenderList())
         render->drawTo(target);
     hud.drawTo(target);
