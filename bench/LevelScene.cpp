@@ -1,11 +1,11 @@
 #include "LevelScene.hpp"
 
 #include "enemies/SpawnerCP.hpp"
-#include "level/tiled/TiledMap.hpp"
+#include "map/TiledMap.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/RectCollisionCP.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/StatsCP.hpp"
 
 #include <SFML/System/Err.hpp>
 

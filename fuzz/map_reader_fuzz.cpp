@@ -5,9 +5,9 @@
 // templates), each as a NUL byte, the file's name, a NUL byte and its text. The reader gets them
 // from a table in memory, so the fuzzer reaches every file a map can open without touching disk.
 
-#include "level/MapChecker.hpp"
-#include "level/tiled/FileSource.hpp"
-#include "level/tiled/TiledMap.hpp"
+#include "map/MapChecker.hpp"
+#include "map/FileSource.hpp"
+#include "map/TiledMap.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // libFuzzer entry: any bytes handed to the recording reader must give a recording or a one-line
 // error, never a crash, a hang or a read out of bounds.
 
-#include "core/Recording.hpp"
+#include "replay/Recording.hpp"
 
 #include <cstddef>
 #include <cstdint>

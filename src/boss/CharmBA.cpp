@@ -5,8 +5,8 @@
 #include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
 #include "player/InputCP.hpp"
-#include "player/StatsCP.hpp"
-#include "player/StatusEffectCP.hpp"
+#include "characters/StatsCP.hpp"
+#include "characters/StatusEffectCP.hpp"
 
 #include <cmath>
 

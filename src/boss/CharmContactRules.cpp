@@ -1,4 +1,5 @@
 #include "boss/CharmContactRules.hpp"
+#include "characters/Kinds.hpp"
 
 #include "boss/BossAttackCP.hpp"
 #include "boss/CharmBA.hpp"
@@ -17,14 +18,14 @@ sf::FloatRect heartHitBox(const CharmBA& charm)
 
 } // namespace
 
-bool CharmContactRules::watches(const GameObject& object) const { return object.is(GameObject::boss); }
+bool CharmContactRules::watches(const GameObject& object) const { return object.is(Kinds::boss()); }
 
 // Runs for every pair, whether or not they touch.
 void CharmContactRules::pairWatched(const GameObject& first, const GameObject& boss, const sf::FloatRect& firstBounds)
 {
-    const bool wall = first.is(GameObject::boundary);
+    const bool wall = first.is(Kinds::boundary());
     // Only the dash's invulnerability lets the player pass through a heart.
-    const bool player = first.is(GameObject::player) && !dashProtects(first);
+    const bool player = first.is(Kinds::player()) && !dashProtects(first);
     if (!player && !wall)
         return;
 

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "physics/ContactRules.hpp"
+#include "characters/Kinds.hpp"
 
 // The level's rules for the contact pass: the engine's, and the boss's thrown heart, which
 // charms the player it was thrown at unless a dash protects them, and ends on a wall.
 class CharmContactRules : public ContactRules {
 public:
+    // The game's contact defaults: enemies sit the pass out, boundaries are the walls.
+    CharmContactRules() : ContactRules(Kinds::skeleton(), Kinds::boundary()) {}
+
     // The pairs that end in a boss.
     bool watches(const GameObject& object) const override;
     // Whether the boss's heart charms the player `first`, or ends on the wall `first`.

@@ -5,10 +5,10 @@
 #include "objects/GameObject.hpp"
 #include "objects/GraphicsCP.hpp"
 #include "objects/TransformationCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
 #include "player/DashCP.hpp"
-#include "player/Hit.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/Hit.hpp"
+#include "characters/StatsCP.hpp"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "core/AssetManager.hpp"
+#include "core/Locator.hpp"
 
 #include "core/DataPaths.hpp"
 #include "core/Mp3Reader.hpp"
@@ -19,11 +20,11 @@ struct Designed {
     bool music;
 };
 
-std::map<std::string, Designed>& designedVolumes()
-{
-    static std::map<std::string, Designed> table;
-    return table;
-}
+struct DesignedVolumes {
+    std::map<std::string, Designed> table;
+};
+
+std::map<std::string, Designed>& designedVolumes() { return Locator::get<DesignedVolumes>().table; }
 
 void applyDesigned(sf::Music& stream, const Designed& designed)
 {
@@ -42,23 +43,18 @@ std::string toNativePath(const std::string& path)
     return native;
 }
 
-AssetManager::TextureTable& AssetManager::textures()
-{
-    static TextureTable table;
-    return table;
-}
+// The store's tables: one store per process.
+struct AssetManager::Store {
+    TextureTable textures;
+    MusicTable music;
+    FontTable fonts;
+};
 
-AssetManager::MusicTable& AssetManager::music()
-{
-    static MusicTable table;
-    return table;
-}
+AssetManager::TextureTable& AssetManager::textures() { return Locator::get<Store>().textures; }
 
-AssetManager::FontTable& AssetManager::fonts()
-{
-    static FontTable table;
-    return table;
-}
+AssetManager::MusicTable& AssetManager::music() { return Locator::get<Store>().music; }
+
+AssetManager::FontTable& AssetManager::fonts() { return Locator::get<Store>().fonts; }
 
 void AssetManager::loadTexture(const std::string& name, const std::string& path)
 {

@@ -55,6 +55,9 @@ public:
     static TextureTable& textures();
     static MusicTable& music();
     static FontTable& fonts();
+
+private:
+    struct Store;
 };
 
 // Asset names are written with backslashes ("Assets\Textures\start.png"); this turns them

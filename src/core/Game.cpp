@@ -1,11 +1,11 @@
 #include "core/Game.hpp"
+#include "core/Locator.hpp"
 
 #include "core/GameStateManager.hpp"
 #include "core/InputTape.hpp"
 #include "core/InputManager.hpp"
 #include "core/LayoutView.hpp"
 #include "core/Settings.hpp"
-#include "core/WindowIcon.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/System/Err.hpp>
@@ -25,19 +25,15 @@ constexpr unsigned int fallbackRefreshHz = 60;
 // How long a replay that plays as fast as it can runs ticks before it draws a frame.
 const sf::Time unpacedFrameTime = sf::milliseconds(50);
 
-Game::ScreenSetup& screenSetup()
-{
-    static Game::ScreenSetup setup;
-    return setup;
-}
-
 // Whether SFML has said that the driver cannot sync to the display (Xvfb's cannot). It says so
 // once in a process, while it makes its first window, so the answer is kept for the process.
 bool& displayChangeRequested()
 {
     // Set by a screen during a frame, taken by the Game when that frame is shown.
-    static bool requested = false;
-    return requested;
+    struct Requested {
+        bool requested = false;
+    };
+    return Locator::get<Requested>().requested;
 }
 
 bool& syncRefused()
@@ -75,12 +71,11 @@ unsigned int syncToDisplay(sf::RenderWindow& window)
 
 } // namespace
 
-void Game::setScreenSetup(ScreenSetup setup) { screenSetup() = std::move(setup); }
 
 void Game::requestDisplayChange() { displayChangeRequested() = true; }
 
-Game::Game(unsigned int width, unsigned int height, const char* windowTitle, LaunchOptions launchOptions)
-    : launch(std::move(launchOptions)), windowWidth(width), windowHeight(height), title(windowTitle), clearColor(50, 50, 50, 255)
+Game::Game(unsigned int width, unsigned int height, const char* windowTitle, std::optional<int> limit)
+    : frameLimit(limit), windowWidth(width), windowHeight(height), title(windowTitle), clearColor(50, 50, 50, 255)
 {
     watchingSync([&] {
         window.create(sf::VideoMode(windowWidth, windowHeight, bitsPerPixel), title, sf::Style::Default);
@@ -105,7 +100,8 @@ void Game::openPlayWindow()
         window.create(sf::VideoMode(desktop.width, desktop.height, bitsPerPixel), "Fullscreen Window",
                       sf::Style::Fullscreen);
     }
-    WindowIcon::apply(window);
+    if (icon.getSize().x > 0 && icon.getSize().y > 0)
+        window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
     fitViewToSize();
 }
 
@@ -114,10 +110,10 @@ void Game::applyDisplaySettings()
     watchingSync([&] { openPlayWindow(); });
     // A window made again starts without sync or cap; a player who turned sync off gets neither.
     frameRateCap = 0;
-    if (launch.frameLimit) {
+    if (frameLimit) {
         // Asked for on the command line: the frames a second the display draws are its own.
         window.setVerticalSyncEnabled(false);
-        frameRateCap = static_cast<unsigned int>(std::max(*launch.frameLimit, 0));
+        frameRateCap = static_cast<unsigned int>(std::max(*frameLimit, 0));
         window.setFramerateLimit(frameRateCap);
     } else if (Settings::current().vsync) {
         frameRateCap = syncToDisplay(window);
@@ -133,10 +129,8 @@ void Game::init()
     applyDisplaySettings();
     InputManager::instance().init(window);
 
-    if (screenSetup()) {
-        const std::string first = screenSetup()(launch);
-        GameStateManager::instance().setCurrent(window, first);
-    }
+    if (!firstScreen.empty())
+        GameStateManager::instance().setCurrent(window, firstScreen);
 
     InputManager::instance().bindWindow(&window);
 }
@@ -256,12 +250,11 @@ void Game::update(float dt)
     if (current && current->isFinished())
         ++finishedStates;
 
-    if (finishedStates == 1 && !states.isCurrent("Gameplay"))
-        states.setCurrent(window, "Gameplay");
-    else if (finishedStates == 2 && !states.isCurrent("Win"))
-        states.setCurrent(window, "Win");
-    else if (finishedStates == 3 && !states.isCurrent("Loose"))
-        states.setCurrent(window, "Loose");
+    if (finishedStates >= 1 && static_cast<std::size_t>(finishedStates) <= finishedRoute.size()) {
+        const std::string& next = finishedRoute[static_cast<std::size_t>(finishedStates) - 1];
+        if (!states.isCurrent(next))
+            states.setCurrent(window, next);
+    }
 
     if (auto now = states.getCurrent())
         now->update(dt);
@@ -278,7 +271,7 @@ void Game::countFrame()
         frameCount = 0;
         fpsClock.restart();
         std::ostringstream caption;
-        caption << "QUILLMERE - " << lastFps << " fps";
+        caption << title << " - " << lastFps << " fps";
         window.setTitle(caption.str());
     }
 }

@@ -1,30 +1,36 @@
 #pragma once
 
-#include "core/CommandLine.hpp"
 #include "core/TickClock.hpp"
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Clock.hpp>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class InputTape;
 
 // Owns the window and drives the frame loop: events, as many ticks of the current screen as the
-// frame's time holds, clear, draw, present. The screens are the game's: it hands them to the
-// engine through setScreenSetup.
+// frame's time holds, clear, draw, present. The screens are the game's: it registers them with the
+// GameStateManager and names the one to start on.
 class Game {
 public:
-    // Puts the game's screens on the screen manager; answers the name of the screen to start on.
-    // Called by init once the window is open and the input is ready.
-    using ScreenSetup = std::function<std::string(const LaunchOptions& launch)>;
-    // Process-wide, set once by the game (a program without one opens no screen).
-    static void setScreenSetup(ScreenSetup setup);
+    // frameLimit set: vertical sync off and at most that many frames drawn a second (0: no limit);
+    // unset: as the settings say.
+    Game(unsigned int width, unsigned int height, const char* title, std::optional<int> frameLimit = {});
 
-    Game(unsigned int width, unsigned int height, const char* title, LaunchOptions launch = {});
+    // The screen init makes current, once the window is open and the input ready; empty: none.
+    void setFirstScreen(std::string name) { firstScreen = std::move(name); }
+    // The screens a finished report leads to: the n-th report since start opens the n-th name
+    // (unless that screen is already current). None by default.
+    void setFinishedRoute(std::vector<std::string> screens) { finishedRoute = std::move(screens); }
+    // The picture the play window shows as its icon.
+    void setIcon(const sf::Image& picture) { icon = picture; }
 
     // Asks the running game to open its window again as Settings::current() now says (full screen
     // or windowed, vertical sync), at the end of the frame; the screen on show stays.
@@ -65,7 +71,10 @@ private:
     // Counts a drawn frame for the caption's frames per second.
     void countFrame();
 
-    LaunchOptions launch;
+    std::optional<int> frameLimit;
+    std::string firstScreen;
+    std::vector<std::string> finishedRoute;
+    sf::Image icon;
     unsigned int windowWidth;
     unsigned int windowHeight;
     const char* title;

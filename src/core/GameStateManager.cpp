@@ -1,11 +1,11 @@
 #include "core/GameStateManager.hpp"
+#include "core/Locator.hpp"
 
 #include <iostream>
 
 GameStateManager& GameStateManager::instance()
 {
-    static GameStateManager manager;
-    return manager;
+    return Locator::get<GameStateManager>();
 }
 
 void GameStateManager::registerState(const std::string& name, std::shared_ptr<GameState> state)
@@ -49,5 +49,4 @@ void GameStateManager::reset()
 {
     current.reset();
     states.clear();
-    useGamepad = false;
 }

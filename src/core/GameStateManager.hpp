@@ -21,13 +21,11 @@ public:
     // The screen registered under a name, or an empty pointer.
     std::shared_ptr<GameState> find(const std::string& name) const;
 
-    // Forgets every screen and the gamepad choice (used between tests).
+    // Forgets every screen (used between tests).
     void reset();
 
-    // Whether the player chose the gamepad on the title screen; the player's builder reads it.
-    bool useGamepad = false;
-
 private:
+    friend class Locator;
     GameStateManager() = default;
 
     std::shared_ptr<GameState> current;

@@ -1,4 +1,5 @@
 #include "core/InputManager.hpp"
+#include "core/Locator.hpp"
 
 #include "core/LayoutView.hpp"
 
@@ -25,8 +26,7 @@ void clearTable(Table& table)
 
 InputManager& InputManager::instance()
 {
-    static InputManager manager;
-    return manager;
+    return Locator::get<InputManager>();
 }
 
 void InputManager::init(sf::RenderWindow& target)

@@ -50,6 +50,7 @@ public:
     void reset();
 
 private:
+    friend class Locator;
     InputManager() = default;
     // Updates `position` from a move or resize event; a resize without a window leaves it alone.
     void readPointer(const sf::Event& event, sf::Vector2i& position) const;

@@ -1,4 +1,5 @@
 #include "core/Joystick.hpp"
+#include "core/Locator.hpp"
 
 namespace {
 
@@ -16,11 +17,11 @@ public:
     void update() override { sf::Joystick::update(); }
 };
 
-std::shared_ptr<JoystickBackend>& backendSlot()
-{
-    static std::shared_ptr<JoystickBackend> backend = std::make_shared<DeviceJoystick>();
-    return backend;
-}
+struct Backend {
+    std::shared_ptr<JoystickBackend> device = std::make_shared<DeviceJoystick>();
+};
+
+std::shared_ptr<JoystickBackend>& backendSlot() { return Locator::get<Backend>().device; }
 
 } // namespace
 

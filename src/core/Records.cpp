@@ -1,4 +1,5 @@
 #include "core/Records.hpp"
+#include "core/Locator.hpp"
 
 #include <cerrno>
 #include <cmath>
@@ -32,12 +33,12 @@ std::filesystem::path Records::location() { return location(std::getenv("XDG_DAT
 
 namespace {
 
-std::filesystem::path& keptPath()
-{
-    // Named once by the program at start-up.
-    static std::filesystem::path path;
-    return path;
-}
+// Named once by the program at start-up.
+struct KeptPath {
+    std::filesystem::path path;
+};
+
+std::filesystem::path& keptPath() { return Locator::get<KeptPath>().path; }
 
 } // namespace
 

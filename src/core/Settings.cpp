@@ -1,6 +1,13 @@
 #include "core/Settings.hpp"
+#include "core/Locator.hpp"
 
 namespace {
+
+struct KeptBy {
+    Settings::Keeper keeper;
+};
+
+Settings::Keeper& keeper() { return Locator::get<KeptBy>().keeper; }
 
 float scaled(float designedVolume, int percent)
 {
@@ -39,10 +46,14 @@ bool Settings::operator==(const Settings& other) const
            difficulty == other.difficulty;
 }
 
-Settings& Settings::current()
-{
-    static Settings settings;
-    return settings;
-}
+Settings& Settings::current() { return Locator::get<Settings>(); }
 
 void Settings::resetCurrent() { current() = Settings(); }
+
+void Settings::setKeeper(Keeper kept) { keeper() = std::move(kept); }
+
+void Settings::keepChanges(const Settings& before, const Settings& after)
+{
+    if (keeper())
+        keeper()(before, after);
+}

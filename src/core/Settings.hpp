@@ -2,6 +2,8 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+#include <functional>
+
 // The keys the keyboard player acts with.
 struct KeyBindings {
     sf::Keyboard::Key up = sf::Keyboard::W;
@@ -45,4 +47,10 @@ struct Settings {
     static Settings& current();
     // Back to the defaults (between tests).
     static void resetCurrent();
+
+    // What keeps the player's changes for the next run (the program's settings file); none keeps
+    // nothing. A screen that changed settings hands over the settings before and after.
+    using Keeper = std::function<void(const Settings& before, const Settings& after)>;
+    static void setKeeper(Keeper keeper);
+    static void keepChanges(const Settings& before, const Settings& after);
 };

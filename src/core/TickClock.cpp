@@ -1,4 +1,5 @@
 #include "core/TickClock.hpp"
+#include "core/Locator.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,5 @@ float TickClock::blend() const { return static_cast<float>(std::clamp(leftover /
 TickClock::Shared& TickClock::sharedState()
 {
     // The frame loop's count of ticks and its blend: one per process, like the loop itself.
-    static Shared state;
-    return state;
+    return Locator::get<Shared>();
 }

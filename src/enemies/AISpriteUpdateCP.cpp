@@ -2,7 +2,7 @@
 
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
 
 #include <cmath>
 

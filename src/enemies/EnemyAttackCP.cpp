@@ -4,9 +4,9 @@
 #include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
-#include "player/Hit.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
+#include "characters/Hit.hpp"
+#include "characters/StatsCP.hpp"
 
 #include <cmath>
 

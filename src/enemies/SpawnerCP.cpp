@@ -9,7 +9,7 @@
 #include "objects/GameObject.hpp"
 #include "player/MovementInputGamepadCP.hpp"
 #include "player/PlayerAttackCP.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/StatsCP.hpp"
 
 #include <algorithm>
 

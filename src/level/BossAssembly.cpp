@@ -11,11 +11,11 @@
 #include "objects/TransformationCP.hpp"
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
-#include "player/HealthbarCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
+#include "characters/HealthbarCP.hpp"
 #include "player/MovementInputGamepadCP.hpp"
 #include "player/PlayerAttackCP.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/StatsCP.hpp"
 
 namespace {
 

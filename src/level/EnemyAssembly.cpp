@@ -10,9 +10,9 @@
 #include "objects/TransformationCP.hpp"
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
-#include "player/HealthbarCP.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
+#include "characters/HealthbarCP.hpp"
+#include "characters/StatsCP.hpp"
 
 #include <SFML/System/Err.hpp>
 

@@ -1,4 +1,6 @@
 #include "level/GameplayState.hpp"
+#include "characters/Kinds.hpp"
+#include "screens/ScreenNames.hpp"
 
 #include "boss/CharmContactRules.hpp"
 #include "boss/ScreenShakeCP.hpp"
@@ -12,8 +14,8 @@
 #include "core/TickClock.hpp"
 #include "core/Placeholder.hpp"
 #include "enemies/AStarCP.hpp"
-#include "level/MapChecker.hpp"
-#include "level/MapTextureFile.hpp"
+#include "map/MapChecker.hpp"
+#include "map/MapTextureFile.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GroundCP.hpp"
 #include "objects/LayerCP.hpp"
@@ -22,8 +24,8 @@
 #include "physics/Physics.hpp"
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
-#include "player/RunStats.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/RunStats.hpp"
+#include "characters/StatsCP.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/System/Err.hpp>
@@ -183,8 +185,8 @@ sf::View cameraAt(sf::Vector2f centre, const sf::RenderWindow& window, const sf:
 // transformation's snapshot is the one thing that no longer ticks, and nobody reads a wall's.
 bool canRest(const GameObject& object)
 {
-    if (!object.is(GameObject::boundary) ||
-        object.is(GameObject::player) || object.is(GameObject::boss) || object.is(GameObject::skeleton))
+    if (!object.is(Kinds::boundary()) ||
+        object.is(Kinds::player()) || object.is(Kinds::boss()) || object.is(Kinds::skeleton()))
         return false;
     for (const auto& component : object.getAllComponents()) {
         if (auto* transformation = dynamic_cast<const TransformationCP*>(component.get())) {
@@ -232,6 +234,8 @@ const std::vector<std::shared_ptr<RenderCP>>& GameplayState::sortedRenderList()
 void GameplayState::init(sf::RenderWindow& target)
 {
     finished = false;
+    // Every start of the level steps its physics from the same point.
+    physics.restartClock();
     defaultView = target.getView();
     window = borrowWindow(target);
 
@@ -314,7 +318,7 @@ void GameplayState::startLevel()
             const std::shared_ptr<Component> component = components[c];
             component->init();
         }
-        if (object->is(GameObject::player))
+        if (object->is(Kinds::player()))
             if (auto transformation = object->getComponent<TransformationCP>())
                 playerPosition = transformation->getPosition();
         for (auto& render : object->getComponents<RenderCP>())
@@ -378,7 +382,7 @@ bool GameplayState::watchFromAnotherScreen(sf::RenderWindow& target, float frame
 {
     if (!mapWatcher || !mapWatcher->update(frameSeconds))
         return false;
-    GameStateManager::instance().setCurrent(target, "Gameplay");
+    GameStateManager::instance().setCurrent(target, ScreenNames::gameplay);
     return true;
 }
 
@@ -401,9 +405,9 @@ void GameplayState::leaveOnVictoryOrDefeat(std::size_t kept)
         GameStateManager::instance().setCurrent(*window, screen);
     };
     if (won)
-        showEndScreen("Win");
+        showEndScreen(ScreenNames::win);
     if (lost)
-        showEndScreen("Loose");
+        showEndScreen(ScreenNames::loose);
     // An end screen has laid its view out for the window; the level's camera must not replace it
     // (a level that was the first screen took the window's bare view as its default).
     if (!won && !lost)
@@ -421,13 +425,13 @@ void GameplayState::gatherSkeletonCells()
     skeletonCells.clear();
     for (std::size_t i : awake) {
         const auto& object = gameObjects[i];
-        if (tileSize != 0 && object->is(GameObject::skeleton)) {
+        if (tileSize != 0 && object->is(Kinds::skeleton())) {
             if (object->hasComponent<TransformationCP>())
                 skeletonCells.push_back(AStarCP::standingCell(*object, tileSize));
             if (skeletonCells.size() == maxReportedSkeletons)
                 break;
         }
-        if (object->is(GameObject::boss))
+        if (object->is(Kinds::boss()))
             if (auto* shake = object->findComponent<ScreenShakeCP>())
                 shake->baseView = camera;
     }
@@ -537,14 +541,14 @@ bool GameplayState::leavesTheLevel(const GameObject& object)
         return false;
     const auto* stats = object.findComponent<StatsCP>();
     const bool dead = stats && stats->isDead;
-    if (object.is(GameObject::player)) {
+    if (object.is(Kinds::player())) {
         if (dead)
             lost = true;
         if (auto* transformation = object.findComponent<TransformationCP>())
             camera = cameraAt(transformation->getPosition(), *window, mapArea);
         return false;
     }
-    if (object.is(GameObject::boss)) {
+    if (object.is(Kinds::boss())) {
         if (dead)
             won = true;
         return false;
@@ -613,7 +617,7 @@ bool GameplayState::followFocus(float dt)
             pauseOverlay.closeMenu();
         if (chosen == "Title") {
             // Leaves the level here: exit runs before this returns.
-            GameStateManager::instance().setCurrent(*window, "Menu");
+            GameStateManager::instance().setCurrent(*window, ScreenNames::menu);
             return true;
         }
     }

@@ -5,9 +5,9 @@
 #include "level/HudOverlay.hpp"
 #include "level/PauseOverlay.hpp"
 #include "level/MapProblemBanner.hpp"
-#include "player/RunStats.hpp"
-#include "level/MapWatcher.hpp"
-#include "level/tiled/TiledMap.hpp"
+#include "characters/RunStats.hpp"
+#include "map/MapWatcher.hpp"
+#include "map/TiledMap.hpp"
 #include "physics/Physics.hpp"
 #include "physics/PhysicsWorld.hpp"
 

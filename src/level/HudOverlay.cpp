@@ -1,4 +1,5 @@
 #include "level/HudOverlay.hpp"
+#include "characters/Kinds.hpp"
 
 #include "boss/BossAttackCP.hpp"
 #include "boss/MeleeBA.hpp"
@@ -7,7 +8,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GraphicsCP.hpp"
 #include "player/ControlsUI.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/StatsCP.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -110,9 +111,9 @@ void HudOverlay::observe(const std::vector<std::shared_ptr<GameObject>>& objects
     std::shared_ptr<GameObject> player;
     std::shared_ptr<GameObject> bossObject;
     for (const auto& object : objects) {
-        if (!player && object->is(GameObject::player))
+        if (!player && object->is(Kinds::player()))
             player = object;
-        else if (!bossObject && object->is(GameObject::boss))
+        else if (!bossObject && object->is(Kinds::boss()))
             bossObject = object;
     }
     hero.shown = false;

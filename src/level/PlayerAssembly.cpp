@@ -1,4 +1,5 @@
 #include "level/GameplayState.hpp"
+#include "characters/ControlChoice.hpp"
 
 #include "core/AssetManager.hpp"
 #include "core/GameStateManager.hpp"
@@ -8,15 +9,15 @@
 #include "objects/TransformationCP.hpp"
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
 #include "player/ControlsUI.hpp"
 #include "player/DashCP.hpp"
 #include "player/DecisionHandlerCP.hpp"
 #include "player/MovementInputGamepadCP.hpp"
 #include "player/MovementInputWASDCP.hpp"
 #include "player/PlayerAttackCP.hpp"
-#include "player/StatsCP.hpp"
-#include "player/StatusEffectCP.hpp"
+#include "characters/StatsCP.hpp"
+#include "characters/StatusEffectCP.hpp"
 
 namespace {
 
@@ -44,7 +45,7 @@ std::shared_ptr<sf::Texture> textureOnce(const std::string& name, const std::str
 
 void GameplayState::createPlayer(const tiled::Object& object, const tiled::Layer& objectLayer)
 {
-    const bool gamepad = GameStateManager::instance().useGamepad;
+    const bool gamepad = ControlChoice::current().useGamepad;
     if (!hasProperties(object, {"PlayerNr", "PlayerTexture", "Velocity", "AnimationSpeed", "isTrigger", "Mass",
                                 "AttackRange", "Health", "Damage"}))
         return;

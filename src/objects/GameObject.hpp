@@ -3,6 +3,7 @@
 #include "objects/Component.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -11,13 +12,12 @@
 // A named bag of components. The name carries the object's kind ("Player1", "Skeleton11").
 class GameObject {
 public:
-    // The kinds the game tells apart by a part of the id, case-sensitive and anywhere in it.
-    enum Kind : unsigned {
-        player = 1u << 0,   // "Player"
-        boss = 1u << 1,     // "Boss"
-        skeleton = 1u << 2, // "Skeleton": the enemies
-        boundary = 1u << 3, // "Boundary": the walls
-    };
+    // A kind of object the game tells apart by a part of the id ("Player" in "Player1"),
+    // case-sensitive and anywhere in it: one bit, given out by tagFor.
+    using Tag = std::uint32_t;
+    // The tag of the ids that contain idPart; the same part always gets the same tag. A game has
+    // at most 32 kinds.
+    static Tag tagFor(const std::string& idPart);
 
     explicit GameObject(std::string id);
 
@@ -25,9 +25,14 @@ public:
     // The id by reference, for the substring tests run every frame.
     const std::string& idRef() const { return id; }
     bool idContains(const char* part) const { return id.find(part) != std::string::npos; }
-    // idContains for the four kinds, answered from flags: the id never changes, so they are
-    // worked out once, at construction, and the passes that run every frame ask these.
-    bool is(Kind kind) const { return (kinds & kind) != 0; }
+    // idContains for a kind, answered from flags: the id never changes, so each kind is worked
+    // out once per object, and the passes that run every frame ask these.
+    bool is(Tag kind) const
+    {
+        if ((known & kind) != kind)
+            learn(kind);
+        return (kinds & kind) != 0;
+    }
 
     void addComponent(std::shared_ptr<Component> component);
 
@@ -126,8 +131,11 @@ private:
         return lookups.back().matches;
     }
 
+    void learn(Tag kind) const;
+
     std::string id;
-    unsigned kinds = 0;
+    mutable Tag kinds = 0;
+    mutable Tag known = 0;
     std::vector<std::shared_ptr<Component>> components;
     // A deque keeps every answer where it is while more are added.
     mutable std::deque<TypeLookup> lookups;

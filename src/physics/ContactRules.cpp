@@ -2,6 +2,6 @@
 
 #include "objects/GameObject.hpp"
 
-bool ContactRules::sitsOut(const GameObject& object) const { return object.is(GameObject::skeleton); }
+bool ContactRules::sitsOut(const GameObject& object) const { return sittingOut != 0 && object.is(sittingOut); }
 
-bool ContactRules::isWall(const GameObject& object) const { return object.is(GameObject::boundary); }
+bool ContactRules::isWall(const GameObject& object) const { return walls != 0 && object.is(walls); }

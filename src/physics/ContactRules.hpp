@@ -1,17 +1,21 @@
 #pragma once
 
+#include "objects/GameObject.hpp"
+
 #include <SFML/Graphics/Rect.hpp>
 
 #include <vector>
 
-class GameObject;
-
 // What the contact pass asks the game: which objects take part, which are walls, and which pairs
 // a rule of the game watches beyond the contact itself (the boss's heart against the player and
-// the walls, say). The defaults go by the object kinds of GameObject: enemies sit the pass out,
-// boundaries are the walls, and no pair is watched.
+// the walls, say). The game names the kinds that sit the pass out and the kinds that are walls;
+// by default every object takes part, none is a wall and no pair is watched.
 class ContactRules {
 public:
+    explicit ContactRules(GameObject::Tag sittingOut = 0, GameObject::Tag walls = 0)
+        : sittingOut(sittingOut), walls(walls)
+    {
+    }
     virtual ~ContactRules() = default;
 
     // An object that takes part neither in a contact nor in a watched pair.
@@ -30,4 +34,8 @@ public:
     virtual void pairWatched(const GameObject&, const GameObject&, const sf::FloatRect&) {}
     // Appends the places where a wall matters to the pairs of a watched object.
     virtual void wallAreas(const GameObject&, std::vector<sf::FloatRect>&) const {}
+
+private:
+    GameObject::Tag sittingOut;
+    GameObject::Tag walls;
 };

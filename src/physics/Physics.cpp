@@ -13,18 +13,8 @@ namespace {
 
 constexpr float subStepSeconds = 0.001f;
 
-// The step's clock and the contacts of its last sub-step. They belong to the process, not to a
-// level: the clock's remainder carries over from frame to frame and from one level to the next.
-struct StepState {
-    float accumulator = 0.f;
-    ManifoldList manifolds;
-};
-
-StepState& stepState()
-{
-    static StepState state;
-    return state;
-}
+// The current world's clock and last contacts.
+PhysicsWorld::Step& stepState() { return PhysicsWorld::current().step(); }
 
 bool givesWay(const GameObject& object, const ContactRules& rules)
 {
@@ -126,7 +116,7 @@ void resolveCollisions(const ManifoldList& manifolds)
 
 void stepPhysics(float dt, const ObjectList& objects)
 {
-    StepState& state = stepState();
+    PhysicsWorld::Step& state = stepState();
     state.accumulator += dt;
     if (!(state.accumulator > subStepSeconds))
         return;
@@ -144,7 +134,7 @@ void stepPhysics(float dt, const ObjectList& objects)
 
 void stepPhysicsLiteral(float dt, const ObjectList& objects)
 {
-    StepState& state = stepState();
+    PhysicsWorld::Step& state = stepState();
     ContactRules& rules = PhysicsWorld::current().rules();
     state.accumulator += dt;
     while (state.accumulator > subStepSeconds) {

@@ -25,7 +25,6 @@ void stepPhysics(float dt, const ObjectList& objects);
 // slower, with the same results. Kept to check the fast step against and to measure it.
 void stepPhysicsLiteral(float dt, const ObjectList& objects);
 
-// The step's clock and its last sub-step's contacts, which belong to the process: the clock's
-// remainder carries over from one level to the next.
+// The current world's step clock and its last sub-step's contacts (see PhysicsWorld::step).
 float& physicsAccumulator();
 ManifoldList& physicsManifolds();

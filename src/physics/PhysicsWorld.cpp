@@ -1,20 +1,25 @@
 #include "physics/PhysicsWorld.hpp"
+#include "core/Locator.hpp"
 
 PhysicsWorld::PhysicsWorld(std::shared_ptr<ContactRules> rules) : contactRules(std::move(rules)) {}
 
-PhysicsWorld*& PhysicsWorld::installed()
-{
-    static PhysicsWorld* world = nullptr;
-    return world;
-}
+namespace {
+
+struct Worlds {
+    PhysicsWorld* installed = nullptr;
+    // Objects stepped outside any level (tools, tests of the pass itself) share this one.
+    PhysicsWorld plain;
+};
+
+} // namespace
+
+PhysicsWorld*& PhysicsWorld::installed() { return Locator::get<Worlds>().installed; }
 
 PhysicsWorld& PhysicsWorld::current()
 {
     if (PhysicsWorld* world = installed())
         return *world;
-    // Objects stepped outside any level (tools, tests of the pass itself) share this one.
-    static PhysicsWorld plain;
-    return plain;
+    return Locator::get<Worlds>().plain;
 }
 
 PhysicsWorld::Scope::Scope(PhysicsWorld& world) : previous(installed()) { installed() = &world; }

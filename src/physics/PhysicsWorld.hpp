@@ -2,11 +2,12 @@
 
 #include "physics/ContactPass.hpp"
 #include "physics/ContactRules.hpp"
+#include "physics/Physics.hpp"
 
 #include <memory>
 
-// One level's physics: the rules its contact pass plays by and what that pass keeps from frame
-// to frame. The level owns one and makes it current while it steps; the physics functions work
+// One level's physics: the rules its contact pass plays by, what that pass keeps from frame to
+// frame, and the step's clock. The level owns one and makes it current while it steps; the physics functions work
 // on the current world, or on a plain one (the default rules) when no level has made one current.
 class PhysicsWorld {
 public:
@@ -14,6 +15,16 @@ public:
 
     ContactRules& rules() { return *contactRules; }
     ContactPass& pass() { return contactPass; }
+
+    // The step's clock (the time not yet stepped, which carries from tick to tick) and the
+    // contacts of its last sub-step. A world starts at zero; a level starts its world again.
+    struct Step {
+        float accumulator = 0.f;
+        ManifoldList manifolds;
+    };
+    Step& step() { return stepState; }
+    const Step& step() const { return stepState; }
+    void restartClock() { stepState = Step{}; }
 
     // The world the physics functions work on now.
     static PhysicsWorld& current();
@@ -36,4 +47,5 @@ private:
 
     std::shared_ptr<ContactRules> contactRules;
     ContactPass contactPass;
+    Step stepState;
 };

@@ -1,4 +1,5 @@
 #include "player/ControlsUI.hpp"
+#include "core/Locator.hpp"
 
 #include "core/AssetManager.hpp"
 #include "core/KeyNames.hpp"
@@ -134,8 +135,10 @@ void ControlsUI::placeInView()
 
 std::vector<ControlsUI::ComposedSheet>& ControlsUI::composedSheets()
 {
-    static std::vector<ComposedSheet> sheets;
-    return sheets;
+    struct Composed {
+        std::vector<ComposedSheet> sheets;
+    };
+    return Locator::get<Composed>().sheets;
 }
 
 void ControlsUI::forgetComposedSheets() { composedSheets().clear(); }

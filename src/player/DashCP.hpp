@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "player/AnimatedGraphicsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
 
 class InputCP;
 class StatsCP;

@@ -3,7 +3,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/RigidBodyCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
 #include "player/DashCP.hpp"
-#include "player/Hit.hpp"
+#include "characters/Hit.hpp"
 #include "player/InputCP.hpp"
 #include "player/PlayerTrigger.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/StatsCP.hpp"
 
 namespace {
 

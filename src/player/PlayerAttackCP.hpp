@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "player/AnimatedGraphicsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
 
 class InputCP;
 class StatsCP;

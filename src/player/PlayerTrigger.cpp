@@ -3,7 +3,7 @@
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
 #include "objects/GameObject.hpp"
-#include "player/AnimationTypes.hpp"
+#include "characters/AnimationTypes.hpp"
 #include "player/MovementInputGamepadCP.hpp"
 
 namespace PlayerTrigger {

@@ -1,13 +1,13 @@
 #include "screens/EndScreenState.hpp"
+#include "screens/ScreenNames.hpp"
 
 #include "core/AssetManager.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
-#include "level/GameplayState.hpp"
 #include "core/LayoutView.hpp"
 #include "core/Records.hpp"
-#include "player/RunStats.hpp"
+#include "characters/RunStats.hpp"
 #include "screens/ScreenPictures.hpp"
 
 #include <cmath>
@@ -143,15 +143,14 @@ void EndScreenState::release()
 void EndScreenState::update(float dt)
 {
     // A watched map is watched here too; a fixed one starts the level again at once.
-    if (auto level = std::dynamic_pointer_cast<GameplayState>(GameStateManager::instance().find("Gameplay")))
-        if (level->watchFromAnotherScreen(*window, dt))
-            return;
+    if (mapWatch && mapWatch(*window, dt))
+        return;
     auto& input = InputManager::instance();
     const std::string chosen = buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left),
                                               Joystick::isConnected(screenJoystick));
     // Exits this screen before returning: nothing of it may be touched afterwards.
     if (chosen == "Start")
-        GameStateManager::instance().setCurrent(*window, "Gameplay");
+        GameStateManager::instance().setCurrent(*window, ScreenNames::gameplay);
     else if (chosen == "Exit")
         window->close();
 }

@@ -9,6 +9,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,6 +23,11 @@ class EndScreenState : public GameState {
 public:
     void update(float dt) override;
     void draw() override;
+
+    // Watches the level's map while this screen is on show; answers true when it has started the
+    // level again (this screen is then gone).
+    using MapWatch = std::function<bool(sf::RenderWindow& window, float dt)>;
+    void setMapWatch(MapWatch watch) { mapWatch = std::move(watch); }
 
     const ScreenButtons& getButtons() const { return buttons; }
     const sf::Sprite& getBackground() const { return background; }
@@ -45,6 +51,7 @@ private:
     sf::Sprite restartImage;
     sf::Sprite exitImage;
     ScreenButtons buttons;
+    MapWatch mapWatch;
     // The run that led here, and the best time, as lines of words.
     void describeRun();
     std::vector<std::pair<std::string, std::string>> runLines;

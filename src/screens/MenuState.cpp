@@ -1,4 +1,6 @@
 #include "screens/MenuState.hpp"
+#include "characters/ControlChoice.hpp"
+#include "screens/ScreenNames.hpp"
 
 #include "core/AssetManager.hpp"
 #include "core/GameStateManager.hpp"
@@ -6,7 +8,6 @@
 #include "core/Joystick.hpp"
 #include "core/LayoutView.hpp"
 #include "core/Settings.hpp"
-#include "core/SettingsFile.hpp"
 #include "screens/ScreenPictures.hpp"
 
 #include <cmath>
@@ -156,26 +157,26 @@ void MenuState::update(float dt)
     // One flip per press, however long Start is held; the cooldown also swallows a bouncing button.
     const bool startDown = Joystick::isButtonPressed(screenJoystick, startButton);
     if (startDown && !startWasDown && toggleTimer >= toggleCooldownSeconds) {
-        states.useGamepad = !states.useGamepad;
+        ControlChoice::current().useGamepad = !ControlChoice::current().useGamepad;
         toggleTimer = 0.f;
     }
     startWasDown = startDown;
-    if (!Joystick::isConnected(screenJoystick) && states.useGamepad)
-        states.useGamepad = false;
-    screen::showStoredTexture(gamepadIcon, states.useGamepad ? "gamePad" : "noGamePad");
+    if (!Joystick::isConnected(screenJoystick) && ControlChoice::current().useGamepad)
+        ControlChoice::current().useGamepad = false;
+    screen::showStoredTexture(gamepadIcon, ControlChoice::current().useGamepad ? "gamePad" : "noGamePad");
     refreshHint();
 
     auto& input = InputManager::instance();
-    const MenuStep step = buttons.input().read(states.useGamepad);
+    const MenuStep step = buttons.input().read(ControlChoice::current().useGamepad);
     const std::string chosen =
         buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left), step);
     if (buttons.focused() == "Difficulty" && step.horizontal != 0)
         changeDifficulty(step.horizontal);
     // Each switch exits this screen before returning: nothing of it may be touched afterwards.
     if (chosen == "Start")
-        states.setCurrent(*window, "Gameplay");
+        states.setCurrent(*window, ScreenNames::gameplay);
     else if (chosen == "Options")
-        states.setCurrent(*window, "Options");
+        states.setCurrent(*window, ScreenNames::options);
     else if (chosen == "Difficulty")
         changeDifficulty(1);
     else if (chosen == "Exit")
@@ -187,7 +188,7 @@ void MenuState::changeDifficulty(int step)
     const Settings before = Settings::current();
     Settings::current().difficulty = nextDifficulty(before.difficulty, step);
     buttons.setLabel("Difficulty", difficultyLabel());
-    SettingsFile::saveChanges(before, Settings::current(), std::cerr);
+    Settings::keepChanges(before, Settings::current());
 }
 
 bool MenuState::isHintVisible() const
@@ -197,7 +198,7 @@ bool MenuState::isHintVisible() const
 
 std::string MenuState::hintMessage() const
 {
-    return GameStateManager::instance().useGamepad ? hintOn : hintOff;
+    return ControlChoice::current().useGamepad ? hintOn : hintOff;
 }
 
 void MenuState::refreshHint()

@@ -5,7 +5,6 @@
 #include "core/InputManager.hpp"
 #include "core/KeyNames.hpp"
 #include "core/LayoutView.hpp"
-#include "core/SettingsFile.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -229,7 +228,7 @@ void OptionsPanel::applyChange(const Settings& before)
     }
     if (now.fullscreen != before.fullscreen || now.vsync != before.vsync)
         Game::requestDisplayChange();
-    SettingsFile::saveChanges(before, now, std::cerr);
+    Settings::keepChanges(before, now);
 }
 
 void OptionsPanel::say(const std::string& text)

@@ -1,4 +1,6 @@
 #include "screens/OptionsState.hpp"
+#include "characters/ControlChoice.hpp"
+#include "screens/ScreenNames.hpp"
 
 #include "core/AssetManager.hpp"
 #include "core/GameStateManager.hpp"
@@ -47,8 +49,8 @@ void OptionsState::exit()
 void OptionsState::update(float dt)
 {
     // The gamepad drives menus whenever one is plugged in.
-    if (panel.update(dt, GameStateManager::instance().useGamepad || Joystick::isConnected(screenJoystick)))
-        GameStateManager::instance().setCurrent(*window, "Menu");
+    if (panel.update(dt, ControlChoice::current().useGamepad || Joystick::isConnected(screenJoystick)))
+        GameStateManager::instance().setCurrent(*window, ScreenNames::menu);
 }
 
 void OptionsState::draw()

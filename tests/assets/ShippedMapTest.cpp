@@ -1,4 +1,4 @@
-#include "level/tiled/TiledMap.hpp"
+#include "map/TiledMap.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "level/MapChecker.hpp"
-#include "level/tiled/TiledMap.hpp"
+#include "map/MapChecker.hpp"
+#include "map/TiledMap.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "BossFight.hpp"
 
 #include "objects/GraphicsCP.hpp"
-#include "player/Hit.hpp"
+#include "characters/Hit.hpp"
 
 #include <cmath>
 

@@ -11,10 +11,10 @@
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/RectCollisionCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
 #include "player/InputCP.hpp"
-#include "player/StatsCP.hpp"
-#include "player/StatusEffectCP.hpp"
+#include "characters/StatsCP.hpp"
+#include "characters/StatusEffectCP.hpp"
 
 #include <gtest/gtest.h>
 

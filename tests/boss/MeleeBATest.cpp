@@ -1,9 +1,9 @@
 #include "boss/MeleeBA.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
 #include "player/DashCP.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/StatsCP.hpp"
 #include "support/BlankTexture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "core/AssetManager.hpp"
+#include "app/RegisterScreens.hpp"
 #include "core/Game.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
@@ -18,6 +19,7 @@ TEST(GameFrameRate, TheFullScreenWindowIsHeldToTheDisplaysRate)
 {
     {
         Game game(800, 600, "QUILLMERE");
+        registerScreens(game, LaunchOptions());
         game.init();
         // Xvfb's driver cannot sync to the display: the frame rate is capped instead.
         EXPECT_EQ(game.getFrameRateCap(), static_cast<unsigned int>(refreshHz));

@@ -7,9 +7,9 @@
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/RectCollisionCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
-#include "player/HealthbarCP.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
+#include "characters/HealthbarCP.hpp"
+#include "characters/StatsCP.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,10 @@
 #include "core/AssetManager.hpp"
+#include "characters/ControlChoice.hpp"
+#include "core/Locator.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "level/GameplayState.hpp"
-#include "level/tiled/TiledMap.hpp"
+#include "map/TiledMap.hpp"
 #include "physics/Physics.hpp"
 #include "screens/LooseState.hpp"
 #include "screens/MenuState.hpp"
@@ -88,7 +90,7 @@ void playThroughEveryScreen(sf::RenderWindow& window, bool withGamepad)
         auto pad = std::make_shared<ScriptedJoystick>();
         pad->plug(0);
         Joystick::setBackend(pad);
-        states.useGamepad = true;
+        ControlChoice::current().useGamepad = true;
     }
     states.registerState("Menu", std::make_shared<MenuState>());
     states.registerState("Gameplay", std::make_shared<GameplayState>());
@@ -122,11 +124,7 @@ void playThroughEveryScreen(sf::RenderWindow& window, bool withGamepad)
     states.setCurrent(window, "Loose");
     frames(3, {});
     states.getCurrent()->exit();
-    states.reset();
-    InputManager::instance().reset();
-    AssetManager::clear();
-    physicsAccumulator() = 0.f;
-    Joystick::setBackend(nullptr);
+    Locator::reset();
 }
 
 TEST(DamagedInstall, EveryMissingAssetIsReportedAndPlayGoesOn)

@@ -1,4 +1,4 @@
-#include "core/RecordingWriter.hpp"
+#include "replay/RecordingWriter.hpp"
 #include "support/GameProcess.hpp"
 
 #include <gtest/gtest.h>

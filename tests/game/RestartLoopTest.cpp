@@ -6,7 +6,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "player/PlayerAttackCP.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/StatsCP.hpp"
 
 #include <gtest/gtest.h>
 

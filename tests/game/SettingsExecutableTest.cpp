@@ -1,7 +1,7 @@
 // The real game with the settings file: written once on the first start, read as it is after.
 #include "support/GameProcess.hpp"
 
-#include "core/SettingsFile.hpp"
+#include "app/SettingsFile.hpp"
 
 #include <gtest/gtest.h>
 

@@ -77,7 +77,7 @@ struct LevelLimits {
             }
         }
         ASSERT_LE(GameplayState::renderList().size(), renders);
-        ASSERT_LE(physicsManifolds().size(), list.size() * list.size());
+        ASSERT_LE(level.physics.step().manifolds.size(), list.size() * list.size());
     }
 
     std::size_t objects = 0;

@@ -1,4 +1,5 @@
 #include "support/LevelHarness.hpp"
+#include "characters/ControlChoice.hpp"
 
 #include "boss/ScreenShakeCP.hpp"
 #include "core/GameStateManager.hpp"
@@ -8,7 +9,7 @@
 #include "objects/LayerCP.hpp"
 #include "objects/RenderCP.hpp"
 #include "objects/TransformationCP.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/StatsCP.hpp"
 
 #include <gtest/gtest.h>
 
@@ -257,12 +258,12 @@ TEST(LevelHarness, GamepadLevelGetsAScriptedPadThatLeavesWithTheHarness)
         options.useGamepad = true;
         LevelHarness harness(options);
         ASSERT_NE(harness.joystick, nullptr);
-        EXPECT_TRUE(GameStateManager::instance().useGamepad);
+        EXPECT_TRUE(ControlChoice::current().useGamepad);
         EXPECT_TRUE(Joystick::isConnected(0));
         harness.joystick->press(0, 2);
         EXPECT_TRUE(Joystick::isButtonPressed(0, 2));
     }
-    EXPECT_FALSE(GameStateManager::instance().useGamepad);
+    EXPECT_FALSE(ControlChoice::current().useGamepad);
     EXPECT_EQ(GameStateManager::instance().getCurrent(), nullptr);
     EXPECT_TRUE(GameplayState::renderList().empty());
 }

@@ -5,9 +5,9 @@
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "player/ControlsUI.hpp"
-#include "player/Hit.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/Hit.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
+#include "characters/StatsCP.hpp"
 
 #include <gtest/gtest.h>
 

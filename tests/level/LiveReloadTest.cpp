@@ -1,10 +1,11 @@
 #include "core/GameStateManager.hpp"
+#include "app/RegisterScreens.hpp"
 #include "core/InputManager.hpp"
-#include "level/MapWatcher.hpp"
+#include "map/MapWatcher.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GroundCP.hpp"
 #include "objects/TransformationCP.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/StatsCP.hpp"
 #include "support/ErrCapture.hpp"
 #include "screens/LooseState.hpp"
 #include "support/ImageCompare.hpp"
@@ -281,7 +282,9 @@ TEST_F(LiveReload, AMapWithProblemsKeepsTheLastGoodLevelUntilFixed)
 // A broken save keeps the screen up and is told; the fixed save starts the level from it at once.
 TEST_F(LiveReload, TheDefeatScreenWatchesTooAndTheFixedMapIsPlayed)
 {
-    GameStateManager::instance().registerState("Loose", std::make_shared<LooseState>());
+    auto loose = std::make_shared<LooseState>();
+    loose->setMapWatch(watchingLevel(harness->gameplay));
+    GameStateManager::instance().registerState("Loose", loose);
     player->getComponent<StatsCP>()->isDead = true;
     harness->step();
     ASSERT_EQ(harness->currentScreen(), "Loose");

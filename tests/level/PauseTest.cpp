@@ -9,9 +9,9 @@
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/Physics.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
 #include "player/DashCP.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/StatsCP.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ void describeAnimation(std::ostream& out, const GameObject& object)
 std::string snapshot(LevelHarness& level)
 {
     std::ostringstream out;
-    out << "physics clock " << physicsAccumulator() << "\n";
+    out << "physics clock " << level.level().physics.step().accumulator << "\n";
     for (const auto& object : level.level().gameObjects) {
         out << object->getId();
         if (auto transformation = object->getComponent<TransformationCP>())

@@ -1,5 +1,5 @@
-#include "level/MapChecker.hpp"
-#include "level/tiled/TiledMap.hpp"
+#include "map/MapChecker.hpp"
+#include "map/TiledMap.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "support/ErrCapture.hpp"

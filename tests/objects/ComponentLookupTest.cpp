@@ -7,8 +7,8 @@
 #include "objects/TransformationCP.hpp"
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
-#include "player/HealthbarCP.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/HealthbarCP.hpp"
+#include "characters/StatsCP.hpp"
 
 #include <gtest/gtest.h>
 

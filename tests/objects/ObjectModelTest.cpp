@@ -3,9 +3,9 @@
 #include "objects/LayerCP.hpp"
 #include "objects/SpriteRenderCP.hpp"
 #include "objects/TransformationCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
-#include "player/HealthbarCP.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
+#include "characters/HealthbarCP.hpp"
+#include "characters/StatsCP.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 // can: walls moved, added and taken away, bodies anywhere (far outside the walls too), bodies and
 // walls of odd sizes, and rectangles with edges that are not numbers.
 #include "objects/GameObject.hpp"
+#include "characters/Kinds.hpp"
+#include "core/Locator.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/Physics.hpp"
 #include "physics/RectCollisionCP.hpp"
@@ -40,8 +42,7 @@ std::shared_ptr<GameObject> makeObject(const std::string& id, const sf::FloatRec
 
 std::string contacts(void (*step)(float, const ObjectList&), const ObjectList& objects)
 {
-    physicsAccumulator() = 0.f;
-    physicsManifolds().clear();
+    Locator::reset();
     step(oneSubStep, objects);
     std::ostringstream out;
     for (const auto& manifold : physicsManifolds())
@@ -59,11 +60,7 @@ void expectSameContacts(const ObjectList& objects, const std::string& trace)
 
 class BroadPhase : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        physicsAccumulator() = 0.f;
-        physicsManifolds().clear();
-    }
+    void TearDown() override { Locator::reset(); }
 };
 
 TEST_F(BroadPhase, RandomListsGiveTheContactsOfEveryPairInTheSameOrder)
@@ -110,7 +107,7 @@ TEST_F(BroadPhase, RandomListsGiveTheContactsOfEveryPairInTheSameOrder)
             std::swap(victim, objects[static_cast<std::size_t>(percent(random)) % objects.size()]);
         }
         for (const auto& object : objects)
-            if (!object->is(GameObject::boundary)) {
+            if (!object->is(Kinds::boundary())) {
                 auto& bounds = object->findComponent<RectCollisionCP>()->bounds;
                 bounds.left = place(random);
                 bounds.top = place(random);

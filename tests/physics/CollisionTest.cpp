@@ -1,4 +1,5 @@
 #include "objects/GameObject.hpp"
+#include "core/Locator.hpp"
 #include "objects/GraphicsCP.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/Physics.hpp"
@@ -32,11 +33,7 @@ class PhysicsStep : public ::testing::Test {
 protected:
     void SetUp() override { clearStep(); }
     void TearDown() override { clearStep(); }
-    static void clearStep()
-    {
-        physicsAccumulator() = 0.f;
-        physicsManifolds().clear();
-    }
+    static void clearStep() { Locator::reset(); }
 };
 
 } // namespace

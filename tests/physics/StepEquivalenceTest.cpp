@@ -3,6 +3,8 @@
 // literal sub-step loop over every pair side by side, on the shipped map and on the shipped map
 // repeated 6 x 6, and require the same state, bit for bit, from every object after every frame.
 #include "boss/BossAttackCP.hpp"
+#include "core/Locator.hpp"
+#include "characters/Kinds.hpp"
 #include "boss/CharmBA.hpp"
 #include "core/AssetManager.hpp"
 #include "core/InputManager.hpp"
@@ -14,11 +16,11 @@
 #include "physics/Physics.hpp"
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
 #include "player/DashCP.hpp"
 #include "player/InputCP.hpp"
-#include "player/StatsCP.hpp"
-#include "player/StatusEffectCP.hpp"
+#include "characters/StatsCP.hpp"
+#include "characters/StatusEffectCP.hpp"
 #include "support/Events.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -68,7 +70,7 @@ void putAnimation(std::ostringstream& out, const GameObject& object)
 }
 
 // Everything the physics step reads or writes, and what follows from it, of every object.
-std::string stateOf(const std::vector<std::shared_ptr<GameObject>>& objects)
+std::string stateOf(const std::vector<std::shared_ptr<GameObject>>& objects, const ManifoldList& manifolds)
 {
     std::ostringstream out;
     for (const auto& object : objects) {
@@ -117,7 +119,6 @@ std::string stateOf(const std::vector<std::shared_ptr<GameObject>>& objects)
         putAnimation<Enemy_Animationtype>(out, *object);
         putAnimation<Boss_Animationtype>(out, *object);
     }
-    const ManifoldList& manifolds = physicsManifolds();
     out << "\nmanifolds:";
     for (const auto& manifold : manifolds)
         out << ' ' << manifold->objectA->getId() << '/' << manifold->objectB->getId();
@@ -148,21 +149,19 @@ protected:
         literal.exit();
         InputManager::instance().reset();
         AssetManager::clear();
-        physicsAccumulator() = 0.f;
-        physicsManifolds().clear();
+        Locator::reset();
         sf::err().rdbuf(std::cerr.rdbuf());
     }
 
     void frame(float dt)
     {
-        physicsAccumulator() = fastClock;
+        // Each level steps its own physics clock.
         fast.update(dt);
-        fastClock = physicsAccumulator();
-        fastState = stateOf(fast.gameObjects);
-        physicsAccumulator() = literalClock;
+        fastClock = fast.physics.step().accumulator;
+        fastState = stateOf(fast.gameObjects, fast.physics.step().manifolds);
         literal.update(dt);
-        literalClock = physicsAccumulator();
-        literalState = stateOf(literal.gameObjects);
+        literalClock = literal.physics.step().accumulator;
+        literalState = stateOf(literal.gameObjects, literal.physics.step().manifolds);
         InputManager::instance().resetFrame();
     }
     virtual std::string mapFile() const { return "game.tmj"; }
@@ -227,7 +226,7 @@ TEST_F(SideBySide, OnePassPerFrameLeavesEveryObjectAsTheSubStepLoopDoes)
         frame(frameSeconds);
         ASSERT_EQ(fastState, literalState) << "frame " << i;
         ASSERT_EQ(fastClock, literalClock) << "frame " << i;
-        contacts += physicsManifolds().empty() ? 0 : 1;
+        contacts += fast.physics.step().manifolds.empty() ? 0 : 1;
         if (fast.gameObjects.front()->findComponent<StatusEffectCP>()->visible)
             ++charmedFrames;
     }
@@ -267,7 +266,7 @@ TEST_F(SideBySideLarge, PlayerRunningIntoWallsAllOverTheMapMeetsTheSameContacts)
     std::vector<sf::FloatRect> walls;
     frame(frameSeconds); // the first update puts every wall's collider in place
     for (const auto& object : fast.gameObjects)
-        if (object->is(GameObject::boundary))
+        if (object->is(Kinds::boundary()))
             walls.push_back(object->findComponent<RectCollisionCP>()->bounds);
     ASSERT_GT(walls.size(), 800u);
     constexpr std::size_t wallStride = 47;
@@ -286,8 +285,8 @@ TEST_F(SideBySideLarge, PlayerRunningIntoWallsAllOverTheMapMeetsTheSameContacts)
                 frame(oneOrTwoSubSteps);
                 ASSERT_EQ(fastState, literalState) << "wall " << w << " offset " << o << " frame " << i;
                 ASSERT_EQ(fastClock, literalClock);
-                for (const auto& manifold : physicsManifolds())
-                    playerContacts += manifold->objectA->is(GameObject::player) ? 1 : 0;
+                for (const auto& manifold : fast.physics.step().manifolds)
+                    playerContacts += manifold->objectA->is(Kinds::player()) ? 1 : 0;
             }
             release(keys[o]);
         }

@@ -1,8 +1,8 @@
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
-#include "player/HealthbarCP.hpp"
-#include "player/StatsCP.hpp"
-#include "player/StatusEffectCP.hpp"
+#include "characters/HealthbarCP.hpp"
+#include "characters/StatsCP.hpp"
+#include "characters/StatusEffectCP.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 #include "support/LevelHarness.hpp"
 
 #include "core/Settings.hpp"
-#include "core/SettingsFile.hpp"
+#include "app/SettingsFile.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
 #include "player/ControlsUI.hpp"
 #include "player/DashCP.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/StatsCP.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Sprite.hpp>

@@ -1,4 +1,6 @@
 #include "core/AssetManager.hpp"
+#include "core/Locator.hpp"
+#include "characters/ControlChoice.hpp"
 #include "core/GameStateManager.hpp"
 #include "level/GameplayState.hpp"
 #include "objects/GameObject.hpp"
@@ -6,7 +8,7 @@
 #include "objects/TransformationCP.hpp"
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
 #include "player/MovementInputGamepadCP.hpp"
 
 #include <gtest/gtest.h>
@@ -93,11 +95,7 @@ protected:
         layer.properties.list = {intProperty("LayerNr", 3)};
         level.animationFrames["Player1"] = {15, 15, 8, 8, 11, 11, 15, 15, 15, 15};
     }
-    void TearDown() override
-    {
-        GameStateManager::instance().reset();
-        AssetManager::clear();
-    }
+    void TearDown() override { Locator::reset(); }
 
     GameplayState level;
     tiled::Layer layer;
@@ -124,7 +122,7 @@ TEST_F(PlayerAssembly, BuildsFromThePropertiesOrSkipsAnObjectThatLacksOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GameStateManager::instance().useGamepad = c.gamepad;
+        ControlChoice::current().useGamepad = c.gamepad;
         level.gameObjects.clear();
         tiled::Object object = hero();
         c.change(object);

@@ -8,17 +8,17 @@
 #include "objects/TransformationCP.hpp"
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
 #include "player/ControlsUI.hpp"
 #include "player/DashCP.hpp"
 #include "player/DecisionHandlerCP.hpp"
-#include "player/HealthbarCP.hpp"
+#include "characters/HealthbarCP.hpp"
 #include "player/InputCP.hpp"
 #include "player/MovementInputGamepadCP.hpp"
 #include "player/MovementInputWASDCP.hpp"
 #include "player/PlayerAttackCP.hpp"
-#include "player/StatsCP.hpp"
-#include "player/StatusEffectCP.hpp"
+#include "characters/StatsCP.hpp"
+#include "characters/StatusEffectCP.hpp"
 
 #include <gtest/gtest.h>
 

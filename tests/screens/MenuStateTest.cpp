@@ -1,4 +1,5 @@
 #include "ScreenTest.hpp"
+#include "characters/ControlChoice.hpp"
 
 #include <cmath>
 
@@ -75,7 +76,6 @@ TEST_F(MenuTest, StartButtonTogglesGamepadControlOncePerPress)
     };
     joystick->plug(0);
     enter("Menu");
-    auto& states = GameStateManager::instance();
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
         if (steps[i].plugged)
@@ -87,7 +87,7 @@ TEST_F(MenuTest, StartButtonTogglesGamepadControlOncePerPress)
         else
             joystick->release(0, 7);
         frame(dt);
-        EXPECT_EQ(states.useGamepad, steps[i].expected);
+        EXPECT_EQ(ControlChoice::current().useGamepad, steps[i].expected);
         const char* icon = steps[i].expected ? "gamePad" : "noGamePad";
         EXPECT_EQ(menu->getGamepadIcon().getTexture(), AssetManager::getTexture(icon).get());
         EXPECT_EQ(menu->getGamepadIcon().getTextureRect().width,
@@ -108,7 +108,7 @@ TEST_F(MenuTest, HintBlinksEveryHalfSecondAndNamesTheControlScheme)
     for (bool gamepad : {false, true}) {
         SCOPED_TRACE(gamepad ? "gamepad" : "keyboard");
         joystick->plug(0);
-        GameStateManager::instance().useGamepad = gamepad;
+        ControlChoice::current().useGamepad = gamepad;
         enter("Menu");
         EXPECT_TRUE(menu->isHintVisible());
         float time = 0.f;

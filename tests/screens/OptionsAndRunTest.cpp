@@ -2,8 +2,8 @@
 
 #include "core/Records.hpp"
 #include "core/Settings.hpp"
-#include "core/SettingsFile.hpp"
-#include "player/RunStats.hpp"
+#include "app/SettingsFile.hpp"
+#include "characters/RunStats.hpp"
 #include "screens/OptionsState.hpp"
 
 #include <fstream>

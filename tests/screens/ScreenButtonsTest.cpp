@@ -1,4 +1,5 @@
 #include "ScreenTest.hpp"
+#include "characters/ControlChoice.hpp"
 
 #include <tuple>
 
@@ -141,7 +142,7 @@ TEST_P(GamepadOnButtons, StickSelectsAndButtonZeroConfirms)
     SCOPED_TRACE(c.what);
     if (c.plugged)
         joystick->plug(0);
-    GameStateManager::instance().useGamepad = c.menuSetting;
+    ControlChoice::current().useGamepad = c.menuSetting;
     enter(name);
 
     joystick->setAxis(0, sf::Joystick::Y, c.earlierStick);
@@ -177,7 +178,7 @@ TEST_P(HeldIntoTheScreen, AButtonHeldOnEntryChoosesNothingUntilPressedAgain)
         window.create(sf::VideoMode(windowWidth, windowHeight), "screens", sf::Style::None);
         journal.clear();
         joystick->plug(0);
-        GameStateManager::instance().useGamepad = true;
+        ControlChoice::current().useGamepad = true;
         joystick->setAxis(0, sf::Joystick::Y, c.stick);
         joystick->press(0, 0);
         enter(name);
@@ -270,7 +271,7 @@ TEST_F(ButtonsTest, KeysMoveTheFocusAndEnterOrSpaceChoose)
 TEST_F(ButtonsTest, DpadAndStickStepOncePerPush)
 {
     joystick->plug(0);
-    GameStateManager::instance().useGamepad = true;
+    ControlChoice::current().useGamepad = true;
     enter("Menu");
     joystick->setAxis(0, sf::Joystick::PovY, -100.f);
     for (int i = 0; i < 10; ++i)

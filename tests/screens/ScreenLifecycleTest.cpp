@@ -1,4 +1,5 @@
 #include "ScreenTest.hpp"
+#include "characters/ControlChoice.hpp"
 
 #include <SFML/Graphics/View.hpp>
 
@@ -106,7 +107,7 @@ TEST_F(LifecycleTest, EachScreenPlaysItsStreamsAndSilencesThemOnTheWayOut)
 TEST_F(LifecycleTest, EnteringAgainRebuildsFromAFreshStoreAndKeepsTheGamepadSelection)
 {
     joystick->plug(0);
-    GameStateManager::instance().useGamepad = true;
+    ControlChoice::current().useGamepad = true;
     for (const char* name : {"Menu", "Win", "Loose"}) {
         SCOPED_TRACE(name);
         auto state = screen(name);

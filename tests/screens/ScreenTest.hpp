@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AssetManager.hpp"
+#include "core/Locator.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
@@ -79,9 +80,7 @@ protected:
         writeAssets();
         fs::current_path(sandbox);
 
-        AssetManager::clear();
-        GameStateManager::instance().reset();
-        InputManager::instance().reset();
+        Locator::reset();
         joystick = std::make_shared<ScriptedJoystick>();
         Joystick::setBackend(joystick);
 
@@ -95,10 +94,7 @@ protected:
 
     void TearDown() override
     {
-        GameStateManager::instance().reset();
-        AssetManager::clear();
-        InputManager::instance().reset();
-        Joystick::setBackend(nullptr);
+        Locator::reset();
         window.close();
         fs::current_path(home);
         fs::remove_all(sandbox);

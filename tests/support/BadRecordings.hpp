@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Recording.hpp"
+#include "replay/Recording.hpp"
 
 #include <string>
 #include <vector>

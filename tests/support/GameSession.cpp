@@ -1,10 +1,12 @@
 #include "GameSession.hpp"
+#include "characters/ControlChoice.hpp"
 
 #include "Events.hpp"
 #include "core/AssetManager.hpp"
-#include "core/FrozenJoystick.hpp"
+#include "replay/FrozenJoystick.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
+#include "core/Locator.hpp"
 #include "core/Joystick.hpp"
 #include "core/Settings.hpp"
 #include "level/GameplayState.hpp"
@@ -44,7 +46,7 @@ GameSession::GameSession(const std::string& recordingName, double frameSeconds)
     }
     InputManager::instance().init(window);
     auto& screens = GameStateManager::instance();
-    screens.useGamepad = false;
+    ControlChoice::current().useGamepad = false;
     screens.registerState("Menu", std::make_shared<MenuState>());
     screens.registerState("Gameplay", gameplay);
     screens.registerState("Win", std::make_shared<WinState>());
@@ -60,15 +62,8 @@ GameSession::~GameSession()
     }
     if (auto current = GameStateManager::instance().getCurrent())
         current->exit();
-    InputManager::instance().reset();
-    GameStateManager::instance().reset();
-    AssetManager::clear();
-    Joystick::setBackend(nullptr);
-    physicsAccumulator() = 0.f;
-    physicsManifolds().clear();
-    TickClock::resetShared();
-    Settings::resetCurrent();
-    ControlsUI::forgetComposedSheets();
+    // Everything the process keeps, back to a fresh process's.
+    Locator::reset();
 }
 
 void GameSession::post(const sf::Event& event) { pending.push_back(event); }

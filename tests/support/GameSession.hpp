@@ -4,9 +4,9 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 
-#include "core/RecordingWriter.hpp"
+#include "replay/RecordingWriter.hpp"
 #include "core/TickClock.hpp"
-#include "level/RunReport.hpp"
+#include "app/RunReport.hpp"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,11 @@
 #include "LevelHarness.hpp"
+#include "characters/ControlChoice.hpp"
 
 #include "Events.hpp"
 #include "core/AssetManager.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
+#include "core/Locator.hpp"
 #include "core/Joystick.hpp"
 #include "core/Settings.hpp"
 #include "core/TickClock.hpp"
@@ -52,7 +54,7 @@ LevelHarness::LevelHarness(const Options& options)
 {
     InputManager::instance().init(window);
     auto& screens = GameStateManager::instance();
-    screens.useGamepad = options.useGamepad;
+    ControlChoice::current().useGamepad = options.useGamepad;
     if (options.useGamepad) {
         joystick = std::make_shared<ScriptedJoystick>();
         joystick->plug(0);
@@ -71,15 +73,8 @@ LevelHarness::~LevelHarness()
 {
     if (auto current = GameStateManager::instance().getCurrent())
         current->exit();
-    InputManager::instance().reset();
-    GameStateManager::instance().reset();
-    AssetManager::clear();
-    Joystick::setBackend(nullptr);
-    physicsAccumulator() = 0.f;
-    physicsManifolds().clear();
-    TickClock::resetShared();
-    Settings::resetCurrent();
-    ControlsUI::forgetComposedSheets();
+    // Everything the process keeps, back to a fresh process's.
+    Locator::reset();
 }
 
 void LevelHarness::press(sf::Keyboard::Key key) { InputManager::instance().handleEvent(events::keyPressed(key)); }

@@ -11,11 +11,11 @@
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/RectCollisionCP.hpp"
-#include "player/AnimatedGraphicsCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
 #include "player/DashCP.hpp"
 #include "player/InputCP.hpp"
 #include "player/PlayerAttackCP.hpp"
-#include "player/StatsCP.hpp"
+#include "characters/StatsCP.hpp"
 
 #include <cmath>
 

@@ -1,0 +1,372 @@
+#include "app/RunReport.hpp"
+#include "characters/ControlChoice.hpp"
+#include "screens/ScreenNames.hpp"
+
+#include "boss/BossAttackCP.hpp"
+#include "boss/CharmBA.hpp"
+#include "boss/MeleeBA.hpp"
+#include "boss/ScreenShakeCP.hpp"
+#include "core/GameStateManager.hpp"
+#include "core/InputManager.hpp"
+#include "enemies/AIState.hpp"
+#include "enemies/ControllerCP.hpp"
+#include "enemies/EnemyAttackCP.hpp"
+#include "enemies/SpawnerCP.hpp"
+#include "level/GameplayState.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GraphicsCP.hpp"
+#include "objects/TransformationCP.hpp"
+#include "physics/Physics.hpp"
+#include "physics/RigidBodyCP.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
+#include "player/DashCP.hpp"
+#include "characters/HealthbarCP.hpp"
+#include "player/PlayerAttackCP.hpp"
+#include "characters/StatsCP.hpp"
+#include "characters/StatusEffectCP.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <typeinfo>
+
+namespace {
+
+// FNV-1a 64 over the bytes of every value fed in; floats by their bits, so that the smallest
+// difference shows.
+class StateHash {
+public:
+    StateHash& add(const void* data, std::size_t size)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            value ^= bytes[i];
+            value *= prime;
+        }
+        return *this;
+    }
+    StateHash& add(const std::string& text) { return add(text.data(), text.size()).add(std::uint64_t{text.size()}); }
+    StateHash& add(const char* text) { return add(std::string(text)); }
+    StateHash& add(bool flag) { return add(static_cast<std::uint64_t>(flag)); }
+    StateHash& add(int number) { return add(static_cast<std::uint64_t>(static_cast<std::int64_t>(number))); }
+    StateHash& add(std::uint64_t number) { return add(&number, sizeof number); }
+    StateHash& add(float number)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &number, sizeof bits);
+        return add(std::uint64_t{bits});
+    }
+    StateHash& add(const sf::Vector2f& v) { return add(v.x).add(v.y); }
+    StateHash& add(const sf::Vector2i& v) { return add(v.x).add(v.y); }
+
+    std::uint64_t value = 14695981039346656037ull;
+
+private:
+    static constexpr std::uint64_t prime = 1099511628211ull;
+};
+
+template <typename T>
+void hashAnimations(StateHash& hash, const GameObject& object)
+{
+    object.forEachComponent<AnimatedGraphicsCP<T>>([&hash](const AnimatedGraphicsCP<T>& a) {
+        hash.add(a.animationType).add(a.frameIndex).add(a.frameTime).add(a.animationSpeed).add(a.locked);
+        hash.add(a.dying).add(a.oneShot).add(a.oneShotStarted).add(a.flashTimer).add(a.holdsSpeedLock);
+    });
+}
+
+template <typename T>
+void hashPlayerActions(StateHash& hash, const GameObject& object)
+{
+    object.forEachComponent<DashCP<T>>([&hash](const DashCP<T>& d) {
+        hash.add(d.dashTimer).add(d.cooldownTimer).add(d.invulnerabilityTimer).add(d.dashing).add(d.invulnerable);
+        hash.add(d.blocked);
+    });
+    object.forEachComponent<PlayerAttackCP<T>>([&hash](const PlayerAttackCP<T>& a) {
+        hash.add(a.attacking).add(a.swingTimer).add(a.cooldownTimer);
+    });
+}
+
+void hashObject(StateHash& hash, const GameObject& object)
+{
+    hash.add(object.idRef());
+    for (const auto& component : object.getAllComponents()) {
+        const Component& c = *component;
+        hash.add(typeid(c).name()).add(c.getId());
+    }
+    object.forEachComponent<TransformationCP>([&hash](const TransformationCP& t) {
+        hash.add(t.position).add(t.origin).add(t.speed).add(t.direction).add(t.rotation).add(t.scale);
+        hash.add(t.savedPosition).add(t.baseSpeed).add(t.forcedSpeed).add(t.snapshotCounter).add(t.speedLocked);
+    });
+    object.forEachComponent<StatsCP>([&hash](const StatsCP& s) {
+        hash.add(s.health).add(s.maxHealth).add(s.damage).add(s.invulnerable).add(s.isDead);
+    });
+    object.forEachComponent<GraphicsCP>([&hash](const GraphicsCP& g) {
+        if (!g.sprite)
+            return;
+        const sf::IntRect rect = g.sprite->getTextureRect();
+        const sf::Color color = g.sprite->getColor();
+        hash.add(g.sprite->getPosition()).add(g.sprite->getScale()).add(g.sprite->getRotation());
+        hash.add(rect.left).add(rect.top).add(rect.width).add(rect.height);
+        hash.add(static_cast<int>(color.toInteger()));
+    });
+    hashAnimations<Player_Animationtype>(hash, object);
+    hashAnimations<Enemy_Animationtype>(hash, object);
+    hashAnimations<Boss_Animationtype>(hash, object);
+    hashPlayerActions<sf::Keyboard::Key>(hash, object);
+    hashPlayerActions<GamepadButton>(hash, object);
+    object.forEachComponent<RigidBodyCP>([&hash](const RigidBodyCP& r) { hash.add(r.position).add(r.velocity); });
+    object.forEachComponent<StatusEffectCP>([&hash](const StatusEffectCP& s) { hash.add(s.visible); });
+    object.forEachComponent<EnemyAttackCP>([&hash](const EnemyAttackCP& e) {
+        hash.add(e.cooldownTimer).add(e.attacking).add(e.attackTimer);
+    });
+    object.forEachComponent<ControllerCP>([&hash](const ControllerCP& c) {
+        if (c.state) {
+            const AIState& state = *c.state;
+            hash.add(typeid(state).name());
+        }
+    });
+    object.forEachComponent<ScreenShakeCP>([&hash](const ScreenShakeCP& s) { hash.add(s.timer).add(s.shaking); });
+    object.forEachComponent<BossAttackCP>([&hash](const BossAttackCP& b) {
+        hash.add(b.timer);
+        if (auto melee = std::dynamic_pointer_cast<MeleeBA>(b.meleeAbility))
+            hash.add(melee->active).add(melee->lastFrame);
+        if (auto charm = std::dynamic_pointer_cast<CharmBA>(b.charmAbility))
+            hash.add(charm->active).add(charm->charming).add(charm->lifetime).add(charm->charmTimer);
+    });
+    object.forEachComponent<SpawnerCP>([&hash](const SpawnerCP& s) {
+        hash.add(s.timer).add(s.firstSlotActive).add(s.secondSlotActive);
+        for (const auto& enemy : s.enemies)
+            hashObject(hash, *enemy);
+    });
+}
+
+std::string number(double value)
+{
+    char buffer[40];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, written.ptr);
+}
+
+std::string number(float value)
+{
+    char buffer[40];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, written.ptr);
+}
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned int>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string hex64(std::uint64_t value)
+{
+    std::ostringstream text;
+    text << std::hex;
+    text.width(16);
+    text.fill('0');
+    text << value;
+    return text.str();
+}
+
+template <typename T>
+int animationRowOf(const GameObject& object)
+{
+    const auto* animation = object.findComponent<AnimatedGraphicsCP<T>>();
+    return animation ? animation->animationType : 0;
+}
+
+template <typename T>
+RunReport::Character describe(const GameObject& object)
+{
+    RunReport::Character character;
+    character.id = object.getId();
+    if (const auto* place = object.findComponent<TransformationCP>())
+        character.position = place->position;
+    if (const auto* stats = object.findComponent<StatsCP>()) {
+        // A blow may take more than the health left; the report says what is left, nothing less.
+        character.health = std::max(0, stats->health);
+        character.maxHealth = stats->maxHealth;
+    }
+    if (const auto* bar = object.findComponent<HealthbarCP>())
+        if (bar->sprite)
+            character.healthBarWidth = bar->sprite->getTextureRect().width;
+    character.animationRow = animationRowOf<T>(object);
+    return character;
+}
+
+std::string characterJson(const RunReport::Character& c)
+{
+    std::ostringstream text;
+    text << "{\"id\": " << quoted(c.id) << ", \"x\": " << number(c.position.x) << ", \"y\": " << number(c.position.y)
+         << ", \"health\": " << c.health << ", \"maxHealth\": " << c.maxHealth << ", \"healthBarWidth\": "
+         << c.healthBarWidth << ", \"animationRow\": " << c.animationRow << "}";
+    return text.str();
+}
+
+// The skeletons' ids in the report. Every spawner names its two skeletons alike ("Skeleton1",
+// "Skeleton11"), so several spawners give several skeletons one id: an id that is not the only
+// one of its kind gets "#n", n counting its holders in the spawners' order. Each spawner always
+// releases the same two objects, so a skeleton keeps its report id for the whole level.
+std::map<const GameObject*, std::string> skeletonReportIds(const GameplayState& level)
+{
+    std::vector<const GameObject*> skeletons;
+    std::map<const GameObject*, bool> listed;
+    const auto add = [&](const GameObject* skeleton) {
+        if (!listed[skeleton])
+            skeletons.push_back(skeleton);
+        listed[skeleton] = true;
+    };
+    for (const auto& object : level.gameObjects)
+        object->forEachComponent<SpawnerCP>([&](const SpawnerCP& spawner) {
+            for (const auto& enemy : spawner.enemies)
+                add(enemy.get());
+        });
+    for (const auto& object : level.gameObjects)
+        if (object->idContains("Skeleton"))
+            add(object.get());
+    std::map<std::string, int> holders;
+    for (const GameObject* skeleton : skeletons)
+        ++holders[skeleton->getId()];
+    std::map<std::string, int> numbered;
+    std::map<const GameObject*, std::string> ids;
+    for (const GameObject* skeleton : skeletons) {
+        const std::string id = skeleton->getId();
+        ids[skeleton] = holders[id] == 1 ? id : id + "#" + std::to_string(++numbered[id]);
+    }
+    return ids;
+}
+
+const GameplayState* levelOf(const GameStateManager& screens)
+{
+    return dynamic_cast<const GameplayState*>(screens.find(ScreenNames::gameplay).get());
+}
+
+} // namespace
+
+std::string RunReport::currentScreen() { return GameStateManager::instance().currentName(); }
+
+std::uint64_t RunReport::levelHash(const GameplayState& level)
+{
+    StateHash hash;
+    hash.add(level.won).add(level.lost).add(level.paused).add(level.camera.getCenter()).add(level.camera.getSize());
+    hash.add(std::uint64_t{level.gameObjects.size()});
+    for (const auto& object : level.gameObjects)
+        hashObject(hash, *object);
+    return hash.value;
+}
+
+void RunReport::observe(float dt)
+{
+    ++ticks;
+    simulatedSeconds += dt;
+    const std::string screen = currentScreen();
+    const GameplayState* level = levelOf(GameStateManager::instance());
+    if (screen == ScreenNames::gameplay && level) {
+        if (screenBefore != ScreenNames::gameplay) {
+            ++levelsStarted;
+            deadBefore.clear();
+        }
+        look(*level);
+    }
+    screenBefore = screen;
+    stateHash = runHash();
+}
+
+void RunReport::look(const GameplayState& level)
+{
+    levelSeenAtTick = ticks;
+    playerSeen = false;
+    bossSeen = false;
+    enemies.clear();
+    std::map<const GameObject*, bool> deadNow;
+    const std::map<const GameObject*, std::string> skeletonIds = skeletonReportIds(level);
+    for (const auto& object : level.gameObjects) {
+        if (object->idContains("Player") && !playerSeen) {
+            player = describe<Player_Animationtype>(*object);
+            playerSeen = true;
+        } else if (object->idContains("Boss") && !bossSeen) {
+            boss = describe<Boss_Animationtype>(*object);
+            bossSeen = true;
+        } else if (object->idContains("Skeleton")) {
+            const auto* stats = object->findComponent<StatsCP>();
+            const bool dead = stats && stats->isDead;
+            const auto before = deadBefore.find(object.get());
+            if (dead && (before == deadBefore.end() || !before->second))
+                ++enemiesKilled;
+            deadNow[object.get()] = dead;
+            if (stats && stats->health > 0) {
+                enemies.push_back(describe<Enemy_Animationtype>(*object));
+                enemies.back().id = skeletonIds.at(object.get());
+            }
+        }
+    }
+    deadBefore = std::move(deadNow);
+    lastLevelHash = levelHash(level);
+}
+
+// Everything outside the level that the next tick depends on, with the level as last seen. It is
+// taken at the tick, not when the report is written: input that arrives after the last tick never
+// reached the game.
+std::uint64_t RunReport::runHash() const
+{
+    StateHash hash;
+    const auto& input = InputManager::instance();
+    const auto& screens = GameStateManager::instance();
+    hash.add(currentScreen()).add(ControlChoice::current().useGamepad).add(static_cast<std::uint64_t>(ticks));
+    for (const auto& [key, held] : input.keysHeld)
+        hash.add(static_cast<int>(key)).add(held);
+    for (const auto& [button, held] : input.mouseButtonsHeld)
+        hash.add(static_cast<int>(button)).add(held);
+    // The level's physics clock, or the process's plain world's where no level is on show.
+    const GameplayState* level = levelOf(screens);
+    const PhysicsWorld::Step& step = level ? level->physics.step() : PhysicsWorld::current().step();
+    hash.add(input.getMousePosition()).add(input.hasFocus()).add(step.accumulator).add(std::uint64_t{step.manifolds.size()});
+    hash.add(lastLevelHash).add(enemiesKilled).add(levelsStarted);
+    return hash.value;
+}
+
+std::string RunReport::json() const
+{
+    std::ostringstream text;
+    text << "{\n";
+    text << "  \"screen\": " << quoted(currentScreen()) << ",\n";
+    text << "  \"ticks\": " << ticks << ",\n";
+    text << "  \"simulatedSeconds\": " << number(simulatedSeconds) << ",\n";
+    for (const auto& [name, value] : notes)
+        text << "  " << quoted(name) << ": " << value << ",\n";
+    text << "  \"levelsStarted\": " << levelsStarted << ",\n";
+    text << "  \"levelSeenAtTick\": " << levelSeenAtTick << ",\n";
+    text << "  \"player\": " << (playerSeen ? characterJson(player) : "null") << ",\n";
+    text << "  \"boss\": " << (bossSeen ? characterJson(boss) : "null") << ",\n";
+    text << "  \"enemies\": [";
+    for (std::size_t i = 0; i < enemies.size(); ++i)
+        text << (i == 0 ? "\n    " : ",\n    ") << characterJson(enemies[i]);
+    text << (enemies.empty() ? "],\n" : "\n  ],\n");
+    text << "  \"enemiesKilled\": " << enemiesKilled << ",\n";
+    text << "  \"stateHash\": \"" << hex64(stateHash) << "\"\n";
+    text << "}\n";
+    return text.str();
+}
+
+bool RunReport::writeFile(const std::string& path) const
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << json();
+    out.flush();
+    return static_cast<bool>(out);
+}

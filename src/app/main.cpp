@@ -1,0 +1,152 @@
+#include "core/AssetManager.hpp"
+#include "app/CommandLine.hpp"
+#include "app/DataSearch.hpp"
+#include "app/RegisterScreens.hpp"
+#include "core/DataPaths.hpp"
+#include "app/DisplayCheck.hpp"
+#include "core/Game.hpp"
+#include "core/GameStateManager.hpp"
+#include "core/Settings.hpp"
+#include "app/SettingsFile.hpp"
+#include "replay/Recording.hpp"
+#include "core/Records.hpp"
+#include "replay/TapePlayer.hpp"
+#include "replay/TapeRecorder.hpp"
+#include "app/RunReport.hpp"
+#include "player/ControlsUI.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+const char* const program = "quillmere";
+
+// The game draws on no chance; the seed is kept in recordings all the same, so that a source of
+// chance takes it from there.
+constexpr std::uint64_t gameSeed = 0;
+// A recording that cannot be read is bad input, like a bad command line.
+constexpr int badRecordingStatus = CommandLine::usageStatus;
+
+int fail(const std::string& line)
+{
+    std::cerr << program << ": " << line << std::endl;
+    return CommandLine::failureStatus;
+}
+
+std::string boolText(bool value) { return value ? "true" : "false"; }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const CommandLine::Result parsed = CommandLine::parse(argc, argv);
+    if (!parsed.ok()) {
+        std::cerr << program << ": " << parsed.error << '\n' << CommandLine::usageLine(program) << std::endl;
+        return CommandLine::usageStatus;
+    }
+    const LaunchOptions& options = parsed.options;
+    // Neither needs data nor a display: both work on a bare terminal.
+    if (options.showHelp) {
+        std::cout << CommandLine::helpText(program);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::cout << CommandLine::versionText(program) << std::endl;
+        return 0;
+    }
+
+    // A bad recording is the player's input, named in one line before anything else is looked for.
+    std::shared_ptr<TapePlayer> player;
+    std::optional<KeyBindings> recordedKeys;
+    std::optional<Difficulty> recordedDifficulty;
+    if (!options.replayFile.empty()) {
+        Recording::ReadResult read = Recording::readFile(options.replayFile);
+        if (!read.ok) {
+            std::cerr << program << ": " << options.replayFile << ": " << read.error << std::endl;
+            return badRecordingStatus;
+        }
+        if (read.recording.gameVersion != QUILLMERE_VERSION)
+            std::cerr << program << ": " << options.replayFile << " was recorded by version "
+                      << read.recording.gameVersion << " and this is " << QUILLMERE_VERSION
+                      << ": it plays on, but may not play the same" << std::endl;
+        recordedKeys = read.recording.keys;
+        recordedDifficulty = read.recording.difficulty;
+        player = std::make_shared<TapePlayer>(std::move(read.recording), options.fast);
+    }
+
+    const DataSearch::Found data = DataSearch::find(
+        DataSearch::standardSearch(options.dataFolder, QUILLMERE_DATA_FROM_PROGRAM, QUILLMERE_DATA_INSTALLED));
+    if (!data.ok())
+        return fail(data.error);
+    std::error_code ignored;
+    if (!options.mapFile.empty() && !std::filesystem::is_regular_file(options.mapFile, ignored))
+        return fail("no map file " + options.mapFile);
+    // Held open until the game has ended, so that the X server never sees its last client leave
+    // while the game's own window is on its way.
+    const DisplayCheck display;
+    if (!display.available())
+        return fail("cannot open a window: no display" +
+                    (DisplayCheck::name().empty() ? std::string(" (DISPLAY is not set)")
+                                                  : " at DISPLAY=" + DisplayCheck::name()));
+    DataPaths::setRoot(data.folder);
+
+    Settings::current() = SettingsFile::load(SettingsFile::location(), std::cerr);
+    // A replay plays with the settings it finds and changes nothing of the player's.
+    if (options.replayFile.empty()) {
+        SettingsFile::keepIn(SettingsFile::location(), Settings::current());
+        Records::keepIn(Records::location());
+    }
+    // The command line speaks for this run only, over the settings file.
+    if (options.windowed)
+        Settings::current().fullscreen = !*options.windowed;
+    // A replay presses the keys the run was played with, so it plays with that run's bindings.
+    if (recordedKeys)
+        Settings::current().keys = *recordedKeys;
+    // And at the difficulty it was played at.
+    if (recordedDifficulty)
+        Settings::current().difficulty = *recordedDifficulty;
+    std::shared_ptr<TapeRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        recorder =
+            std::make_shared<TapeRecorder>(options.recordFile, QUILLMERE_VERSION, gameSeed, Settings::current().keys,
+                                           Settings::current().difficulty);
+        if (!recorder->isOpen()) {
+            std::cerr << program << ": cannot write the recording " << options.recordFile << std::endl;
+            return CommandLine::usageStatus;
+        }
+    }
+
+    std::cout << "Press ESC to close the window" << std::endl;
+    RunReport report;
+    {
+        Game game(1792, 1024, "QUILLMERE", options.frameLimit);
+        registerScreens(game, options);
+        if (player)
+            game.setTape(player);
+        else if (recorder)
+            game.setTape(recorder);
+        if (!options.reportFile.empty())
+            game.setTickObserver([&report](float dt) { report.observe(dt); });
+        game.run();
+        std::cout << "All done" << std::endl;
+    }
+    if (!options.reportFile.empty()) {
+        report.note("version", "\"" QUILLMERE_VERSION "\"");
+        if (player)
+            report.note("replay", "{\"ticksRecorded\": " + std::to_string(player->ticksRecorded()) +
+                                      ", \"ticksPlayed\": " + std::to_string(player->ticksPlayed()) +
+                                      ", \"stoppedByPlayer\": " + boolText(player->stoppedByPlayer()) + "}");
+        if (!report.writeFile(options.reportFile))
+            std::cerr << program << ": cannot write the report " << options.reportFile << std::endl;
+    }
+    // Release screens and streams while the audio device is still alive.
+    GameStateManager::instance().reset();
+    AssetManager::clear();
+    ControlsUI::forgetComposedSheets();
+    return 0;
+}

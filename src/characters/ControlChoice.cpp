@@ -1,0 +1,5 @@
+#include "characters/ControlChoice.hpp"
+
+#include "core/Locator.hpp"
+
+ControlChoice& ControlChoice::current() { return Locator::get<ControlChoice>(); }

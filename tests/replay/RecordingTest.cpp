@@ -1,0 +1,211 @@
+#include "replay/FrozenJoystick.hpp"
+#include "replay/Recording.hpp"
+#include "replay/RecordingWriter.hpp"
+#include "support/BadRecordings.hpp"
+#include "support/Events.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string scratchFile(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / ("quillmere_recording_" + name)).string();
+}
+
+RecordedEvent recorded(sf::Event::EventType type)
+{
+    RecordedEvent r;
+    r.event.type = type;
+    return r;
+}
+
+// One event of every kind a recording keeps, with values at the edges of their ranges.
+std::vector<RecordedEvent> everyKind()
+{
+    std::vector<RecordedEvent> list;
+    list.push_back(recorded(sf::Event::Closed));
+    RecordedEvent resize = recorded(sf::Event::Resized);
+    resize.event.size.width = 1280;
+    resize.event.size.height = 720;
+    resize.pointer = {-4, 9};
+    list.push_back(resize);
+    list.push_back(recorded(sf::Event::LostFocus));
+    list.push_back(recorded(sf::Event::GainedFocus));
+    RecordedEvent text = recorded(sf::Event::TextEntered);
+    text.event.text.unicode = 0x1F600;
+    list.push_back(text);
+    RecordedEvent press{events::keyPressed(sf::Keyboard::Space), {}};
+    press.event.key.shift = true;
+    press.event.key.system = true;
+    list.push_back(press);
+    list.push_back({events::keyReleased(sf::Keyboard::Unknown), {}});
+    RecordedEvent wheel = recorded(sf::Event::MouseWheelScrolled);
+    wheel.event.mouseWheelScroll.wheel = sf::Mouse::HorizontalWheel;
+    wheel.event.mouseWheelScroll.delta = -0.1f;
+    wheel.event.mouseWheelScroll.x = 3;
+    wheel.event.mouseWheelScroll.y = 4;
+    list.push_back(wheel);
+    list.push_back({events::mouseButton(sf::Event::MouseButtonPressed, sf::Mouse::XButton2, 1919, 1079), {}});
+    list.push_back({events::mouseButton(sf::Event::MouseButtonReleased, sf::Mouse::Left, -1, 0), {}});
+    list.push_back({events::mouseMoved(960, 590), {958, 591}});
+    list.push_back(recorded(sf::Event::MouseEntered));
+    list.push_back(recorded(sf::Event::MouseLeft));
+    return list;
+}
+
+void expectSameEvent(const RecordedEvent& a, const RecordedEvent& b)
+{
+    ASSERT_EQ(a.event.type, b.event.type);
+    const sf::Event& x = a.event;
+    const sf::Event& y = b.event;
+    switch (x.type) {
+    case sf::Event::Resized:
+        EXPECT_EQ(x.size.width, y.size.width);
+        EXPECT_EQ(x.size.height, y.size.height);
+        EXPECT_EQ(a.pointer, b.pointer);
+        break;
+    case sf::Event::TextEntered:
+        EXPECT_EQ(x.text.unicode, y.text.unicode);
+        break;
+    case sf::Event::KeyPressed:
+    case sf::Event::KeyReleased:
+        EXPECT_EQ(x.key.code, y.key.code);
+        EXPECT_EQ(x.key.alt, y.key.alt);
+        EXPECT_EQ(x.key.control, y.key.control);
+        EXPECT_EQ(x.key.shift, y.key.shift);
+        EXPECT_EQ(x.key.system, y.key.system);
+        break;
+    case sf::Event::MouseWheelScrolled:
+        EXPECT_EQ(x.mouseWheelScroll.wheel, y.mouseWheelScroll.wheel);
+        EXPECT_EQ(x.mouseWheelScroll.delta, y.mouseWheelScroll.delta);
+        EXPECT_EQ(x.mouseWheelScroll.x, y.mouseWheelScroll.x);
+        EXPECT_EQ(x.mouseWheelScroll.y, y.mouseWheelScroll.y);
+        break;
+    case sf::Event::MouseButtonPressed:
+    case sf::Event::MouseButtonReleased:
+        EXPECT_EQ(x.mouseButton.button, y.mouseButton.button);
+        EXPECT_EQ(x.mouseButton.x, y.mouseButton.x);
+        EXPECT_EQ(x.mouseButton.y, y.mouseButton.y);
+        break;
+    case sf::Event::MouseMoved:
+        EXPECT_EQ(x.mouseMove.x, y.mouseMove.x);
+        EXPECT_EQ(x.mouseMove.y, y.mouseMove.y);
+        EXPECT_EQ(a.pointer, b.pointer);
+        break;
+    default:
+        break;
+    }
+}
+
+TEST(Recording, WhatTheWriterWritesReadsBackExactly)
+{
+    const std::string path = scratchFile("round_trip.qrec");
+    KeyBindings keys;
+    keys.up = sf::Keyboard::Up;
+    keys.sword = sf::Keyboard::Unknown;
+    PadState pad;
+    pad.joystick = 3;
+    pad.connected = true;
+    pad.buttons = 0x80000001u;
+    pad.axes = {-100.f, 100.f, 0.1f, -0.f, 33.333332f, 0.f, 1e-5f, -7.5f};
+    sf::Event press{};
+    press.type = sf::Event::KeyPressed;
+    press.key.code = sf::Keyboard::D;
+    {
+        RecordingWriter writer(path, "1.2.3", 987654321, keys, Difficulty::Hard);
+        ASSERT_TRUE(writer.isOpen());
+        writer.tick(); // tick 0: no input
+        for (const RecordedEvent& event : everyKind())
+            writer.event(event);
+        writer.pad(pad);
+        writer.tick(); // tick 1
+        writer.pad(pad); // unchanged: not written again
+        sf::Event joystickMove{};
+        joystickMove.type = sf::Event::JoystickMoved;
+        writer.event({joystickMove, {}}); // kept as pad state, never as an event
+        writer.tick(); // tick 2: nothing to keep
+        writer.tick();
+        writer.event({press, {}});
+        writer.tick(); // tick 4
+        writer.event({press, {}}); // after the last tick: never acted on
+        writer.finish();
+    }
+    const Recording::ReadResult read = Recording::readFile(path);
+    std::remove(path.c_str());
+    ASSERT_TRUE(read.ok) << read.error;
+    const Recording& recording = read.recording;
+    EXPECT_EQ(recording.gameVersion, "1.2.3");
+    EXPECT_EQ(recording.seed, 987654321u);
+    EXPECT_EQ(recording.keys, keys);
+    EXPECT_EQ(recording.difficulty, Difficulty::Hard);
+    EXPECT_EQ(recording.tickCount, 5u);
+    ASSERT_EQ(recording.inputs.size(), 2u) << "ticks without input are not kept";
+    EXPECT_EQ(recording.inputs[0].tick, 1u);
+    EXPECT_EQ(recording.inputs[1].tick, 4u);
+    const auto kinds = everyKind();
+    ASSERT_EQ(recording.inputs[0].events.size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE("event " + std::to_string(i));
+        expectSameEvent(recording.inputs[0].events[i], kinds[i]);
+    }
+    ASSERT_EQ(recording.inputs[0].padChanges.size(), 1u);
+    EXPECT_EQ(recording.inputs[0].padChanges[0], pad);
+    EXPECT_TRUE(std::signbit(recording.inputs[0].padChanges[0].axes[3])) << "-0 stays -0";
+    EXPECT_TRUE(recording.inputs[1].padChanges.empty());
+    ASSERT_EQ(recording.inputs[1].events.size(), 1u);
+    expectSameEvent(recording.inputs[1].events[0], {press, {}});
+}
+
+TEST(Recording, AnyFileThatIsNotAWholeRecordingIsExplainedInOneLine)
+{
+    for (const auto& c : badRecordings::all()) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.bytes);
+        const Recording::ReadResult read = Recording::read(in);
+        EXPECT_FALSE(read.ok);
+        EXPECT_NE(read.error.find(c.explanation), std::string::npos) << read.error;
+        EXPECT_EQ(read.error.find('\n'), std::string::npos) << read.error;
+    }
+}
+
+TEST(Recording, AMissingFileIsExplained)
+{
+    const Recording::ReadResult read = Recording::readFile(scratchFile("never_written.qrec"));
+    EXPECT_FALSE(read.ok);
+    EXPECT_NE(read.error.find("cannot open"), std::string::npos);
+}
+
+TEST(FrozenJoystick, AnswersEveryReadFromTheStateItWasGiven)
+{
+    FrozenJoystick pads;
+    EXPECT_FALSE(pads.isConnected(0));
+    PadState pad;
+    pad.joystick = 1;
+    pad.connected = true;
+    pad.buttons = (1u << 0) | (1u << 31);
+    pad.axes[sf::Joystick::X] = 55.f;
+    pads.set(pad);
+    EXPECT_TRUE(pads.isConnected(1));
+    EXPECT_TRUE(pads.isButtonPressed(1, 0));
+    EXPECT_TRUE(pads.isButtonPressed(1, 31));
+    EXPECT_FALSE(pads.isButtonPressed(1, 2));
+    EXPECT_FALSE(pads.isButtonPressed(1, 32));
+    EXPECT_EQ(pads.getAxisPosition(1, sf::Joystick::X), 55.f);
+    EXPECT_FALSE(pads.isConnected(sf::Joystick::Count));
+
+    // A sample of the frozen pads is the state they were given.
+    EXPECT_EQ(FrozenJoystick::sample(pads, 1), pad);
+    pad.connected = false;
+    pads.set(pad);
+    EXPECT_FALSE(pads.isButtonPressed(1, 0)) << "an unplugged pad holds no button";
+    EXPECT_EQ(pads.getAxisPosition(1, sf::Joystick::X), 0.f);
+}
+
+} // namespace
