@@ -45,6 +45,6 @@ mkdir -p "$out/corpus-map_reader_fuzz"
 cp -f Assets/game.tmj tests/fixtures/*.tmj "$out/corpus-map_reader_fuzz/" 2>/dev/null || true
 # Map inputs up to 1 MiB: the reader's own limits start above that, so the fuzzer meets them only
 # through counts and sizes written in the file.
-run_fuzzer map_reader_fuzz fuzz/seeds 1048576 fuzz/map_reader_fuzz.cpp src/level/tiled/*.cpp src/level/MapChecker.cpp \
+run_fuzzer map_reader_fuzz fuzz/seeds 1048576 fuzz/map_reader_fuzz.cpp src/level/tiled/*.cpp src/level/MapChecker.cpp src/level/ObjectSchema.cpp \
   src/level/MapTextureFile.cpp
 run_fuzzer recording_reader_fuzz fuzz/seeds-recording 65536 fuzz/recording_reader_fuzz.cpp src/core/Recording.cpp
