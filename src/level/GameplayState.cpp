@@ -281,15 +281,15 @@ void GameplayState::leaveOnVictoryOrDefeat(std::size_t kept)
 }
 
 // The cells path finding is told about, and the camera each boss's shake starts from; the scan
-// ends with the last enemy path finding hears of. The enemies are whatever finds its way with
-// path finding, of any kind a spawner released. Without tiles there is no grid to place them on;
-// the boss still follows the camera. Walls at rest are neither.
+// ends with the last enemy path finding hears of: the skeletons, and whatever else finds its way
+// with path finding (the enemies of any kind a spawner released). Without tiles there is no grid
+// to place them on; the boss still follows the camera. Walls at rest are neither.
 void GameplayState::gatherSkeletonCells()
 {
     skeletonCells.clear();
     for (std::size_t i : awake) {
         const auto& object = gameObjects[i];
-        if (builder.tileSize != 0 && object->hasComponent<AStarCP>()) {
+        if (builder.tileSize != 0 && (object->is(GameObject::skeleton) || object->hasComponent<AStarCP>())) {
             if (object->hasComponent<TransformationCP>())
                 skeletonCells.push_back(AStarCP::standingCell(*object, builder.tileSize));
             if (skeletonCells.size() == maxReportedSkeletons)
