@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     for (const auto& [name, texture] : AssetManager::textures())
         if (texture)
             window.draw(sf::Sprite(*texture));
-    for (const auto& [name, texture] : scene.level().tilesetTextures)
+    for (const auto& [name, texture] : scene.level().builder.tilesetTextures)
         if (texture)
             window.draw(sf::Sprite(*texture));
     window.display();

@@ -122,9 +122,9 @@ void physicsStep(benchmark::State& state, int skeletons, void (*step)(float, con
 AStarCP::Grid shippedGrid(const GameplayState& level)
 {
     constexpr int wallMark = 100;
-    AStarCP::Grid grid(static_cast<std::size_t>(level.gridSize.first),
-                       std::vector<int>(static_cast<std::size_t>(level.gridSize.second), 0));
-    for (const auto& [row, column] : level.blockedCells)
+    AStarCP::Grid grid(static_cast<std::size_t>(level.builder.gridSize.first),
+                       std::vector<int>(static_cast<std::size_t>(level.builder.gridSize.second), 0));
+    for (const auto& [row, column] : level.builder.blockedCells)
         grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = wallMark;
     return grid;
 }
@@ -218,11 +218,11 @@ void fillFloor(benchmark::State& state, const CameraSpot& spot)
 {
     LevelScene scene(0);
     const int layers = visibleLayers(scene.level(), scene.cameraAt(spot.centre));
-    if (scene.level().tilesetTextures.empty()) {
+    if (scene.level().builder.tilesetTextures.empty()) {
         state.SkipWithError("no tileset");
         return;
     }
-    const sf::Image sheet = scene.level().tilesetTextures.begin()->second->copyToImage();
+    const sf::Image sheet = scene.level().builder.tilesetTextures.begin()->second->copyToImage();
     sf::Image screenImage;
     screenImage.create(targetWidth, targetHeight);
     for (unsigned int y = 0; y < targetHeight; y += sheet.getSize().y)
@@ -295,7 +295,7 @@ void loadMap(benchmark::State& state, const char* map)
     LevelScene scene(0, map);
     GameplayState loader;
     loader.window = scene.level().window;
-    loader.animationFrames = scene.level().animationFrames;
+    loader.builder.animationFrames = scene.level().builder.animationFrames;
     for (auto _ : state) {
         state.PauseTiming();
         loader.gameObjects.clear();

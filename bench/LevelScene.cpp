@@ -1,6 +1,7 @@
 #include "LevelScene.hpp"
 
 #include "enemies/SpawnerCP.hpp"
+#include "map/ObjectSchema.hpp"
 #include "map/TiledMap.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
@@ -63,16 +64,16 @@ SpawnerTemplate firstSpawner(const GameplayState& level)
 // the player, in row-major order.
 std::vector<sf::Vector2f> freeCorners(const GameplayState& level, const sf::Vector2f& player, const sf::FloatRect& area)
 {
-    const int rows = level.gridSize.first;
-    const int columns = level.gridSize.second;
-    const float tile = static_cast<float>(level.tileSize);
+    const int rows = level.builder.gridSize.first;
+    const int columns = level.builder.gridSize.second;
+    const float tile = static_cast<float>(level.builder.tileSize);
     // Walls and boundaries drawn into one mask of cells: the 6 x 6 map has hundreds of
     // boundaries and a quarter of a million cells.
     std::vector<char> blocked(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 0);
     const auto cellIndex = [columns](int row, int column) {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
     };
-    for (const auto& [row, column] : level.blockedCells)
+    for (const auto& [row, column] : level.builder.blockedCells)
         if (row >= 0 && row < rows && column >= 0 && column < columns)
             blocked[cellIndex(row, column)] = 1;
 
@@ -139,8 +140,8 @@ LevelScene::LevelScene(int count, const std::string& mapFile, Placement placemen
     const SpawnerTemplate spawner = firstSpawner(state);
     const sf::FloatRect area =
         placement == Placement::wholeMap
-            ? sf::FloatRect(0.f, 0.f, static_cast<float>(state.gridSize.second * state.tileSize),
-                            static_cast<float>(state.gridSize.first * state.tileSize))
+            ? sf::FloatRect(0.f, 0.f, static_cast<float>(state.builder.gridSize.second * state.builder.tileSize),
+                            static_cast<float>(state.builder.gridSize.first * state.builder.tileSize))
             : shippedArea(state);
     const auto corners = freeCorners(state, player->getComponent<TransformationCP>()->getPosition(), area);
     if (corners.empty())
@@ -149,12 +150,13 @@ LevelScene::LevelScene(int count, const std::string& mapFile, Placement placemen
     // Two at a time, as a spawner holds them; its AI components go onto both.
     std::vector<std::shared_ptr<GameObject>> built;
     for (int pair = 0; pair * 2 < count; ++pair) {
-        auto first = state.createEnemy(spawner.object, spawner.layer, "Bench" + std::to_string(2 * pair));
-        auto second = state.createEnemy(spawner.object, spawner.layer, "Bench" + std::to_string(2 * pair + 1));
+        auto first = state.builder.createEnemy(spawner.object, spawner.layer, "Bench" + std::to_string(2 * pair));
+        auto second = state.builder.createEnemy(spawner.object, spawner.layer, "Bench" + std::to_string(2 * pair + 1));
         std::weak_ptr<GameObject> noOwner;
-        SpawnerCP templates(state.gameObjects, first, second, noOwner, "BenchSpawnerCP",
-                            spawner.object.properties.getString("EnemyName"), 2, 0.f, state.gridSize,
-                            state.blockedCells, state.tileSize);
+        const std::string kind = spawner.object.properties.getString("EnemyName");
+        SpawnerCP templates(state.gameObjects, first, second, noOwner, "BenchSpawnerCP", kind, 2, 0.f,
+                            state.builder.gridSize, state.builder.blockedCells, state.builder.tileSize,
+                            schema::find(kind)->strikeRange);
         templates.buildEnemies(player);
         built.push_back(first);
         if (2 * pair + 1 < count)

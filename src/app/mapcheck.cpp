@@ -1,9 +1,13 @@
 // quillmere-mapcheck [--data DIR] [MAP]: checks a Tiled map (default: the game's own
 // Assets/game.tmj, found as the game finds its data) against what the game reads from it.
 // Exit status 0 when clean, 1 with problems, 2 when the file cannot be read.
+// quillmere-mapcheck --write-templates FOLDER: writes the object templates (FOLDER/templates)
+// and the property types of FOLDER/quillmere.tiled-project from the game's object schema; run
+// it on Assets/ after changing the schema.
 
 #include "app/DataSearch.hpp"
 #include "map/MapChecker.hpp"
+#include "map/ObjectTemplates.hpp"
 #include "map/TiledMap.hpp"
 
 #include <filesystem>
@@ -14,7 +18,7 @@
 namespace {
 
 constexpr int unreadableStatus = 2;
-const char* const usage = "Usage: quillmere-mapcheck [--data DIR] [MAP]";
+const char* const usage = "Usage: quillmere-mapcheck [--data DIR] [MAP]\n       quillmere-mapcheck --write-templates FOLDER";
 
 } // namespace
 
@@ -27,6 +31,12 @@ int main(int argc, char** argv)
         if (argument == "--help" || argument == "-h") {
             std::cout << usage << std::endl;
             return 0;
+        }
+        if (argument == "--write-templates" && i + 1 < argc) {
+            const std::string failure = objecttemplates::writeAll(argv[i + 1]);
+            if (!failure.empty())
+                std::cerr << "quillmere-mapcheck: " << failure << std::endl;
+            return failure.empty() ? 0 : unreadableStatus;
         }
         if (argument == "--data" && i + 1 < argc)
             dataOption = argv[++i];

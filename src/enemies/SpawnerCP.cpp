@@ -13,20 +13,13 @@
 
 #include <algorithm>
 
-namespace {
-
-// Squared distance / 10: about 44.7 pixels, a sword's length in front of the skeleton.
-constexpr int enemyAttackRange = 200;
-
-} // namespace
-
 SpawnerCP::SpawnerCP(std::vector<std::shared_ptr<GameObject>>& levelObjects, std::shared_ptr<GameObject> firstEnemy,
                      std::shared_ptr<GameObject> secondEnemy, std::weak_ptr<GameObject> ownerObject, std::string name,
                      std::string kind, int maximum, float seconds, std::pair<int, int> size,
-                     std::vector<std::pair<int, int>> walls, int cellSize)
+                     std::vector<std::pair<int, int>> walls, int cellSize, int reach)
     : Component(std::move(ownerObject), std::move(name)), gameObjects(levelObjects), maxEnemies(maximum),
       spawnTime(seconds), enemyName(std::move(kind)), enemies{std::move(firstEnemy), std::move(secondEnemy)},
-      gridSize(size), blockedCells(std::move(walls)), tileSize(cellSize)
+      gridSize(size), blockedCells(std::move(walls)), tileSize(cellSize), attackRange(reach)
 {
 }
 
@@ -64,7 +57,7 @@ void SpawnerCP::buildEnemies(const std::shared_ptr<GameObject>& player)
                                                       sf::Vector2f(0.f, 0.f), tileSize));
         enemy->addComponent(std::make_shared<SteeringCP>(self, "EnemySteeringCP"));
         enemy->addComponent(std::make_shared<AISpriteUpdateCP>(self, "EnemyAISpriteUpdateCP"));
-        enemy->addComponent(std::make_shared<EnemyAttackCP>(self, "EnemyAttackCP", players.front(), enemyAttackRange));
+        enemy->addComponent(std::make_shared<EnemyAttackCP>(self, "EnemyAttackCP", players.front(), attackRange));
     }
 }
 

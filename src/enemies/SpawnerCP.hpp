@@ -9,13 +9,14 @@
 
 // Where enemies enter the level: owns two enemies, gives them their AI when the level starts
 // and releases one into the level every spawnTime seconds while one of its two slots is free.
-// A released enemy is always one of the same two objects, made fresh again by init.
+// A released enemy is always one of the same two objects, made fresh again by init; they strike
+// the player within attackRange (squared distance / 10), their kind's reach.
 class SpawnerCP : public Component {
 public:
     SpawnerCP(std::vector<std::shared_ptr<GameObject>>& gameObjects, std::shared_ptr<GameObject> firstEnemy,
               std::shared_ptr<GameObject> secondEnemy, std::weak_ptr<GameObject> owner, std::string id,
               std::string enemyName, int maxEnemies, float spawnTime, std::pair<int, int> gridSize,
-              std::vector<std::pair<int, int>> blockedCells, int tileSize);
+              std::vector<std::pair<int, int>> blockedCells, int tileSize, int attackRange);
 
     void init() override;
     void update(float dt) override;
@@ -31,6 +32,7 @@ public:
     std::pair<int, int> gridSize;                   // (rows, columns)
     std::vector<std::pair<int, int>> blockedCells; // (row, column)
     int tileSize;
+    int attackRange;
     bool firstSlotActive = false;
     bool secondSlotActive = false;
 

@@ -1,11 +1,10 @@
-#include "level/GameplayState.hpp"
+#include "level/LevelBuilder.hpp"
 
 #include "boss/BossAttackCP.hpp"
 #include "boss/MeleeBA.hpp"
 #include "core/Settings.hpp"
 #include "level/LevelDifficulty.hpp"
 #include "boss/ScreenShakeCP.hpp"
-#include "core/AssetManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/SpriteRenderCP.hpp"
 #include "objects/TransformationCP.hpp"
@@ -30,19 +29,12 @@ constexpr int bossDamage = 25;
 const char* const healthbarName = "healthbar";
 const char* const healthbarFile = "Assets\\Textures\\health_bar.png";
 
-// Loads a texture under its name once and always hands back something drawable.
-std::shared_ptr<sf::Texture> textureOnce(const std::string& name, const std::string& file)
-{
-    if (!AssetManager::getTexture(name))
-        AssetManager::loadTexture(name, file);
-    return AssetManager::getTextureOrEmpty(name);
-}
-
 } // namespace
 
-void GameplayState::createBoss(const tiled::Object& object, const tiled::Layer& objectLayer)
+void LevelBuilder::createBoss(const tiled::Object& object, const tiled::Layer& objectLayer)
 {
-    if (!hasProperties(object, {"BossNr", "BossName", "BossTexture", "Velocity", "isTrigger", "Mass", "Health"}))
+    const schema::ObjectKind& kind = *schema::find("Boss");
+    if (!hasProperties(object, schema::requiredNames(kind, false)))
         return;
     const auto& properties = object.properties;
 
@@ -54,11 +46,11 @@ void GameplayState::createBoss(const tiled::Object& object, const tiled::Layer& 
     auto boss = std::make_shared<GameObject>(bossName + digit);
 
     // A boss without its own frame table is drawn as one still frame rather than divided by zero.
-    std::vector<int> frames = animationFrames[bossName];
+    std::vector<int> frames = framesOf(bossName);
     if (frames.empty())
         frames = {1};
     const std::string textureName = boss->idContains("Boss") ? "BossTexture" : "";
-    const auto sheet = characterSheet(textureName, mapTexture(properties.getString("BossTexture")), object, frames);
+    const auto sheet = characterSheet(textureName, mapTexture(properties.getString(kind.textureProperty)), object, frames);
     auto graphics = std::make_shared<BossAnimationCP>(boss, "BossSpriteCP", *sheet, frames, bossFramesPerSecond,
                                                       bossInitialRow);
     boss->addComponent(graphics);
@@ -77,10 +69,7 @@ void GameplayState::createBoss(const tiled::Object& object, const tiled::Layer& 
     boss->addComponent(
         std::make_shared<RectCollisionCP>(properties.getBool("isTrigger"), boss, "BossCollisionCP", size, colliderScale));
 
-    const float mass = properties.getFloat("Mass");
-    const float inverseMass = mass == 0.f ? 0.f : 1.f / mass;
-    const sf::Vector2f velocity = transformation->getSpeed() * transformation->getDirection();
-    boss->addComponent(std::make_shared<RigidBodyCP>(boss, "BossRigidBodyCP", velocity, mass, inverseMass));
+    addRigidBody(boss, "BossRigidBodyCP", properties, *transformation);
 
     boss->addComponent(
         std::make_shared<SpriteRenderCP>(boss, "BossRenderCP", window, objectLayer.properties.getInt("LayerNr")));
@@ -95,7 +84,7 @@ void GameplayState::createBoss(const tiled::Object& object, const tiled::Layer& 
     gameObjects.push_back(boss);
 }
 
-void GameplayState::linkBossToPlayers()
+void LevelBuilder::linkBossToPlayers()
 {
     std::shared_ptr<GameObject> boss;
     for (const auto& object : gameObjects)

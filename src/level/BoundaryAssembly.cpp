@@ -1,4 +1,4 @@
-#include "level/GameplayState.hpp"
+#include "level/LevelBuilder.hpp"
 
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
@@ -15,9 +15,9 @@ const sf::Vector2f wallVelocity{1.f, 1.f};
 
 } // namespace
 
-void GameplayState::createBoundary(const tiled::Object& object, const tiled::Layer&)
+void LevelBuilder::createBoundary(const tiled::Object& object, const tiled::Layer&)
 {
-    if (!hasProperties(object, {"Name", "isTrigger"}))
+    if (!hasProperties(object, schema::requiredNames(*schema::find("Boundary"), false)))
         return;
     const auto& properties = object.properties;
     auto boundary = std::make_shared<GameObject>("Boundary" + properties.getString("Name"));

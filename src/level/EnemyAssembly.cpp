@@ -1,6 +1,5 @@
-#include "level/GameplayState.hpp"
+#include "level/LevelBuilder.hpp"
 
-#include "core/AssetManager.hpp"
 #include "core/Settings.hpp"
 #include "enemies/GraveCP.hpp"
 #include "enemies/SpawnerCP.hpp"
@@ -18,7 +17,6 @@
 
 namespace {
 
-constexpr int enemyDamage = 25;
 constexpr float enemyColliderScale = 0.8f;
 const char* const healthbarTexture = "healthbar";
 const char* const healthbarFile = "Assets\\Textures\\health_bar.png";
@@ -32,23 +30,24 @@ constexpr float graveBelowMiddlePixels = 8.f;
 // enemy's animations can select (up to DeathLeft), so no row or column lies outside the table.
 constexpr int fallbackRows = static_cast<int>(Enemy_Animationtype::DeathLeft) + 1;
 
-void ensureTexture(const std::string& name, const std::string& file)
+// The schema's entry for an enemy kind; a kind it does not know is built as a skeleton is.
+const schema::ObjectKind& enemyKindOf(const std::string& kind)
 {
-    if (!AssetManager::getTexture(name))
-        AssetManager::loadTexture(name, file);
+    const schema::ObjectKind* known = schema::find(kind);
+    return known && known->enemy ? *known : *schema::find("Skeleton");
 }
 
 } // namespace
 
-std::shared_ptr<GameObject> GameplayState::createEnemy(const tiled::Object& object, const tiled::Layer& objectLayer,
-                                                       const std::string& suffix)
+std::shared_ptr<GameObject> LevelBuilder::createEnemy(const tiled::Object& object, const tiled::Layer& objectLayer,
+                                                      const std::string& suffix)
 {
     const auto& properties = object.properties;
     const std::string kind = properties.getString("EnemyName");
     auto enemy = std::make_shared<GameObject>(kind + suffix);
     const float animationSpeed = static_cast<float>(properties.getInt("AnimationSpeed"));
 
-    auto& frames = animationFrames[kind];
+    auto& frames = framesOf(kind);
     if (frames.empty()) {
         sf::err() << "No animation frames for the enemy kind \"" << kind << "\": drawing one frame per row"
                   << std::endl;
@@ -56,7 +55,9 @@ std::shared_ptr<GameObject> GameplayState::createEnemy(const tiled::Object& obje
         frames.assign(fallbackRows, 1);
     }
     // Every spawner of one kind shares the texture of the first one built, placeholder included.
-    const auto texture = characterSheet(kind + "Texture", mapTexture(properties.getString("EnemyTexture")), object, frames);
+    const schema::ObjectKind& entry = enemyKindOf(kind);
+    const auto texture =
+        characterSheet(kind + "Texture", mapTexture(properties.getString(entry.textureProperty)), object, frames);
     auto animation = std::make_shared<EnemyAnimationCP>(enemy, "EnemySpriteCP", *texture, frames, animationSpeed,
                                                         static_cast<int>(Enemy_Animationtype::IdleRight));
     enemy->addComponent(animation);
@@ -73,45 +74,39 @@ std::shared_ptr<GameObject> GameplayState::createEnemy(const tiled::Object& obje
         properties.getBool("isTrigger"), enemy, "EnemyCollisionCP",
         sf::Vector2f(static_cast<float>(sheet.width), static_cast<float>(sheet.height)), enemyColliderScale));
 
-    const float mass = properties.getFloat("Mass");
-    const float inverseMass = mass == 0.f ? 0.f : 1.f / mass;
-    const sf::Vector2f velocity = transformation->getSpeed() * transformation->getDirection();
-    enemy->addComponent(std::make_shared<RigidBodyCP>(enemy, "EnemyRigidBodyCP", velocity, mass, inverseMass));
+    addRigidBody(enemy, "EnemyRigidBodyCP", properties, *transformation);
 
     enemy->addComponent(
         std::make_shared<SpriteRenderCP>(enemy, "EnemyRenderCP", window, objectLayer.properties.getInt("LayerNr")));
-    const int damage = LevelDifficulty::of(Settings::current().difficulty).scaleDamageTaken(enemyDamage);
+    const int damage = LevelDifficulty::of(Settings::current().difficulty).scaleDamageTaken(entry.strikeDamage);
     enemy->addComponent(std::make_shared<StatsCP>(enemy, "EnemyStatsCP", properties.getInt("Health"), damage, "Enemy"));
 
-    ensureTexture(healthbarTexture, healthbarFile);
-    enemy->addComponent(
-        std::make_shared<HealthbarCP>(*AssetManager::getTextureOrEmpty(healthbarTexture), enemy, "HealthbarCP"));
+    enemy->addComponent(std::make_shared<HealthbarCP>(*textureOnce(healthbarTexture, healthbarFile), enemy, "HealthbarCP"));
     return enemy;
 }
 
-void GameplayState::createSpawner(const tiled::Object& object, const tiled::Layer& objectLayer,
+void LevelBuilder::createSpawner(const tiled::Object& object, const tiled::Layer& objectLayer,
                                   const GridSize& gridSize, const CellList& blockedCells, int tileSize)
 {
-    if (!hasProperties(object, {"EnemyNr", "SpawnerNr", "EnemyName", "MaxEnemies", "SpawnTime", "EnemyTexture",
-                                "AnimationSpeed", "Velocity", "isTrigger", "Mass", "Health"}))
+    if (!hasProperties(object, schema::requiredNames(*schema::find("Spawner"), false)))
         return;
     const auto& properties = object.properties;
     const std::string enemyNr = properties.getString("EnemyNr");
-    auto firstEnemy = createEnemy(object, objectLayer, enemyNr);
-    auto secondEnemy = createEnemy(object, objectLayer, enemyNr + enemyNr);
+    const std::string kind = properties.getString("EnemyName");
+    const EnemyAssembly assembly = enemyAssembly(kind);
+    auto firstEnemy = assembly(*this, object, objectLayer, enemyNr);
+    auto secondEnemy = assembly(*this, object, objectLayer, enemyNr + enemyNr);
 
     auto spawner = std::make_shared<GameObject>("Spawner" + properties.getString("SpawnerNr"));
     spawner->addComponent(std::make_shared<SpawnerCP>(
-        gameObjects, firstEnemy, secondEnemy, spawner, "SpawnerCP", properties.getString("EnemyName"),
-        properties.getInt("MaxEnemies"), properties.getFloat("SpawnTime"), gridSize, blockedCells, tileSize));
+        gameObjects, firstEnemy, secondEnemy, spawner, "SpawnerCP", kind, properties.getInt("MaxEnemies"),
+        properties.getFloat("SpawnTime"), gridSize, blockedCells, tileSize, enemyKindOf(kind).strikeRange));
 
     // Drawn under the characters, so a skeleton rises over its own grave.
     const auto side = [](int pixels) { return pixels > 0 ? static_cast<float>(pixels) : skeletonCellPixels; };
     const sf::Vector2f middle(static_cast<float>(object.x) + side(object.width) / 2.f,
                               static_cast<float>(object.y) + side(object.height) / 2.f + graveBelowMiddlePixels);
-    ensureTexture(graveTexture, graveFile);
-    spawner->addComponent(
-        std::make_shared<GraveCP>(*AssetManager::getTextureOrEmpty(graveTexture), spawner, "GraveCP", middle));
+    spawner->addComponent(std::make_shared<GraveCP>(*textureOnce(graveTexture, graveFile), spawner, "GraveCP", middle));
     spawner->addComponent(std::make_shared<SpriteRenderCP>(spawner, "SpawnerRenderCP", window,
                                                            objectLayer.properties.getInt("LayerNr") - 1));
     gameObjects.push_back(spawner);

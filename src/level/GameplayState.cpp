@@ -12,13 +12,9 @@
 #include "core/LayoutView.hpp"
 #include "core/Settings.hpp"
 #include "core/TickClock.hpp"
-#include "core/Placeholder.hpp"
 #include "enemies/AStarCP.hpp"
-#include "map/MapChecker.hpp"
-#include "map/MapTextureFile.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GroundCP.hpp"
-#include "objects/LayerCP.hpp"
 #include "objects/RenderCP.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/Physics.hpp"
@@ -40,13 +36,8 @@ namespace {
 // The camera shows two thirds of the screen layout in each direction: 1280 x 720 of the world.
 constexpr float cameraZoomOut = 1.5f;
 constexpr float musicVolumePercent = 2.f;
-// Path finding is told about this many skeletons at most; the rest walk through each other.
+// Path finding is told about this many enemies at most; the rest walk through each other.
 constexpr std::size_t maxReportedSkeletons = 4;
-constexpr int wallLayer = 2;
-constexpr int gridLayer = 0;
-constexpr float quarterTurnDegrees = 90.f;
-// The placeholder cell of a map object drawn without a size (a point).
-constexpr unsigned int sizelessObjectPixels = 32;
 const sf::Keyboard::Key pauseKey = sf::Keyboard::P;
 constexpr unsigned int padJoystick = 0;
 constexpr unsigned int padStartButton = 7;
@@ -63,100 +54,6 @@ const AudioFile soundEffects[] = {
     {"Dodge", "Assets\\Sounds\\swoosh.wav"},        {"Charm", "Assets\\Sounds\\charmed.wav"},
     {"Bones", "Assets\\Sounds\\bone_plump.wav"},    {"Punch", "Assets\\Sounds\\punch.wav"},
 };
-
-// Frames per sprite-sheet row, indexed by the animation enumerations.
-const std::vector<int> playerFrames = {15, 15, 8, 8, 11, 11, 15, 15, 15, 15};
-const std::vector<int> skeletonFrames = {11, 11, 13, 13, 18, 18, 4, 4, 8, 8, 15, 15, 15, 15};
-const std::vector<int> bossFrames = {4, 6, 5, 9, 6, 7, 2, 7};
-
-int clampToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
-
-std::string describe(const tiled::Object& object)
-{
-    return "Map object " + std::to_string(object.id) + " \"" + object.name + "\" at (" + std::to_string(object.x) +
-           ", " + std::to_string(object.y) + ")";
-}
-
-const tiled::Tileset* findTileset(const std::vector<tiled::Tileset>& tilesets, std::uint32_t id)
-{
-    for (const auto& tileset : tilesets) {
-        const long long first = tileset.firstId;
-        if (first <= id && id <= first + tileset.tileCount - 1)
-            return &tileset;
-    }
-    return nullptr;
-}
-
-// Every tile of a tileset whose picture is missing shows as a checker of one tile.
-sf::Image tilesetPlaceholder(const tiled::Tileset& tileset, int tileWidth, int tileHeight)
-{
-    const auto positive = [](long long value) { return static_cast<unsigned int>(std::clamp<long long>(value, 1, INT_MAX)); };
-    const unsigned int width = positive(tileWidth);
-    const unsigned int height = positive(tileHeight);
-    const unsigned int columns = positive(tileset.columns > 0 ? tileset.columns : tileset.imageWidth / static_cast<long long>(width));
-    const unsigned int rows = positive(tileset.imageHeight > 0 ? tileset.imageHeight / static_cast<long long>(height)
-                                                               : (tileset.tileCount + columns - 1) / columns);
-    return placeholder::checkerImage({width, height}, {columns, rows});
-}
-
-// Says the first thing wrong with one layer's tiles, and nothing after it.
-class LayerReport {
-public:
-    explicit LayerReport(const std::string& layerName) : name(layerName) {}
-    void once(const std::string& message)
-    {
-        if (!reported)
-            sf::err() << "Layer \"" << name << "\": " << message << std::endl;
-        reported = true;
-    }
-
-private:
-    const std::string& name;
-    bool reported = false;
-};
-
-// Where a tile's picture is: its tileset (none when no tileset holds the id) and its piece of the
-// tileset's texture (no texture when that texture is narrower than one tile).
-struct TilePiece {
-    const tiled::Tileset* tileset = nullptr;
-    const sf::Texture* texture = nullptr;
-    sf::IntRect rect;
-};
-
-TilePiece findTilePiece(const tiled::TiledMap& map, std::uint32_t id,
-                        std::unordered_map<std::string, std::shared_ptr<sf::Texture>>& textures, LayerReport& report)
-{
-    TilePiece piece;
-    piece.tileset = findTileset(map.tilesets, id);
-    if (!piece.tileset) {
-        report.once("tile id " + std::to_string(id) + " belongs to no tileset; such tiles are left out");
-        return piece;
-    }
-    const int tw = map.tileWidth;
-    const int th = map.tileHeight;
-    const std::shared_ptr<sf::Texture>& texture = textures[piece.tileset->name];
-    const unsigned int columns = texture ? texture->getSize().x / static_cast<unsigned int>(tw) : 0u;
-    if (columns == 0) {
-        report.once("the texture of tileset \"" + piece.tileset->name + "\" is narrower than one tile; tile id " +
-                    std::to_string(id) + " and its like are left out");
-        return piece;
-    }
-    const long long local = static_cast<long long>(id) - piece.tileset->firstId;
-    piece.rect = sf::IntRect(clampToInt(static_cast<long long>(tw) * (local % columns)),
-                             clampToInt(static_cast<long long>(th) * (local / columns)), tw, th);
-    piece.texture = texture.get();
-    return piece;
-}
-
-// A tile's sprite: its piece of the tileset in the cell at `corner`, at the layer's opacity.
-sf::Sprite tileSprite(const TilePiece& piece, const sf::Vector2f& corner, std::uint32_t flags, float opacity)
-{
-    sf::Sprite sprite;
-    sprite.setTexture(*piece.texture, false);
-    GameplayState::placeTile(sprite, piece.rect, corner, flags);
-    sprite.setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(std::lround(opacity * 255.f))));
-    return sprite;
-}
 
 // One axis of the camera's centre: the view stays inside the map where the map is wider, and
 // the map sits in the middle of the view where it is narrower, so the window's clear colour never
@@ -203,15 +100,9 @@ bool canRest(const GameObject& object)
 } // namespace
 
 GameplayState::GameplayState()
-    : assetRoot(DataPaths::locate(DataPaths::assetFolder)), physics(std::make_shared<CharmContactRules>())
+    : assetRoot(DataPaths::locate(DataPaths::assetFolder)), builder(gameObjects, window, assetRoot),
+      physics(std::make_shared<CharmContactRules>())
 {
-}
-
-std::string GameplayState::mapTexture(const std::string& file) const
-{
-    if (file.empty())
-        return file;
-    return mapTextureFile(file, assetRoot, DataPaths::root()).string();
 }
 
 const std::vector<std::shared_ptr<RenderCP>>& GameplayState::renderList()
@@ -238,8 +129,6 @@ void GameplayState::init(sf::RenderWindow& target)
     physics.restartClock();
     defaultView = target.getView();
     window = borrowWindow(target);
-
-    setUpAnimationFrames();
 
     AssetManager::loadMusic(levelMusic.name, levelMusic.path);
     music = AssetManager::getMusic(levelMusic.name);
@@ -275,28 +164,6 @@ void GameplayState::init(sf::RenderWindow& target)
     problemBanner.show(mapWatcher ? mapWatcher->problems() : std::vector<std::string>());
 }
 
-GameplayState::TilesetPicture GameplayState::TilesetPicture::of(const std::filesystem::path& file)
-{
-    TilesetPicture picture;
-    picture.path = file;
-    std::error_code error;
-    picture.written = std::filesystem::last_write_time(file, error);
-    picture.bytes = std::filesystem::file_size(file, error);
-    return picture;
-}
-
-bool GameplayState::TilesetPicture::operator==(const TilesetPicture& other) const
-{
-    return path == other.path && written == other.written && bytes == other.bytes;
-}
-
-void GameplayState::setUpAnimationFrames()
-{
-    animationFrames["Player1"] = playerFrames;
-    animationFrames["Skeleton"] = skeletonFrames;
-    animationFrames["Boss"] = bossFrames;
-}
-
 std::filesystem::path GameplayState::mapPath() const { return assetRoot / toNativePath(mapFile); }
 
 std::string GameplayState::recordName() const
@@ -327,10 +194,10 @@ void GameplayState::startLevel()
 
     won = false;
     lost = false;
-    camera = cameraAt(playerPosition, *window, mapArea);
+    camera = cameraAt(playerPosition, *window, builder.mapArea);
     window->setView(camera);
     hud.load();
-    hud.observe(gameObjects, camera, bossTitle, 0.f);
+    hud.observe(gameObjects, camera, builder.bossTitle, 0.f);
 }
 
 // One tick of the level: the frame loop calls it TickClock::tickSeconds apart in simulated time.
@@ -353,7 +220,7 @@ void GameplayState::update(float dt)
     runPhysics(dt);
     prepareNextFrame(kept);
     noteTickView();
-    hud.observe(gameObjects, camera, bossTitle, dt);
+    hud.observe(gameObjects, camera, builder.bossTitle, dt);
 }
 
 void GameplayState::noteTickView()
@@ -418,16 +285,17 @@ void GameplayState::leaveOnVictoryOrDefeat(std::size_t kept)
 }
 
 // The cells path finding is told about, and the camera each boss's shake starts from; the scan
-// ends with the last skeleton path finding hears of. Without tiles there is no grid to place
-// skeletons on; the boss still follows the camera. Walls at rest are neither.
+// ends with the last enemy path finding hears of: the skeletons, and whatever else finds its way
+// with path finding (the enemies of any kind a spawner released). Without tiles there is no grid
+// to place them on; the boss still follows the camera. Walls at rest are neither.
 void GameplayState::gatherSkeletonCells()
 {
     skeletonCells.clear();
     for (std::size_t i : awake) {
         const auto& object = gameObjects[i];
-        if (tileSize != 0 && object->is(Kinds::skeleton())) {
+        if (builder.tileSize != 0 && (object->is(Kinds::skeleton()) || object->hasComponent<AStarCP>())) {
             if (object->hasComponent<TransformationCP>())
-                skeletonCells.push_back(AStarCP::standingCell(*object, tileSize));
+                skeletonCells.push_back(AStarCP::standingCell(*object, builder.tileSize));
             if (skeletonCells.size() == maxReportedSkeletons)
                 break;
         }
@@ -545,7 +413,7 @@ bool GameplayState::leavesTheLevel(const GameObject& object)
         if (dead)
             lost = true;
         if (auto* transformation = object.findComponent<TransformationCP>())
-            camera = cameraAt(transformation->getPosition(), *window, mapArea);
+            camera = cameraAt(transformation->getPosition(), *window, builder.mapArea);
         return false;
     }
     if (object.is(Kinds::boss())) {
@@ -677,7 +545,6 @@ void GameplayState::restartLevel(const tiled::TiledMap& map)
     renders.clear();
     // The old level's sprites are gone with it; changed pictures are read again.
     AssetManager::clearTextures();
-    setUpAnimationFrames();
     buildMap(map, mapPath(), sf::Vector2f(0.f, 0.f));
     if (previousGround)
         if (const auto ground = groundOf(gameObjects))
@@ -701,252 +568,6 @@ void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& off
 
 void GameplayState::buildMap(const tiled::TiledMap& map, const std::filesystem::path& file, const sf::Vector2f& offset)
 {
-    // A level that can be neither won nor lost is not built: the map is refused as a map over a
-    // limit is, with a line for each value.
-    const std::vector<std::string> unplayable = MapChecker::unplayableValues(map);
-    if (!unplayable.empty()) {
-        for (const auto& line : unplayable)
-            sf::err() << "Map " << file << ": " << line << std::endl;
-        sf::err() << "Map " << file << ": refused: no level can be played with these values" << std::endl;
-        gameObjects.push_back(std::make_shared<GameObject>("Map"));
-        return;
-    }
-    loadTilesets(map, file);
-    bossTitle.clear();
-    blowDamage = 0;
-    gameObjects.push_back(buildTileLayers(map, offset));
-    // Every layer has been read, so each spawner gets the whole navigation grid.
-    createMapObjects(map);
-    linkBossToPlayers();
-    moveFirstPlayerToFront(gameObjects);
-}
-
-// Says what map is built and reads its tilesets' pictures; a map that could not be read says why.
-void GameplayState::loadTilesets(const tiled::TiledMap& map, const std::filesystem::path& file)
-{
-    if (map.status != tiled::ParseStatus::OK) {
-        // Without this line a broken map shows nothing but the background.
-        sf::err() << "Could not read the map " << file << ": " << map.error << std::endl;
-        return;
-    }
-    sf::err() << "Load tile map with size: " << map.width << ", " << map.height << " and tile size: " << map.tileWidth
-              << ", " << map.tileHeight << std::endl;
-    for (const auto& warning : map.warnings)
-        sf::err() << "Map " << file << ": " << warning << std::endl;
-    for (const auto& tileset : map.tilesets) {
-        const std::filesystem::path imagePath = mapTilesetFile(tileset.image, file.parent_path(), DataPaths::root());
-        // A picture read before and not written since is the same texture: the ground's chunks
-        // drawn from it stay as they are.
-        const TilesetPicture picture = TilesetPicture::of(imagePath);
-        auto known = tilesetPictures.find(tileset.name);
-        if (known != tilesetPictures.end() && known->second == picture && tilesetTextures.count(tileset.name))
-            continue;
-        tilesetPictures.erase(tileset.name);
-        auto texture = std::make_shared<sf::Texture>();
-        if (texture->loadFromFile(imagePath.string())) {
-            tilesetPictures.emplace(tileset.name, picture);
-        } else {
-            sf::err() << "Could not load texture";
-            const auto places = mapTilesetPlaces(tileset.image, file.parent_path(), DataPaths::root());
-            for (std::size_t i = 0; i < places.size(); ++i)
-                sf::err() << (i == 0 ? " " : " nor ") << places[i];
-            sf::err() << std::endl;
-            texture->loadFromImage(tilesetPlaceholder(tileset, map.tileWidth, map.tileHeight));
-        }
-        tilesetTextures[tileset.name] = texture;
-    }
-}
-
-// The map's object: one layer component per layer, and the ground composed from the layers
-// under the characters. The navigation grid is read on the way.
-std::shared_ptr<GameObject> GameplayState::buildTileLayers(const tiled::TiledMap& map, const sf::Vector2f& offset)
-{
-    auto mapObject = std::make_shared<GameObject>("Map");
-    mapArea = sf::FloatRect(offset.x, offset.y, static_cast<float>(map.width) * static_cast<float>(map.tileWidth),
-                            static_cast<float>(map.height) * static_cast<float>(map.tileHeight));
-    gridSize = GridSize(0, 0);
-    blockedCells.clear();
-    std::vector<std::shared_ptr<LayerCP>> built;
-    for (const auto& layer : map.layers) {
-        built.push_back(buildTileLayer(map, layer, mapObject, offset));
-        mapObject->addComponent(built.back());
-    }
-    if (auto ground = buildGround(map, built, mapObject, offset))
-        mapObject->addComponent(ground);
-    return mapObject;
-}
-
-// The tile layers drawn before the characters (numbered below every object layer), from the
-// lowest up, as long as they lie on the map's grid of cells: these become one picture. A layer
-// moved off the grid, and every layer drawn after it, draws itself as before.
-std::shared_ptr<GroundCP> GameplayState::buildGround(const tiled::TiledMap& map,
-                                                     const std::vector<std::shared_ptr<LayerCP>>& built,
-                                                     const std::shared_ptr<GameObject>& mapObject,
-                                                     const sf::Vector2f& offset)
-{
-    bool anyObjectLayer = false;
-    int charactersLayer = INT_MAX;
-    for (std::size_t i = 0; i < map.layers.size() && i < built.size(); ++i)
-        if (map.layers[i].type == "objectgroup") {
-            anyObjectLayer = true;
-            charactersLayer = std::min(charactersLayer, built[i]->getLayer());
-        }
-    if (!anyObjectLayer || map.tileWidth <= 0 || map.tileHeight <= 0)
-        return nullptr;
-    std::vector<std::size_t> under;
-    for (std::size_t i = 0; i < map.layers.size() && i < built.size(); ++i)
-        if (map.layers[i].type == "tilelayer" && built[i]->getLayer() < charactersLayer)
-            under.push_back(i);
-    std::stable_sort(under.begin(), under.end(),
-                     [&](std::size_t a, std::size_t b) { return built[a]->getLayer() < built[b]->getLayer(); });
-    std::vector<std::shared_ptr<LayerCP>> ground;
-    for (std::size_t i : under) {
-        if (map.layers[i].offsetX != 0.f || map.layers[i].offsetY != 0.f)
-            break;
-        ground.push_back(built[i]);
-    }
-    if (ground.empty())
-        return nullptr;
-    const int lowest = ground.front()->getLayer();
-    return std::make_shared<GroundCP>(lowest, std::move(ground),
-                                      sf::Vector2f(static_cast<float>(map.tileWidth), static_cast<float>(map.tileHeight)),
-                                      offset, mapObject, "Ground", window);
-}
-
-std::shared_ptr<LayerCP> GameplayState::buildTileLayer(const tiled::TiledMap& map, const tiled::Layer& layer,
-                                                       const std::shared_ptr<GameObject>& mapObject,
-                                                       const sf::Vector2f& offset)
-{
-    sf::err() << "Load layer: " << layer.name << " with width: " << layer.width << " and height: " << layer.height
-              << std::endl;
-    const tiled::Property* layerProperty = layer.properties.find("LayerNr");
-    if (!layerProperty || layerProperty->type != tiled::PropertyType::Int)
-        sf::err() << "Layer \"" << layer.name << "\" has no int property \"LayerNr\"; it is drawn as layer 0" << std::endl;
-    const int layerNr = layer.properties.getInt("LayerNr");
-
-    auto layerComponent = std::make_shared<LayerCP>(layerNr, std::vector<std::shared_ptr<sf::Sprite>>(), mapObject,
-                                                    "Layer" + std::to_string(layerNr), window);
-    // Object and image layers have no cells: numbered 0 they must not shrink the grid to nothing.
-    if (layerNr == gridLayer && layer.type == "tilelayer")
-        gridSize = GridSize(layer.height, layer.width);
-    placeTiles(map, layer, layerNr, offset, *layerComponent);
-    return layerComponent;
-}
-
-// Notes the wall layer's tiles in blockedCells and gives the layer a tile for each tile it shows.
-void GameplayState::placeTiles(const tiled::TiledMap& map, const tiled::Layer& layer, int layerNr,
-                               const sf::Vector2f& offset, LayerCP& into)
-{
-    LayerReport report(layer.name);
-    // The layer's looks by the tile id with its flip flags: a layer has a few hundred at most.
-    std::unordered_map<std::uint32_t, std::uint32_t> looks;
-    const std::size_t cellCount = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
-    for (std::size_t i = 0; i < cellCount && i < layer.data.size(); ++i) {
-        const std::uint32_t id = tiled::plainId(layer.data[i]);
-        if (id == 0)
-            continue;
-        const int column = static_cast<int>(i % static_cast<std::size_t>(layer.width));
-        const int row = static_cast<int>(i / static_cast<std::size_t>(layer.width));
-        if (layerNr == wallLayer)
-            blockedCells.emplace_back(row, column);
-        const sf::Vector2f corner(static_cast<float>(map.tileWidth) * static_cast<float>(column) + offset.x + layer.offsetX,
-                                  static_cast<float>(row) * static_cast<float>(map.tileHeight) + offset.y + layer.offsetY);
-        auto look = looks.find(layer.data[i]);
-        if (look == looks.end()) {
-            const TilePiece piece = findTilePiece(map, id, tilesetTextures, report);
-            if (piece.tileset)
-                tileSize = map.tileWidth;
-            // A hidden layer still holds its walls; it only draws nothing.
-            if (!piece.texture || !layer.visible)
-                continue;
-            const sf::Sprite sprite = tileSprite(piece, corner, layer.data[i] & tiled::flagMask, layer.opacity);
-            look = looks.emplace(layer.data[i], into.addLook(sprite)).first;
-        }
-        into.addTile(corner, look->second);
-    }
-}
-
-// Hands every map object to the builder its "ObjectGroup" names.
-void GameplayState::createMapObjects(const tiled::TiledMap& map)
-{
-    for (const auto& layer : map.layers) {
-        for (const auto& object : layer.objects) {
-            const tiled::Property* group = object.properties.find("ObjectGroup");
-            if (!group) {
-                sf::err() << describe(object) << " in layer \"" << layer.name
-                          << "\" has no property \"ObjectGroup\"; it is left out" << std::endl;
-                continue;
-            }
-            const std::string kind = object.properties.getString("ObjectGroup");
-            if (kind == "Player")
-                createPlayer(object, layer);
-            else if (kind == "Boundary")
-                createBoundary(object, layer);
-            else if (kind == "Spawner")
-                createSpawner(object, layer, gridSize, blockedCells, tileSize);
-            else if (kind == "Boss")
-                createBoss(object, layer);
-        }
-    }
-}
-
-std::shared_ptr<sf::Texture> GameplayState::characterSheet(const std::string& name, const std::string& file,
-                                                           const tiled::Object& object, const std::vector<int>& frames)
-{
-    if (!AssetManager::getTexture(name))
-        AssetManager::loadTexture(name, file);
-    const auto side = [](int pixels) { return pixels > 0 ? static_cast<unsigned int>(pixels) : sizelessObjectPixels; };
-    const int columns = frames.empty() ? 1 : *std::max_element(frames.begin(), frames.end());
-    const sf::Vector2u cells(static_cast<unsigned int>(std::max(columns, 1)),
-                             static_cast<unsigned int>(std::max<std::size_t>(frames.size(), 1)));
-    return AssetManager::getTextureOrPlaceholder(name, sf::Vector2u(side(object.width), side(object.height)), cells);
-}
-
-void GameplayState::placeTile(sf::Sprite& sprite, const sf::IntRect& textureRect, const sf::Vector2f& corner,
-                              std::uint32_t flags)
-{
-    const bool horizontal = (flags & tiled::flipHorizontal) != 0;
-    const bool vertical = (flags & tiled::flipVertical) != 0;
-    const bool diagonal = (flags & tiled::flipDiagonal) != 0;
-    // Tiled mirrors across the diagonal first, then horizontally, then vertically. Mirrors are done
-    // with a reversed texture rectangle, which keeps the sprite's corner on the cell. The diagonal
-    // needs a quarter turn as well; turning about the bottom-left corner keeps the picture in the
-    // cell, and since diag(h, v) * transpose = turn90 * diag(v, -h), the two mirrors change roles.
-    const bool mirrorX = diagonal ? vertical : horizontal;
-    const bool mirrorY = diagonal ? !horizontal : vertical;
-    sf::IntRect rect = textureRect;
-    if (mirrorX) {
-        rect.left += textureRect.width;
-        rect.width = -textureRect.width;
-    }
-    if (mirrorY) {
-        rect.top += textureRect.height;
-        rect.height = -textureRect.height;
-    }
-    sprite.setTextureRect(rect);
-    if (diagonal) {
-        sprite.setOrigin(0.f, static_cast<float>(textureRect.height));
-        sprite.setRotation(quarterTurnDegrees);
-    }
-    sprite.setPosition(corner);
-}
-
-void GameplayState::moveFirstPlayerToFront(std::vector<std::shared_ptr<GameObject>>& objects)
-{
-    auto player = std::find_if(objects.begin(), objects.end(),
-                               [](const std::shared_ptr<GameObject>& object) { return object->idContains("Player"); });
-    if (player != objects.end())
-        std::rotate(objects.begin(), player, player + 1);
-}
-
-bool GameplayState::hasProperties(const tiled::Object& object, std::initializer_list<const char*> names)
-{
-    bool complete = true;
-    for (const char* name : names) {
-        if (!object.properties.has(name)) {
-            sf::err() << describe(object) << " lacks the property \"" << name << "\"" << std::endl;
-            complete = false;
-        }
-    }
-    return complete;
+    builder.assetRoot = assetRoot;
+    builder.build(map, file, offset);
 }

@@ -3,6 +3,7 @@
 #include "core/GameState.hpp"
 #include "enemies/AStarCP.hpp"
 #include "level/HudOverlay.hpp"
+#include "level/LevelBuilder.hpp"
 #include "level/PauseOverlay.hpp"
 #include "level/MapProblemBanner.hpp"
 #include "characters/RunStats.hpp"
@@ -15,31 +16,24 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Sprite.hpp>
-#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
 
 #include <cstdint>
 #include <filesystem>
-#include <initializer_list>
-#include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 class GameObject;
 class GroundCP;
-class LayerCP;
 class RenderCP;
 
-// The level screen: builds a level from the Tiled map, runs its frame (removal, camera,
-// victory and defeat, component updates, physics) and draws it in layer order.
+// The level screen: has its LevelBuilder build the level from the Tiled map, runs its frame
+// (removal, camera, victory and defeat, component updates, physics) and draws it in layer order.
 class GameplayState : public GameState {
 public:
-    using GridSize = std::pair<int, int>;               // (rows, columns)
-    using CellList = std::vector<std::pair<int, int>>;  // (row, column) for walls
+    using GridSize = LevelBuilder::GridSize;
+    using CellList = LevelBuilder::CellList;
 
     GameplayState();
 
@@ -59,35 +53,6 @@ public:
     // The name the best times know this level's map by.
     std::string recordName() const;
 
-    // Builders of map objects; each appends what it builds to gameObjects.
-    void createPlayer(const tiled::Object& object, const tiled::Layer& objectLayer);
-    void createBoundary(const tiled::Object& object, const tiled::Layer& objectLayer);
-    void createSpawner(const tiled::Object& object, const tiled::Layer& objectLayer, const GridSize& gridSize,
-                       const CellList& blockedCells, int tileSize);
-    std::shared_ptr<GameObject> createEnemy(const tiled::Object& object, const tiled::Layer& objectLayer,
-                                            const std::string& suffix);
-    void createBoss(const tiled::Object& object, const tiled::Layer& objectLayer);
-    void linkBossToPlayers();
-
-    // A character texture named in the map: beside the map when it is there, as the editor
-    // resolves files, else an asset name under the data folder ("Assets\Textures\player.png").
-    std::string mapTexture(const std::string& file) const;
-    // A character's sprite sheet, read from `file` once per filled store under `name`. A file that
-    // cannot be read shows as a placeholder checker: one cell of the map object's size per frame
-    // of `frames`, laid out as the real sheet would be.
-    static std::shared_ptr<sf::Texture> characterSheet(const std::string& name, const std::string& file,
-                                                       const tiled::Object& object, const std::vector<int>& frames);
-
-    // Prints one line per missing property (naming the object) and answers whether all exist.
-    static bool hasProperties(const tiled::Object& object, std::initializer_list<const char*> names);
-
-    // Gives a tile sprite its piece of the tileset and puts it in the cell whose top-left corner is
-    // `corner`, mirrored and turned as Tiled's flip flags say.
-    static void placeTile(sf::Sprite& sprite, const sf::IntRect& textureRect, const sf::Vector2f& corner,
-                          std::uint32_t flags);
-    // Moves the first object whose id contains "Player" to the front; the others keep their order.
-    static void moveFirstPlayerToFront(std::vector<std::shared_ptr<GameObject>>& objects);
-
     // The render list of the level on screen (the screen manager's current screen), empty while
     // another screen is up. It belongs to that level and lives as long as the level does.
     static const std::vector<std::shared_ptr<RenderCP>>& renderList();
@@ -96,21 +61,13 @@ public:
     // until init.
     std::shared_ptr<sf::RenderWindow> window;
     std::vector<std::shared_ptr<GameObject>> gameObjects;
-    std::map<std::string, std::vector<int>> animationFrames;
     bool won = false;
     bool lost = false;
     std::shared_ptr<sf::Music> music;
-    std::unordered_map<std::string, std::shared_ptr<sf::Texture>> tilesetTextures;
-    // The file each tileset texture was read from, as it was then.
-    struct TilesetPicture {
-        std::filesystem::path path;
-        std::filesystem::file_time_type written;
-        std::uintmax_t bytes = 0;
-        static TilesetPicture of(const std::filesystem::path& file);
-        bool operator==(const TilesetPicture& other) const;
-    };
-    std::unordered_map<std::string, TilesetPicture> tilesetPictures;
     std::filesystem::path assetRoot;
+    // Builds the map into gameObjects; the tile layers, the navigation grid and the tileset
+    // pictures it keeps from one build to the next are the level's.
+    LevelBuilder builder;
     // The map file under assetRoot that init builds the level from.
     std::string mapFile = "game.tmj";
     // Rebuild the running level whenever the map or a file it names is saved (see MapWatcher).
@@ -121,14 +78,8 @@ public:
     // Watches the map while another screen of the run is up (an end screen): a save that leaves
     // the map clean starts the level from it at once. Answers whether it did.
     bool watchFromAnotherScreen(sf::RenderWindow& window, float frameSeconds);
-    int tileSize = 0;
-    // The navigation grid of the last map loaded, as handed to its spawners.
-    GridSize gridSize{0, 0};
-    CellList blockedCells;
     sf::View camera;
     sf::View defaultView;
-    // The world pixels the last map loaded covers; the camera keeps inside them (empty: no map).
-    sf::FloatRect mapArea;
     // The physics step each update ends with; the tests put the literal sub-step loop here to
     // check the fast step against it.
     void (*physicsStep)(float dt, const ObjectList& objects) = &stepPhysics;
@@ -143,10 +94,6 @@ public:
     // The health bars, the controls, the boss's warnings in words and the way to her hall,
     // drawn over the world.
     HudOverlay hud;
-    // The boss's name as the HUD shows it: the map's "Title", else its "BossName".
-    std::string bossTitle;
-    // The damage of the boss's melee blow as the map's "BlowDamage" gives it; 0: the blow's own.
-    int blowDamage = 0;
 
 private:
     // Pauses or resumes with the window's focus and the player's pause menu, and runs that menu;
@@ -158,18 +105,7 @@ private:
     std::vector<std::shared_ptr<sf::Music>> pausedStreams;
     // The gamepad's Start as the last update saw it.
     bool pauseStartWasDown = false;
-    void setUpAnimationFrames();
 
-    // The steps of buildMap, in the order it takes them.
-    void loadTilesets(const tiled::TiledMap& map, const std::filesystem::path& file);
-    std::shared_ptr<GameObject> buildTileLayers(const tiled::TiledMap& map, const sf::Vector2f& offset);
-    std::shared_ptr<LayerCP> buildTileLayer(const tiled::TiledMap& map, const tiled::Layer& layer,
-                                            const std::shared_ptr<GameObject>& mapObject, const sf::Vector2f& offset);
-    void placeTiles(const tiled::TiledMap& map, const tiled::Layer& layer, int layerNr, const sf::Vector2f& offset,
-                    LayerCP& into);
-    std::shared_ptr<GroundCP> buildGround(const tiled::TiledMap& map, const std::vector<std::shared_ptr<LayerCP>>& built,
-                                          const std::shared_ptr<GameObject>& mapObject, const sf::Vector2f& offset);
-    void createMapObjects(const tiled::TiledMap& map);
     static std::shared_ptr<GroundCP> groundOf(const std::vector<std::shared_ptr<GameObject>>& objects);
 
     // The steps of update, in the order it takes them; reloadChangedMap answers whether it

@@ -1,7 +1,6 @@
-#include "level/GameplayState.hpp"
+#include "level/LevelBuilder.hpp"
 #include "characters/ControlChoice.hpp"
 
-#include "core/AssetManager.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/Settings.hpp"
 #include "objects/GameObject.hpp"
@@ -32,22 +31,13 @@ const char* const gamepadPictureFile = "Assets\\UI\\Gamepad.png";
 const char* const stunName = "stun";
 const char* const stunFile = "Assets\\UI\\stun.png";
 
-// A texture is read from disk once per filled store; one that cannot be read is drawn as
-// nothing rather than ending the level.
-std::shared_ptr<sf::Texture> textureOnce(const std::string& name, const std::string& file)
-{
-    if (!AssetManager::getTexture(name))
-        AssetManager::loadTexture(name, file);
-    return AssetManager::getTextureOrEmpty(name);
-}
-
 } // namespace
 
-void GameplayState::createPlayer(const tiled::Object& object, const tiled::Layer& objectLayer)
+void LevelBuilder::createPlayer(const tiled::Object& object, const tiled::Layer& objectLayer)
 {
     const bool gamepad = ControlChoice::current().useGamepad;
-    if (!hasProperties(object, {"PlayerNr", "PlayerTexture", "Velocity", "AnimationSpeed", "isTrigger", "Mass",
-                                "AttackRange", "Health", "Damage"}))
+    const schema::ObjectKind& kind = *schema::find("Player");
+    if (!hasProperties(object, schema::requiredNames(kind, false)))
         return;
     if (gamepad && !hasProperties(object, {"ControllerNr"}))
         return;
@@ -83,8 +73,8 @@ void GameplayState::createPlayer(const tiled::Object& object, const tiled::Layer
     transformation->setBaseSpeed(static_cast<float>(properties.getInt("Velocity")));
     player->addComponent(transformation);
 
-    const std::vector<int> frames = animationFrames[player->getId()];
-    const auto sheet = characterSheet(sheetName, mapTexture(properties.getString("PlayerTexture")), object, frames);
+    const std::vector<int> frames = framesOf(player->getId());
+    const auto sheet = characterSheet(sheetName, mapTexture(properties.getString(kind.textureProperty)), object, frames);
     player->addComponent(std::make_shared<PlayerAnimationCP>(player, "PlayerSpriteCP", *sheet, frames,
                                                              static_cast<float>(animationSpeed), playerInitialRow));
 
@@ -93,10 +83,7 @@ void GameplayState::createPlayer(const tiled::Object& object, const tiled::Layer
     player->addComponent(std::make_shared<RectCollisionCP>(properties.getBool("isTrigger"), player,
                                                            "PlayerCollisionCP", size, colliderScale));
 
-    const float mass = properties.getFloat("Mass");
-    const float inverseMass = mass == 0.f ? 0.f : 1.f / mass;
-    const sf::Vector2f velocity = transformation->getSpeed() * transformation->getDirection();
-    player->addComponent(std::make_shared<RigidBodyCP>(player, "PlayerRigidBodyCP", velocity, mass, inverseMass));
+    addRigidBody(player, "PlayerRigidBodyCP", properties, *transformation);
 
     player->addComponent(
         std::make_shared<SpriteRenderCP>(player, "PlayerRenderCP", window, objectLayer.properties.getInt("LayerNr")));

@@ -19,14 +19,28 @@ using tiled::PropertyType;
 constexpr std::size_t linesPerKind = 10;
 // Names and values from the file are cut to this many characters in a line.
 constexpr std::size_t quotedChars = 120;
-constexpr int gridLayerNr = 0;
-constexpr int wallLayerNr = 2;
 
 // Object kinds are recognised by these substrings of game object ids.
 const char* const kindMarks[] = {"Player", "Boss", "Skeleton"};
-// The only enemy kind with an animation table.
-const char* const animatedEnemy = "Skeleton";
-const char* const animatedBoss = "Boss";
+// The mark a spawner's enemies carry when their kind is unknown.
+const char* const enemyMark = "Skeleton";
+
+// "a", "b" or "c", each quoted.
+std::string alternatives(const std::vector<std::string>& names, const char* conjunction)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? std::string(" ") + conjunction + " " : ", ") + "\"" + names[i] + "\"";
+    return text;
+}
+
+std::string placedKindNames()
+{
+    std::vector<std::string> names;
+    for (const auto* kind : schema::placedKinds())
+        names.push_back(kind->name);
+    return alternatives(names, "or");
+}
 
 std::string normalised(const std::string& text)
 {
@@ -233,7 +247,7 @@ void MapChecker::checkLayers()
         else if (layerNr->type != PropertyType::Int)
             report("layers without \"LayerNr\"", where + ": property \"LayerNr\": expected int, found " +
                                                      tiled::typeName(layerNr->type) + " (reads as 0)");
-        else if (layerNr->intValue == gridLayerNr && layer.type != "tilelayer")
+        else if (layerNr->intValue == schema::gridLayer && layer.type != "tilelayer")
             report("layers numbered like the ground", where + ": " + quoted(layer.type) +
                                                           " layer with \"LayerNr\" 0: it is drawn with the ground but "
                                                           "does not size the enemies' grid, only a tile layer with 0 does");
@@ -291,45 +305,18 @@ void MapChecker::checkCells(const tiled::Layer& layer, const std::string& where)
                    " from tileset " + quoted(tileset->name) + ", whose image is missing; the first at " + at(tally));
 }
 
-// The kinds of object the game builds, with the properties their builders read and the one that
-// names their sprite sheet.
-const std::vector<MapChecker::Kind>& MapChecker::kinds()
-{
-    static const std::vector<Kind> table = {
-        {"Player",
-         {{"PlayerNr", PropertyType::Int}, {"PlayerTexture", PropertyType::String}, {"Velocity", PropertyType::Int},
-          {"AnimationSpeed", PropertyType::Int}, {"isTrigger", PropertyType::Bool}, {"Mass", PropertyType::Float},
-          {"AttackRange", PropertyType::Int}, {"ControllerNr", PropertyType::Int}, {"Health", PropertyType::Int},
-          {"Damage", PropertyType::Int}},
-         "PlayerTexture"},
-        {"Boundary", {{"Name", PropertyType::String}, {"isTrigger", PropertyType::Bool}}, nullptr},
-        {"Spawner",
-         {{"SpawnerNr", PropertyType::String}, {"EnemyNr", PropertyType::String}, {"EnemyName", PropertyType::String},
-          {"MaxEnemies", PropertyType::Int}, {"SpawnTime", PropertyType::Float}, {"EnemyTexture", PropertyType::String},
-          {"AnimationSpeed", PropertyType::Int}, {"Velocity", PropertyType::Int}, {"isTrigger", PropertyType::Bool},
-          {"Mass", PropertyType::Float}, {"Health", PropertyType::Int}},
-         "EnemyTexture"},
-        {"Boss",
-         {{"BossNr", PropertyType::Int}, {"BossName", PropertyType::String}, {"BossTexture", PropertyType::String},
-          {"Velocity", PropertyType::Int}, {"isTrigger", PropertyType::Bool}, {"Mass", PropertyType::Float},
-          {"Health", PropertyType::Int}},
-         "BossTexture"},
-    };
-    return table;
-}
-
 void MapChecker::checkObject(const tiled::Object& object, const tiled::Layer& layer)
 {
-    const Kind* kind = kindOf(object, layer);
+    const schema::ObjectKind* kind = kindOf(object, layer);
     if (!kind)
         return;
     tally(object, *kind);
-    checkProperties(object, kind->group, kind->properties);
-    if (kind->textureProperty)
+    checkProperties(object, *kind);
+    if (!kind->textureProperty.empty())
         checkTexture(object, kind->textureProperty);
     checkAnimationTable(object, *kind);
-    checkIds(object, kind->group);
-    for (const auto& line : valueProblems(object, kind->group))
+    checkIds(object, kind->name);
+    for (const auto& line : valueProblems(object, kind->name))
         report("values no level can play", line);
 }
 
@@ -392,13 +379,13 @@ void MapChecker::checkHeroesOutsideBoundaries()
         }
 }
 
-const MapChecker::Kind* MapChecker::kindOf(const tiled::Object& object, const tiled::Layer& layer)
+const schema::ObjectKind* MapChecker::kindOf(const tiled::Object& object, const tiled::Layer& layer)
 {
     const tiled::Property* groupProperty = object.properties.find("ObjectGroup");
     if (!groupProperty) {
         report("objects without \"ObjectGroup\"",
                describe(object) + " in layer " + quoted(tiled::layerPath(layer)) +
-                   ": property \"ObjectGroup\" missing; expected string \"Player\", \"Boundary\", \"Spawner\" or \"Boss\"");
+                   ": property \"ObjectGroup\" missing; expected string " + placedKindNames());
         return nullptr;
     }
     if (groupProperty->type != PropertyType::String) {
@@ -407,25 +394,26 @@ const MapChecker::Kind* MapChecker::kindOf(const tiled::Object& object, const ti
         return nullptr;
     }
     const std::string& group = groupProperty->stringValue;
-    for (const Kind& kind : kinds())
-        if (group == kind.group)
-            return &kind;
-    auto near = std::find_if(kinds().begin(), kinds().end(),
-                             [&](const Kind& kind) { return normalised(group) == normalised(kind.group); });
-    if (near != kinds().end())
+    const std::vector<const schema::ObjectKind*> placed = schema::placedKinds();
+    for (const schema::ObjectKind* kind : placed)
+        if (group == kind->name)
+            return kind;
+    auto near = std::find_if(placed.begin(), placed.end(),
+                             [&](const schema::ObjectKind* kind) { return normalised(group) == normalised(kind->name); });
+    if (near != placed.end())
         report("objects of an unknown \"ObjectGroup\"",
-               describe(object) + ": \"ObjectGroup\" is " + quoted(group) + ", expected exactly " + quoted(near->group) +
+               describe(object) + ": \"ObjectGroup\" is " + quoted(group) + ", expected exactly " + quoted((*near)->name) +
                    " (letter case and blanks count); the object is skipped");
     else
         report("objects of an unknown \"ObjectGroup\"",
                describe(object) + ": unknown \"ObjectGroup\" " + quoted(group) +
-                   "; expected \"Player\", \"Boundary\", \"Spawner\" or \"Boss\"; the object is skipped");
+                   "; expected " + placedKindNames() + "; the object is skipped");
     return nullptr;
 }
 
-void MapChecker::tally(const tiled::Object& object, const Kind& kind)
+void MapChecker::tally(const tiled::Object& object, const schema::ObjectKind& kind)
 {
-    const std::string group = kind.group;
+    const std::string& group = kind.name;
     if (group == "Player") {
         ++players;
         heroes.push_back(&object);
@@ -436,27 +424,39 @@ void MapChecker::tally(const tiled::Object& object, const Kind& kind)
 }
 
 // Only some characters have frames the game knows how to play.
-void MapChecker::checkAnimationTable(const tiled::Object& object, const Kind& kind)
+void MapChecker::checkAnimationTable(const tiled::Object& object, const schema::ObjectKind& kind)
 {
-    const std::string group = kind.group;
     const auto& p = object.properties;
-    if (group == "Player" && p.getInt("PlayerNr") != 1)
+    if (kind.name == "Player" && digitName("Player", p.getInt("PlayerNr")) != kind.animatedName)
         report("characters without an animation table",
-               describe(object) + ": property \"PlayerNr\": expected 1 (the only player with an animation "
-                                  "table), found " + std::to_string(p.getInt("PlayerNr")));
-    else if (group == "Spawner" && p.has("EnemyName") && p.getString("EnemyName") != animatedEnemy)
+               describe(object) + ": property \"PlayerNr\": expected " + kind.animatedName.substr(kind.name.size()) +
+                   " (the only player with an animation table), found " + std::to_string(p.getInt("PlayerNr")));
+    else if (kind.name == "Spawner" && p.has("EnemyName")) {
+        std::vector<std::string> animated;
+        for (const auto* enemy : schema::enemyKinds())
+            if (!enemy->frames.empty())
+                animated.push_back(enemy->name);
+        if (std::find(animated.begin(), animated.end(), p.getString("EnemyName")) == animated.end())
+            report("characters without an animation table",
+                   describe(object) + ": property \"EnemyName\": expected " +
+                       (animated.size() == 1 ? alternatives(animated, "or") + " (the only enemy kind"
+                                             : "one of " + alternatives(animated, "or") + " (the enemy kinds") +
+                       " with an animation table), found " + quoted(p.getString("EnemyName")));
+    } else if (kind.name == "Boss" && p.has("BossName") && p.getString("BossName") != kind.animatedName)
         report("characters without an animation table",
-               describe(object) + ": property \"EnemyName\": expected \"Skeleton\" (the only enemy kind with an "
-                                  "animation table), found " + quoted(p.getString("EnemyName")));
-    else if (group == "Boss" && p.has("BossName") && p.getString("BossName") != animatedBoss)
-        report("characters without an animation table",
-               describe(object) + ": property \"BossName\": expected \"Boss\" (the only boss with an animation "
-                                  "table), found " + quoted(p.getString("BossName")));
+               describe(object) + ": property \"BossName\": expected " + quoted(kind.animatedName) +
+                   " (the only boss with an animation table), found " + quoted(p.getString("BossName")));
 }
 
-void MapChecker::checkProperties(const tiled::Object& object, const char* group, const std::vector<Expected>& expected)
+void MapChecker::checkProperties(const tiled::Object& object, const schema::ObjectKind& kind)
 {
-    for (const auto& want : expected) {
+    const std::string& group = kind.name;
+    for (const auto& spec : kind.properties) {
+        // The builders do without an optional property; a gamepad's is asked for on every map,
+        // since the device is chosen after the map is made.
+        if (spec.need == schema::Need::Optional)
+            continue;
+        const tiled::Property& want = spec.property;
         const tiled::Property* found = object.properties.find(want.name);
         if (!found) {
             report("missing properties", describe(object) + " (" + group + "): property " + quoted(want.name) +
@@ -482,8 +482,11 @@ void MapChecker::checkIds(const tiled::Object& object, const std::string& group)
     else if (group == "Spawner") {
         ids.push_back({"Spawner" + p.getString("SpawnerNr"), ""});
         const std::string enemyNr = p.getString("EnemyNr");
-        ids.push_back({p.getString("EnemyName") + enemyNr, "Skeleton"});
-        ids.push_back({p.getString("EnemyName") + enemyNr + enemyNr, "Skeleton"});
+        // A kind the game knows marks its own enemies; any other is built as a skeleton would be.
+        const schema::ObjectKind* enemy = schema::find(p.getString("EnemyName"));
+        const std::string mark = enemy && enemy->enemy ? enemy->name : enemyMark;
+        ids.push_back({p.getString("EnemyName") + enemyNr, mark});
+        ids.push_back({p.getString("EnemyName") + enemyNr + enemyNr, mark});
     } else
         ids.push_back({digitName(p.getString("BossName"), p.getInt("BossNr")), "Boss"});
 
@@ -499,7 +502,7 @@ void MapChecker::checkIds(const tiled::Object& object, const std::string& group)
     }
 }
 
-void MapChecker::checkTexture(const tiled::Object& object, const char* property)
+void MapChecker::checkTexture(const tiled::Object& object, const std::string& property)
 {
     const std::string value = object.properties.getString(property);
     if (value.empty())
@@ -537,7 +540,7 @@ void MapChecker::checkWallsAgainstBoundaries()
         columns = std::max<long long>(columns, layer.width);
         rows = std::max<long long>(rows, layer.height);
         const tiled::Property* layerNr = layer.properties.find("LayerNr");
-        if (!layerNr || layerNr->type != PropertyType::Int || layerNr->intValue != wallLayerNr)
+        if (!layerNr || layerNr->type != PropertyType::Int || layerNr->intValue != schema::wallLayer)
             continue;
         const auto width = static_cast<std::size_t>(layer.width);
         for (std::size_t i = 0; i < layer.data.size(); ++i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/ObjectSchema.hpp"
 #include "map/TiledMap.hpp"
 
 #include <cstddef>
@@ -27,30 +28,18 @@ public:
     static std::vector<std::string> unplayableValues(const tiled::TiledMap& map);
 
 private:
-    struct Expected {
-        const char* name;
-        tiled::PropertyType type;
-    };
-    // A kind of object the game builds, by its "ObjectGroup".
-    struct Kind {
-        const char* group;
-        std::vector<Expected> properties; // every property its builder reads
-        const char* textureProperty;      // the one naming its sprite sheet; none for boundaries
-    };
-    static const std::vector<Kind>& kinds();
-
     void checkMap();
     void checkTilesets();
     void checkLayers();
     void checkCells(const tiled::Layer& layer, const std::string& where);
     void checkObject(const tiled::Object& object, const tiled::Layer& layer);
     // The kind the game builds the object as; none, with the reason reported, when it skips it.
-    const Kind* kindOf(const tiled::Object& object, const tiled::Layer& layer);
+    const schema::ObjectKind* kindOf(const tiled::Object& object, const tiled::Layer& layer);
     // Counts players and bosses and keeps the boundaries for the walls' check.
-    void tally(const tiled::Object& object, const Kind& kind);
-    void checkProperties(const tiled::Object& object, const char* group, const std::vector<Expected>& expected);
-    void checkTexture(const tiled::Object& object, const char* property);
-    void checkAnimationTable(const tiled::Object& object, const Kind& kind);
+    void tally(const tiled::Object& object, const schema::ObjectKind& kind);
+    void checkProperties(const tiled::Object& object, const schema::ObjectKind& kind);
+    void checkTexture(const tiled::Object& object, const std::string& property);
+    void checkAnimationTable(const tiled::Object& object, const schema::ObjectKind& kind);
     void checkIds(const tiled::Object& object, const std::string& group);
     void checkWallsAgainstBoundaries();
     // A hero that starts inside a boundary is held there for good.

@@ -54,8 +54,8 @@ TEST_F(GameLaunchTest, AMapGivenOnTheCommandLineIsPlayedAtOnceAndOnEveryRestart)
     const auto firstIds = objectIds(*level);
     ASSERT_GE(firstIds.size(), 3u);
     EXPECT_EQ(firstIds.front(), "Player1");
-    ASSERT_EQ(level->tilesetTextures.size(), 1u);
-    EXPECT_GT(level->tilesetTextures.begin()->second->getSize().x, 0u);
+    ASSERT_EQ(level->builder.tilesetTextures.size(), 1u);
+    EXPECT_GT(level->builder.tilesetTextures.begin()->second->getSize().x, 0u);
 
     for (const char* endScreen : {"Win", "Loose"}) {
         states.setCurrent(game.getWindow(), endScreen);

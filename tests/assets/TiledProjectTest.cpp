@@ -1,4 +1,6 @@
 #include "map/MapChecker.hpp"
+#include "map/ObjectSchema.hpp"
+#include "map/ObjectTemplates.hpp"
 #include "map/TiledMap.hpp"
 
 #include <gtest/gtest.h>
@@ -93,6 +95,34 @@ TEST(TiledProject, HasACheckAndAPlayCommandOnTheCurrentMap)
         EXPECT_TRUE(fs::is_regular_file(file)) << file;
         EXPECT_EQ(access(file.c_str(), X_OK), 0) << file << " is not executable";
     }
+}
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The templates and the project's property types are written from the game's object schema
+// (quillmere-mapcheck --write-templates Assets): what is committed is what the schema says.
+TEST(TiledProject, TemplatesAndPropertyTypesAreWhatTheObjectSchemaWrites)
+{
+    std::set<std::string> written;
+    for (const auto* kind : schema::placedKinds()) {
+        written.insert(kind->name + ".tj");
+        EXPECT_EQ(fileText(assets / "templates" / (kind->name + ".tj")), objecttemplates::templateText(*kind))
+            << kind->name << ": run quillmere-mapcheck --write-templates Assets";
+    }
+    std::set<std::string> committed;
+    for (const auto& entry : fs::directory_iterator(assets / "templates"))
+        committed.insert(entry.path().filename().string());
+    EXPECT_EQ(committed, written);
+    const std::string project = fileText(assets / "quillmere.tiled-project");
+    EXPECT_EQ(project, objecttemplates::projectText(project));
+    const json types = json::parse(project).at("propertyTypes");
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[0].at("values"), json::array({"Player", "Boundary", "Spawner", "Boss"}));
+    EXPECT_EQ(types[1].at("values"), json::array({"Skeleton"}));
 }
 
 // The commands name the programs of this build, whichever folder Tiled starts them from.

@@ -263,7 +263,7 @@ TEST(BossAttack, OneBlowShakesTheScreenOnceAndGivesTheCameraBack)
     ASSERT_TRUE(fight.ready());
     // The arena is smaller than the view, which holds the camera still; taken as a corner of a
     // large world, the camera follows the player.
-    fight.harness.level().mapArea = sf::FloatRect(-5000.f, -5000.f, 10000.f, 10000.f);
+    fight.harness.level().builder.mapArea = sf::FloatRect(-5000.f, -5000.f, 10000.f, 10000.f);
     fight.placePlayer(fight.bossCentre() + sf::Vector2f(100.f, 0.f));
     ASSERT_GT(fight.stepUntil([&] { return fight.melee->active; }, framesToFirstDecision), 0);
     const sf::Vector2f cameraAtDecision = fight.harness.level().camera.getCenter();

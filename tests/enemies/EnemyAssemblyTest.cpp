@@ -99,7 +99,7 @@ protected:
     void SetUp() override
     {
         AssetManager::clear();
-        level.animationFrames["Skeleton"] = {11, 11, 13, 13, 18, 18, 4, 4, 8, 8, 15, 15, 15, 15};
+        level.builder.animationFrames["Skeleton"] = {11, 11, 13, 13, 18, 18, 4, 4, 8, 8, 15, 15, 15, 15};
     }
     void TearDown() override { AssetManager::clear(); }
 
@@ -108,7 +108,7 @@ protected:
 
 TEST_F(EnemyAssembly, BuildsTheSevenTemplateComponentsFromTheSpawnersProperties)
 {
-    auto enemy = level.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\skeleton.png", 0.0), objectLayer(), "1");
+    auto enemy = level.builder.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\skeleton.png", 0.0), objectLayer(), "1");
     ASSERT_TRUE(enemy);
     EXPECT_EQ(enemy->getId(), "Skeleton1");
     std::vector<std::string> ids;
@@ -120,7 +120,7 @@ TEST_F(EnemyAssembly, BuildsTheSevenTemplateComponentsFromTheSpawnersProperties)
     const auto& sheet = AssetManager::getLoadedTexture("SkeletonTexture");
     auto animation = enemy->getComponent<EnemyAnimationCP>();
     EXPECT_EQ(animation->getSprite()->getTexture(), &sheet);
-    EXPECT_EQ(animation->framesPerRow, level.animationFrames["Skeleton"]);
+    EXPECT_EQ(animation->framesPerRow, level.builder.animationFrames["Skeleton"]);
     EXPECT_FLOAT_EQ(animation->animationSpeed, 9.f);
     EXPECT_EQ(animation->animationType, 0);
 
@@ -153,8 +153,8 @@ TEST_F(EnemyAssembly, BuildsTheSevenTemplateComponentsFromTheSpawnersProperties)
 
 TEST_F(EnemyAssembly, EveryEnemyOfAKindSharesTheFirstSpawnersTexture)
 {
-    auto first = level.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\skeleton.png"), objectLayer(), "1");
-    auto second = level.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\player.png"), objectLayer(), "2");
+    auto first = level.builder.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\skeleton.png"), objectLayer(), "1");
+    auto second = level.builder.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\player.png"), objectLayer(), "2");
     EXPECT_EQ(second->getComponent<EnemyAnimationCP>()->getSprite()->getTexture(),
               first->getComponent<EnemyAnimationCP>()->getSprite()->getTexture());
     EXPECT_EQ(AssetManager::getTexture("SkeletonTexture")->getSize(), sf::Vector2u(864, 672));
@@ -163,7 +163,7 @@ TEST_F(EnemyAssembly, EveryEnemyOfAKindSharesTheFirstSpawnersTexture)
 TEST_F(EnemyAssembly, AMissingTextureGivesAPlaceholderOfTheSpawnersSizeAndTheStoresMessage)
 {
     Capture out(std::cout);
-    auto enemy = level.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\no_such_sheet.png"), objectLayer(), "1");
+    auto enemy = level.builder.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\no_such_sheet.png"), objectLayer(), "1");
     ASSERT_TRUE(enemy);
     EXPECT_NE(out.text().find("The file has not been found..."), std::string::npos);
     // A checker sheet laid out like the real one: a cell of the spawner's 32 x 32 per frame.
@@ -181,8 +181,8 @@ TEST_F(EnemyAssembly, AMissingTextureGivesAPlaceholderOfTheSpawnersSizeAndTheSto
 TEST_F(EnemyAssembly, AKindWithoutFramesGetsOneFramePerRowAndOneMessage)
 {
     Capture err(sf::err());
-    auto first = level.createEnemy(spawnerObject("Ghost"), objectLayer(), "1");
-    auto second = level.createEnemy(spawnerObject("Ghost"), objectLayer(), "11");
+    auto first = level.builder.createEnemy(spawnerObject("Ghost"), objectLayer(), "1");
+    auto second = level.builder.createEnemy(spawnerObject("Ghost"), objectLayer(), "11");
     const std::string message = err.text();
     EXPECT_NE(message.find("Ghost"), std::string::npos);
     EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
@@ -205,7 +205,7 @@ TEST_F(EnemyAssembly, AKindWithoutFramesGetsOneFramePerRowAndOneMessage)
 TEST_F(EnemyAssembly, ASpawnerHoldsTwoEnemiesNamedAfterItsEnemyNumber)
 {
     level.gameObjects.push_back(std::make_shared<GameObject>("Map"));
-    level.createSpawner(spawnerObject(), objectLayer(), {6, 9}, {{0, 1}, {2, 3}}, 32);
+    level.builder.createSpawner(spawnerObject(), objectLayer(), {6, 9}, {{0, 1}, {2, 3}}, 32);
     ASSERT_EQ(level.gameObjects.size(), 2u);
     const auto& spawner = level.gameObjects.back();
     EXPECT_EQ(spawner->getId(), "Spawner3");
@@ -231,7 +231,7 @@ TEST_F(EnemyAssembly, ASpawnerHoldsTwoEnemiesNamedAfterItsEnemyNumber)
 TEST_F(EnemyAssembly, TheGraveStirsAMomentBeforeItsSkeletonRises)
 {
     level.gameObjects.push_back(std::make_shared<GameObject>("Map"));
-    level.createSpawner(spawnerObject(), objectLayer(), {6, 9}, {}, 32);
+    level.builder.createSpawner(spawnerObject(), objectLayer(), {6, 9}, {}, 32);
     const auto spawner = level.gameObjects.back();
     auto grave = spawner->getComponent<GraveCP>();
     auto slots = spawner->getComponent<SpawnerCP>();
@@ -281,7 +281,7 @@ TEST_F(EnemyAssembly, ASpawnerWithoutAPropertyIsSkipped)
         list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.name == missing; }),
                    list.end());
         Capture err(sf::err());
-        level.createSpawner(object, objectLayer(), {6, 9}, {}, 32);
+        level.builder.createSpawner(object, objectLayer(), {6, 9}, {}, 32);
         EXPECT_TRUE(level.gameObjects.empty()) << missing;
         EXPECT_NE(err.text().find(missing), std::string::npos) << missing;
     }

@@ -324,7 +324,7 @@ TEST_F(EnemyLevel, SkeletonsWalkRoundTheWallWithoutClippingIt)
             if (!inLevel(skeleton))
                 continue;
             const sf::FloatRect body = skeleton->getComponent<RectCollisionCP>()->bounds;
-            for (const auto& [row, column] : harness.gameplay->blockedCells) {
+            for (const auto& [row, column] : harness.gameplay->builder.blockedCells) {
                 const sf::FloatRect wall(static_cast<float>(column * tile), static_cast<float>(row * tile),
                                          static_cast<float>(tile), static_cast<float>(tile));
                 sf::FloatRect overlap;

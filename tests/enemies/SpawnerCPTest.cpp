@@ -1,6 +1,7 @@
 #include "EnemyTestObjects.hpp"
 
 #include "enemies/SpawnerCP.hpp"
+#include "map/ObjectSchema.hpp"
 #include "player/MovementInputGamepadCP.hpp"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,8 @@ struct SpawnerRig {
         auto object = std::make_shared<GameObject>("Spawner1");
         spawner = std::make_shared<SpawnerCP>(level, enemies[0], enemies[1], object, "SpawnerCP", "Skeleton", 2,
                                               spawnTime, std::make_pair(6, 10),
-                                              std::vector<std::pair<int, int>>{{0, 0}}, 32);
+                                              std::vector<std::pair<int, int>>{{0, 0}}, 32,
+                                              schema::find("Skeleton")->strikeRange);
         object->addComponent(spawner);
         level.push_back(object);
         for (const auto& each : level)
@@ -205,7 +207,8 @@ TEST(SpawnerCP, AGamepadPlayersSwordGetsTheEnemies)
     auto first = makeEnemy("Skeleton1", spawnPoint);
     auto second = makeEnemy("Skeleton11", spawnPoint);
     auto object = std::make_shared<GameObject>("Spawner1");
-    SpawnerCP spawner(level, first, second, object, "SpawnerCP", "Skeleton", 2, 1.f, {2, 2}, {}, 32);
+    SpawnerCP spawner(level, first, second, object, "SpawnerCP", "Skeleton", 2, 1.f, {2, 2}, {}, 32,
+                      schema::find("Skeleton")->strikeRange);
     spawner.init();
     ASSERT_EQ(sword->targets.size(), 2u);
     EXPECT_EQ(sword->targets[0].lock(), first);

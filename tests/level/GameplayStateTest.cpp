@@ -185,7 +185,7 @@ TEST_F(GameplayStateTest, DeathOfThePlayerOrTheBossEndsTheLevel)
 TEST_F(GameplayStateTest, CameraCentresOnTheLastPlayerAndShowsTwoThirdsOfTheWindow)
 {
     // A world larger than the view, so that the camera is free to follow the player.
-    level.mapArea = sf::FloatRect(-2000.f, -2000.f, 4000.f, 4000.f);
+    level.builder.mapArea = sf::FloatRect(-2000.f, -2000.f, 4000.f, 4000.f);
     placeAt(add("Player1"), {100.f, 50.f});
     add("PlayerWithoutBody");
     placeAt(add("Player2"), {400.f, 300.f});
@@ -197,7 +197,7 @@ TEST_F(GameplayStateTest, CameraCentresOnTheLastPlayerAndShowsTwoThirdsOfTheWind
 
 TEST_F(GameplayStateTest, PathFindingHearsOfFourSkeletonsAndTheScanStopsThere)
 {
-    level.mapArea = sf::FloatRect(-2000.f, -2000.f, 4000.f, 4000.f);
+    level.builder.mapArea = sf::FloatRect(-2000.f, -2000.f, 4000.f, 4000.f);
     placeAt(add("Player1"), {300.f, 200.f});
     const AStarCP::Grid grid(8, std::vector<int>(8, 0));
     auto addBoss = [&](const std::string& id) {

@@ -112,7 +112,7 @@ TEST(LevelScreenshot, TheViewNeverShowsTheClearColourWithTheHeroInAnyCorner)
         LevelHarness harness(map.options);
         auto player = harness.find("Player");
         ASSERT_NE(player, nullptr);
-        const sf::FloatRect area = harness.level().mapArea;
+        const sf::FloatRect area = harness.level().builder.mapArea;
         ASSERT_GT(area.width, 0.f);
         const sf::Vector2f corners[] = {{area.left, area.top},
                                         {area.left + area.width, area.top},

@@ -52,7 +52,7 @@ TEST_F(MapLoaderTest, EveryLayerBecomesALayerComponentOfTheMapObject)
         EXPECT_EQ(layers[i]->getLayer(), expected[i].layer) << i;
         EXPECT_EQ(layers[i]->tiles.size(), expected[i].tiles) << i;
     }
-    EXPECT_EQ(level.tileSize, 32);
+    EXPECT_EQ(level.builder.tileSize, 32);
 }
 
 TEST_F(MapLoaderTest, NavigationGridComesFromTheLastGroundLayerAndTheWallLayers)
@@ -60,9 +60,9 @@ TEST_F(MapLoaderTest, NavigationGridComesFromTheLastGroundLayerAndTheWallLayers)
     ErrCapture err;
     load("loader_grid.tmj");
     // Index 45 of a 20 wide layer is row 2, column 5: rows first.
-    EXPECT_EQ(level.blockedCells, (GameplayState::CellList{{0, 3}, {2, 5}}));
+    EXPECT_EQ(level.builder.blockedCells, (GameplayState::CellList{{0, 3}, {2, 5}}));
     // "Patch", 10 x 2, is the last layer numbered 0.
-    EXPECT_EQ(level.gridSize, GameplayState::GridSize(2, 10));
+    EXPECT_EQ(level.builder.gridSize, GameplayState::GridSize(2, 10));
 }
 
 TEST_F(MapLoaderTest, TilesAreCutFromTheirTilesetAndPlacedInTheirCell)
@@ -78,7 +78,7 @@ TEST_F(MapLoaderTest, TilesAreCutFromTheirTilesetAndPlacedInTheirCell)
     EXPECT_EQ(walls[0].getPosition(), sf::Vector2f(1000.f + 96.f, 2000.f));
     EXPECT_EQ(walls[1].getTextureRect(), sf::IntRect(64, 32, 32, 32));
     EXPECT_EQ(walls[1].getPosition(), sf::Vector2f(1000.f + 160.f, 2000.f + 64.f));
-    EXPECT_EQ(walls[1].getTexture(), level.tilesetTextures.at("test").get());
+    EXPECT_EQ(walls[1].getTexture(), level.builder.tilesetTextures.at("test").get());
 }
 
 TEST_F(MapLoaderTest, ReportsEachProblemOnceAndGoesOn)
@@ -95,7 +95,7 @@ TEST_F(MapLoaderTest, ReportsEachProblemOnceAndGoesOn)
     EXPECT_EQ(err.count("Layer \"Patch\""), 1);
     EXPECT_EQ(err.count("Map object 3 \"nameless\" at (96, 40) in layer \"Things\" has no property \"ObjectGroup\""), 1);
     EXPECT_EQ(err.count("lowercase"), 0);
-    EXPECT_EQ(level.tilesetTextures.size(), 3u);
+    EXPECT_EQ(level.builder.tilesetTextures.size(), 3u);
 }
 
 TEST_F(MapLoaderTest, TilesOfAMissingPictureShowAPlaceholderChecker)
@@ -103,7 +103,7 @@ TEST_F(MapLoaderTest, TilesOfAMissingPictureShowAPlaceholderChecker)
     ErrCapture err;
     load("loader_grid.tmj");
     // "absent" is 2 x 2 tiles of 32 pixels: its placeholder has that size, a checker in every tile.
-    const sf::Image picture = level.tilesetTextures.at("absent")->copyToImage();
+    const sf::Image picture = level.builder.tilesetTextures.at("absent")->copyToImage();
     ASSERT_EQ(picture.getSize(), sf::Vector2u(64, 64));
     EXPECT_EQ(picture.getPixel(0, 0), sf::Color::Magenta);
     EXPECT_EQ(picture.getPixel(placeholder::squarePixels, 0), sf::Color::Black);
@@ -112,7 +112,7 @@ TEST_F(MapLoaderTest, TilesOfAMissingPictureShowAPlaceholderChecker)
     ASSERT_EQ(patchLayer.tiles.size(), 3u);
     const sf::Sprite patch[] = {patchLayer.tileSprite(0), patchLayer.tileSprite(1)};
     // Ids 22 and 23 are the first two tiles of "absent".
-    EXPECT_EQ(patch[0].getTexture(), level.tilesetTextures.at("absent").get());
+    EXPECT_EQ(patch[0].getTexture(), level.builder.tilesetTextures.at("absent").get());
     EXPECT_EQ(patch[0].getTextureRect(), sf::IntRect(0, 0, 32, 32));
     EXPECT_EQ(patch[1].getTextureRect(), sf::IntRect(32, 0, 32, 32));
 }
@@ -135,8 +135,8 @@ TEST_F(MapLoaderTest, AMapCopiedWithOnlyItsTemplatesTakesItsTilesFromTheGamesDat
     EXPECT_EQ(err.count("Could not load texture"), 0) << err.all();
     sf::Image tiles;
     ASSERT_TRUE(tiles.loadFromFile((shipped / "Textures" / "tiles.png").string()));
-    ASSERT_EQ(level.tilesetTextures.count("dungeon"), 1u);
-    EXPECT_EQ(pictures::differingShare(level.tilesetTextures.at("dungeon")->copyToImage(), tiles), 0.0);
+    ASSERT_EQ(level.builder.tilesetTextures.count("dungeon"), 1u);
+    EXPECT_EQ(pictures::differingShare(level.builder.tilesetTextures.at("dungeon")->copyToImage(), tiles), 0.0);
     std::filesystem::remove_all(folder);
 }
 
@@ -152,11 +152,11 @@ TEST_F(MapLoaderTest, ObjectGroupMustMatchExactly)
 TEST_F(MapLoaderTest, UnreadableMapLeavesAnEmptyMapObjectAndSaysWhy)
 {
     ErrCapture err;
-    level.tileSize = 7;
+    level.builder.tileSize = 7;
     load("no_such_map.tmj");
     ASSERT_EQ(level.gameObjects.size(), 1u);
     EXPECT_TRUE(level.gameObjects[0]->getAllComponents().empty());
-    EXPECT_EQ(level.tileSize, 7);
+    EXPECT_EQ(level.builder.tileSize, 7);
     ASSERT_EQ(err.lines().size(), 1u);
     EXPECT_NE(err.lines()[0].find("no_such_map.tmj\": file not found"), std::string::npos) << err.lines()[0];
 }
@@ -178,7 +178,7 @@ TEST(MapLoader, FirstPlayerMovesToTheFrontAndTheRestKeepTheirOrder)
         std::vector<std::shared_ptr<GameObject>> objects;
         for (const auto& id : c.before)
             objects.push_back(std::make_shared<GameObject>(id));
-        GameplayState::moveFirstPlayerToFront(objects);
+        LevelBuilder::moveFirstPlayerToFront(objects);
         std::vector<std::string> ids;
         for (const auto& object : objects)
             ids.push_back(object->getId());
@@ -195,9 +195,9 @@ TEST(MapLoader, HasPropertiesNamesEveryMissingOne)
     object.y = 288;
     object.properties.list.push_back({"Velocity", tiled::PropertyType::Int, "", 180});
     ErrCapture err;
-    EXPECT_TRUE(GameplayState::hasProperties(object, {"Velocity"}));
+    EXPECT_TRUE(LevelBuilder::hasProperties(object, {"Velocity"}));
     EXPECT_TRUE(err.lines().empty());
-    EXPECT_FALSE(GameplayState::hasProperties(object, {"Health", "Velocity", "Mass"}));
+    EXPECT_FALSE(LevelBuilder::hasProperties(object, {"Health", "Velocity", "Mass"}));
     EXPECT_EQ(err.lines(), (std::vector<std::string>{"Map object 12 \"hero\" at (160, 288) lacks the property \"Health\"",
                                                      "Map object 12 \"hero\" at (160, 288) lacks the property \"Mass\""}));
 }
@@ -228,7 +228,7 @@ TEST(MapLoader, FlippedTilesCoverTheirOwnCell)
                                           flipDiagonal | flipHorizontal | flipVertical};
     for (std::uint32_t flags : combinations) {
         sf::Sprite sprite;
-        GameplayState::placeTile(sprite, rect, corner, flags);
+        LevelBuilder::placeTile(sprite, rect, corner, flags);
         EXPECT_EQ(sprite.getPosition(), corner) << std::hex << flags;
         // Each corner of the sprite's quad carries a texture coordinate; it must land where Tiled puts that texel.
         const sf::IntRect used = sprite.getTextureRect();

@@ -43,7 +43,7 @@ TEST(TiledMapLoading, AGroupsOffsetOpacityAndVisibilityReachItsTiles)
             EXPECT_EQ(groupLayers[l]->lookOf(i).getColor().a, alpha) << l;
         }
     }
-    EXPECT_EQ(grouped.blockedCells, flat.blockedCells);
+    EXPECT_EQ(grouped.builder.blockedCells, flat.builder.blockedCells);
 }
 
 TEST(TiledMapLoading, OnlyATileLayerSizesTheGridAndHiddenWallsStillBlock)
@@ -67,9 +67,9 @@ TEST(TiledMapLoading, OnlyATileLayerSizesTheGridAndHiddenWallsStillBlock)
     GameplayState level;
     const auto layers = loadLayers(level, folder.string(), "grid.tmj");
     ASSERT_EQ(layers.size(), 3u);
-    EXPECT_EQ(level.gridSize, GameplayState::GridSize(3, 4));
+    EXPECT_EQ(level.builder.gridSize, GameplayState::GridSize(3, 4));
     EXPECT_TRUE(layers[1]->tiles.empty());
-    EXPECT_EQ(level.blockedCells.size(), 4u);
+    EXPECT_EQ(level.builder.blockedCells.size(), 4u);
     std::filesystem::remove_all(folder);
 }
 

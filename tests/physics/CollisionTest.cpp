@@ -3,6 +3,8 @@
 #include "objects/GraphicsCP.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/Physics.hpp"
+#include "physics/PhysicsWorld.hpp"
+#include "characters/Kinds.hpp"
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
 
@@ -106,6 +108,9 @@ TEST(Collider, AnObjectWithGraphicsCollidesWithItsPicture)
 
 TEST(Detection, PairsAreFormedOnceInListOrderWithoutSkeletons)
 {
+    // The game's contact defaults: skeletons sit the pass out, boundaries are the walls.
+    PhysicsWorld world(std::make_shared<ContactRules>(Kinds::skeleton(), Kinds::boundary()));
+    const PhysicsWorld::Scope inTheGame(world);
     const sf::Vector2f here(10.f, 10.f);
     const ObjectList objects = {
         makeBody("Player1", here, true),
@@ -140,6 +145,9 @@ TEST(Detection, BodyWithoutATransformationSitsThePassOut)
 
 TEST(Resolution, TheBodyThatIsNotAWallGivesWay)
 {
+    // The game's contact defaults: skeletons sit the pass out, boundaries are the walls.
+    PhysicsWorld world(std::make_shared<ContactRules>(Kinds::skeleton(), Kinds::boundary()));
+    const PhysicsWorld::Scope inTheGame(world);
     struct Case {
         const char* first;
         const char* second;

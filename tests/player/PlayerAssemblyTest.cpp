@@ -93,7 +93,7 @@ protected:
     void SetUp() override
     {
         layer.properties.list = {intProperty("LayerNr", 3)};
-        level.animationFrames["Player1"] = {15, 15, 8, 8, 11, 11, 15, 15, 15, 15};
+        level.builder.animationFrames["Player1"] = {15, 15, 8, 8, 11, 11, 15, 15, 15, 15};
     }
     void TearDown() override { Locator::reset(); }
 
@@ -126,7 +126,7 @@ TEST_F(PlayerAssembly, BuildsFromThePropertiesOrSkipsAnObjectThatLacksOne)
         level.gameObjects.clear();
         tiled::Object object = hero();
         c.change(object);
-        level.createPlayer(object, layer);
+        level.builder.createPlayer(object, layer);
         if (c.id.empty()) {
             EXPECT_TRUE(level.gameObjects.empty());
             continue;
@@ -157,7 +157,7 @@ TEST_F(PlayerAssembly, MassOfZeroOrOfTheWrongTypeGivesNoInverseMass)
         level.gameObjects.clear();
         tiled::Object object = hero();
         replace(object, c.mass);
-        level.createPlayer(object, layer);
+        level.builder.createPlayer(object, layer);
         ASSERT_EQ(level.gameObjects.size(), 1u);
         const auto body = level.gameObjects.front()->getComponent<RigidBodyCP>();
         EXPECT_EQ(body->mass, c.expectedMass);
@@ -168,17 +168,17 @@ TEST_F(PlayerAssembly, MassOfZeroOrOfTheWrongTypeGivesNoInverseMass)
 
 TEST_F(PlayerAssembly, ReadsTheSheetOnceAndSurvivesAMissingOne)
 {
-    level.createPlayer(hero(), layer);
+    level.builder.createPlayer(hero(), layer);
     const auto sheet = AssetManager::getTexture("PlayerTexture");
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->getSize(), sf::Vector2u(720, 480));
-    level.createPlayer(hero(), layer);
+    level.builder.createPlayer(hero(), layer);
     EXPECT_EQ(AssetManager::getTexture("PlayerTexture"), sheet);
 
     AssetManager::clear();
     tiled::Object lost = hero();
     replace(lost, stringProperty("PlayerTexture", "Assets\\Textures\\no_such_sheet.png"));
-    level.createPlayer(lost, layer);
+    level.builder.createPlayer(lost, layer);
     ASSERT_EQ(level.gameObjects.size(), 3u);
     const auto player = level.gameObjects.back();
     for (const auto& component : player->getAllComponents())
@@ -195,13 +195,13 @@ TEST_F(PlayerAssembly, ReadsTheSheetOnceAndSurvivesAMissingOne)
 
 TEST_F(PlayerAssembly, ColliderTakesTheObjectsBoxAndTheRendererItsLayer)
 {
-    level.createPlayer(hero(), layer);
+    level.builder.createPlayer(hero(), layer);
     ASSERT_EQ(level.gameObjects.size(), 1u);
     const auto player = level.gameObjects.front();
     EXPECT_EQ(player->getComponent<TransformationCP>()->startPosition, sf::Vector2f(96.f, 64.f));
     EXPECT_EQ(player->getComponent<TransformationCP>()->getBaseSpeed(), 200.f);
     EXPECT_EQ(player->getComponent<RectCollisionCP>()->size, sf::Vector2f(48.f, 48.f));
-    EXPECT_EQ(player->getComponent<PlayerAnimationCP>()->framesPerRow, level.animationFrames["Player1"]);
+    EXPECT_EQ(player->getComponent<PlayerAnimationCP>()->framesPerRow, level.builder.animationFrames["Player1"]);
     EXPECT_EQ(player->getComponent<PlayerAnimationCP>()->animationSpeed, 10.f);
     EXPECT_EQ(player->getComponent<SpriteRenderCP>()->getLayer(), 3);
 }
@@ -215,7 +215,7 @@ TEST(BoundaryAssembly, WallIsACollisionTransformationAndBodyNamedAfterIt)
     object.width = 64;
     object.height = 256;
     object.properties.list = {stringProperty("Name", "North"), boolProperty("isTrigger", true)};
-    level.createBoundary(object, tiled::Layer());
+    level.builder.createBoundary(object, tiled::Layer());
     ASSERT_EQ(level.gameObjects.size(), 1u);
     const auto wall = level.gameObjects.front();
     EXPECT_EQ(wall->getId(), "BoundaryNorth");
@@ -233,6 +233,6 @@ TEST(BoundaryAssembly, WallIsACollisionTransformationAndBodyNamedAfterIt)
 
     level.gameObjects.clear();
     object.properties.list.pop_back();
-    level.createBoundary(object, tiled::Layer());
+    level.builder.createBoundary(object, tiled::Layer());
     EXPECT_TRUE(level.gameObjects.empty());
 }

@@ -35,17 +35,15 @@ from PIL import Image
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 A = os.path.join(ROOT, "Assets")
 
-PROPS = {
-    "Player": {"ObjectGroup": "string", "PlayerNr": "int", "PlayerTexture": "string", "Velocity": "int",
-               "AnimationSpeed": "int", "isTrigger": "bool", "Mass": "float", "AttackRange": "int",
-               "ControllerNr": "int", "Health": "int", "Damage": "int"},
-    "Boundary": {"ObjectGroup": "string", "Name": "string", "isTrigger": "bool"},
-    "Spawner": {"ObjectGroup": "string", "SpawnerNr": "string", "EnemyNr": "string", "EnemyName": "string",
-                "MaxEnemies": "int", "SpawnTime": "float", "EnemyTexture": "string", "AnimationSpeed": "int",
-                "Velocity": "int", "isTrigger": "bool", "Mass": "float", "Health": "int"},
-    "Boss": {"ObjectGroup": "string", "BossNr": "int", "BossName": "string", "BossTexture": "string",
-             "Velocity": "int", "isTrigger": "bool", "Mass": "float", "Health": "int", "Title": "string", "BlowDamage": "int"},
-}
+# The properties the game reads for each "ObjectGroup", with their types: the templates hold them,
+# written from the game's object schema (a test keeps the two equal).
+def template_properties(kind):
+    with open(os.path.join(A, "templates", kind + ".tj"), encoding="utf-8") as f:
+        return {p["name"]: p["type"] for p in json.load(f)["object"]["properties"]}
+
+
+TEMPLATE_KINDS = sorted(name[:-len(".tj")] for name in os.listdir(os.path.join(A, "templates")) if name.endswith(".tj"))
+PROPS = {kind: template_properties(kind) for kind in TEMPLATE_KINDS}
 PYTYPE = {"string": str, "int": int, "float": (int, float), "bool": bool}
 
 SHEETS = {
@@ -73,9 +71,6 @@ def check(cond, msg):
 
 def props_of(o):
     return {p["name"]: p for p in o.get("properties", [])}
-
-
-TEMPLATE_KINDS = ("Player", "Boundary", "Spawner", "Boss")
 
 
 def with_template(o, map_folder):

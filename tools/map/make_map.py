@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Builds Assets/game.tmj, the QUILLMERE level, from the ASCII layout below, and
-the object templates it is made of, Assets/templates/{Player,Spawner,Boss,Boundary}.tj.
+"""Builds Assets/game.tmj, the QUILLMERE level, from the ASCII layout below, out of
+the object templates Assets/templates/{Player,Spawner,Boss,Boundary}.tj.
 
 The layout is the single source of truth: the wall tile layer, the enemies'
 navigation grid (the same wall layer) and the invisible "Boundary" objects are
@@ -22,13 +22,13 @@ Layers written (all with the int property LayerNr):
 Objects are instances of the templates, as Tiled saves them: each names its
 template and carries its position plus only what differs from the template (its
 name, a wall's size (both sides whenever it differs, as Tiled keeps it), a spawner's
-number and tuning). The templates hold every property the game reads, with the values of
-the tuning below, so a designer who drops one from Tiled's Templates view gets a working
-object. Edits made to the templates in Tiled are overwritten by the next run: change the
-tuning here.
+number and tuning). The templates are the game's: the game's object schema
+(src/level/ObjectSchema.cpp) writes them, with every property the game reads and the
+value a new object gets (quillmere-mapcheck --write-templates Assets). This script
+reads them and changes only the spawners' tuning below.
 
 Run:  /usr/bin/python3 tools/map/make_map.py [output.tmj]
-      (the templates are written into the "templates" folder beside the output)
+      (the map names the templates in the "templates" folder beside the output)
 """
 
 import json
@@ -98,91 +98,52 @@ LAYOUT = with_margin(LAYOUT)
 SPAWNER_MARKS = "123456789"
 
 # --- tuning -------------------------------------------------------------------
-PLAYER = dict(Velocity=180, AnimationSpeed=12, Mass=1.0, AttackRange=1000, ControllerNr=0,
-              Health=600, Damage=25)
-SKELETON = dict(MaxEnemies=2, SpawnTime=4.0, AnimationSpeed=10, Velocity=90, Mass=1.0, Health=50)
-# Spawners that differ from SKELETON: the arena's keep the fight with the boss busy.
+# Spawners that differ from their template: the arena's keep the fight with the boss busy.
 SPAWNER_TUNING = {
     "3": dict(SpawnTime=8.0),
     "4": dict(SpawnTime=30.0, MaxEnemies=1),
     "5": dict(SpawnTime=30.0, MaxEnemies=1),
 }
-BOSS = dict(Velocity=0, Mass=0.0, Health=5200, BlowDamage=60)
-# The name the boss's bar shows.
-BOSS_TITLE = "Lady Quillmere"
 
 # --- object templates ------------------------------------------------------------
 
 
-def S(n, v):
-    return dict(name=n, type="string", value=v)
+TEMPLATE_FOLDER = "templates"
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Assets")
 
 
-def I(n, v):
-    return dict(name=n, type="int", value=int(v))
+def read_template(kind):
+    with open(os.path.join(ASSETS, TEMPLATE_FOLDER, kind + ".tj"), encoding="utf-8") as f:
+        obj = json.load(f)["object"]
+    return dict(name=obj["name"], width=obj["width"], height=obj["height"], properties=obj["properties"])
 
 
-def F(n, v):
-    return dict(name=n, type="float", value=float(v))
+# A kind's template: its object's name, size and properties, as the game's schema wrote it.
+TEMPLATES = {name[:-len(".tj")]: read_template(name[:-len(".tj")])
+             for name in sorted(os.listdir(os.path.join(ASSETS, TEMPLATE_FOLDER))) if name.endswith(".tj")}
 
 
-def B(n, v):
-    return dict(name=n, type="bool", value=bool(v))
+def with_values(props, **values):
+    """The properties with some values changed, each keeping its Tiled type."""
+    out = []
+    for p in props:
+        p = dict(p)
+        if p["name"] in values:
+            v = values[p["name"]]
+            p["value"] = float(v) if p["type"] == "float" else v
+        out.append(p)
+    return out
 
 
 def spawner_properties(number, tuning):
-    return [
-        S("ObjectGroup", "Spawner"),
-        S("SpawnerNr", number),
-        S("EnemyNr", "1"),
-        S("EnemyName", "Skeleton"),
-        I("MaxEnemies", tuning["MaxEnemies"]),
-        F("SpawnTime", tuning["SpawnTime"]),
-        S("EnemyTexture", "Assets\\Textures\\skeleton.png"),
-        I("AnimationSpeed", tuning["AnimationSpeed"]),
-        I("Velocity", tuning["Velocity"]),
-        B("isTrigger", False),
-        F("Mass", tuning["Mass"]),
-        I("Health", tuning["Health"]),
-    ]
+    return with_values(TEMPLATES["Spawner"]["properties"], SpawnerNr=number, **tuning)
 
 
 def boundary_properties(name):
-    return [S("ObjectGroup", "Boundary"), S("Name", name), B("isTrigger", True)]
+    return with_values(TEMPLATES["Boundary"]["properties"], Name=name)
 
 
-# A kind's template: its object's name, size and properties. Spawners and walls take the first
-# number and a plain name; the map's objects set their own.
-TEMPLATES = {
-    "Player": dict(name="Player", width=48, height=48, properties=[
-        S("ObjectGroup", "Player"),
-        I("PlayerNr", 1),
-        S("PlayerTexture", "Assets\\Textures\\player.png"),
-        I("Velocity", PLAYER["Velocity"]),
-        I("AnimationSpeed", PLAYER["AnimationSpeed"]),
-        B("isTrigger", True),
-        F("Mass", PLAYER["Mass"]),
-        I("AttackRange", PLAYER["AttackRange"]),
-        I("ControllerNr", PLAYER["ControllerNr"]),
-        I("Health", PLAYER["Health"]),
-        I("Damage", PLAYER["Damage"]),
-    ]),
-    "Boundary": dict(name="Boundary", width=TILE, height=TILE, properties=boundary_properties("Wall")),
-    "Spawner": dict(name="Spawner", width=48, height=48, properties=spawner_properties("1", SKELETON)),
-    "Boss": dict(name="Boss", width=64, height=64, properties=[
-        S("ObjectGroup", "Boss"),
-        I("BossNr", 1),
-        S("BossName", "Boss"),
-        S("Title", BOSS_TITLE),
-        S("BossTexture", "Assets\\Textures\\boss.png"),
-        I("Velocity", BOSS["Velocity"]),
-        B("isTrigger", True),
-        F("Mass", BOSS["Mass"]),
-        I("Health", BOSS["Health"]),
-        I("BlowDamage", BOSS["BlowDamage"]),
-    ]),
-}
-TEMPLATE_FOLDER = "templates"
+
 
 
 def template_file(kind):
@@ -226,19 +187,6 @@ def resolved(o):
     props.update({p["name"]: p for p in o.get("properties", [])})
     full["properties"] = by_name(props.values())
     return full
-
-
-def tiled_number(value):
-    # Tiled writes a float property that holds a whole number without its ".0"
-    return int(value) if isinstance(value, float) and value.is_integer() else value
-
-
-def template_text(kind):
-    model = TEMPLATES[kind]
-    props = [dict(p, value=tiled_number(p["value"])) for p in by_name(model["properties"])]
-    obj = dict(name=model["name"], type="", width=model["width"], height=model["height"], rotation=0, visible=True,
-               properties=props)
-    return json.dumps(dict(type="template", object=obj), indent=1, ensure_ascii=False) + "\n"
 
 
 # --- tileset (local ids, see tools/art/make_tiles.py) -------------------------
@@ -460,7 +408,7 @@ def build():
 
     for k in spawners:
         sx, sy = marks[k]
-        tuning = dict(SKELETON, **SPAWNER_TUNING.get(k, {}))
+        tuning = SPAWNER_TUNING.get(k, {})
         obj("Spawner", "Spawner" + k, sx * TILE, sy * TILE, 48, 48, spawner_properties(k, tuning))
 
     # the boss stands on the middle of the 4x4 rune circle: its 128 px picture is
@@ -564,10 +512,5 @@ if __name__ == "__main__":
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "Assets", "game.tmj")
     tmj = build()
     write(tmj, out)
-    for kind in TEMPLATES:
-        path = os.path.join(os.path.dirname(out) or ".", TEMPLATE_FOLDER, kind + ".tj")
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", newline="\n") as f:
-            f.write(template_text(kind))
     objs = tmj["layers"][3]["objects"]
     print("wrote %s: %dx%d tiles, %d objects" % (out, tmj["width"], tmj["height"], len(objs)))

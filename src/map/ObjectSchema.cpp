@@ -1,0 +1,198 @@
+#include "map/ObjectSchema.hpp"
+
+#include <algorithm>
+
+namespace schema {
+
+namespace {
+
+// A skeleton's blow before the difficulty scales it, and how near it must stand to strike:
+// squared distance / 10, about 44.7 pixels, a sword's length in front of it.
+constexpr int skeletonStrikeDamage = 25;
+constexpr int skeletonStrikeRange = 200;
+
+ObjectKind playerKind()
+{
+    ObjectKind player;
+    player.name = "Player";
+    player.properties = {
+        integer("PlayerNr", 1),         text("PlayerTexture", "Assets\\Textures\\player.png"),
+        integer("Velocity", 180),       integer("AnimationSpeed", 12),
+        flag("isTrigger", true),        real("Mass", 1.0),
+        integer("AttackRange", 1000),   integer("ControllerNr", 0, Need::WithGamepad),
+        integer("Health", 600),         integer("Damage", 25),
+    };
+    player.textureProperty = "PlayerTexture";
+    player.frames = {15, 15, 8, 8, 11, 11, 15, 15, 15, 15};
+    player.animatedName = "Player1";
+    player.templateWidth = player.templateHeight = 48;
+    return player;
+}
+
+ObjectKind boundaryKind()
+{
+    ObjectKind boundary;
+    boundary.name = "Boundary";
+    boundary.properties = {text("Name", "Wall"), flag("isTrigger", true)};
+    boundary.templateWidth = boundary.templateHeight = 32;
+    return boundary;
+}
+
+ObjectKind spawnerKind()
+{
+    ObjectKind spawner;
+    spawner.name = "Spawner";
+    spawner.properties = {
+        text("SpawnerNr", "1"),        text("EnemyNr", "1"),
+        text("EnemyName", "Skeleton"), integer("MaxEnemies", 2),
+        real("SpawnTime", 4.0),        text("EnemyTexture", "Assets\\Textures\\skeleton.png"),
+        integer("AnimationSpeed", 10), integer("Velocity", 90),
+        flag("isTrigger", false),      real("Mass", 1.0),
+        integer("Health", 50),
+    };
+    spawner.textureProperty = "EnemyTexture";
+    spawner.templateWidth = spawner.templateHeight = 48;
+    return spawner;
+}
+
+ObjectKind bossKind()
+{
+    ObjectKind boss;
+    boss.name = "Boss";
+    boss.properties = {
+        integer("BossNr", 1),        text("BossName", "Boss"),
+        text("Title", "Lady Quillmere", Need::Optional),
+        text("BossTexture", "Assets\\Textures\\boss.png"),
+        integer("Velocity", 0),      flag("isTrigger", true),
+        real("Mass", 0.0),           integer("Health", 5200),
+        integer("BlowDamage", 60, Need::Optional),
+    };
+    boss.textureProperty = "BossTexture";
+    boss.frames = {4, 6, 5, 9, 6, 7, 2, 7};
+    boss.animatedName = "Boss";
+    boss.templateWidth = boss.templateHeight = 64;
+    return boss;
+}
+
+ObjectKind skeletonKind()
+{
+    ObjectKind skeleton;
+    skeleton.name = "Skeleton";
+    skeleton.textureProperty = "EnemyTexture";
+    skeleton.frames = {11, 11, 13, 13, 18, 18, 4, 4, 8, 8, 15, 15, 15, 15};
+    skeleton.animatedName = "Skeleton";
+    skeleton.enemy = true;
+    skeleton.strikeDamage = skeletonStrikeDamage;
+    skeleton.strikeRange = skeletonStrikeRange;
+    return skeleton;
+}
+
+std::vector<ObjectKind> builtIn() { return {playerKind(), boundaryKind(), spawnerKind(), bossKind(), skeletonKind()}; }
+
+std::vector<ObjectKind>& table()
+{
+    static std::vector<ObjectKind> all = builtIn();
+    return all;
+}
+
+std::size_t builtInCount()
+{
+    static const std::size_t count = builtIn().size();
+    return count;
+}
+
+PropertySpec spec(const char* name, tiled::PropertyType type, Need need)
+{
+    PropertySpec made;
+    made.property.name = name;
+    made.property.type = type;
+    made.need = need;
+    return made;
+}
+
+} // namespace
+
+const std::vector<ObjectKind>& kinds() { return table(); }
+
+const ObjectKind* find(const std::string& name)
+{
+    for (const auto& kind : table())
+        if (kind.name == name)
+            return &kind;
+    return nullptr;
+}
+
+std::vector<const ObjectKind*> placedKinds()
+{
+    std::vector<const ObjectKind*> placed;
+    for (const auto& kind : table())
+        if (!kind.enemy)
+            placed.push_back(&kind);
+    return placed;
+}
+
+std::vector<const ObjectKind*> enemyKinds()
+{
+    std::vector<const ObjectKind*> enemies;
+    for (const auto& kind : table())
+        if (kind.enemy)
+            enemies.push_back(&kind);
+    return enemies;
+}
+
+void registerKind(ObjectKind kind)
+{
+    auto& all = table();
+    auto same = std::find_if(all.begin(), all.end(), [&](const ObjectKind& known) { return known.name == kind.name; });
+    if (same != all.end())
+        *same = std::move(kind);
+    else
+        all.push_back(std::move(kind));
+}
+
+void unregisterKind(const std::string& name)
+{
+    auto& all = table();
+    const auto firstAdded = all.begin() + static_cast<std::ptrdiff_t>(std::min(builtInCount(), all.size()));
+    all.erase(std::remove_if(firstAdded, all.end(), [&](const ObjectKind& kind) { return kind.name == name; }),
+              all.end());
+}
+
+std::vector<std::string> requiredNames(const ObjectKind& kind, bool gamepad)
+{
+    std::vector<std::string> names;
+    for (const auto& spec : kind.properties)
+        if (spec.need == Need::Always || (gamepad && spec.need == Need::WithGamepad))
+            names.push_back(spec.property.name);
+    return names;
+}
+
+PropertySpec text(const char* name, const char* value, Need need)
+{
+    PropertySpec made = spec(name, tiled::PropertyType::String, need);
+    made.property.stringValue = value;
+    return made;
+}
+
+PropertySpec integer(const char* name, long long value, Need need)
+{
+    PropertySpec made = spec(name, tiled::PropertyType::Int, need);
+    made.property.intValue = value;
+    return made;
+}
+
+PropertySpec real(const char* name, double value, Need need)
+{
+    PropertySpec made = spec(name, tiled::PropertyType::Float, need);
+    made.property.floatValue = value;
+    return made;
+}
+
+PropertySpec flag(const char* name, bool value, Need need)
+{
+    PropertySpec made = spec(name, tiled::PropertyType::Bool, need);
+    made.property.boolValue = value;
+    return made;
+}
+
+} // namespace schema
