@@ -7,8 +7,11 @@
 // charms the player it was thrown at unless a dash protects them, and ends on a wall.
 class CharmContactRules : public ContactRules {
 public:
-    // The game's contact defaults: enemies sit the pass out, boundaries are the walls.
-    CharmContactRules() : ContactRules(Kinds::skeleton(), Kinds::boundary()) {}
+    // The game's contact defaults: the enemy kinds sit the pass out, boundaries are the walls.
+    explicit CharmContactRules(GameObject::Tag enemies = Kinds::skeleton())
+        : ContactRules(enemies, Kinds::boundary())
+    {
+    }
 
     // The pairs that end in a boss.
     bool watches(const GameObject& object) const override;

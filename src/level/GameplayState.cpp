@@ -1,4 +1,5 @@
 #include "level/GameplayState.hpp"
+#include "map/ObjectSchema.hpp"
 #include "characters/Kinds.hpp"
 #include "screens/ScreenNames.hpp"
 
@@ -97,11 +98,20 @@ bool canRest(const GameObject& object)
     return true;
 }
 
+// Every enemy kind the schema knows walks through the others: the contact pass leaves them out.
+GameObject::Tag enemyKinds()
+{
+    GameObject::Tag tags = 0;
+    for (const schema::ObjectKind* kind : schema::enemyKinds())
+        tags |= GameObject::tagFor(kind->name);
+    return tags;
+}
+
 } // namespace
 
 GameplayState::GameplayState()
     : assetRoot(DataPaths::locate(DataPaths::assetFolder)), builder(gameObjects, window, assetRoot),
-      physics(std::make_shared<CharmContactRules>())
+      physics(std::make_shared<CharmContactRules>(enemyKinds()))
 {
 }
 
