@@ -1,7 +1,7 @@
 #include "level/GameplayState.hpp"
 
+#include "boss/BossAbility.hpp"
 #include "boss/BossAttackCP.hpp"
-#include "boss/MeleeBA.hpp"
 #include "core/Settings.hpp"
 #include "level/LevelDifficulty.hpp"
 #include "boss/ScreenShakeCP.hpp"
@@ -107,13 +107,13 @@ void GameplayState::linkBossToPlayers()
         return;
 
     auto bossStats = boss->getComponent<StatsCP>();
-    const LevelDifficulty difficulty = LevelDifficulty::of(Settings::current().difficulty);
     for (const auto& player : gameObjects) {
         if (!player->idContains("Player"))
             continue;
         auto scheduler = std::make_shared<BossAttackCP>(boss, "BossAttackCP", player);
-        if (auto melee = std::dynamic_pointer_cast<MeleeBA>(scheduler->meleeAbility))
-            melee->damage = difficulty.scaleDamageTaken(blowDamage > 0 ? blowDamage : melee->damage);
+        if (blowDamage > 0)
+            for (const auto& ability : scheduler->abilities)
+                ability->setBlowDamage(blowDamage);
         boss->addComponent(scheduler);
         // The first of the two deaths decides the level: the other can no longer be struck.
         if (auto playerStats = player->getComponent<StatsCP>(); playerStats && bossStats) {

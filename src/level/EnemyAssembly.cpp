@@ -1,10 +1,8 @@
 #include "level/GameplayState.hpp"
 
 #include "core/AssetManager.hpp"
-#include "core/Settings.hpp"
 #include "enemies/GraveCP.hpp"
 #include "enemies/SpawnerCP.hpp"
-#include "level/LevelDifficulty.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/SpriteRenderCP.hpp"
 #include "objects/TransformationCP.hpp"
@@ -80,8 +78,8 @@ std::shared_ptr<GameObject> GameplayState::createEnemy(const tiled::Object& obje
 
     enemy->addComponent(
         std::make_shared<SpriteRenderCP>(enemy, "EnemyRenderCP", window, objectLayer.properties.getInt("LayerNr")));
-    const int damage = LevelDifficulty::of(Settings::current().difficulty).scaleDamageTaken(enemyDamage);
-    enemy->addComponent(std::make_shared<StatsCP>(enemy, "EnemyStatsCP", properties.getInt("Health"), damage, "Enemy"));
+    // The difficulty scales the blow where the player takes it.
+    enemy->addComponent(std::make_shared<StatsCP>(enemy, "EnemyStatsCP", properties.getInt("Health"), enemyDamage, "Enemy"));
 
     ensureTexture(healthbarTexture, healthbarFile);
     enemy->addComponent(

@@ -1,7 +1,5 @@
 #include "player/PlayerAttackCP.hpp"
 
-#include "boss/BossAttackCP.hpp"
-#include "boss/MeleeBA.hpp"
 #include "core/AssetManager.hpp"
 #include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
@@ -31,24 +29,6 @@ void setDashBlocked(const GameObject& object, bool blocked)
 {
     if (auto dash = object.getComponent<DashCP<T>>())
         dash->blocked = blocked;
-}
-
-// A boss in the middle of its melee blow is steady: it loses health but does not flinch.
-bool bossIsSteady(const GameObject& boss)
-{
-    for (const auto& component : boss.getAllComponents())
-        if (auto* scheduler = dynamic_cast<BossAttackCP*>(component.get()))
-            if (auto* melee = dynamic_cast<MeleeBA*>(scheduler->meleeAbility.get()); melee && melee->active)
-                return true;
-    return false;
-}
-
-// An enemy stays on the list between its lives. It is in the level and can be struck only while
-// it has health: one waiting for its first release has not been given any yet, and a dying one or
-// one waiting to be released again has used it up.
-bool strikable(const StatsCP& stats, const EnemyAnimationCP& animation)
-{
-    return stats.health > 0 && !stats.isDead && !animation.dying;
 }
 
 } // namespace
@@ -173,16 +153,16 @@ void PlayerAttackCP<T>::hitBoss(const sf::Vector2f& player, int facing, int dama
         return;
     auto bossPlace = bossObject->getComponent<TransformationCP>();
     auto bossStats = bossObject->getComponent<StatsCP>();
-    auto bossAnimation = bossObject->getComponent<BossAnimationCP>();
-    if (!bossPlace || !bossStats || !bossAnimation || !hits(player, bossPlace->getPosition(), facing))
+    if (!bossPlace || !bossStats || !hits(player, bossPlace->getPosition(), facing))
         return;
-    const auto reaction = bossIsSteady(*bossObject) ? HitReaction::Steady : HitReaction::Flinch;
-    landHit(*bossStats, damage, bossAnimation.get(), reaction);
+    // Whether she flinches is hers to say (steady while she casts).
+    bossStats->takeDamage(Hit{damage, owner.lock().get()});
 }
 
 template <typename T>
 void PlayerAttackCP<T>::hitEnemies(const sf::Vector2f& player, int facing, int damage)
 {
+    auto attacker = owner.lock();
     // Enemies that are gone leave the list on the way.
     std::vector<std::weak_ptr<GameObject>> alive;
     alive.reserve(targets.size());
@@ -193,12 +173,10 @@ void PlayerAttackCP<T>::hitEnemies(const sf::Vector2f& player, int facing, int d
         alive.push_back(entry);
         auto enemyPlace = enemy->getComponent<TransformationCP>();
         auto enemyStats = enemy->getComponent<StatsCP>();
-        auto enemyAnimation = enemy->getComponent<EnemyAnimationCP>();
-        if (!enemyPlace || !enemyStats || !enemyAnimation || !strikable(*enemyStats, *enemyAnimation) ||
-            !hits(player, enemyPlace->getPosition(), facing))
+        if (!enemyPlace || !enemyStats || !hits(player, enemyPlace->getPosition(), facing))
             continue;
         // A blow that kills rattles the skeleton apart.
-        if (landHit(*enemyStats, damage, enemyAnimation.get(), HitReaction::Flinch))
+        if (enemyStats->takeDamage(Hit{damage, attacker.get()}) == HitOutcome::Killed)
             AssetManager::play(bonesSound);
     }
     targets = std::move(alive);
