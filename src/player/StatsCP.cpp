@@ -6,6 +6,20 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Whether any part of the character answers yes.
+template <typename Ask>
+bool anyPart(const GameObject* object, Ask&& ask)
+{
+    bool answer = false;
+    if (object)
+        object->forEachComponent<DamageReaction>([&](const DamageReaction& part) { answer = answer || ask(part); });
+    return answer;
+}
+
+} // namespace
+
 StatsCP::StatsCP(std::weak_ptr<GameObject> ownerObject, std::string name, int startHealth, int startDamage,
                  std::string label)
     : Component(std::move(ownerObject), std::move(name)), maxHealth(startHealth), baseDamage(startDamage),
@@ -24,42 +38,46 @@ void StatsCP::init()
 
 HitOutcome StatsCP::takeDamage(const Hit& hit)
 {
-    // A decided fight is over for this character.
-    if (spared)
-        return HitOutcome::Refused;
     auto object = owner.lock();
-    const auto anyReaction = [&object](auto&& ask) {
-        bool answer = false;
-        if (object)
-            object->forEachComponent<DamageReaction>([&](DamageReaction& part) { answer = answer || ask(part); });
-        return answer;
-    };
-    if (invulnerable || anyReaction([&hit](DamageReaction& part) { return part.dodges(hit); })) {
-        noteDodgedBlow();
-        return HitOutcome::Dodged;
-    }
-    // A death under way is not undone.
-    if (anyReaction([](DamageReaction& part) { return part.deathUnderWay(); }))
-        return HitOutcome::TooLate;
-    // A character with no health has none to lose: a skeleton waiting for its first release, or
-    // one used up and waiting to come back.
-    if (health <= 0 || isDead)
-        return HitOutcome::Refused;
-
+    if (const auto refused = refusal(hit, object.get()))
+        return *refused;
     const int amount = scaledAmount(hit.amount);
     // Health counts whole points and stops at none: nothing shows or reports less.
     health = std::max(0, health - amount);
     const bool deadly = health < 1;
     countIntoRun(amount, deadly);
-    if (deadly) {
+    if (deadly)
         spareTheOthers();
-        if (object)
-            object->forEachComponent<DamageReaction>([&hit](DamageReaction& part) { part.killed(hit); });
-        return HitOutcome::Killed;
+    if (object)
+        showBlow(hit, *object, deadly);
+    return deadly ? HitOutcome::Killed : HitOutcome::Hurt;
+}
+
+std::optional<HitOutcome> StatsCP::refusal(const Hit& hit, const GameObject* object) const
+{
+    // A decided fight is over for this character.
+    if (spared)
+        return HitOutcome::Refused;
+    if (invulnerable || anyPart(object, [&hit](const DamageReaction& part) { return part.dodges(hit); })) {
+        noteDodgedBlow();
+        return HitOutcome::Dodged;
     }
-    if (object && !anyReaction([&hit](DamageReaction& part) { return part.steady(hit); }))
-        object->forEachComponent<DamageReaction>([&hit](DamageReaction& part) { part.pain(hit); });
-    return HitOutcome::Hurt;
+    // A death under way is not undone.
+    if (anyPart(object, [](const DamageReaction& part) { return part.deathUnderWay(); }))
+        return HitOutcome::TooLate;
+    // A character with no health has none to lose: a skeleton waiting for its first release, or
+    // one used up and waiting to come back.
+    if (health <= 0 || isDead)
+        return HitOutcome::Refused;
+    return std::nullopt;
+}
+
+void StatsCP::showBlow(const Hit& hit, const GameObject& object, bool deadly) const
+{
+    if (deadly)
+        object.forEachComponent<DamageReaction>([&hit](DamageReaction& part) { part.killed(hit); });
+    else if (!anyPart(&object, [&hit](const DamageReaction& part) { return part.steady(hit); }))
+        object.forEachComponent<DamageReaction>([&hit](DamageReaction& part) { part.pain(hit); });
 }
 
 int StatsCP::scaledAmount(int amount) const

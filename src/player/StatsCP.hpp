@@ -44,6 +44,10 @@ public:
     std::optional<float> damageTakenFactor;
 
 private:
+    // Why the blow does not land, if it does not: a decided fight, a dodge, too late.
+    std::optional<HitOutcome> refusal(const Hit& hit, const GameObject* object) const;
+    // The character's parts show the blow: its death, or its pain unless one of them is steady.
+    void showBlow(const Hit& hit, const GameObject& object, bool deadly) const;
     int scaledAmount(int amount) const;
     void countIntoRun(int amount, bool deadly) const;
     void spareTheOthers();
