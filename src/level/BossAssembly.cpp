@@ -13,7 +13,6 @@
 #include "physics/RigidBodyCP.hpp"
 #include "player/AnimatedGraphicsCP.hpp"
 #include "player/HealthbarCP.hpp"
-#include "player/MovementInputGamepadCP.hpp"
 #include "player/PlayerAttackCP.hpp"
 #include "player/StatsCP.hpp"
 
@@ -121,11 +120,7 @@ void GameplayState::linkBossToPlayers()
             playerStats->sparedByDeath.push_back(bossStats);
         }
         // Something named like a player but built without a sword only gets hunted.
-        if (player->hasComponent<MovementInputGamepadCP>()) {
-            if (auto sword = player->getComponent<PlayerAttackCP<GamepadButton>>())
-                sword->boss = boss;
-        } else if (auto sword = player->getComponent<PlayerAttackCP<sf::Keyboard::Key>>()) {
+        if (auto sword = player->getComponent<PlayerSword>())
             sword->boss = boss;
-        }
     }
 }

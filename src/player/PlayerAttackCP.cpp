@@ -23,26 +23,15 @@ constexpr float bonesVolume = 10.f;
 const char* const swingSound = "Player_Hit";
 const char* const bonesSound = "Bones";
 
-// The swing holds the dash of its own kind: keyboard sword, keyboard dash.
-template <typename T>
-void setDashBlocked(const GameObject& object, bool blocked)
-{
-    if (auto dash = object.getComponent<DashCP<T>>())
-        dash->blocked = blocked;
-}
-
 } // namespace
 
-template <typename T>
-PlayerAttackCP<T>::PlayerAttackCP(std::weak_ptr<GameObject> ownerObject, std::string name, int range,
-                                  std::vector<std::weak_ptr<GameObject>> initialTargets, T key)
-    : Component(std::move(ownerObject), std::move(name)), targets(std::move(initialTargets)), trigger(key),
-      attackRange(range)
+PlayerSword::PlayerSword(std::weak_ptr<GameObject> ownerObject, std::string name, int range,
+                         std::vector<std::weak_ptr<GameObject>> initialTargets)
+    : Component(std::move(ownerObject), std::move(name)), targets(std::move(initialTargets)), attackRange(range)
 {
 }
 
-template <typename T>
-void PlayerAttackCP<T>::init()
+void PlayerSword::init()
 {
     attacking = false;
     swing = {};
@@ -50,15 +39,7 @@ void PlayerAttackCP<T>::init()
     AssetManager::setVolume(bonesSound, bonesVolume);
 }
 
-template <typename T>
-bool PlayerAttackCP<T>::triggered()
-{
-    auto object = owner.lock();
-    return object && PlayerTrigger::isDown(trigger, *object);
-}
-
-template <typename T>
-void PlayerAttackCP<T>::update(float dt)
+void PlayerSword::update(float dt)
 {
     auto object = owner.lock();
     if (!object)
@@ -70,36 +51,42 @@ void PlayerAttackCP<T>::update(float dt)
 
     if (transformation && animation && stats && input) {
         // No swing while a dash or the charm holds the controls.
-        if (!attacking && !input->isDisabled() && triggered()) {
-            setDashBlocked<T>(*object, true);
+        if (!attacking && !input->isDisabled() && triggered(*object)) {
+            holdDash(*object, true);
             startAttack(transformation, animation, stats, input);
         }
-
-        if (!TickClock::reached(swingTimer, frozenSeconds)) {
-            // The replayed movement would move the player; the swing plants it.
-            if (attacking)
-                transformation->setSpeed(0.f);
-        } else if (attacking) {
-            if (animationRestorePending) {
-                animation->endQuickMove(swing);
-                animationRestorePending = false;
-                setDashBlocked<T>(*object, false);
-            }
-            if (inputRestorePending) {
-                input->toggleDisabled();
-                inputRestorePending = false;
-            }
-            if (TickClock::reached(cooldownTimer, cooldownSeconds))
-                attacking = false;
-        }
+        followSwing(*object, *transformation, *animation, *input);
     }
 
     swingTimer += dt;
     cooldownTimer += dt;
 }
 
-template <typename T>
-bool PlayerAttackCP<T>::hits(const sf::Vector2f& player, const sf::Vector2f& target, int animationType) const
+void PlayerSword::followSwing(GameObject& player, TransformationCP& transformation,
+                              AnimatedGraphicsCP<Player_Animationtype>& animation, InputCP& input)
+{
+    if (!TickClock::reached(swingTimer, frozenSeconds)) {
+        // The replayed movement would move the player; the swing plants it.
+        if (attacking)
+            transformation.setSpeed(0.f);
+        return;
+    }
+    if (!attacking)
+        return;
+    if (animationRestorePending) {
+        animation.endQuickMove(swing);
+        animationRestorePending = false;
+        holdDash(player, false);
+    }
+    if (inputRestorePending) {
+        input.toggleDisabled();
+        inputRestorePending = false;
+    }
+    if (TickClock::reached(cooldownTimer, cooldownSeconds))
+        attacking = false;
+}
+
+bool PlayerSword::hits(const sf::Vector2f& player, const sf::Vector2f& target, int animationType) const
 {
     const float dx = player.x - target.x;
     const float dy = player.y - target.y;
@@ -110,10 +97,9 @@ bool PlayerAttackCP<T>::hits(const sf::Vector2f& player, const sf::Vector2f& tar
            (target.x < player.x && animationType == static_cast<int>(Player_Animationtype::AttackLeft));
 }
 
-template <typename T>
-void PlayerAttackCP<T>::startAttack(const std::shared_ptr<TransformationCP>& transformation,
-                                    const std::shared_ptr<AnimatedGraphicsCP<Player_Animationtype>>& animation,
-                                    const std::shared_ptr<StatsCP>& stats, const std::shared_ptr<InputCP>& input)
+void PlayerSword::startAttack(const std::shared_ptr<TransformationCP>& transformation,
+                              const std::shared_ptr<AnimatedGraphicsCP<Player_Animationtype>>& animation,
+                              const std::shared_ptr<StatsCP>& stats, const std::shared_ptr<InputCP>& input)
 {
     AssetManager::play(swingSound);
     attacking = true;
@@ -131,8 +117,7 @@ void PlayerAttackCP<T>::startAttack(const std::shared_ptr<TransformationCP>& tra
     hitEnemies(player, facing, stats->damage);
 }
 
-template <typename T>
-void PlayerAttackCP<T>::takeSwingRow(AnimatedGraphicsCP<Player_Animationtype>& animation)
+void PlayerSword::takeSwingRow(AnimatedGraphicsCP<Player_Animationtype>& animation)
 {
     if (animation.locked)
         return;
@@ -145,8 +130,7 @@ void PlayerAttackCP<T>::takeSwingRow(AnimatedGraphicsCP<Player_Animationtype>& a
     swing = animation.beginQuickMove(swingAnimationFactor);
 }
 
-template <typename T>
-void PlayerAttackCP<T>::hitBoss(const sf::Vector2f& player, int facing, int damage)
+void PlayerSword::hitBoss(const sf::Vector2f& player, int facing, int damage)
 {
     auto bossObject = boss.lock();
     if (!bossObject)
@@ -159,8 +143,7 @@ void PlayerAttackCP<T>::hitBoss(const sf::Vector2f& player, int facing, int dama
     bossStats->takeDamage(Hit{damage, owner.lock().get()});
 }
 
-template <typename T>
-void PlayerAttackCP<T>::hitEnemies(const sf::Vector2f& player, int facing, int damage)
+void PlayerSword::hitEnemies(const sf::Vector2f& player, int facing, int damage)
 {
     auto attacker = owner.lock();
     // Enemies that are gone leave the list on the way.
@@ -180,6 +163,20 @@ void PlayerAttackCP<T>::hitEnemies(const sf::Vector2f& player, int facing, int d
             AssetManager::play(bonesSound);
     }
     targets = std::move(alive);
+}
+
+template <typename T>
+PlayerAttackCP<T>::PlayerAttackCP(std::weak_ptr<GameObject> ownerObject, std::string name, int range,
+                                  std::vector<std::weak_ptr<GameObject>> initialTargets, T key)
+    : PlayerSword(std::move(ownerObject), std::move(name), range, std::move(initialTargets)), trigger(key)
+{
+}
+
+template <typename T>
+void PlayerAttackCP<T>::holdDash(const GameObject& player, bool held) const
+{
+    if (auto dash = player.getComponent<DashCP<T>>())
+        dash->blocked = held;
 }
 
 template class PlayerAttackCP<sf::Keyboard::Key>;
