@@ -3,8 +3,7 @@
 #include "screens/ScreenNames.hpp"
 
 #include "boss/BossAttackCP.hpp"
-#include "boss/CharmBA.hpp"
-#include "boss/MeleeBA.hpp"
+#include "boss/BossAbility.hpp"
 #include "boss/ScreenShakeCP.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
@@ -130,10 +129,11 @@ void hashObject(StateHash& hash, const GameObject& object)
     object.forEachComponent<ScreenShakeCP>([&hash](const ScreenShakeCP& s) { hash.add(s.timer).add(s.shaking); });
     object.forEachComponent<BossAttackCP>([&hash](const BossAttackCP& b) {
         hash.add(b.timer);
-        if (auto melee = std::dynamic_pointer_cast<MeleeBA>(b.meleeAbility))
-            hash.add(melee->active).add(melee->lastFrame);
-        if (auto charm = std::dynamic_pointer_cast<CharmBA>(b.charmAbility))
-            hash.add(charm->active).add(charm->charming).add(charm->lifetime).add(charm->charmTimer);
+        std::vector<float> state;
+        for (const auto& ability : b.abilities)
+            ability->appendState(state);
+        for (float value : state)
+            hash.add(value);
     });
     object.forEachComponent<SpawnerCP>([&hash](const SpawnerCP& s) {
         hash.add(s.timer).add(s.firstSlotActive).add(s.secondSlotActive);

@@ -1,9 +1,11 @@
 #include "boss/CharmBA.hpp"
 
+#include "boss/CharmIndicator.hpp"
 #include "boss/StripSprite.hpp"
 #include "core/AssetManager.hpp"
 #include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
+#include "physics/Physics.hpp"
 #include "player/InputCP.hpp"
 #include "characters/StatsCP.hpp"
 #include "characters/StatusEffectCP.hpp"
@@ -21,6 +23,7 @@ constexpr int sheetColumns = 4;
 constexpr float spriteScale = 4.f;
 constexpr float framesPerSecond = 10.f;
 constexpr float unlaunchedLifetimeSeconds = 10.f;
+constexpr float thrownLifetimeSeconds = 3.f;
 constexpr float flightSpeed = 1.f;
 constexpr float charmSeconds = 1.f;
 // Degrees per radian of the flight direction: the heart leans only half way into its course.
@@ -28,13 +31,14 @@ constexpr float tiltPerRadian = 28.653296f;
 
 } // namespace
 
-CharmBA::CharmBA(std::weak_ptr<GameObject> player)
+CharmBA::CharmBA(std::weak_ptr<GameObject> player, std::weak_ptr<GameObject> boss)
     : BossAbility("CharmBA"),
       target(std::move(player)),
       lifetime(unlaunchedLifetimeSeconds),
       speed(flightSpeed),
       animationSpeed(framesPerSecond),
-      charmTimer(charmSeconds)
+      charmTimer(charmSeconds),
+      indicator(std::make_shared<CharmIndicator>(std::move(boss)))
 {
 }
 
@@ -43,6 +47,83 @@ void CharmBA::init()
     texture = StripSprite::showFirstFrame(sprite, textureName, textureFile, sheetColumns);
     sprite.setScale(spriteScale, spriteScale);
     AssetManager::setVolume(soundName, soundVolume);
+    indicator->init();
+}
+
+void CharmBA::clearWarning() { indicator->visible = false; }
+
+void CharmBA::cast(const sf::Vector2f& bossCentre, const sf::Vector2f& player)
+{
+    launch(bossCentre, player);
+    indicator->visible = true;
+}
+
+void CharmBA::launch(const sf::Vector2f& from, const sf::Vector2f& to)
+{
+    if (active)
+        return;
+    active = true;
+    lifetime = thrownLifetimeSeconds;
+    frameTime = 0.f;
+    position = from;
+    // The whole offset per second: the heart reaches the player's spot after one second.
+    direction = to - from;
+}
+
+sf::FloatRect CharmBA::hitBox() const
+{
+    const sf::FloatRect g = sprite.getGlobalBounds();
+    return sf::FloatRect(g.left + g.width / 3.f, g.top + g.height / 3.f, g.width / 3.f, g.height / 3.f);
+}
+
+void CharmBA::appendWarning(std::vector<const sf::Drawable*>& overlays) const
+{
+    if (indicator->visible)
+        overlays.push_back(&indicator->sprite);
+}
+
+void CharmBA::appendThrown(std::vector<const sf::Drawable*>& overlays) const
+{
+    if (active)
+        overlays.push_back(this);
+}
+
+void CharmBA::appendThrownAreas(std::vector<sf::FloatRect>& areas) const { areas.push_back(hitBox()); }
+
+void CharmBA::meet(const sf::FloatRect& bounds, bool targetMet)
+{
+    hitRect = hitBox();
+    sf::Vector2f normal;
+    float penetration = 0.f;
+    if (!testOverlap(bounds, hitRect, normal, penetration))
+        return;
+    if (targetMet)
+        activate();
+    active = false;
+    position = sf::Vector2f(0.f, 0.f);
+}
+
+std::optional<BossAbility::Flight> CharmBA::flight() const
+{
+    if (!active)
+        return std::nullopt;
+    return Flight{position, speed * direction, lifetime, sprite.getGlobalBounds()};
+}
+
+void CharmBA::appendState(std::vector<float>& state) const
+{
+    state.push_back(active ? 1.f : 0.f);
+    state.push_back(charming ? 1.f : 0.f);
+    state.push_back(lifetime);
+    state.push_back(charmTimer);
+}
+
+void CharmBA::animateWarning(float dt)
+{
+    indicator->frameTime += dt * indicator->animationSpeed;
+    const int column = static_cast<int>(indicator->frameTime) % indicator->frameCount;
+    const sf::IntRect cell = indicator->sprite.getTextureRect();
+    indicator->sprite.setTextureRect(sf::IntRect(column * cell.width, 0, cell.width, cell.height));
 }
 
 void CharmBA::update(float dt)
@@ -78,6 +159,7 @@ void CharmBA::update(float dt)
             soundPlayed = false;
         }
     }
+    animateWarning(dt);
 }
 
 void CharmBA::draw(sf::RenderTarget& target, sf::RenderStates states) const

@@ -13,13 +13,15 @@
 #include <memory>
 
 class GameObject;
+struct CharmIndicator;
 
-// The thrown heart. It flies for up to three seconds; if it touches the player (the collision
-// pass decides), the player loses control for one second and shows the stun icon. Drawn, it
-// shows between where the last two ticks left it.
+// The thrown heart, the boss's answer to a player out of reach of her blow. It flies for up to
+// three seconds; if it touches the player (the collision pass decides), the player loses
+// control for one second and shows the stun icon. Drawn, it shows between where the last two
+// ticks left it.
 class CharmBA : public BossAbility, public sf::Drawable {
 public:
-    explicit CharmBA(std::weak_ptr<GameObject> target);
+    CharmBA(std::weak_ptr<GameObject> target, std::weak_ptr<GameObject> boss);
 
     void init() override;
     void update(float dt) override;
@@ -27,6 +29,24 @@ public:
     void activate() override;
     void endCharm();
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+    // Throws the heart from one point at another, unless one is still in flight.
+    void launch(const sf::Vector2f& from, const sf::Vector2f& to);
+    // The middle ninth of the sprite: its transparent rim does not count.
+    sf::FloatRect hitBox() const;
+
+    bool suits(float) const override { return true; }
+    void clearWarning() override;
+    // Throws a heart, and warns of it even when the last one still flies: the warning is about
+    // the decision.
+    void cast(const sf::Vector2f& bossCentre, const sf::Vector2f& player) override;
+    void appendWarning(std::vector<const sf::Drawable*>& overlays) const override;
+    void appendThrown(std::vector<const sf::Drawable*>& overlays) const override;
+    void appendThrownAreas(std::vector<sf::FloatRect>& areas) const override;
+    // A heart that overlaps `bounds` ends there, and charms first if `bounds` is its target's.
+    void meet(const sf::FloatRect& bounds, bool target) override;
+    std::optional<Flight> flight() const override;
+    const char* announcement() const override { return "Dash through the heart!"; }
+    void appendState(std::vector<float>& state) const override;
 
     std::weak_ptr<GameObject> target;
     sf::Sprite sprite;
@@ -50,4 +70,9 @@ public:
     std::uint64_t positionTick = 0;
     // Keeps the sheet alive for the sprite, even if the asset store is emptied first.
     std::shared_ptr<sf::Texture> texture;
+    // The warning beside the boss that a heart is on its way.
+    std::shared_ptr<CharmIndicator> indicator;
+
+private:
+    void animateWarning(float dt);
 };

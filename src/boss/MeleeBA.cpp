@@ -1,6 +1,5 @@
 #include "boss/MeleeBA.hpp"
 
-#include "boss/BossAttackCP.hpp"
 #include "boss/MeleeIndicator.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GraphicsCP.hpp"
@@ -13,6 +12,8 @@
 namespace {
 
 constexpr int blowDamage = 30;
+// A decision casts the blow when the player stands closer than this to the boss's centre.
+constexpr float chosenWithinPixels = 150.f;
 // The warning's ring is drawn at this radius round the boss's middle (see MeleeIndicator), and
 // the blow reaches exactly as far: the player sees where it is safe.
 constexpr float blastRadiusPixels = 150.f;
@@ -34,8 +35,43 @@ bool mayChangeRow(const BossAnimationCP& animation)
 
 MeleeBA::MeleeBA(std::weak_ptr<GameObject> player, std::weak_ptr<GameObject> boss)
     : BossAbility("MeleeBA"), target(std::move(player)), owner(std::move(boss)), damage(blowDamage),
-      blastRadius(blastRadiusPixels)
+      blastRadius(blastRadiusPixels), indicator(std::make_shared<MeleeIndicator>(owner))
 {
+}
+
+void MeleeBA::init() { indicator->init(); }
+
+bool MeleeBA::suits(float distanceSquared) const
+{
+    return distanceSquared < chosenWithinPixels * chosenWithinPixels;
+}
+
+void MeleeBA::clearWarning()
+{
+    indicator->visible = false;
+    indicator->frame = 0;
+}
+
+void MeleeBA::cast(const sf::Vector2f&, const sf::Vector2f&)
+{
+    indicator->visible = true;
+    activate();
+}
+
+void MeleeBA::appendWarning(std::vector<const sf::Drawable*>& overlays) const
+{
+    if (indicator->visible)
+        overlays.push_back(&indicator->sprite);
+}
+
+bool MeleeBA::warningShown() const { return indicator->visible; }
+
+int MeleeBA::warningColumn() const { return indicator->frame; }
+
+void MeleeBA::appendState(std::vector<float>& state) const
+{
+    state.push_back(active ? 1.f : 0.f);
+    state.push_back(static_cast<float>(lastFrame));
 }
 
 void MeleeBA::activate()
@@ -76,6 +112,18 @@ void MeleeBA::startRow(BossAnimationCP& animation)
 
 void MeleeBA::update(float)
 {
+    followRow();
+    showWarningColumn();
+}
+
+void MeleeBA::showWarningColumn()
+{
+    const sf::IntRect cell = indicator->sprite.getTextureRect();
+    indicator->sprite.setTextureRect(sf::IntRect(indicator->frame * cell.width, 0, cell.width, cell.height));
+}
+
+void MeleeBA::followRow()
+{
     if (!active)
         return;
     auto boss = owner.lock();
@@ -91,13 +139,8 @@ void MeleeBA::update(float)
         startRow(*animation);
     }
     const int frame = animation->frameIndex;
-
-    // With several players the boss has one scheduler each; the warning to move is ours.
-    for (const auto& component : boss->getAllComponents()) {
-        auto* scheduler = dynamic_cast<BossAttackCP*>(component.get());
-        if (scheduler && scheduler->meleeAbility.get() == this && scheduler->meleeIndicator)
-            scheduler->meleeIndicator->frame = frame;
-    }
+    // With several players the boss has one scheduler each, and each blow its own warning.
+    indicator->frame = frame;
 
     if (!landed && animation->animationType == meleeRow && frame >= impactColumn)
         landBlow();
@@ -130,12 +173,15 @@ void MeleeBA::landBlow()
         ++blowsSteppedOutOf;
         return;
     }
-    if (dashProtects(*player)) {
+    // The boss fights only players that can dodge her: one that cannot is left alone.
+    if (!canDash(*player)) {
         ++blowsDashedThrough;
         noteDodgedBlow();
         return;
     }
-    landHit(*stats, damage, player->getComponent<PlayerAnimationCP>().get(), HitReaction::Flash);
+    auto boss = owner.lock();
+    if (stats->takeDamage(Hit{damage, boss.get()}) == HitOutcome::Dodged)
+        ++blowsDashedThrough;
 }
 
 bool MeleeBA::reaches(const GameObject& player) const

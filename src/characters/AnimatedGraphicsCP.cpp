@@ -235,6 +235,24 @@ void AnimatedGraphicsCP<T>::runHurtSequence()
     }
 }
 
+template <typename T>
+void AnimatedGraphicsCP<T>::pain(const Hit&)
+{
+    if constexpr (hasHurtSequence<T>) {
+        oneShot = true;
+    } else {
+        // The update fades the tint back to white from here.
+        sprite->setColor(sf::Color::Red);
+        flashTimer = 0.f;
+    }
+}
+
+template <typename T>
+void AnimatedGraphicsCP<T>::killed(const Hit&)
+{
+    dying = true;
+}
+
 template class AnimatedGraphicsCP<Player_Animationtype>;
 template class AnimatedGraphicsCP<Enemy_Animationtype>;
 template class AnimatedGraphicsCP<Boss_Animationtype>;

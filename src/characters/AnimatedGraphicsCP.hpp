@@ -2,6 +2,7 @@
 
 #include "objects/GraphicsCP.hpp"
 #include "characters/AnimationTypes.hpp"
+#include "characters/Hit.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
 
@@ -9,17 +10,22 @@
 
 // A character drawn from a sprite sheet: one row per animation, one column per frame.
 // Plays the death sequence (all characters) and the hurt sequence (enemies and boss) to
-// their end, and fades a damage tint back to white.
+// their end, and fades a damage tint back to white. Struck, it shows the blow: the player's
+// sprite flashes red, an enemy or the boss plays its hurt sequence, a deadly blow starts the death.
 // T is Player_Animationtype, Enemy_Animationtype or Boss_Animationtype; animationType holds
 // the row number of that enumeration.
 template <typename T>
-class AnimatedGraphicsCP : public GraphicsCP {
+class AnimatedGraphicsCP : public GraphicsCP, public DamageReaction {
 public:
     AnimatedGraphicsCP(std::weak_ptr<GameObject> owner, std::string id, const sf::Texture& texture,
                        const std::vector<int>& framesPerRow, float animationSpeed, int initialType);
 
     void init() override;
     void update(float dt) override;
+
+    bool deathUnderWay() const override { return dying; }
+    void pain(const Hit& hit) override;
+    void killed(const Hit& hit) override;
 
     std::vector<int> framesPerRow;
     int animationType;

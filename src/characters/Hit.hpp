@@ -1,20 +1,47 @@
 #pragma once
 
-class StatsCP;
-template <typename T> class AnimatedGraphicsCP;
+class GameObject;
 
-// How a character that lives through a blow shows it: the player's sprite flashes red, an enemy
-// or the boss plays its hurt sequence, a boss in the middle of its own blow takes it steadily.
-enum class HitReaction { Flash, Flinch, Steady };
+// One blow as the struck character receives it: how much it takes before its own rules change
+// that, and who dealt it (empty when nobody stands behind it any more).
+struct Hit {
+    int amount = 0;
+    const GameObject* attacker = nullptr;
+};
 
-// Every blow in the game lands here: the damage comes off the struck character's health (which
-// stops at 0), and a blow that leaves it none starts its death and spares the characters its
-// stats name, otherwise its look reacts. A character without a look only loses the health. A
-// spared character, or one already dying, takes nothing. Answers whether the blow was deadly.
-// The blows of a run are counted here too: damage taken by the player, damage dealt by the
-// player, and skeletons killed.
-template <typename T>
-bool landHit(StatsCP& stats, int damage, AnimatedGraphicsCP<T>* look, HitReaction reaction);
+// What became of a blow, for the attacker's own sounds and counts.
+enum class HitOutcome {
+    // The fight was decided the other way, or the character is already past hurting (dying, or
+    // without health to lose): nothing happened.
+    Refused,
+    // The character slipped through it untouched; counted for the run as a blow dodged.
+    Dodged,
+    // The character was already dying: the blow found it but took nothing.
+    TooLate,
+    // Health lost, and the character lives.
+    Hurt,
+    // Health used up: the character's death has begun.
+    Killed,
+};
+
+// A part of a character that has its own say when the character is struck, the way its body, its
+// dash or its spells see the blow. The struck character's StatsCP asks every component of its
+// owner that implements this; an attacker never does.
+class DamageReaction {
+public:
+    virtual ~DamageReaction() = default;
+
+    // Whether the character slips through this blow untouched (a dash, say).
+    virtual bool dodges(const Hit&) const { return false; }
+    // Whether a death is already under way: the blow takes nothing more.
+    virtual bool deathUnderWay() const { return false; }
+    // Whether the character takes a blow it lives through without showing it (a spell being cast).
+    virtual bool steady(const Hit&) const { return false; }
+    // The character lived through the blow, and no part of it was steady.
+    virtual void pain(const Hit&) {}
+    // The blow left the character no health.
+    virtual void killed(const Hit&) {}
+};
 
 // A blow that would have landed on the player and that a dash let through; counted for the run.
 void noteDodgedBlow();

@@ -148,17 +148,10 @@ void EnemyAttackCP::beginStrike(const std::shared_ptr<TransformationCP>& transfo
 void EnemyAttackCP::strike(const GameObject& enemy, const GameObject& player)
 {
     auto playerStats = player.getComponent<StatsCP>();
-    // Once the boss has begun to die the fight is won and the skeletons' blows no longer land.
-    if (playerStats->spared)
-        return;
-    // A dashing player slips through the blow untouched.
-    if (playerStats->invulnerable) {
-        noteDodgedBlow();
-        return;
-    }
-    AssetManager::play(hitSound);
-    landHit(*playerStats, enemy.getComponent<StatsCP>()->damage, player.getComponent<PlayerAnimationCP>().get(),
-            HitReaction::Flash);
+    const HitOutcome outcome = playerStats->takeDamage(Hit{enemy.getComponent<StatsCP>()->damage, &enemy});
+    // The blade rings on anyone it reaches: not on a won fight, nor on a dash it went through.
+    if (outcome != HitOutcome::Refused && outcome != HitOutcome::Dodged)
+        AssetManager::play(hitSound);
 }
 
 void EnemyAttackCP::finishStrike(const std::shared_ptr<TransformationCP>& transformation,

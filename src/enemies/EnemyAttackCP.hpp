@@ -38,7 +38,7 @@ private:
     // Swings the sword: the attack row, played fast, with the enemy standing still.
     void beginStrike(const std::shared_ptr<TransformationCP>& transformation,
                      const std::shared_ptr<EnemyAnimationCP>& animation);
-    // The blow lands unless the player is invulnerable.
+    // The blow, taken by the player as its own rules say (a dash lets it through).
     void strike(const GameObject& enemy, const GameObject& player);
     // Holds the enemy during the swing, then gives the walk back and ends the strike.
     void finishStrike(const std::shared_ptr<TransformationCP>& transformation,

@@ -7,7 +7,6 @@
 #include "enemies/EnemyAttackCP.hpp"
 #include "enemies/SteeringCP.hpp"
 #include "objects/GameObject.hpp"
-#include "player/MovementInputGamepadCP.hpp"
 #include "player/PlayerAttackCP.hpp"
 #include "characters/StatsCP.hpp"
 
@@ -37,12 +36,8 @@ void SpawnerCP::buildEnemies(const std::shared_ptr<GameObject>& player)
 {
     armed = true;
     for (const auto& enemy : enemies) {
-        if (player->hasComponent<MovementInputGamepadCP>()) {
-            if (auto sword = player->getComponent<PlayerAttackCP<GamepadButton>>())
-                sword->targets.push_back(enemy);
-        } else if (auto sword = player->getComponent<PlayerAttackCP<sf::Keyboard::Key>>()) {
+        if (auto sword = player->getComponent<PlayerSword>())
             sword->targets.push_back(enemy);
-        }
 
         std::vector<std::weak_ptr<GameObject>> players;
         for (const auto& object : gameObjects)

@@ -1,7 +1,7 @@
 #include "level/LevelBuilder.hpp"
 
+#include "boss/BossAbility.hpp"
 #include "boss/BossAttackCP.hpp"
-#include "boss/MeleeBA.hpp"
 #include "core/Settings.hpp"
 #include "level/LevelDifficulty.hpp"
 #include "boss/ScreenShakeCP.hpp"
@@ -12,7 +12,6 @@
 #include "physics/RigidBodyCP.hpp"
 #include "characters/AnimatedGraphicsCP.hpp"
 #include "characters/HealthbarCP.hpp"
-#include "player/MovementInputGamepadCP.hpp"
 #include "player/PlayerAttackCP.hpp"
 #include "characters/StatsCP.hpp"
 
@@ -96,13 +95,13 @@ void LevelBuilder::linkBossToPlayers()
         return;
 
     auto bossStats = boss->getComponent<StatsCP>();
-    const LevelDifficulty difficulty = LevelDifficulty::of(Settings::current().difficulty);
     for (const auto& player : gameObjects) {
         if (!player->idContains("Player"))
             continue;
         auto scheduler = std::make_shared<BossAttackCP>(boss, "BossAttackCP", player);
-        if (auto melee = std::dynamic_pointer_cast<MeleeBA>(scheduler->meleeAbility))
-            melee->damage = difficulty.scaleDamageTaken(blowDamage > 0 ? blowDamage : melee->damage);
+        if (blowDamage > 0)
+            for (const auto& ability : scheduler->abilities)
+                ability->setBlowDamage(blowDamage);
         boss->addComponent(scheduler);
         // The first of the two deaths decides the level: the other can no longer be struck.
         if (auto playerStats = player->getComponent<StatsCP>(); playerStats && bossStats) {
@@ -110,11 +109,7 @@ void LevelBuilder::linkBossToPlayers()
             playerStats->sparedByDeath.push_back(bossStats);
         }
         // Something named like a player but built without a sword only gets hunted.
-        if (player->hasComponent<MovementInputGamepadCP>()) {
-            if (auto sword = player->getComponent<PlayerAttackCP<GamepadButton>>())
-                sword->boss = boss;
-        } else if (auto sword = player->getComponent<PlayerAttackCP<sf::Keyboard::Key>>()) {
+        if (auto sword = player->getComponent<PlayerSword>())
             sword->boss = boss;
-        }
     }
 }

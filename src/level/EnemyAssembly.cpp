@@ -1,9 +1,8 @@
 #include "level/LevelBuilder.hpp"
 
-#include "core/Settings.hpp"
+#include "core/AssetManager.hpp"
 #include "enemies/GraveCP.hpp"
 #include "enemies/SpawnerCP.hpp"
-#include "level/LevelDifficulty.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/SpriteRenderCP.hpp"
 #include "objects/TransformationCP.hpp"
@@ -78,8 +77,8 @@ std::shared_ptr<GameObject> LevelBuilder::createEnemy(const tiled::Object& objec
 
     enemy->addComponent(
         std::make_shared<SpriteRenderCP>(enemy, "EnemyRenderCP", window, objectLayer.properties.getInt("LayerNr")));
-    const int damage = LevelDifficulty::of(Settings::current().difficulty).scaleDamageTaken(entry.strikeDamage);
-    enemy->addComponent(std::make_shared<StatsCP>(enemy, "EnemyStatsCP", properties.getInt("Health"), damage, "Enemy"));
+    // The difficulty scales the blow where the player takes it.
+    enemy->addComponent(std::make_shared<StatsCP>(enemy, "EnemyStatsCP", properties.getInt("Health"), entry.strikeDamage, "Enemy"));
 
     enemy->addComponent(std::make_shared<HealthbarCP>(*textureOnce(healthbarTexture, healthbarFile), enemy, "HealthbarCP"));
     return enemy;

@@ -1,8 +1,8 @@
 #include "level/HudOverlay.hpp"
 #include "characters/Kinds.hpp"
 
+#include "boss/BossAbility.hpp"
 #include "boss/BossAttackCP.hpp"
-#include "boss/MeleeBA.hpp"
 #include "core/AssetManager.hpp"
 #include "core/LayoutView.hpp"
 #include "objects/GameObject.hpp"
@@ -99,8 +99,7 @@ void HudOverlay::reset()
     controls.reset();
     shownMessage.clear();
     messageSeconds = 0.f;
-    blowExplained = false;
-    heartExplained = false;
+    explained.clear();
 }
 
 void HudOverlay::observe(const std::vector<std::shared_ptr<GameObject>>& objects, const sf::View& view,
@@ -177,27 +176,23 @@ void HudOverlay::observeBoss(const GameObject& bossObject, const sf::View& view,
     marker.degrees = std::atan2(direction.y, direction.x) * 180.f / 3.14159265f;
 }
 
-// The first blow and the first heart are explained in words while their warnings are new.
+// Each of the boss's abilities is explained in words the first time it is cast, while its
+// warning is new.
 void HudOverlay::observeWarnings(const GameObject& bossObject, float dt)
 {
     messageSeconds = std::max(0.f, messageSeconds - dt);
     if (messageSeconds <= 0.f)
         shownMessage.clear();
-    for (const auto& component : bossObject.getAllComponents()) {
-        const auto* scheduler = dynamic_cast<const BossAttackCP*>(component.get());
-        if (!scheduler)
-            continue;
-        if (!blowExplained && scheduler->blowsAnnounced > 0) {
-            blowExplained = true;
-            shownMessage = blowMessage;
+    bossObject.forEachComponent<BossAttackCP>([this](const BossAttackCP& scheduler) {
+        for (const auto& ability : scheduler.abilities) {
+            if (ability->casts == 0 ||
+                std::find(explained.begin(), explained.end(), ability->getId()) != explained.end())
+                continue;
+            explained.push_back(ability->getId());
+            shownMessage = ability->announcement();
             messageSeconds = messageShowSeconds;
         }
-        if (!heartExplained && scheduler->heartsAnnounced > 0) {
-            heartExplained = true;
-            shownMessage = heartMessage;
-            messageSeconds = messageShowSeconds;
-        }
-    }
+    });
 }
 
 void HudOverlay::drawTo(sf::RenderTarget& target) const

@@ -40,9 +40,6 @@ public:
     // The world rectangle the camera shows.
     static sf::FloatRect shownArea(const sf::View& camera);
 
-    static constexpr const char* blowMessage = "Dash through the blow!";
-    static constexpr const char* heartMessage = "Dash through the heart!";
-
 private:
     struct Bar {
         bool shown = false;
@@ -79,9 +76,9 @@ private:
     // The controls sheet, where its component placed it against the camera.
     std::shared_ptr<GraphicsCP> controls;
     sf::View camera;
-    // The announcements: the first blow's and the first heart's, each for a few seconds.
+    // The announcements: each ability's words on its first cast, for a few seconds.
     std::string shownMessage;
     float messageSeconds = 0.f;
-    bool blowExplained = false;
-    bool heartExplained = false;
+    // The abilities explained so far, by id.
+    std::vector<std::string> explained;
 };

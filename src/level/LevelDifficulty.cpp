@@ -32,5 +32,3 @@ LevelDifficulty LevelDifficulty::of(Difficulty difficulty)
 }
 
 int LevelDifficulty::scaleBossHealth(int health) const { return scaled(health, bossHealth); }
-
-int LevelDifficulty::scaleDamageTaken(int damage) const { return scaled(damage, damageTaken); }

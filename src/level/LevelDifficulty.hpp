@@ -3,14 +3,13 @@
 #include "core/Settings.hpp"
 
 // What a difficulty changes in a level: the boss's health and the damage the player takes from
-// every blow (the skeletons' strikes and the boss's melee blow). Normal is the level as the map
-// tunes it.
+// every blow (the skeletons' strikes and the boss's melee blow; the player's StatsCP scales each
+// blow it takes by damageTaken). Normal is the level as the map tunes it.
 struct LevelDifficulty {
     float bossHealth = 1.f;
     float damageTaken = 1.f;
 
     static LevelDifficulty of(Difficulty difficulty);
-    // The values scaled and rounded to whole points, never below one.
+    // The boss's health scaled and rounded to whole points, never below one.
     int scaleBossHealth(int health) const;
-    int scaleDamageTaken(int damage) const;
 };

@@ -3,6 +3,7 @@
 
 #include "core/GameStateManager.hpp"
 #include "core/Settings.hpp"
+#include "level/LevelDifficulty.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/SpriteRenderCP.hpp"
 #include "objects/TransformationCP.hpp"
@@ -98,8 +99,10 @@ void LevelBuilder::createPlayer(const tiled::Object& object, const tiled::Layer&
     }
 
     player->addComponent(std::make_shared<DecisionHandlerCP>(player, "PlayerDecisionHandlerCP"));
-    player->addComponent(std::make_shared<StatsCP>(player, "PlayerStatsCP", properties.getInt("Health"),
-                                                   properties.getInt("Damage"), "Player"));
+    auto stats = std::make_shared<StatsCP>(player, "PlayerStatsCP", properties.getInt("Health"),
+                                           properties.getInt("Damage"), "Player");
+    stats->damageTakenFactor = LevelDifficulty::of(Settings::current().difficulty).damageTaken;
+    player->addComponent(stats);
 
     // The player's health is shown on the level's HUD, in a corner of its own, not over the
     // head where the skeletons' bars crowd round it.

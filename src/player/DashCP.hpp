@@ -2,6 +2,7 @@
 
 #include "objects/Component.hpp"
 #include "player/GamepadButton.hpp"
+#include "characters/Hit.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -15,13 +16,15 @@ class TransformationCP;
 
 // The player's dodge: three times the walking speed for 0.3 s, invulnerable for 0.25 s, no
 // steering, a dash animation; the next dash after 0.5 s. T is the trigger: a key or a button.
+// Every blow that finds the player inside the invulnerable part slips through.
 template <typename T>
-class DashCP : public Component {
+class DashCP : public Component, public DamageReaction {
 public:
     DashCP(T trigger, int animationSpeed, std::weak_ptr<GameObject> owner, std::string id);
 
     void init() override;
     void update(float dt) override;
+    bool dodges(const Hit&) const override { return invulnerable; }
     void startDash(const std::shared_ptr<AnimatedGraphicsCP<Player_Animationtype>>& animation,
                    const std::shared_ptr<StatsCP>& stats, const std::shared_ptr<TransformationCP>& transformation,
                    const std::shared_ptr<InputCP>& input);
@@ -50,6 +53,9 @@ private:
 extern template class DashCP<sf::Keyboard::Key>;
 extern template class DashCP<GamepadButton>;
 
-// Whether the player's dash keeps the boss's blow and heart off it at this moment: true while the
-// dash is invulnerable, and for a player without a dash.
+// Whether the player carries a dash of either kind: the boss fights only players that can dodge her.
+bool canDash(const GameObject& player);
+
+// Whether the player's dash keeps the boss's heart off it at this moment: true while the dash is
+// invulnerable, and for a player without a dash.
 bool dashProtects(const GameObject& player);

@@ -1,7 +1,5 @@
 #include "player/PlayerAttackCP.hpp"
 
-#include "boss/BossAttackCP.hpp"
-#include "boss/MeleeBA.hpp"
 #include "core/AssetManager.hpp"
 #include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
@@ -25,44 +23,15 @@ constexpr float bonesVolume = 10.f;
 const char* const swingSound = "Player_Hit";
 const char* const bonesSound = "Bones";
 
-// The swing holds the dash of its own kind: keyboard sword, keyboard dash.
-template <typename T>
-void setDashBlocked(const GameObject& object, bool blocked)
-{
-    if (auto dash = object.getComponent<DashCP<T>>())
-        dash->blocked = blocked;
-}
-
-// A boss in the middle of its melee blow is steady: it loses health but does not flinch.
-bool bossIsSteady(const GameObject& boss)
-{
-    for (const auto& component : boss.getAllComponents())
-        if (auto* scheduler = dynamic_cast<BossAttackCP*>(component.get()))
-            if (auto* melee = dynamic_cast<MeleeBA*>(scheduler->meleeAbility.get()); melee && melee->active)
-                return true;
-    return false;
-}
-
-// An enemy stays on the list between its lives. It is in the level and can be struck only while
-// it has health: one waiting for its first release has not been given any yet, and a dying one or
-// one waiting to be released again has used it up.
-bool strikable(const StatsCP& stats, const EnemyAnimationCP& animation)
-{
-    return stats.health > 0 && !stats.isDead && !animation.dying;
-}
-
 } // namespace
 
-template <typename T>
-PlayerAttackCP<T>::PlayerAttackCP(std::weak_ptr<GameObject> ownerObject, std::string name, int range,
-                                  std::vector<std::weak_ptr<GameObject>> initialTargets, T key)
-    : Component(std::move(ownerObject), std::move(name)), targets(std::move(initialTargets)), trigger(key),
-      attackRange(range)
+PlayerSword::PlayerSword(std::weak_ptr<GameObject> ownerObject, std::string name, int range,
+                         std::vector<std::weak_ptr<GameObject>> initialTargets)
+    : Component(std::move(ownerObject), std::move(name)), targets(std::move(initialTargets)), attackRange(range)
 {
 }
 
-template <typename T>
-void PlayerAttackCP<T>::init()
+void PlayerSword::init()
 {
     attacking = false;
     swing = {};
@@ -70,15 +39,7 @@ void PlayerAttackCP<T>::init()
     AssetManager::setVolume(bonesSound, bonesVolume);
 }
 
-template <typename T>
-bool PlayerAttackCP<T>::triggered()
-{
-    auto object = owner.lock();
-    return object && PlayerTrigger::isDown(trigger, *object);
-}
-
-template <typename T>
-void PlayerAttackCP<T>::update(float dt)
+void PlayerSword::update(float dt)
 {
     auto object = owner.lock();
     if (!object)
@@ -90,36 +51,42 @@ void PlayerAttackCP<T>::update(float dt)
 
     if (transformation && animation && stats && input) {
         // No swing while a dash or the charm holds the controls.
-        if (!attacking && !input->isDisabled() && triggered()) {
-            setDashBlocked<T>(*object, true);
+        if (!attacking && !input->isDisabled() && triggered(*object)) {
+            holdDash(*object, true);
             startAttack(transformation, animation, stats, input);
         }
-
-        if (!TickClock::reached(swingTimer, frozenSeconds)) {
-            // The replayed movement would move the player; the swing plants it.
-            if (attacking)
-                transformation->setSpeed(0.f);
-        } else if (attacking) {
-            if (animationRestorePending) {
-                animation->endQuickMove(swing);
-                animationRestorePending = false;
-                setDashBlocked<T>(*object, false);
-            }
-            if (inputRestorePending) {
-                input->toggleDisabled();
-                inputRestorePending = false;
-            }
-            if (TickClock::reached(cooldownTimer, cooldownSeconds))
-                attacking = false;
-        }
+        followSwing(*object, *transformation, *animation, *input);
     }
 
     swingTimer += dt;
     cooldownTimer += dt;
 }
 
-template <typename T>
-bool PlayerAttackCP<T>::hits(const sf::Vector2f& player, const sf::Vector2f& target, int animationType) const
+void PlayerSword::followSwing(GameObject& player, TransformationCP& transformation,
+                              AnimatedGraphicsCP<Player_Animationtype>& animation, InputCP& input)
+{
+    if (!TickClock::reached(swingTimer, frozenSeconds)) {
+        // The replayed movement would move the player; the swing plants it.
+        if (attacking)
+            transformation.setSpeed(0.f);
+        return;
+    }
+    if (!attacking)
+        return;
+    if (animationRestorePending) {
+        animation.endQuickMove(swing);
+        animationRestorePending = false;
+        holdDash(player, false);
+    }
+    if (inputRestorePending) {
+        input.toggleDisabled();
+        inputRestorePending = false;
+    }
+    if (TickClock::reached(cooldownTimer, cooldownSeconds))
+        attacking = false;
+}
+
+bool PlayerSword::hits(const sf::Vector2f& player, const sf::Vector2f& target, int animationType) const
 {
     const float dx = player.x - target.x;
     const float dy = player.y - target.y;
@@ -130,10 +97,9 @@ bool PlayerAttackCP<T>::hits(const sf::Vector2f& player, const sf::Vector2f& tar
            (target.x < player.x && animationType == static_cast<int>(Player_Animationtype::AttackLeft));
 }
 
-template <typename T>
-void PlayerAttackCP<T>::startAttack(const std::shared_ptr<TransformationCP>& transformation,
-                                    const std::shared_ptr<AnimatedGraphicsCP<Player_Animationtype>>& animation,
-                                    const std::shared_ptr<StatsCP>& stats, const std::shared_ptr<InputCP>& input)
+void PlayerSword::startAttack(const std::shared_ptr<TransformationCP>& transformation,
+                              const std::shared_ptr<AnimatedGraphicsCP<Player_Animationtype>>& animation,
+                              const std::shared_ptr<StatsCP>& stats, const std::shared_ptr<InputCP>& input)
 {
     AssetManager::play(swingSound);
     attacking = true;
@@ -151,8 +117,7 @@ void PlayerAttackCP<T>::startAttack(const std::shared_ptr<TransformationCP>& tra
     hitEnemies(player, facing, stats->damage);
 }
 
-template <typename T>
-void PlayerAttackCP<T>::takeSwingRow(AnimatedGraphicsCP<Player_Animationtype>& animation)
+void PlayerSword::takeSwingRow(AnimatedGraphicsCP<Player_Animationtype>& animation)
 {
     if (animation.locked)
         return;
@@ -165,24 +130,22 @@ void PlayerAttackCP<T>::takeSwingRow(AnimatedGraphicsCP<Player_Animationtype>& a
     swing = animation.beginQuickMove(swingAnimationFactor);
 }
 
-template <typename T>
-void PlayerAttackCP<T>::hitBoss(const sf::Vector2f& player, int facing, int damage)
+void PlayerSword::hitBoss(const sf::Vector2f& player, int facing, int damage)
 {
     auto bossObject = boss.lock();
     if (!bossObject)
         return;
     auto bossPlace = bossObject->getComponent<TransformationCP>();
     auto bossStats = bossObject->getComponent<StatsCP>();
-    auto bossAnimation = bossObject->getComponent<BossAnimationCP>();
-    if (!bossPlace || !bossStats || !bossAnimation || !hits(player, bossPlace->getPosition(), facing))
+    if (!bossPlace || !bossStats || !hits(player, bossPlace->getPosition(), facing))
         return;
-    const auto reaction = bossIsSteady(*bossObject) ? HitReaction::Steady : HitReaction::Flinch;
-    landHit(*bossStats, damage, bossAnimation.get(), reaction);
+    // Whether she flinches is hers to say (steady while she casts).
+    bossStats->takeDamage(Hit{damage, owner.lock().get()});
 }
 
-template <typename T>
-void PlayerAttackCP<T>::hitEnemies(const sf::Vector2f& player, int facing, int damage)
+void PlayerSword::hitEnemies(const sf::Vector2f& player, int facing, int damage)
 {
+    auto attacker = owner.lock();
     // Enemies that are gone leave the list on the way.
     std::vector<std::weak_ptr<GameObject>> alive;
     alive.reserve(targets.size());
@@ -193,15 +156,27 @@ void PlayerAttackCP<T>::hitEnemies(const sf::Vector2f& player, int facing, int d
         alive.push_back(entry);
         auto enemyPlace = enemy->getComponent<TransformationCP>();
         auto enemyStats = enemy->getComponent<StatsCP>();
-        auto enemyAnimation = enemy->getComponent<EnemyAnimationCP>();
-        if (!enemyPlace || !enemyStats || !enemyAnimation || !strikable(*enemyStats, *enemyAnimation) ||
-            !hits(player, enemyPlace->getPosition(), facing))
+        if (!enemyPlace || !enemyStats || !hits(player, enemyPlace->getPosition(), facing))
             continue;
         // A blow that kills rattles the skeleton apart.
-        if (landHit(*enemyStats, damage, enemyAnimation.get(), HitReaction::Flinch))
+        if (enemyStats->takeDamage(Hit{damage, attacker.get()}) == HitOutcome::Killed)
             AssetManager::play(bonesSound);
     }
     targets = std::move(alive);
+}
+
+template <typename T>
+PlayerAttackCP<T>::PlayerAttackCP(std::weak_ptr<GameObject> ownerObject, std::string name, int range,
+                                  std::vector<std::weak_ptr<GameObject>> initialTargets, T key)
+    : PlayerSword(std::move(ownerObject), std::move(name), range, std::move(initialTargets)), trigger(key)
+{
+}
+
+template <typename T>
+void PlayerAttackCP<T>::holdDash(const GameObject& player, bool held) const
+{
+    if (auto dash = player.getComponent<DashCP<T>>())
+        dash->blocked = held;
 }
 
 template class PlayerAttackCP<sf::Keyboard::Key>;

@@ -2,6 +2,7 @@
 
 #include "objects/Component.hpp"
 #include "player/GamepadButton.hpp"
+#include "player/PlayerTrigger.hpp"
 
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Keyboard.hpp>
@@ -16,12 +17,12 @@ class StatsCP;
 class TransformationCP;
 
 // The player's sword: a swing hits every known enemy and the boss within range on the faced
-// side, freezes the player for 0.2 s and can repeat after 0.4 s. T is the trigger.
-template <typename T>
-class PlayerAttackCP : public Component {
+// side, freezes the player for 0.2 s and can repeat after 0.4 s. One body for either device;
+// the device's part (how its trigger is read, which dash a swing holds) is PlayerAttackCP's.
+class PlayerSword : public Component {
 public:
-    PlayerAttackCP(std::weak_ptr<GameObject> owner, std::string id, int attackRange,
-                   std::vector<std::weak_ptr<GameObject>> targets, T trigger);
+    PlayerSword(std::weak_ptr<GameObject> owner, std::string id, int attackRange,
+                std::vector<std::weak_ptr<GameObject>> targets);
 
     void init() override;
     void update(float dt) override;
@@ -30,7 +31,6 @@ public:
                      const std::shared_ptr<StatsCP>& stats, const std::shared_ptr<InputCP>& input);
 
     std::vector<std::weak_ptr<GameObject>> targets;
-    T trigger;
     int attackRange;
     std::weak_ptr<GameObject> boss;
     bool attacking = false;
@@ -41,14 +41,36 @@ public:
     // What the swing changed of the row's lock and speed.
     AnimatedGraphicsCP<Player_Animationtype>::QuickMove swing;
 
+protected:
+    // Whether the device's trigger fires now for this player.
+    virtual bool triggered(const GameObject& player) const = 0;
+    // Holds or frees the dash of the same device: keyboard sword, keyboard dash.
+    virtual void holdDash(const GameObject& player, bool held) const = 0;
+
 private:
-    bool triggered();
+    // The frozen part of a swing, then giving the controls, the row and the dash back.
+    void followSwing(GameObject& player, TransformationCP& transformation,
+                     AnimatedGraphicsCP<Player_Animationtype>& animation, InputCP& input);
     bool hits(const sf::Vector2f& player, const sf::Vector2f& target, int animationType) const;
     // The attack row on the faced side, played fast, unless something else holds the row.
     void takeSwingRow(AnimatedGraphicsCP<Player_Animationtype>& animation);
     // The swing's blow on the boss and on each known enemy it reaches.
     void hitBoss(const sf::Vector2f& player, int facing, int damage);
     void hitEnemies(const sf::Vector2f& player, int facing, int damage);
+};
+
+// The sword of one device; T is its trigger, a key or a pad button.
+template <typename T>
+class PlayerAttackCP : public PlayerSword {
+public:
+    PlayerAttackCP(std::weak_ptr<GameObject> owner, std::string id, int attackRange,
+                   std::vector<std::weak_ptr<GameObject>> targets, T trigger);
+
+    T trigger;
+
+protected:
+    bool triggered(const GameObject& player) const override { return PlayerTrigger::isDown(trigger, player); }
+    void holdDash(const GameObject& player, bool held) const override;
 };
 
 extern template class PlayerAttackCP<sf::Keyboard::Key>;

@@ -95,11 +95,11 @@ TEST(BossAssembly, MissingAbilitySheetsAreReportedAndTheBossStillDecides)
         ++messages;
     EXPECT_EQ(messages, 3u);
 
-    auto charm = std::dynamic_pointer_cast<CharmBA>(scheduler->charmAbility);
+    auto charm = abilityOf<CharmBA>(*scheduler);
     for (int frame = 0; frame < framesToFirstDecision && !charm->active; ++frame)
         scheduler->update(BossFight::dt);
     EXPECT_TRUE(charm->active);
-    EXPECT_TRUE(scheduler->charmIndicator->visible);
+    EXPECT_TRUE(charm->indicator->visible);
     EXPECT_EQ(charm->direction, sf::Vector2f(400.f, 0.f));
     AssetManager::clear();
 }

@@ -36,8 +36,8 @@ TEST(BossAttack, DecidesMeleeStrictlyInsideOneHundredFiftyPixelsOfItsCentre)
         EXPECT_GT(frames * BossFight::dt, 2.5f);
         EXPECT_EQ(fight.melee->active, c.melee);
         EXPECT_EQ(fight.charm->active, !c.melee);
-        EXPECT_EQ(fight.scheduler->meleeIndicator->visible, c.melee);
-        EXPECT_EQ(fight.scheduler->charmIndicator->visible, !c.melee);
+        EXPECT_EQ(fight.melee->indicator->visible, c.melee);
+        EXPECT_EQ(fight.charm->indicator->visible, !c.melee);
     }
 }
 
@@ -63,7 +63,7 @@ TEST(BossAttack, BlowLandsInsideItsRingWhenTheMeleeRowWrapsUnlessADashCoversThat
         ASSERT_TRUE(fight.ready());
         fight.placePlayer(fight.bossCentre() + sf::Vector2f(100.f, 0.f));
         ASSERT_GT(fight.stepUntil([&] { return fight.melee->active; }, framesToFirstDecision), 0);
-        EXPECT_EQ(fight.scheduler->meleeIndicator->frame, 0);
+        EXPECT_EQ(fight.melee->indicator->frame, 0);
 
         if (c.walkAway)
             fight.harness.press(sf::Keyboard::D);
@@ -83,7 +83,7 @@ TEST(BossAttack, BlowLandsInsideItsRingWhenTheMeleeRowWrapsUnlessADashCoversThat
             }
             if (fight.melee->active)
                 indicatorFollowed = indicatorFollowed &&
-                                    fight.scheduler->meleeIndicator->frame == fight.bossAnimation->frameIndex;
+                                    fight.melee->indicator->frame == fight.bossAnimation->frameIndex;
         }
         ASSERT_FALSE(fight.melee->active);
         EXPECT_TRUE(indicatorFollowed);
@@ -103,7 +103,7 @@ TEST(BossAttack, TheWarningRingIsExactlyTheBlowsReach)
     BossFight fight("boss_arena.tmj");
     ASSERT_TRUE(fight.ready());
     fight.harness.step(1, BossFight::dt);
-    const MeleeIndicator& warning = *fight.scheduler->meleeIndicator;
+    const MeleeIndicator& warning = *fight.melee->indicator;
     ASSERT_NE(warning.sprite.getTexture(), nullptr);
     EXPECT_EQ(warning.sprite.getPosition(), fight.bossCentre());
     EXPECT_EQ(warning.sprite.getPosition(), pictureMiddle(*fight.boss));
@@ -342,7 +342,7 @@ TEST(BossAttack, BossKilledBySwordPlaysItsDeathAndTheLevelIsWon)
 }
 
 // Whoever begins to die first decides the level: every blow that comes after, from whatever
-// attacker (all land through landHit), finds the other one spared, and the screen that follows
+// attacker (all land through StatsCP::takeDamage), finds the other one spared, and the screen that follows
 // never shows a winner below zero health.
 TEST(BossAttack, TheFirstOfTheTwoDeathsDecidesTheLevel)
 {
@@ -360,9 +360,8 @@ TEST(BossAttack, TheFirstOfTheTwoDeathsDecidesTheLevel)
         fight.placePlayer(fight.bossCentre() + sf::Vector2f(400.f, 0.f));
         fight.harness.step(1, BossFight::dt);
         auto bossStats = fight.boss->getComponent<StatsCP>();
-        auto playerLook = fight.player->getComponent<PlayerAnimationCP>();
-        const auto killBoss = [&] { return landHit(*bossStats, 100000, fight.bossAnimation.get(), HitReaction::Flinch); };
-        const auto killPlayer = [&] { return landHit(*fight.playerStats, 100000, playerLook.get(), HitReaction::Flash); };
+        const auto killBoss = [&] { return bossStats->takeDamage(Hit{100000, nullptr}) == HitOutcome::Killed; };
+        const auto killPlayer = [&] { return fight.playerStats->takeDamage(Hit{100000, nullptr}) == HitOutcome::Killed; };
 
         EXPECT_TRUE(c.bossFirst ? killBoss() : killPlayer());
         EXPECT_FALSE(c.bossFirst ? killPlayer() : killBoss()) << "the second death is refused";

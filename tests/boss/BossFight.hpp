@@ -22,6 +22,16 @@
 #include <memory>
 #include <string>
 
+// The scheduler's first ability of type A, or none.
+template <typename A>
+std::shared_ptr<A> abilityOf(const BossAttackCP& scheduler)
+{
+    for (const auto& ability : scheduler.abilities)
+        if (auto typed = std::dynamic_pointer_cast<A>(ability))
+            return typed;
+    return nullptr;
+}
+
 // A fixture level with one player and the boss, and the pieces of the boss the tests watch.
 struct BossFight {
     static constexpr float dt = 1.f / 60.f;
@@ -33,8 +43,8 @@ struct BossFight {
         if (!player || !boss)
             return;
         scheduler = boss->getComponent<BossAttackCP>();
-        melee = std::dynamic_pointer_cast<MeleeBA>(scheduler->meleeAbility);
-        charm = std::dynamic_pointer_cast<CharmBA>(scheduler->charmAbility);
+        melee = abilityOf<MeleeBA>(*scheduler);
+        charm = abilityOf<CharmBA>(*scheduler);
         bossAnimation = boss->getComponent<BossAnimationCP>();
         shake = boss->getComponent<ScreenShakeCP>();
         playerStats = player->getComponent<StatsCP>();

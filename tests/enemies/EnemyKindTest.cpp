@@ -92,7 +92,9 @@ TEST(EnemyKind, ASchemaEntryAloneMakesAnEnemyThatIsReleasedChasesAndStrikesWithI
         EXPECT_GT(released, 250.f);
         EXPECT_LT(distance(), released / 2.f);
         EXPECT_EQ(wispOne->getComponent<EnemyAttackCP>()->range, wispReach);
-        const int blow = LevelDifficulty::of(Settings::current().difficulty).scaleDamageTaken(wispDamage);
+        // The hero takes the blow scaled by the difficulty.
+        const float factor = LevelDifficulty::of(Settings::current().difficulty).damageTaken;
+        const int blow = std::max(1, static_cast<int>(std::lround(static_cast<float>(wispDamage) * factor)));
         EXPECT_EQ(player->getComponent<StatsCP>()->health, 1000 - blow);
     }
     // Without its entry the checker knows no such enemy.

@@ -92,7 +92,7 @@ TEST(Hud, HeroHealthIsReadInTheCornerAndNeverBelowZero)
     const HudOverlay& hud = harness.level().hud;
     EXPECT_EQ(hud.heroHealth(), stats->maxHealth);
 
-    landHit(*stats, stats->maxHealth / 2, player->getComponent<PlayerAnimationCP>().get(), HitReaction::Flash);
+    stats->takeDamage(Hit{stats->maxHealth / 2, nullptr});
     harness.step();
     EXPECT_EQ(hud.heroHealth(), stats->maxHealth - stats->maxHealth / 2);
     const sf::Image half = harness.screenshot();
@@ -100,7 +100,7 @@ TEST(Hud, HeroHealthIsReadInTheCornerAndNeverBelowZero)
     EXPECT_EQ(half.getPixel(heroFillPixel.x, heroFillPixel.y), heroGreen);
     EXPECT_NE(half.getPixel(24 + (18 + 100) * 3, heroFillPixel.y), heroGreen);
 
-    landHit(*stats, 100000, player->getComponent<PlayerAnimationCP>().get(), HitReaction::Flash);
+    stats->takeDamage(Hit{100000, nullptr});
     harness.step();
     EXPECT_EQ(stats->health, 0);
     EXPECT_EQ(hud.heroHealth(), 0);
@@ -137,8 +137,8 @@ TEST(Hud, FirstBlowAndFirstHeartAreAnnouncedInWords)
         sf::Vector2f fromBoss;
         const char* words;
     };
-    const Case cases[] = {{"blow", {60.f, 0.f}, HudOverlay::blowMessage},
-                          {"heart", {360.f, 0.f}, HudOverlay::heartMessage}};
+    const Case cases[] = {{"blow", {60.f, 0.f}, "Dash through the blow!"},
+                          {"heart", {360.f, 0.f}, "Dash through the heart!"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LevelHarness harness("boss_arena.tmj");
@@ -150,7 +150,7 @@ TEST(Hud, FirstBlowAndFirstHeartAreAnnouncedInWords)
         const HudOverlay& hud = harness.level().hud;
         auto scheduler = boss->getComponent<BossAttackCP>();
         int frames = 0;
-        while (scheduler->blowsAnnounced + scheduler->heartsAnnounced == 0 && frames++ < 200)
+        while (scheduler->castsSoFar() == 0 && frames++ < 200)
             harness.step(1, dt);
         EXPECT_EQ(hud.message(), c.words);
         harness.step(60, dt);

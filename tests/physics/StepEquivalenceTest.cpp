@@ -3,9 +3,9 @@
 // literal sub-step loop over every pair side by side, on the shipped map and on the shipped map
 // repeated 6 x 6, and require the same state, bit for bit, from every object after every frame.
 #include "boss/BossAttackCP.hpp"
-#include "core/Locator.hpp"
+#include "boss/BossAbility.hpp"
 #include "characters/Kinds.hpp"
-#include "boss/CharmBA.hpp"
+#include "core/Locator.hpp"
 #include "core/AssetManager.hpp"
 #include "core/InputManager.hpp"
 #include "enemies/EnemyAttackCP.hpp"
@@ -107,12 +107,19 @@ std::string stateOf(const std::vector<std::shared_ptr<GameObject>>& objects, con
             put(out, "cooldown", attack->cooldownTimer);
         }
         object->forEachComponent<BossAttackCP>([&](const BossAttackCP& scheduler) {
-            if (auto* charm = dynamic_cast<CharmBA*>(scheduler.charmAbility.get())) {
-                put(out, "heart", charm->active);
-                put(out, "heartAt", charm->position);
-                put(out, "hitRect", charm->hitRect);
-                put(out, "charming", charm->charming);
-                put(out, "charmTimer", charm->charmTimer);
+            for (const auto& ability : scheduler.abilities) {
+                const auto flight = ability->flight();
+                put(out, "thrown", flight.has_value());
+                if (flight)
+                    put(out, "thrownAt", flight->position);
+                std::vector<sf::FloatRect> areas;
+                ability->appendThrownAreas(areas);
+                for (const sf::FloatRect& area : areas)
+                    put(out, "hitBox", area);
+                std::vector<float> state;
+                ability->appendState(state);
+                for (float value : state)
+                    put(out, "state", value);
             }
         });
         putAnimation<Player_Animationtype>(out, *object);

@@ -2,10 +2,8 @@
 
 #include "Events.hpp"
 #include "GameSession.hpp"
+#include "boss/BossAbility.hpp"
 #include "boss/BossAttackCP.hpp"
-#include "boss/CharmBA.hpp"
-#include "boss/MeleeBA.hpp"
-#include "boss/MeleeIndicator.hpp"
 #include "core/TickClock.hpp"
 #include "level/GameplayState.hpp"
 #include "objects/GameObject.hpp"
@@ -18,6 +16,7 @@
 #include "characters/StatsCP.hpp"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -74,6 +73,27 @@ std::shared_ptr<GameObject> firstWith(const GameplayState& level, const char* id
     return nullptr;
 }
 
+// Whether any of the scheduler's abilities answers yes.
+template <typename Ask>
+bool anyAbility(const BossAttackCP* scheduler, Ask&& ask)
+{
+    if (scheduler)
+        for (const auto& ability : scheduler->abilities)
+            if (ask(*ability))
+                return true;
+    return false;
+}
+
+// What the scheduler's abilities have thrown and still fly: the first of them.
+std::optional<BossAbility::Flight> thrown(const BossAttackCP* scheduler)
+{
+    if (scheduler)
+        for (const auto& ability : scheduler->abilities)
+            if (auto flight = ability->flight())
+                return flight;
+    return std::nullopt;
+}
+
 } // namespace
 
 PlayerBot::PlayerBot(GameSession& game) : PlayerBot(game, Options()) {}
@@ -114,11 +134,9 @@ bool PlayerBot::inView(const GameplayState& level, const sf::Vector2f& at) const
 bool PlayerBot::plannedDashDue(GameplayState& level, GameObject& player, const std::shared_ptr<GameObject>& boss)
 {
     std::shared_ptr<BossAttackCP> scheduler = boss ? boss->getComponent<BossAttackCP>() : nullptr;
-    auto melee = scheduler ? std::dynamic_pointer_cast<MeleeBA>(scheduler->meleeAbility) : nullptr;
-    auto charm = scheduler ? std::dynamic_pointer_cast<CharmBA>(scheduler->charmAbility) : nullptr;
     const int reaction = static_cast<int>(std::lround(options.reactionSeconds / tickSeconds));
 
-    const bool blowComing = melee && melee->active && !melee->landed;
+    const bool blowComing = anyAbility(scheduler.get(), [](const BossAbility& a) { return a.isWindingUp(); });
     if (blowComing && !wasBlowActive) {
         blowSeenFrame = frame + reaction;
         blowDashFrame = -1;
@@ -129,7 +147,8 @@ bool PlayerBot::plannedDashDue(GameplayState& level, GameObject& player, const s
     if (blowComing && frame == blowSeenFrame && inView(level, bossPosition))
         blowDashFrame = blowSeenFrame - reaction + bestBlowDashFrames + errorFrames();
 
-    const bool heartFlying = charm && charm->active;
+    const auto heart = thrown(scheduler.get());
+    const bool heartFlying = heart.has_value();
     if (heartFlying && !wasHeartActive) {
         heartSeenFrame = frame + reaction;
         heartDashFrame = -1;
@@ -137,13 +156,14 @@ bool PlayerBot::plannedDashDue(GameplayState& level, GameObject& player, const s
     wasHeartActive = heartFlying;
     if (!heartFlying)
         heartSeenFrame = heartDashFrame = -1;
-    if (heartFlying && frame >= heartSeenFrame && heartDashFrame < 0 && inView(level, charm->position)) {
+    if (heartFlying && frame >= heartSeenFrame && heartDashFrame < 0 && inView(level, heart->position)) {
         const int touch = framesToHeart(player, boss, heartHorizonFrames);
         if (touch >= 0)
             heartDashFrame = frame + std::max(0, touch - heartDashLeadFrames) + errorFrames();
     }
 
-    const bool blowDue = blowDashFrame >= 0 && frame >= blowDashFrame && melee->reaches(player);
+    const bool blowDue = blowDashFrame >= 0 && frame >= blowDashFrame &&
+                         anyAbility(scheduler.get(), [&player](const BossAbility& a) { return a.reaches(player); });
     const bool heartDue = heartDashFrame >= 0 && frame >= heartDashFrame;
     if (blowDue)
         blowDashFrame = -1;
@@ -236,9 +256,13 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
 
     // The boss's warnings.
     std::shared_ptr<BossAttackCP> scheduler = boss ? boss->getComponent<BossAttackCP>() : nullptr;
-    auto melee = scheduler ? std::dynamic_pointer_cast<MeleeBA>(scheduler->meleeAbility) : nullptr;
-    const bool warned = scheduler && melee && melee->active && !melee->landed && scheduler->meleeIndicator->visible;
-    const int column = warned ? scheduler->meleeIndicator->frame : 0;
+    int column = 0;
+    const bool warned = anyAbility(scheduler.get(), [&column](const BossAbility& a) {
+        if (!a.isWindingUp() || !a.warningShown())
+            return false;
+        column = a.warningColumn();
+        return true;
+    });
     if (human) {
         if (options.dash && plannedDashDue(level, player, boss) && canDash) {
             decision.dash = true;
@@ -369,18 +393,18 @@ int PlayerBot::framesToHeart(GameObject& player, const std::shared_ptr<GameObjec
     if (!boss)
         return -1;
     auto scheduler = boss->getComponent<BossAttackCP>();
-    auto charm = scheduler ? std::dynamic_pointer_cast<CharmBA>(scheduler->charmAbility) : nullptr;
+    const auto flight = thrown(scheduler.get());
     auto collider = player.getComponent<RectCollisionCP>();
     auto place = player.getComponent<TransformationCP>();
-    if (!charm || !charm->active || !collider || !place)
+    if (!flight || !collider || !place)
         return -1;
     // The heart only counts with the middle ninth of its picture.
-    const sf::FloatRect picture = charm->sprite.getGlobalBounds();
+    const sf::FloatRect picture = flight->picture;
     const sf::Vector2f hitSize(picture.width / 3.f, picture.height / 3.f);
     const sf::Vector2f playerVelocity = place->getSpeed() * place->getDirection();
-    for (int ahead = 1; ahead <= horizon && static_cast<float>(ahead) * tickSeconds < charm->lifetime; ++ahead) {
+    for (int ahead = 1; ahead <= horizon && static_cast<float>(ahead) * tickSeconds < flight->secondsLeft; ++ahead) {
         const float t = static_cast<float>(ahead) * tickSeconds;
-        const sf::Vector2f heart = charm->position + charm->speed * charm->direction * t;
+        const sf::Vector2f heart = flight->position + flight->velocity * t;
         const sf::FloatRect hit(heart.x - hitSize.x * 0.5f, heart.y - hitSize.y * 0.5f, hitSize.x, hitSize.y);
         const sf::Vector2f body = place->getPosition() + playerVelocity * t;
         if (hit.intersects(sf::FloatRect(body.x, body.y, collider->bounds.width, collider->bounds.height)))

@@ -2,7 +2,7 @@
 
 #include "GameSession.hpp"
 #include "boss/BossAttackCP.hpp"
-#include "boss/MeleeBA.hpp"
+#include "boss/BossAbility.hpp"
 #include "level/GameplayState.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
@@ -62,14 +62,16 @@ struct Watch {
                                boss->getComponent<TransformationCP>()->getPosition();
         outcome.lastDistanceToBoss = std::sqrt(d.x * d.x + d.y * d.y);
         auto scheduler = boss->getComponent<BossAttackCP>();
-        auto melee = scheduler ? std::dynamic_pointer_cast<MeleeBA>(scheduler->meleeAbility) : nullptr;
         auto stats = player->getComponent<StatsCP>();
         if (auto bossStats = boss->getComponent<StatsCP>())
             outcome.bossHealth = bossStats->health;
-        if (!melee || !stats)
+        if (!scheduler || !stats)
             return;
-        outcome.blowsLanded = melee->blows;
-        outcome.blowsDodged = melee->blowsDashedThrough + melee->blowsSteppedOutOf;
+        outcome.blowsLanded = outcome.blowsDodged = 0;
+        for (const auto& ability : scheduler->abilities) {
+            outcome.blowsLanded += ability->blowsLanded();
+            outcome.blowsDodged += ability->blowsAvoided();
+        }
         outcome.health = stats->health;
         outcome.maxHealth = stats->maxHealth;
     }
