@@ -148,6 +148,8 @@ void EnemyAttackCP::beginStrike(const std::shared_ptr<TransformationCP>& transfo
 void EnemyAttackCP::strike(const GameObject& enemy, const GameObject& player)
 {
     auto playerStats = player.getComponent<StatsCP>();
+    if (!playerStats)
+        return;
     // Once the boss has begun to die the fight is won and the skeletons' blows no longer land.
     if (playerStats->spared)
         return;
