@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 ./tools/setup.sh
-cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_TESTS=ON >/dev/null
+# ON: a warning in the game's own sources fails the build (the tests keep theirs as warnings).
+werror=OFF
+cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_TESTS=ON -DQUILLMERE_WERROR="${werror}" >/dev/null
 cmake --build build-tests -j "$(nproc)"
 # No sound card on CI machines: OpenAL plays into a null device.
 export ALSOFT_DRIVERS=null

@@ -370,10 +370,10 @@ Settings parse(const std::string& text, const std::string& source, std::ostream&
     std::string section;
     bool inUnknownSection = false;
 
-    std::istringstream lines(text);
+    std::istringstream fileLines(text);
     std::string raw;
     int number = 0;
-    while (std::getline(lines, raw)) {
+    while (std::getline(fileLines, raw)) {
         ++number;
         if (number == 1 && raw.compare(0, 3, utf8ByteOrderMark) == 0)
             raw.erase(0, 3);

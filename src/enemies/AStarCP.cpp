@@ -110,7 +110,8 @@ struct NestedGrid {
     }
     bool free(int column, int row) const
     {
-        return column >= 0 && column < columns && row >= 0 && row < rows && cells[row][column] == 0;
+        return column >= 0 && column < columns && row >= 0 && row < rows &&
+               cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == 0;
     }
 };
 
@@ -268,9 +269,9 @@ sf::Vector2f colliderCentreOffset(const GameObject& object)
 } // namespace
 
 AStarCP::AStarCP(std::weak_ptr<GameObject> ownerObject, std::string name, Grid emptyGrid,
-                 std::vector<std::pair<int, int>> walls, const sf::Vector2f& start, int cellSize)
+                 std::vector<std::pair<int, int>> wallCells, const sf::Vector2f& start, int cellSize)
     : Component(std::move(ownerObject), std::move(name)), target(start), tileSize(cellSize),
-      grid(std::move(emptyGrid)), blockedCells(std::move(walls))
+      grid(std::move(emptyGrid)), blockedCells(std::move(wallCells))
 {
     markWalls();
 }
@@ -293,7 +294,7 @@ void AStarCP::setBlockedCells(std::vector<std::pair<int, int>> cells)
 
 AStarCP::Cell AStarCP::standingCell(const GameObject& object, int tileSize)
 {
-    const auto* transformation = object.findComponent<TransformationCP>();
+    auto* transformation = object.findComponent<TransformationCP>();
     const sf::Vector2f position = transformation ? transformation->position : sf::Vector2f();
     return cellOf(position + colliderCentreOffset(object), tileSize);
 }
@@ -342,17 +343,20 @@ void AStarCP::markWalls()
                  shared.end());
     for (const auto& entry : shared) {
         auto candidate = entry.lock();
-        if (candidate != walls && madeFrom(*candidate)) {
+        if (candidate && candidate != walls && madeFrom(*candidate)) {
             walls = std::move(candidate);
             return;
         }
     }
     auto made = std::make_shared<MarkedWalls>();
     made->marked = grid;
-    for (const auto& [row, column] : blockedCells)
-        if (row >= 0 && row < static_cast<int>(made->marked.size()) && column >= 0 &&
-            column < static_cast<int>(made->marked[row].size()))
-            made->marked[row][column] = blockedMark;
+    for (const auto& [row, column] : blockedCells) {
+        if (row < 0 || row >= static_cast<int>(made->marked.size()) || column < 0)
+            continue;
+        auto& markedRow = made->marked[static_cast<std::size_t>(row)];
+        if (column < static_cast<int>(markedRow.size()))
+            markedRow[static_cast<std::size_t>(column)] = blockedMark;
+    }
     made->grid = std::move(grid);
     made->walls = std::move(blockedCells);
     shared.push_back(made);
@@ -432,10 +436,11 @@ bool AStarCP::nextCell(Cell& next)
 
 void AStarCP::steer(const GameObject& object)
 {
-    const sf::Vector2f position = object.findComponent<TransformationCP>()->getPosition();
+    auto* transformation = object.findComponent<TransformationCP>();
     auto* steering = object.findComponent<SteeringCP>();
-    if (!steering)
+    if (!transformation || !steering)
         return;
+    const sf::Vector2f position = transformation->getPosition();
     if (tileSize <= 0) {
         steering->target = position;
         return;

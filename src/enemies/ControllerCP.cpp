@@ -34,7 +34,10 @@ void ControllerCP::update(float dt)
                                  [](const std::weak_ptr<GameObject>& player) { return player.expired(); }),
                   players.end());
 
-    const sf::Vector2f position = object->getComponent<TransformationCP>()->getPosition();
+    const auto ownTransformation = object->getComponent<TransformationCP>();
+    if (!ownTransformation)
+        return;
+    const sf::Vector2f position = ownTransformation->getPosition();
     std::shared_ptr<GameObject> nearest;
     float best = std::numeric_limits<float>::max();
     for (const auto& entry : players) {

@@ -147,8 +147,11 @@ void EnemyAttackCP::beginStrike(const std::shared_ptr<TransformationCP>& transfo
 
 void EnemyAttackCP::strike(const GameObject& enemy, const GameObject& player)
 {
-    auto playerStats = player.getComponent<StatsCP>();
-    const HitOutcome outcome = playerStats->takeDamage(Hit{enemy.getComponent<StatsCP>()->damage, &enemy});
+    const auto playerStats = player.getComponent<StatsCP>();
+    const auto enemyStats = enemy.getComponent<StatsCP>();
+    if (!playerStats || !enemyStats)
+        return;
+    const HitOutcome outcome = playerStats->takeDamage(Hit{enemyStats->damage, &enemy});
     // The blade rings on anyone it reaches: not on a won fight, nor on a dash it went through.
     if (outcome != HitOutcome::Refused && outcome != HitOutcome::Dodged)
         AssetManager::play(hitSound);

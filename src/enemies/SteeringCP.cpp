@@ -29,6 +29,8 @@ void SteeringCP::update(float)
     if (!object)
         return;
     auto transformation = object->getComponent<TransformationCP>();
+    if (!transformation)
+        return;
     const sf::Vector2f position = transformation->getPosition();
     // A flinching or dying enemy stands still: its sequence holds the speed until it ends.
     if (const auto* animation = object->findComponent<EnemyAnimationCP>(); animation && animation->inSequence())

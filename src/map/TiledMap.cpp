@@ -729,8 +729,8 @@ void readLayer(const json& entry, std::size_t index, Load& load, const Group& gr
     if (!type->is_string())
         failType(where, "type", "a string", *type);
     layer.type = type->get<std::string>();
-    layer.offsetX = toFloat(group.offsetX + optionalNumber(entry, "offsetx", where));
-    layer.offsetY = toFloat(group.offsetY + optionalNumber(entry, "offsety", where));
+    layer.offsetX = toFloat(static_cast<double>(group.offsetX) + optionalNumber(entry, "offsetx", where));
+    layer.offsetY = toFloat(static_cast<double>(group.offsetY) + optionalNumber(entry, "offsety", where));
     layer.opacity = group.opacity * static_cast<float>(std::clamp(optionalNumber(entry, "opacity", where, 1.0), 0.0, 1.0));
     layer.visible = group.visible && optionalBool(entry, "visible", where, true);
     layer.properties = readProperties(entry, where);

@@ -147,11 +147,11 @@ bool GroundCP::sameTiles(std::size_t index, const GroundCP& previous) const
         const auto& there = previous.chunks[index].tiles[l];
         if (here.size() != there.size())
             return false;
-        const LayerCP& layer = *layers[l];
+        const LayerCP& now = *layers[l];
         const LayerCP& before = *previous.layers[l];
         for (std::size_t t = 0; t < here.size(); ++t)
-            if (!(layer.tiles[here[t]].corner == before.tiles[there[t]].corner) ||
-                !LayerCP::sameLook(layer.lookOf(here[t]), before.lookOf(there[t])))
+            if (!(now.tiles[here[t]].corner == before.tiles[there[t]].corner) ||
+                !LayerCP::sameLook(now.lookOf(here[t]), before.lookOf(there[t])))
                 return false;
     }
     return true;
@@ -190,13 +190,13 @@ void GroundCP::drawTo(sf::RenderTarget& target)
     const sf::Vector2f centre = view.getCenter();
     const sf::Vector2f size = view.getSize();
     // A cell is in view when any of it is, as the layers cull a tile by its whole box.
-    const float left = centre.x - size.x * 0.5f - cullMarginPixels - cell.x;
-    const float right = centre.x + size.x * 0.5f + cullMarginPixels;
-    const float top = centre.y - size.y * 0.5f - cullMarginPixels - cell.y;
-    const float bottom = centre.y + size.y * 0.5f + cullMarginPixels;
+    const float viewLeft = centre.x - size.x * 0.5f - cullMarginPixels - cell.x;
+    const float viewRight = centre.x + size.x * 0.5f + cullMarginPixels;
+    const float viewTop = centre.y - size.y * 0.5f - cullMarginPixels - cell.y;
+    const float viewBottom = centre.y + size.y * 0.5f + cullMarginPixels;
     int firstColumn = 0, lastColumn = -1, firstRow = 0, lastRow = -1;
-    cellRange(left, right, true, firstColumn, lastColumn);
-    cellRange(top, bottom, false, firstRow, lastRow);
+    cellRange(viewLeft, viewRight, true, firstColumn, lastColumn);
+    cellRange(viewTop, viewBottom, false, firstRow, lastRow);
     if (firstColumn > lastColumn || firstRow > lastRow)
         return;
 
@@ -205,7 +205,7 @@ void GroundCP::drawTo(sf::RenderTarget& target)
     for (int chunkRow = firstRow / chunkCells; chunkRow <= lastRow / chunkCells; ++chunkRow)
         for (int chunkColumn = firstColumn / chunkCells; chunkColumn <= lastColumn / chunkCells; ++chunkColumn) {
             const std::size_t index =
-                static_cast<std::size_t>(chunkRow) * static_cast<std::size_t>(chunkColumns) + chunkColumn;
+                static_cast<std::size_t>(chunkRow) * static_cast<std::size_t>(chunkColumns) + static_cast<std::size_t>(chunkColumn);
             Chunk& chunk = chunks[index];
             if (std::all_of(chunk.tiles.begin(), chunk.tiles.end(), [](const auto& tiles) { return tiles.empty(); }))
                 continue;

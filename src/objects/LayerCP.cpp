@@ -26,9 +26,9 @@ void appendPiece(std::vector<sf::Vertex>& vertices, const sf::Sprite& look, cons
     const sf::FloatRect box = look.getLocalBounds();
     const sf::IntRect rect = look.getTextureRect();
     const float left = static_cast<float>(rect.left);
-    const float right = left + rect.width;
+    const float right = left + static_cast<float>(rect.width);
     const float top = static_cast<float>(rect.top);
-    const float bottom = top + rect.height;
+    const float bottom = top + static_cast<float>(rect.height);
     const sf::Color colour = look.getColor();
     const sf::Vertex topLeft(place(0.f, 0.f), colour, {left, top});
     const sf::Vertex bottomLeft(place(0.f, box.height), colour, {left, bottom});
@@ -231,7 +231,7 @@ void LayerCP::drawTiles(sf::RenderTarget& target)
         for (int row = firstRow; row <= lastRow; ++row)
             for (int column = firstColumn; column <= lastColumn; ++column) {
                 const Chunk& chunk =
-                    chunks[static_cast<std::size_t>(row) * static_cast<std::size_t>(chunkColumns) + column];
+                    chunks[static_cast<std::size_t>(row) * static_cast<std::size_t>(chunkColumns) + static_cast<std::size_t>(column)];
                 if (chunk.parts.empty())
                     continue;
                 // A chunk wholly inside takes all its tiles; one on the edge is culled tile by tile.

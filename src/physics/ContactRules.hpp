@@ -12,8 +12,8 @@
 // by default every object takes part, none is a wall and no pair is watched.
 class ContactRules {
 public:
-    explicit ContactRules(GameObject::Tag sittingOut = 0, GameObject::Tag walls = 0)
-        : sittingOut(sittingOut), walls(walls)
+    explicit ContactRules(GameObject::Tag sitOut = 0, GameObject::Tag wallKinds = 0)
+        : sittingOut(sitOut), walls(wallKinds)
     {
     }
     virtual ~ContactRules() = default;

@@ -17,6 +17,12 @@ struct Span {
 // A rectangle's extent along one axis, whichever way its size points.
 Span spanOf(float start, float size) { return {std::min(start, start + size), std::max(start, start + size)}; }
 
+// The cell at (row, column) of a grid `columns` wide; every index here is already inside the grid.
+std::size_t cellIndex(int row, int column, int columns)
+{
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+}
+
 bool hasNaN(const sf::FloatRect& box)
 {
     return std::isnan(box.left) || std::isnan(box.top) || std::isnan(box.width) || std::isnan(box.height) ||
@@ -91,7 +97,7 @@ void StaticGrid::build(const std::vector<sf::FloatRect>& boxes)
         if (cellsOf(box, range))
             for (int row = range.top; row <= range.bottom; ++row)
                 for (int column = range.left; column <= range.right; ++column)
-                    ++cellStart[static_cast<std::size_t>(row) * columns + column + 1];
+                    ++cellStart[cellIndex(row, column, columns) + 1];
     for (std::size_t c = 0; c < cellCount; ++c)
         cellStart[c + 1] += cellStart[c];
     items.resize(cellStart[cellCount]);
@@ -100,7 +106,7 @@ void StaticGrid::build(const std::vector<sf::FloatRect>& boxes)
         if (cellsOf(boxes[k], range))
             for (int row = range.top; row <= range.bottom; ++row)
                 for (int column = range.left; column <= range.right; ++column)
-                    items[next[static_cast<std::size_t>(row) * columns + column]++] = static_cast<std::uint32_t>(k);
+                    items[next[cellIndex(row, column, columns)]++] = static_cast<std::uint32_t>(k);
 }
 
 void StaticGrid::query(const sf::FloatRect& area, std::vector<std::uint32_t>& found)
@@ -115,7 +121,7 @@ void StaticGrid::query(const sf::FloatRect& area, std::vector<std::uint32_t>& fo
     }
     for (int row = range.top; row <= range.bottom; ++row)
         for (int column = range.left; column <= range.right; ++column) {
-            const std::size_t cell = static_cast<std::size_t>(row) * columns + column;
+            const std::size_t cell = cellIndex(row, column, columns);
             for (std::uint32_t i = cellStart[cell]; i < cellStart[cell + 1]; ++i) {
                 const std::uint32_t k = items[i];
                 if (lastQuery[k] != queries) {

@@ -308,8 +308,8 @@ std::string Recording::endLine(std::uint64_t tickCount, std::uint64_t sum)
 std::uint64_t Recording::checksum(const std::string& text, std::uint64_t hash)
 {
     constexpr std::uint64_t prime = 1099511628211ull;
-    for (unsigned char byte : text) {
-        hash ^= byte;
+    for (char letter : text) {
+        hash ^= static_cast<unsigned char>(letter);
         hash *= prime;
     }
     return hash;

@@ -152,7 +152,8 @@ bool OptionsPanel::dragSlider()
         return false;
     const sf::Vector2i mouse = input.getMousePosition();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!volumeOf(Settings::current(), rows[i].name))
+        int* volume = volumeOf(Settings::current(), rows[i].name);
+        if (!volume)
             continue;
         const sf::FloatRect area = sliderArea(rowY(i));
         // A generous grip: the row's whole height, and a little past either end.
@@ -163,8 +164,7 @@ bool OptionsPanel::dragSlider()
             continue;
         const Settings before = Settings::current();
         const float fraction = std::clamp((x - area.left) / area.width, 0.f, 1.f);
-        *volumeOf(Settings::current(), rows[i].name) =
-            static_cast<int>(std::lround(fraction * static_cast<float>(Settings::maxVolume)));
+        *volume = static_cast<int>(std::lround(fraction * static_cast<float>(Settings::maxVolume)));
         if (Settings::current() != before)
             applyChange(before);
         return true;
