@@ -4,9 +4,8 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 ./tools/setup.sh
-# ON: a warning in the game's own sources fails the build (the tests keep theirs as warnings).
-werror=OFF
-cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_TESTS=ON -DQUILLMERE_WERROR="${werror}" >/dev/null
+# A warning in the game's own sources fails the build (the tests keep theirs as warnings).
+cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_TESTS=ON -DQUILLMERE_WERROR=ON >/dev/null
 cmake --build build-tests -j "$(nproc)"
 # No sound card on CI machines: OpenAL plays into a null device.
 export ALSOFT_DRIVERS=null

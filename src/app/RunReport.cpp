@@ -273,7 +273,7 @@ std::uint64_t RunReport::levelHash(const GameplayState& level)
 void RunReport::observe(float dt)
 {
     ++ticks;
-    simulatedSeconds += dt;
+    simulatedSeconds += static_cast<double>(dt);
     const std::string screen = currentScreen();
     const GameplayState* level = levelOf(GameStateManager::instance());
     if (screen == ScreenNames::gameplay && level) {

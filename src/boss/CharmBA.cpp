@@ -162,10 +162,10 @@ void CharmBA::update(float dt)
     animateWarning(dt);
 }
 
-void CharmBA::draw(sf::RenderTarget& target, sf::RenderStates states) const
+void CharmBA::draw(sf::RenderTarget& surface, sf::RenderStates states) const
 {
     states.transform.translate(TickClock::drawnAt(tickStartPosition, position, positionTick) - position);
-    target.draw(sprite, states);
+    surface.draw(sprite, states);
 }
 
 void CharmBA::activate()

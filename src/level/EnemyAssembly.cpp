@@ -85,7 +85,7 @@ std::shared_ptr<GameObject> LevelBuilder::createEnemy(const tiled::Object& objec
 }
 
 void LevelBuilder::createSpawner(const tiled::Object& object, const tiled::Layer& objectLayer,
-                                  const GridSize& gridSize, const CellList& blockedCells, int tileSize)
+                                  const GridSize& grid, const CellList& walls, int cellSize)
 {
     if (!hasProperties(object, schema::requiredNames(*schema::find("Spawner"), false)))
         return;
@@ -99,7 +99,7 @@ void LevelBuilder::createSpawner(const tiled::Object& object, const tiled::Layer
     auto spawner = std::make_shared<GameObject>("Spawner" + properties.getString("SpawnerNr"));
     spawner->addComponent(std::make_shared<SpawnerCP>(
         gameObjects, firstEnemy, secondEnemy, spawner, "SpawnerCP", kind, properties.getInt("MaxEnemies"),
-        properties.getFloat("SpawnTime"), gridSize, blockedCells, tileSize, enemyKindOf(kind).strikeRange));
+        properties.getFloat("SpawnTime"), grid, walls, cellSize, enemyKindOf(kind).strikeRange));
 
     // Drawn under the characters, so a skeleton rises over its own grave.
     const auto side = [](int pixels) { return pixels > 0 ? static_cast<float>(pixels) : skeletonCellPixels; };

@@ -220,7 +220,7 @@ void GameplayState::update(float dt)
     if (followFocus(dt))
         return;
     const RunStats::Scope countingThisRun(runStats);
-    runStats.seconds += dt;
+    runStats.seconds += static_cast<double>(dt);
 
     removeDeadCharacters();
     const std::size_t kept = gameObjects.size();

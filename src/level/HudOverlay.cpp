@@ -231,7 +231,7 @@ void HudOverlay::drawHero(sf::RenderTarget& target) const
 {
     if (!hero.shown)
         return;
-    const sf::Vector2f corner(cornerMargin, layoutHeight() - cornerMargin - heroPanel.height * heroScale);
+    const sf::Vector2f corner(cornerMargin, layoutHeight() - cornerMargin - static_cast<float>(heroPanel.height) * heroScale);
     target.draw(piece(heroPanel, heroScale, corner));
     sf::IntRect fill = heroFill;
     fill.width = static_cast<int>(hero.share() * static_cast<float>(heroFill.width));
@@ -240,8 +240,8 @@ void HudOverlay::drawHero(sf::RenderTarget& target) const
     if (!font)
         return;
     const std::string number = std::to_string(hero.health) + " / " + std::to_string(hero.maxHealth);
-    const sf::Vector2f at(corner.x + heroPanel.width * heroScale + numberGap,
-                          corner.y + (heroPanel.height * heroScale - static_cast<float>(numberPixels)) / 2.f);
+    const sf::Vector2f at(corner.x + static_cast<float>(heroPanel.width) * heroScale + numberGap,
+                          corner.y + (static_cast<float>(heroPanel.height) * heroScale - static_cast<float>(numberPixels)) / 2.f);
     sf::Text text = words(number, numberPixels, at + sf::Vector2f(shadowPixels, shadowPixels));
     text.setFillColor(shadow);
     target.draw(text);
@@ -254,7 +254,7 @@ void HudOverlay::drawBoss(sf::RenderTarget& target) const
 {
     if (!showsBossBar() || !boss.awake)
         return;
-    const float width = bossPanel.width * bossScale;
+    const float width = static_cast<float>(bossPanel.width) * bossScale;
     const sf::Vector2f corner(std::round((layoutWidth() - width) / 2.f), bossBarTop);
     target.draw(piece(bossPanel, bossScale, corner));
     sf::IntRect fill = bossFill;
@@ -279,7 +279,7 @@ void HudOverlay::drawMarker(sf::RenderTarget& target) const
     if (!marker.shown)
         return;
     sf::Sprite arrow = piece(markerArrow, markerScale, marker.at);
-    arrow.setOrigin(markerArrow.width / 2.f, markerArrow.height / 2.f);
+    arrow.setOrigin(static_cast<float>(markerArrow.width) / 2.f, static_cast<float>(markerArrow.height) / 2.f);
     arrow.setRotation(marker.degrees);
     target.draw(arrow);
 }

@@ -49,7 +49,7 @@ sf::Image tilesetPlaceholder(const tiled::Tileset& tileset, int tileWidth, int t
     const unsigned int height = positive(tileHeight);
     const unsigned int columns = positive(tileset.columns > 0 ? tileset.columns : tileset.imageWidth / static_cast<long long>(width));
     const unsigned int rows = positive(tileset.imageHeight > 0 ? tileset.imageHeight / static_cast<long long>(height)
-                                                               : (tileset.tileCount + columns - 1) / columns);
+                                                               : (tileset.tileCount + static_cast<long long>(columns) - 1) / static_cast<long long>(columns));
     return placeholder::checkerImage({width, height}, {columns, rows});
 }
 

@@ -58,7 +58,10 @@ nlohmann::json enumType(int id, const std::string& name, const std::vector<const
 std::string readText(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream text;
+    if (in)
+        text << in.rdbuf();
+    return text.str();
 }
 
 bool writeText(const std::filesystem::path& path, const std::string& text)
