@@ -184,7 +184,8 @@ void levelDraw(benchmark::State& state, const CameraSpot& spot, const char* map)
         drawCalls += RenderCP::submittedDrawCalls();
         finishDrawing(target);
     }
-    state.counters["draw_calls"] = benchmark::Counter(static_cast<double>(drawCalls), benchmark::Counter::kAvgIterations);
+    state.counters["draw_calls"] =
+        benchmark::Counter(static_cast<double>(drawCalls), benchmark::Counter::kAvgIterations);
     state.counters["layers"] = visibleLayers(scene.level(), target.getView());
 }
 
@@ -312,12 +313,12 @@ void registerLevelBenchmarks()
     auto named = [](const std::string& name, const MapCase& map) { return name + map.suffix; };
     for (const MapCase* map : {&shippedMap, &largeMap, &spreadMap})
         for (int skeletons : skeletonCounts)
-            benchmark::RegisterBenchmark(named("LevelUpdate/" + std::to_string(skeletons), *map).c_str(),
-                                         levelUpdate, skeletons, *map)
+            benchmark::RegisterBenchmark(named("LevelUpdate/" + std::to_string(skeletons), *map).c_str(), levelUpdate,
+                                         skeletons, *map)
                 ->Unit(benchmark::kMicrosecond);
     for (const MapCase* map : {&largeMap, &spreadMap})
-        benchmark::RegisterBenchmark(named("LevelUpdate/" + std::to_string(crowdSkeletons), *map).c_str(),
-                                     levelUpdate, crowdSkeletons, *map)
+        benchmark::RegisterBenchmark(named("LevelUpdate/" + std::to_string(crowdSkeletons), *map).c_str(), levelUpdate,
+                                     crowdSkeletons, *map)
             ->Unit(benchmark::kMicrosecond);
     for (int skeletons : skeletonCounts) {
         benchmark::RegisterBenchmark(("PhysicsStep/" + std::to_string(skeletons)).c_str(), physicsStep, skeletons,

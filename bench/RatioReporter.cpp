@@ -125,8 +125,8 @@ void RatioReporter::Finalize()
             return;
         const double a = cpu ? shipped->cpuSeconds : shipped->seconds;
         const double b = cpu ? large->cpuSeconds : large->seconds;
-        std::printf("  %s%s: %.3f ms -> %.3f ms, ratio %.2f\n", name.c_str(), cpu ? " (CPU)" : "", a * milli,
-                    b * milli, b / a);
+        std::printf("  %s%s: %.3f ms -> %.3f ms, ratio %.2f\n", name.c_str(), cpu ? " (CPU)" : "", a * milli, b * milli,
+                    b / a);
     };
     for (int count : {0, 8, 32, 128})
         scale("LevelUpdate/" + std::to_string(count), false);
@@ -141,8 +141,8 @@ void RatioReporter::Finalize()
         const Figure* shipped = find("LevelUpdate/" + std::to_string(count));
         const Figure* spread = find("LevelUpdate/" + std::to_string(count) + "/6x6-spread");
         if (shipped && spread)
-            std::printf("  LevelUpdate/%d, skeletons spread over the 6 x 6 map: %.3f ms -> %.3f ms, ratio %.2f\n", count,
-                        shipped->seconds * milli, spread->seconds * milli, spread->seconds / shipped->seconds);
+            std::printf("  LevelUpdate/%d, skeletons spread over the 6 x 6 map: %.3f ms -> %.3f ms, ratio %.2f\n",
+                        count, shipped->seconds * milli, spread->seconds * milli, spread->seconds / shipped->seconds);
     }
     for (const char* map : {"/6x6", "/6x6-spread"})
         if (const Figure* crowd = find(std::string("LevelUpdate/1000") + map))

@@ -50,7 +50,8 @@ const std::vector<OptionRow>& optionTable()
          [](LaunchOptions& o, const std::string&) { o.fast = true; }},
         {"--report", "", "FILE", "write the run's end state as JSON into FILE when the game ends",
          [](LaunchOptions& o, const std::string& v) { o.reportFile = v; }},
-        {"--help", "-h", "", "show this help and exit", [](LaunchOptions& o, const std::string&) { o.showHelp = true; }},
+        {"--help", "-h", "", "show this help and exit",
+         [](LaunchOptions& o, const std::string&) { o.showHelp = true; }},
         {"--version", "", "", "show the version and exit",
          [](LaunchOptions& o, const std::string&) { o.showVersion = true; }},
     };
@@ -78,7 +79,7 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
         const OptionRow* row = findOption(name);
         if (!row) {
             result.error = argument.rfind('-', 0) == 0 ? "unknown option '" + argument + "'"
-                                                        : "unexpected argument '" + argument + "'";
+                                                       : "unexpected argument '" + argument + "'";
             return result;
         }
         std::string value;
@@ -108,8 +109,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
     else if (result.options.fast && result.options.replayFile.empty())
         result.error = "--fast only applies to --replay";
     else if (result.options.frameLimit && *result.options.frameLimit < 0)
-        result.error = "option '--fps' needs a whole number of frames a second from 0 to " +
-                       std::to_string(mostFramesPerSecond);
+        result.error =
+            "option '--fps' needs a whole number of frames a second from 0 to " + std::to_string(mostFramesPerSecond);
     return result;
 }
 

@@ -35,8 +35,8 @@ DataSearch::Found DataSearch::find(const Search& search)
             continue;
         const fs::path folder = absoluteFrom(search.workingFolder, *value);
         if (!holdsData(folder)) {
-            found.error = std::string(source) + " names " + folder.string() + ", which holds no " + assetFolder +
-                          " folder";
+            found.error =
+                std::string(source) + " names " + folder.string() + ", which holds no " + assetFolder + " folder";
             return found;
         }
         found.folder = folder;
@@ -71,7 +71,7 @@ DataSearch::Found DataSearch::find(const Search& search)
 }
 
 DataSearch::Search DataSearch::standardSearch(const std::string& dataOption, const fs::path& installedFromProgram,
-                                            const fs::path& installedAbsolute)
+                                              const fs::path& installedAbsolute)
 {
     Search search;
     search.dataOption = dataOption;

@@ -11,8 +11,8 @@ class DataSearch {
 public:
     // Everything the lookup looks at, so it can be tried on made-up folders.
     struct Search {
-        std::string dataOption;             // --data DIR, or empty
-        std::string environment;            // $QUILLMERE_DATA, or empty when unset
+        std::string dataOption;              // --data DIR, or empty
+        std::string environment;             // $QUILLMERE_DATA, or empty when unset
         std::filesystem::path programFolder; // the folder of the running executable
         std::vector<std::filesystem::path> installedFolders;
         std::filesystem::path workingFolder;

@@ -82,9 +82,8 @@ void hashPlayerActions(StateHash& hash, const GameObject& object)
         hash.add(d.dashTimer).add(d.cooldownTimer).add(d.invulnerabilityTimer).add(d.dashing).add(d.invulnerable);
         hash.add(d.blocked);
     });
-    object.forEachComponent<PlayerAttackCP<T>>([&hash](const PlayerAttackCP<T>& a) {
-        hash.add(a.attacking).add(a.swingTimer).add(a.cooldownTimer);
-    });
+    object.forEachComponent<PlayerAttackCP<T>>(
+        [&hash](const PlayerAttackCP<T>& a) { hash.add(a.attacking).add(a.swingTimer).add(a.cooldownTimer); });
 }
 
 void hashObject(StateHash& hash, const GameObject& object)
@@ -117,9 +116,8 @@ void hashObject(StateHash& hash, const GameObject& object)
     hashPlayerActions<GamepadButton>(hash, object);
     object.forEachComponent<RigidBodyCP>([&hash](const RigidBodyCP& r) { hash.add(r.position).add(r.velocity); });
     object.forEachComponent<StatusEffectCP>([&hash](const StatusEffectCP& s) { hash.add(s.visible); });
-    object.forEachComponent<EnemyAttackCP>([&hash](const EnemyAttackCP& e) {
-        hash.add(e.cooldownTimer).add(e.attacking).add(e.attackTimer);
-    });
+    object.forEachComponent<EnemyAttackCP>(
+        [&hash](const EnemyAttackCP& e) { hash.add(e.cooldownTimer).add(e.attacking).add(e.attackTimer); });
     object.forEachComponent<ControllerCP>([&hash](const ControllerCP& c) {
         if (c.state) {
             const AIState& state = *c.state;
@@ -213,8 +211,8 @@ std::string characterJson(const RunReport::Character& c)
 {
     std::ostringstream text;
     text << "{\"id\": " << quoted(c.id) << ", \"x\": " << number(c.position.x) << ", \"y\": " << number(c.position.y)
-         << ", \"health\": " << c.health << ", \"maxHealth\": " << c.maxHealth << ", \"healthBarWidth\": "
-         << c.healthBarWidth << ", \"animationRow\": " << c.animationRow << "}";
+         << ", \"health\": " << c.health << ", \"maxHealth\": " << c.maxHealth
+         << ", \"healthBarWidth\": " << c.healthBarWidth << ", \"animationRow\": " << c.animationRow << "}";
     return text.str();
 }
 
@@ -335,7 +333,10 @@ std::uint64_t RunReport::runHash() const
     // The level's physics clock, or the process's plain world's where no level is on show.
     const GameplayState* level = levelOf(screens);
     const PhysicsWorld::Step& step = level ? level->physics.step() : PhysicsWorld::current().step();
-    hash.add(input.getMousePosition()).add(input.hasFocus()).add(step.accumulator).add(std::uint64_t{step.manifolds.size()});
+    hash.add(input.getMousePosition())
+        .add(input.hasFocus())
+        .add(step.accumulator)
+        .add(std::uint64_t{step.manifolds.size()});
     hash.add(lastLevelHash).add(enemiesKilled).add(levelsStarted);
     return hash.value;
 }

@@ -285,12 +285,11 @@ void settleKeyClashes(Settings& settings, const std::vector<Binding>& bindings, 
         for (auto line = binding.earlier.rbegin(); line != binding.earlier.rend(); ++line)
             if (!holderOf(settings, bindings, i, line->key)) {
                 settings.keys.*entry.key = line->key;
-                counts = "line " + std::to_string(line->line) + " (" + name + " = " + KeyNames::name(line->key) +
-                         ") counts";
+                counts =
+                    "line " + std::to_string(line->line) + " (" + name + " = " + KeyNames::name(line->key) + ") counts";
                 break;
             }
-        report.line(binding.line, name + " = " + key, "the key is " + std::string(holder->name) + "'s already",
-                    counts);
+        report.line(binding.line, name + " = " + key, "the key is " + std::string(holder->name) + "'s already", counts);
     }
     for (std::size_t i = 0; i < bindings.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
@@ -426,8 +425,8 @@ Settings parse(const std::string& text, const std::string& source, std::ostream&
             // The last line of a key is told once clashes are settled; the lines before it now.
             auto& lines = keyLines[entry];
             if (lines.size() >= 2)
-                report.line(lines.back().line, lines.back().text, "repeats line " + std::to_string(lines[lines.size() - 2].line),
-                            "a later line counts");
+                report.line(lines.back().line, lines.back().text,
+                            "repeats line " + std::to_string(lines[lines.size() - 2].line), "a later line counts");
             lines.push_back({number, settings.keys.*entry->key, line});
         } else if (seenOn.count(entry)) {
             report.line(number, line, "repeats line " + std::to_string(seenOn[entry]), "this later line counts");
@@ -658,7 +657,8 @@ bool save(const std::filesystem::path& path, const Settings& settings, std::ostr
         // Read as start-up reads it: a file that is not a small regular file is left alone.
         const std::string problem = readSettingsText(path, text);
         if (!problem.empty()) {
-            report.file("cannot be read (" + problem + "), so it is not changed; the new settings last until the game ends");
+            report.file("cannot be read (" + problem +
+                        "), so it is not changed; the new settings last until the game ends");
             return false;
         }
     }

@@ -90,9 +90,9 @@ int main(int argc, char** argv)
     // while the game's own window is on its way.
     const DisplayCheck display;
     if (!display.available())
-        return fail("cannot open a window: no display" +
-                    (DisplayCheck::name().empty() ? std::string(" (DISPLAY is not set)")
-                                                  : " at DISPLAY=" + DisplayCheck::name()));
+        return fail("cannot open a window: no display" + (DisplayCheck::name().empty()
+                                                              ? std::string(" (DISPLAY is not set)")
+                                                              : " at DISPLAY=" + DisplayCheck::name()));
     DataPaths::setRoot(data.folder);
 
     Settings::current() = SettingsFile::load(SettingsFile::location(), std::cerr);
@@ -112,9 +112,8 @@ int main(int argc, char** argv)
         Settings::current().difficulty = *recordedDifficulty;
     std::shared_ptr<TapeRecorder> recorder;
     if (!options.recordFile.empty()) {
-        recorder =
-            std::make_shared<TapeRecorder>(options.recordFile, QUILLMERE_VERSION, gameSeed, Settings::current().keys,
-                                           Settings::current().difficulty);
+        recorder = std::make_shared<TapeRecorder>(options.recordFile, QUILLMERE_VERSION, gameSeed,
+                                                  Settings::current().keys, Settings::current().difficulty);
         if (!recorder->isOpen()) {
             std::cerr << program << ": cannot write the recording " << options.recordFile << std::endl;
             return CommandLine::usageStatus;

@@ -18,7 +18,8 @@
 namespace {
 
 constexpr int unreadableStatus = 2;
-const char* const usage = "Usage: quillmere-mapcheck [--data DIR] [MAP]\n       quillmere-mapcheck --write-templates FOLDER";
+const char* const usage =
+    "Usage: quillmere-mapcheck [--data DIR] [MAP]\n       quillmere-mapcheck --write-templates FOLDER";
 
 } // namespace
 
@@ -50,8 +51,8 @@ int main(int argc, char** argv)
         }
     }
 
-    const DataSearch::Found data = DataSearch::find(
-        DataSearch::standardSearch(dataOption, QUILLMERE_DATA_FROM_PROGRAM, QUILLMERE_DATA_INSTALLED));
+    const DataSearch::Found data =
+        DataSearch::find(DataSearch::standardSearch(dataOption, QUILLMERE_DATA_FROM_PROGRAM, QUILLMERE_DATA_INSTALLED));
     if (mapArgument.empty() && !data.ok()) {
         std::cerr << "quillmere-mapcheck: " << data.error << std::endl;
         return unreadableStatus;

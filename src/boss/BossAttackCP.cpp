@@ -14,8 +14,7 @@ constexpr float decisionSeconds = 2.5f;
 
 BossAttackCP::BossAttackCP(std::weak_ptr<GameObject> boss, std::string name, std::weak_ptr<GameObject> player)
     : Component(boss, std::move(name)),
-      target(player),
-      abilities{std::make_shared<MeleeBA>(player, boss), std::make_shared<CharmBA>(player, boss)},
+      target(player), abilities{std::make_shared<MeleeBA>(player, boss), std::make_shared<CharmBA>(player, boss)},
       cooldown(decisionSeconds)
 {
 }

@@ -32,12 +32,8 @@ constexpr float tiltPerRadian = 28.653296f;
 } // namespace
 
 CharmBA::CharmBA(std::weak_ptr<GameObject> player, std::weak_ptr<GameObject> boss)
-    : BossAbility("CharmBA"),
-      target(std::move(player)),
-      lifetime(unlaunchedLifetimeSeconds),
-      speed(flightSpeed),
-      animationSpeed(framesPerSecond),
-      charmTimer(charmSeconds),
+    : BossAbility("CharmBA"), target(std::move(player)), lifetime(unlaunchedLifetimeSeconds), speed(flightSpeed),
+      animationSpeed(framesPerSecond), charmTimer(charmSeconds),
       indicator(std::make_shared<CharmIndicator>(std::move(boss)))
 {
 }

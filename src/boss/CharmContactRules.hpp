@@ -8,8 +8,7 @@
 class CharmContactRules : public ContactRules {
 public:
     // The game's contact defaults: the enemy kinds sit the pass out, boundaries are the walls.
-    explicit CharmContactRules(GameObject::Tag enemies = Kinds::skeleton())
-        : ContactRules(enemies, Kinds::boundary())
+    explicit CharmContactRules(GameObject::Tag enemies = Kinds::skeleton()) : ContactRules(enemies, Kinds::boundary())
     {
     }
 

@@ -41,10 +41,7 @@ MeleeBA::MeleeBA(std::weak_ptr<GameObject> player, std::weak_ptr<GameObject> bos
 
 void MeleeBA::init() { indicator->init(); }
 
-bool MeleeBA::suits(float distanceSquared) const
-{
-    return distanceSquared < chosenWithinPixels * chosenWithinPixels;
-}
+bool MeleeBA::suits(float distanceSquared) const { return distanceSquared < chosenWithinPixels * chosenWithinPixels; }
 
 void MeleeBA::clearWarning()
 {

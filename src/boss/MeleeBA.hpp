@@ -6,7 +6,8 @@
 
 class GameObject;
 struct MeleeIndicator;
-template <typename T> class AnimatedGraphicsCP;
+template <typename T>
+class AnimatedGraphicsCP;
 enum class Boss_Animationtype : int;
 
 // The boss's telegraphed blow: it starts the melee row and lands when the staff strikes the

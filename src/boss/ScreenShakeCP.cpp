@@ -23,12 +23,8 @@ constexpr int meleeRow = static_cast<int>(Boss_Animationtype::Melee);
 ScreenShakeCP::ScreenShakeCP(std::shared_ptr<AnimatedGraphicsCP<Boss_Animationtype>> graphics,
                              std::weak_ptr<GameObject> ownerObject, std::string name,
                              std::weak_ptr<sf::RenderWindow> target)
-    : Component(std::move(ownerObject), std::move(name)),
-      bossGraphics(std::move(graphics)),
-      window(target.lock()),
-      shakeFrame(shakeColumn),
-      soundFrame(punchColumn),
-      duration(durationSeconds)
+    : Component(std::move(ownerObject), std::move(name)), bossGraphics(std::move(graphics)), window(target.lock()),
+      shakeFrame(shakeColumn), soundFrame(punchColumn), duration(durationSeconds)
 {
 }
 

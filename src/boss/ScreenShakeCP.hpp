@@ -11,8 +11,8 @@
 // Wobbles the camera when the boss's melee blow strikes, and plays the punch.
 class ScreenShakeCP : public Component {
 public:
-    ScreenShakeCP(std::shared_ptr<AnimatedGraphicsCP<Boss_Animationtype>> bossGraphics,
-                  std::weak_ptr<GameObject> owner, std::string id, std::weak_ptr<sf::RenderWindow> window);
+    ScreenShakeCP(std::shared_ptr<AnimatedGraphicsCP<Boss_Animationtype>> bossGraphics, std::weak_ptr<GameObject> owner,
+                  std::string id, std::weak_ptr<sf::RenderWindow> window);
 
     void init() override;
     void update(float dt) override;

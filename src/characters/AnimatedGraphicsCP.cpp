@@ -21,35 +21,54 @@ constexpr int row(Boss_Animationtype type) { return static_cast<int>(type); }
 // Player and enemy sheets face left on odd rows; the boss has a single death and hurt row.
 bool facesLeft(int animationType) { return animationType % 2 != 0; }
 
-template <typename T> int deathRow(int current);
-template <> int deathRow<Player_Animationtype>(int current)
+template <typename T>
+int deathRow(int current);
+template <>
+int deathRow<Player_Animationtype>(int current)
 {
     return row(facesLeft(current) ? Player_Animationtype::DeathLeft : Player_Animationtype::DeathRight);
 }
-template <> int deathRow<Enemy_Animationtype>(int current)
+template <>
+int deathRow<Enemy_Animationtype>(int current)
 {
     return row(facesLeft(current) ? Enemy_Animationtype::DeathLeft : Enemy_Animationtype::DeathRight);
 }
-template <> int deathRow<Boss_Animationtype>(int) { return row(Boss_Animationtype::Death); }
+template <>
+int deathRow<Boss_Animationtype>(int)
+{
+    return row(Boss_Animationtype::Death);
+}
 
 // The player has no hurt sequence: a hit only tints it.
-template <typename T> constexpr bool hasHurtSequence = true;
-template <> constexpr bool hasHurtSequence<Player_Animationtype> = false;
+template <typename T>
+constexpr bool hasHurtSequence = true;
+template <>
+constexpr bool hasHurtSequence<Player_Animationtype> = false;
 
-template <typename T> int hurtRow(int current);
-template <> int hurtRow<Player_Animationtype>(int current) { return current; }
-template <> int hurtRow<Enemy_Animationtype>(int current)
+template <typename T>
+int hurtRow(int current);
+template <>
+int hurtRow<Player_Animationtype>(int current)
+{
+    return current;
+}
+template <>
+int hurtRow<Enemy_Animationtype>(int current)
 {
     return row(facesLeft(current) ? Enemy_Animationtype::HurtLeft : Enemy_Animationtype::HurtRight);
 }
-template <> int hurtRow<Boss_Animationtype>(int) { return row(Boss_Animationtype::Hurt); }
+template <>
+int hurtRow<Boss_Animationtype>(int)
+{
+    return row(Boss_Animationtype::Hurt);
+}
 
 } // namespace
 
 template <typename T>
 AnimatedGraphicsCP<T>::AnimatedGraphicsCP(std::weak_ptr<GameObject> ownerObject, std::string name,
-                                          const sf::Texture& texture, const std::vector<int>& frames,
-                                          float speed, int startType)
+                                          const sf::Texture& texture, const std::vector<int>& frames, float speed,
+                                          int startType)
     : GraphicsCP(texture, std::move(ownerObject), std::move(name)), framesPerRow(frames), animationType(startType),
       animationSpeed(speed), initialType(startType), initialSpeed(speed)
 {

@@ -38,9 +38,8 @@ void HealthbarCP::update(float)
     if (!stats)
         return;
     // Health may fall below zero (and a character may be built with none): the bar stops at empty.
-    const float share = stats->maxHealth > 0
-                            ? static_cast<float>(stats->health) / static_cast<float>(stats->maxHealth)
-                            : 0.f;
+    const float share =
+        stats->maxHealth > 0 ? static_cast<float>(stats->health) / static_cast<float>(stats->maxHealth) : 0.f;
     const float ratio = std::clamp(share, 0.f, 1.f);
     sf::IntRect rect = sprite->getTextureRect();
     rect.width = static_cast<int>(ratio * fullWidth);

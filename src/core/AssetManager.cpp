@@ -114,7 +114,7 @@ std::shared_ptr<sf::Texture> AssetManager::getTextureOrEmpty(const std::string& 
 }
 
 std::shared_ptr<sf::Texture> AssetManager::getTextureOrPlaceholder(const std::string& name, sf::Vector2u cellSize,
-                                                                  sf::Vector2u cells)
+                                                                   sf::Vector2u cells)
 {
     auto& texture = textures()[name];
     if (!texture) {

@@ -71,15 +71,13 @@ unsigned int syncToDisplay(sf::RenderWindow& window)
 
 } // namespace
 
-
 void Game::requestDisplayChange() { displayChangeRequested() = true; }
 
 Game::Game(unsigned int width, unsigned int height, const char* windowTitle, std::optional<int> limit)
     : frameLimit(limit), windowWidth(width), windowHeight(height), title(windowTitle), clearColor(50, 50, 50, 255)
 {
-    watchingSync([&] {
-        window.create(sf::VideoMode(windowWidth, windowHeight, bitsPerPixel), title, sf::Style::Default);
-    });
+    watchingSync(
+        [&] { window.create(sf::VideoMode(windowWidth, windowHeight, bitsPerPixel), title, sf::Style::Default); });
     frameRateCap = syncToDisplay(window);
     window.setKeyRepeatEnabled(false);
 }

@@ -3,10 +3,7 @@
 
 #include <iostream>
 
-GameStateManager& GameStateManager::instance()
-{
-    return Locator::get<GameStateManager>();
-}
+GameStateManager& GameStateManager::instance() { return Locator::get<GameStateManager>(); }
 
 void GameStateManager::registerState(const std::string& name, std::shared_ptr<GameState> state)
 {

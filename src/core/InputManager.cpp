@@ -8,11 +8,10 @@
 namespace {
 
 const sf::Keyboard::Key preRegisteredKeys[] = {
-    sf::Keyboard::W,     sf::Keyboard::A,    sf::Keyboard::S,      sf::Keyboard::D,
-    sf::Keyboard::Space, sf::Keyboard::Num1, sf::Keyboard::Num2,   sf::Keyboard::Up,
-    sf::Keyboard::Left,  sf::Keyboard::Down, sf::Keyboard::Right,  sf::Keyboard::Home,
-    sf::Keyboard::End,   sf::Keyboard::PageUp, sf::Keyboard::PageDown, sf::Keyboard::Enter,
-    sf::Keyboard::Q,     sf::Keyboard::E,    sf::Keyboard::LAlt,   sf::Keyboard::RControl,
+    sf::Keyboard::W,     sf::Keyboard::A,    sf::Keyboard::S,   sf::Keyboard::D,      sf::Keyboard::Space,
+    sf::Keyboard::Num1,  sf::Keyboard::Num2, sf::Keyboard::Up,  sf::Keyboard::Left,   sf::Keyboard::Down,
+    sf::Keyboard::Right, sf::Keyboard::Home, sf::Keyboard::End, sf::Keyboard::PageUp, sf::Keyboard::PageDown,
+    sf::Keyboard::Enter, sf::Keyboard::Q,    sf::Keyboard::E,   sf::Keyboard::LAlt,   sf::Keyboard::RControl,
 };
 
 template <typename Table>
@@ -24,10 +23,7 @@ void clearTable(Table& table)
 
 } // namespace
 
-InputManager& InputManager::instance()
-{
-    return Locator::get<InputManager>();
-}
+InputManager& InputManager::instance() { return Locator::get<InputManager>(); }
 
 void InputManager::init(sf::RenderWindow& target)
 {

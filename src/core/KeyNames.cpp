@@ -8,19 +8,18 @@ namespace {
 
 // In the order of sf::Keyboard::Key, from A (0) to Pause.
 const char* const keyNames[] = {
-    "A",        "B",         "C",        "D",         "E",         "F",        "G",        "H",
-    "I",        "J",         "K",        "L",         "M",         "N",        "O",        "P",
-    "Q",        "R",         "S",        "T",         "U",         "V",        "W",        "X",
-    "Y",        "Z",         "Num0",     "Num1",      "Num2",      "Num3",     "Num4",     "Num5",
-    "Num6",     "Num7",      "Num8",     "Num9",      "Escape",    "LControl", "LShift",   "LAlt",
-    "LSystem",  "RControl",  "RShift",   "RAlt",      "RSystem",   "Menu",     "LBracket", "RBracket",
-    "Semicolon", "Comma",    "Period",   "Quote",     "Slash",     "Backslash", "Tilde",   "Equal",
-    "Hyphen",   "Space",     "Enter",    "Backspace", "Tab",       "PageUp",   "PageDown", "End",
-    "Home",     "Insert",    "Delete",   "Add",       "Subtract",  "Multiply", "Divide",   "Left",
-    "Right",    "Up",        "Down",     "Numpad0",   "Numpad1",   "Numpad2",  "Numpad3",  "Numpad4",
-    "Numpad5",  "Numpad6",   "Numpad7",  "Numpad8",   "Numpad9",   "F1",       "F2",       "F3",
-    "F4",       "F5",        "F6",       "F7",        "F8",        "F9",       "F10",      "F11",
-    "F12",      "F13",       "F14",      "F15",       "Pause",
+    "A",       "B",        "C",        "D",         "E",       "F",         "G",        "H",       "I",
+    "J",       "K",        "L",        "M",         "N",       "O",         "P",        "Q",       "R",
+    "S",       "T",        "U",        "V",         "W",       "X",         "Y",        "Z",       "Num0",
+    "Num1",    "Num2",     "Num3",     "Num4",      "Num5",    "Num6",      "Num7",     "Num8",    "Num9",
+    "Escape",  "LControl", "LShift",   "LAlt",      "LSystem", "RControl",  "RShift",   "RAlt",    "RSystem",
+    "Menu",    "LBracket", "RBracket", "Semicolon", "Comma",   "Period",    "Quote",    "Slash",   "Backslash",
+    "Tilde",   "Equal",    "Hyphen",   "Space",     "Enter",   "Backspace", "Tab",      "PageUp",  "PageDown",
+    "End",     "Home",     "Insert",   "Delete",    "Add",     "Subtract",  "Multiply", "Divide",  "Left",
+    "Right",   "Up",       "Down",     "Numpad0",   "Numpad1", "Numpad2",   "Numpad3",  "Numpad4", "Numpad5",
+    "Numpad6", "Numpad7",  "Numpad8",  "Numpad9",   "F1",      "F2",        "F3",       "F4",      "F5",
+    "F6",      "F7",       "F8",       "F9",        "F10",     "F11",       "F12",      "F13",     "F14",
+    "F15",     "Pause",
 };
 static_assert(std::size(keyNames) == sf::Keyboard::KeyCount, "one name per SFML key");
 
@@ -31,14 +30,30 @@ struct Label {
 
 // Keys whose SFML name would read oddly on a key cap; the rest show their name in upper case.
 const Label labels[] = {
-    {sf::Keyboard::LControl, "LEFT CTRL"}, {sf::Keyboard::LShift, "LEFT SHIFT"}, {sf::Keyboard::LAlt, "LEFT ALT"},
-    {sf::Keyboard::LSystem, "LEFT SUPER"}, {sf::Keyboard::RControl, "RIGHT CTRL"}, {sf::Keyboard::RShift, "RIGHT SHIFT"},
-    {sf::Keyboard::RAlt, "RIGHT ALT"},     {sf::Keyboard::RSystem, "RIGHT SUPER"}, {sf::Keyboard::LBracket, "["},
-    {sf::Keyboard::RBracket, "]"},          {sf::Keyboard::Semicolon, ";"},          {sf::Keyboard::Comma, ","},
-    {sf::Keyboard::Period, "."},            {sf::Keyboard::Quote, "'"},              {sf::Keyboard::Slash, "/"},
-    {sf::Keyboard::Backslash, "\\"},        {sf::Keyboard::Tilde, "~"},              {sf::Keyboard::Equal, "="},
-    {sf::Keyboard::Hyphen, "-"},            {sf::Keyboard::PageUp, "PAGE UP"},       {sf::Keyboard::PageDown, "PAGE DOWN"},
-    {sf::Keyboard::Add, "PAD +"},           {sf::Keyboard::Subtract, "PAD -"},       {sf::Keyboard::Multiply, "PAD *"},
+    {sf::Keyboard::LControl, "LEFT CTRL"},
+    {sf::Keyboard::LShift, "LEFT SHIFT"},
+    {sf::Keyboard::LAlt, "LEFT ALT"},
+    {sf::Keyboard::LSystem, "LEFT SUPER"},
+    {sf::Keyboard::RControl, "RIGHT CTRL"},
+    {sf::Keyboard::RShift, "RIGHT SHIFT"},
+    {sf::Keyboard::RAlt, "RIGHT ALT"},
+    {sf::Keyboard::RSystem, "RIGHT SUPER"},
+    {sf::Keyboard::LBracket, "["},
+    {sf::Keyboard::RBracket, "]"},
+    {sf::Keyboard::Semicolon, ";"},
+    {sf::Keyboard::Comma, ","},
+    {sf::Keyboard::Period, "."},
+    {sf::Keyboard::Quote, "'"},
+    {sf::Keyboard::Slash, "/"},
+    {sf::Keyboard::Backslash, "\\"},
+    {sf::Keyboard::Tilde, "~"},
+    {sf::Keyboard::Equal, "="},
+    {sf::Keyboard::Hyphen, "-"},
+    {sf::Keyboard::PageUp, "PAGE UP"},
+    {sf::Keyboard::PageDown, "PAGE DOWN"},
+    {sf::Keyboard::Add, "PAD +"},
+    {sf::Keyboard::Subtract, "PAD -"},
+    {sf::Keyboard::Multiply, "PAD *"},
     {sf::Keyboard::Divide, "PAD /"},
 };
 
@@ -61,7 +76,10 @@ std::string upper(std::string text)
     return text;
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 } // namespace
 

@@ -18,8 +18,8 @@ float scaled(float designedVolume, int percent)
 
 bool KeyBindings::operator==(const KeyBindings& other) const
 {
-    return up == other.up && left == other.left && down == other.down && right == other.right &&
-           dash == other.dash && sword == other.sword;
+    return up == other.up && left == other.left && down == other.down && right == other.right && dash == other.dash &&
+           sword == other.sword;
 }
 
 const char* difficultyName(Difficulty difficulty)
@@ -41,9 +41,8 @@ float Settings::scaledEffect(float designedVolume) const { return scaled(designe
 
 bool Settings::operator==(const Settings& other) const
 {
-    return musicVolume == other.musicVolume && effectsVolume == other.effectsVolume &&
-           fullscreen == other.fullscreen && vsync == other.vsync && keys == other.keys &&
-           difficulty == other.difficulty;
+    return musicVolume == other.musicVolume && effectsVolume == other.effectsVolume && fullscreen == other.fullscreen &&
+           vsync == other.vsync && keys == other.keys && difficulty == other.difficulty;
 }
 
 Settings& Settings::current() { return Locator::get<Settings>(); }

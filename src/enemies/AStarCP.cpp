@@ -193,7 +193,8 @@ template <typename Layout>
 AStarCP::Path tracePath(const std::vector<Visit>& visits, const Layout& grid, std::size_t index)
 {
     AStarCP::Path path;
-    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(index); at >= 0; at = visits[static_cast<std::size_t>(at)].parent)
+    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(index); at >= 0;
+         at = visits[static_cast<std::size_t>(at)].parent)
         path.push_back(grid.cellAt(static_cast<std::size_t>(at)));
     std::reverse(path.begin(), path.end());
     return path;
@@ -203,8 +204,8 @@ AStarCP::Path tracePath(const std::vector<Visit>& visits, const Layout& grid, st
 // closed set: a cell reached more cheaply later is pushed again, and the dearer copy still gets
 // expanded when it comes up.
 template <typename Layout>
-void openNeighbours(AStarCP::SearchScratch& scratch, const Layout& grid, const Node& current,
-                    std::size_t currentIndex, AStarCP::Cell goal)
+void openNeighbours(AStarCP::SearchScratch& scratch, const Layout& grid, const Node& current, std::size_t currentIndex,
+                    AStarCP::Cell goal)
 {
     const int g = current.g + stepCost;
     const std::ptrdiff_t rowStep = grid.rowStep();
@@ -270,8 +271,8 @@ sf::Vector2f colliderCentreOffset(const GameObject& object)
 
 AStarCP::AStarCP(std::weak_ptr<GameObject> ownerObject, std::string name, Grid emptyGrid,
                  std::vector<std::pair<int, int>> wallCells, const sf::Vector2f& start, int cellSize)
-    : Component(std::move(ownerObject), std::move(name)), target(start), tileSize(cellSize),
-      grid(std::move(emptyGrid)), blockedCells(std::move(wallCells))
+    : Component(std::move(ownerObject), std::move(name)), target(start), tileSize(cellSize), grid(std::move(emptyGrid)),
+      blockedCells(std::move(wallCells))
 {
     markWalls();
 }
@@ -431,7 +432,8 @@ bool AStarCP::nextCell(Cell& next)
     if (walls->marked[static_cast<std::size_t>(goal.second)][static_cast<std::size_t>(goal.first)] != 0 ||
         std::find(occupiedCells.begin(), occupiedCells.end(), goal) != occupiedCells.end())
         return false;
-    return fieldTowards(goal).nextCell(start, [this](int column, int row) { return blocked(column, row); }, next);
+    return fieldTowards(goal).nextCell(
+        start, [this](int column, int row) { return blocked(column, row); }, next);
 }
 
 void AStarCP::steer(const GameObject& object)

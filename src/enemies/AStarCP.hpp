@@ -17,9 +17,9 @@
 // measure of a single way.
 class AStarCP : public Component {
 public:
-    using Grid = std::vector<std::vector<int>>;  // [row][column]; 0 free, anything else blocked
-    using Cell = std::pair<int, int>;            // (column, row) unless said otherwise
-    using Path = std::vector<Cell>;              // (column, row) from start to goal
+    using Grid = std::vector<std::vector<int>>; // [row][column]; 0 free, anything else blocked
+    using Cell = std::pair<int, int>;           // (column, row) unless said otherwise
+    using Path = std::vector<Cell>;             // (column, row) from start to goal
 
     AStarCP(std::weak_ptr<GameObject> owner, std::string id, Grid grid, std::vector<std::pair<int, int>> blockedCells,
             const sf::Vector2f& target, int tileSize);
@@ -40,10 +40,7 @@ public:
     static Path findPath(const Grid& grid, const Cell& start, const Cell& goal);
 
     const Grid& getGrid() const { return wallsStale ? grid : walls->grid; }
-    const std::vector<std::pair<int, int>>& getBlockedCells() const
-    {
-        return wallsStale ? blockedCells : walls->walls;
-    }
+    const std::vector<std::pair<int, int>>& getBlockedCells() const { return wallsStale ? blockedCells : walls->walls; }
     // The walls are marked once and kept, in one copy for all path finders built from the same grid
     // and walls; they change only through these.
     void setGrid(Grid cells);

@@ -43,8 +43,8 @@ bool swingsLeft(int type)
 
 } // namespace
 
-EnemyAttackCP::EnemyAttackCP(std::weak_ptr<GameObject> ownerObject, std::string name,
-                             std::weak_ptr<GameObject> player, int reach)
+EnemyAttackCP::EnemyAttackCP(std::weak_ptr<GameObject> ownerObject, std::string name, std::weak_ptr<GameObject> player,
+                             int reach)
     : Component(std::move(ownerObject), std::move(name)), target(std::move(player)), range(reach)
 {
 }
@@ -99,8 +99,8 @@ bool EnemyAttackCP::mayStrike(const GameObject& player, const std::shared_ptr<Tr
     const bool inRange = (dx * dx + dy * dy) / rangeDivisor <= static_cast<float>(range);
     // An enemy strikes only towards the side it faces, walking or standing at its reach.
     const int row = animation->animationType;
-    const bool facingRight =
-        row == static_cast<int>(Enemy_Animationtype::RunRight) || row == static_cast<int>(Enemy_Animationtype::IdleRight);
+    const bool facingRight = row == static_cast<int>(Enemy_Animationtype::RunRight) ||
+                             row == static_cast<int>(Enemy_Animationtype::IdleRight);
     const bool facingLeft =
         row == static_cast<int>(Enemy_Animationtype::RunLeft) || row == static_cast<int>(Enemy_Animationtype::IdleLeft);
     const bool facing = (other.x > own.x && facingRight) || (other.x < own.x && facingLeft);
@@ -139,7 +139,7 @@ void EnemyAttackCP::beginStrike(const std::shared_ptr<TransformationCP>& transfo
     savedAnimationType = animation->animationType;
     if (!held(*animation))
         animation->animationType = static_cast<int>(swingsLeft(savedAnimationType) ? Enemy_Animationtype::AttackLeft
-                                                                                    : Enemy_Animationtype::AttackRight);
+                                                                                   : Enemy_Animationtype::AttackRight);
     animation->frameTime = 0.f;
     swing = animation->beginQuickMove(swingSpeedFactor);
     transformation->setSpeed(0.f);

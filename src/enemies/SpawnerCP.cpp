@@ -48,8 +48,8 @@ void SpawnerCP::buildEnemies(const std::shared_ptr<GameObject>& player)
         const AStarCP::Grid emptyGrid(static_cast<std::size_t>(std::max(gridSize.first, 0)),
                                       std::vector<int>(static_cast<std::size_t>(std::max(gridSize.second, 0)), 0));
         enemy->addComponent(std::make_shared<ControllerCP>(self, "EnemyControllerCP", players));
-        enemy->addComponent(std::make_shared<AStarCP>(self, "EnemyAStarCP", emptyGrid, blockedCells,
-                                                      sf::Vector2f(0.f, 0.f), tileSize));
+        enemy->addComponent(
+            std::make_shared<AStarCP>(self, "EnemyAStarCP", emptyGrid, blockedCells, sf::Vector2f(0.f, 0.f), tileSize));
         enemy->addComponent(std::make_shared<SteeringCP>(self, "EnemySteeringCP"));
         enemy->addComponent(std::make_shared<AISpriteUpdateCP>(self, "EnemyAISpriteUpdateCP"));
         enemy->addComponent(std::make_shared<EnemyAttackCP>(self, "EnemyAttackCP", players.front(), attackRange));

@@ -29,7 +29,7 @@ public:
     std::string enemyName;
     float timer = 0.f;
     std::vector<std::shared_ptr<GameObject>> enemies;
-    std::pair<int, int> gridSize;                   // (rows, columns)
+    std::pair<int, int> gridSize;                  // (rows, columns)
     std::vector<std::pair<int, int>> blockedCells; // (row, column)
     int tileSize;
     int attackRange;

@@ -49,9 +49,10 @@ void LevelBuilder::createBoss(const tiled::Object& object, const tiled::Layer& o
     if (frames.empty())
         frames = {1};
     const std::string textureName = boss->idContains("Boss") ? "BossTexture" : "";
-    const auto sheet = characterSheet(textureName, mapTexture(properties.getString(kind.textureProperty)), object, frames);
-    auto graphics = std::make_shared<BossAnimationCP>(boss, "BossSpriteCP", *sheet, frames, bossFramesPerSecond,
-                                                      bossInitialRow);
+    const auto sheet =
+        characterSheet(textureName, mapTexture(properties.getString(kind.textureProperty)), object, frames);
+    auto graphics =
+        std::make_shared<BossAnimationCP>(boss, "BossSpriteCP", *sheet, frames, bossFramesPerSecond, bossInitialRow);
     boss->addComponent(graphics);
 
     boss->addComponent(std::make_shared<ScreenShakeCP>(graphics, boss, "ScreenShakeCP", window));
@@ -65,8 +66,8 @@ void LevelBuilder::createBoss(const tiled::Object& object, const tiled::Layer& o
 
     const sf::IntRect wholeSheet = graphics->getSprite()->getTextureRect();
     const sf::Vector2f size(static_cast<float>(wholeSheet.width), static_cast<float>(wholeSheet.height));
-    boss->addComponent(
-        std::make_shared<RectCollisionCP>(properties.getBool("isTrigger"), boss, "BossCollisionCP", size, colliderScale));
+    boss->addComponent(std::make_shared<RectCollisionCP>(properties.getBool("isTrigger"), boss, "BossCollisionCP", size,
+                                                         colliderScale));
 
     addRigidBody(boss, "BossRigidBodyCP", properties, *transformation);
 
@@ -74,8 +75,8 @@ void LevelBuilder::createBoss(const tiled::Object& object, const tiled::Layer& o
         std::make_shared<SpriteRenderCP>(boss, "BossRenderCP", window, objectLayer.properties.getInt("LayerNr")));
 
     const LevelDifficulty difficulty = LevelDifficulty::of(Settings::current().difficulty);
-    boss->addComponent(std::make_shared<StatsCP>(boss, "BossStatsCP", difficulty.scaleBossHealth(properties.getInt("Health")),
-                                                 bossDamage, "Boss"));
+    boss->addComponent(std::make_shared<StatsCP>(
+        boss, "BossStatsCP", difficulty.scaleBossHealth(properties.getInt("Health")), bossDamage, "Boss"));
 
     const auto healthbar = textureOnce(healthbarName, healthbarFile);
     boss->addComponent(std::make_shared<HealthbarCP>(*healthbar, boss, "HealthbarCP"));

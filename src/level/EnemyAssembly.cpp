@@ -78,14 +78,16 @@ std::shared_ptr<GameObject> LevelBuilder::createEnemy(const tiled::Object& objec
     enemy->addComponent(
         std::make_shared<SpriteRenderCP>(enemy, "EnemyRenderCP", window, objectLayer.properties.getInt("LayerNr")));
     // The difficulty scales the blow where the player takes it.
-    enemy->addComponent(std::make_shared<StatsCP>(enemy, "EnemyStatsCP", properties.getInt("Health"), entry.strikeDamage, "Enemy"));
+    enemy->addComponent(
+        std::make_shared<StatsCP>(enemy, "EnemyStatsCP", properties.getInt("Health"), entry.strikeDamage, "Enemy"));
 
-    enemy->addComponent(std::make_shared<HealthbarCP>(*textureOnce(healthbarTexture, healthbarFile), enemy, "HealthbarCP"));
+    enemy->addComponent(
+        std::make_shared<HealthbarCP>(*textureOnce(healthbarTexture, healthbarFile), enemy, "HealthbarCP"));
     return enemy;
 }
 
-void LevelBuilder::createSpawner(const tiled::Object& object, const tiled::Layer& objectLayer,
-                                  const GridSize& grid, const CellList& walls, int cellSize)
+void LevelBuilder::createSpawner(const tiled::Object& object, const tiled::Layer& objectLayer, const GridSize& grid,
+                                 const CellList& walls, int cellSize)
 {
     if (!hasProperties(object, schema::requiredNames(*schema::find("Spawner"), false)))
         return;
@@ -97,9 +99,9 @@ void LevelBuilder::createSpawner(const tiled::Object& object, const tiled::Layer
     auto secondEnemy = assembly(*this, object, objectLayer, enemyNr + enemyNr);
 
     auto spawner = std::make_shared<GameObject>("Spawner" + properties.getString("SpawnerNr"));
-    spawner->addComponent(std::make_shared<SpawnerCP>(
-        gameObjects, firstEnemy, secondEnemy, spawner, "SpawnerCP", kind, properties.getInt("MaxEnemies"),
-        properties.getFloat("SpawnTime"), grid, walls, cellSize, enemyKindOf(kind).strikeRange));
+    spawner->addComponent(std::make_shared<SpawnerCP>(gameObjects, firstEnemy, secondEnemy, spawner, "SpawnerCP", kind,
+                                                      properties.getInt("MaxEnemies"), properties.getFloat("SpawnTime"),
+                                                      grid, walls, cellSize, enemyKindOf(kind).strikeRange));
 
     // Drawn under the characters, so a skeleton rises over its own grave.
     const auto side = [](int pixels) { return pixels > 0 ? static_cast<float>(pixels) : skeletonCellPixels; };

@@ -83,8 +83,8 @@ sf::View cameraAt(sf::Vector2f centre, const sf::RenderWindow& window, const sf:
 // transformation's snapshot is the one thing that no longer ticks, and nobody reads a wall's.
 bool canRest(const GameObject& object)
 {
-    if (!object.is(Kinds::boundary()) ||
-        object.is(Kinds::player()) || object.is(Kinds::boss()) || object.is(Kinds::skeleton()))
+    if (!object.is(Kinds::boundary()) || object.is(Kinds::player()) || object.is(Kinds::boss()) ||
+        object.is(Kinds::skeleton()))
         return false;
     for (const auto& component : object.getAllComponents()) {
         if (auto* transformation = dynamic_cast<const TransformationCP*>(component.get())) {
@@ -126,9 +126,10 @@ const std::vector<std::shared_ptr<RenderCP>>& GameplayState::renderList()
 // Layers in ascending order; components of one layer in no particular order.
 const std::vector<std::shared_ptr<RenderCP>>& GameplayState::sortedRenderList()
 {
-    std::sort(renders.begin(), renders.end(), [](const std::shared_ptr<RenderCP>& a, const std::shared_ptr<RenderCP>& b) {
-        return a->getLayer() < b->getLayer();
-    });
+    std::sort(renders.begin(), renders.end(),
+              [](const std::shared_ptr<RenderCP>& a, const std::shared_ptr<RenderCP>& b) {
+                  return a->getLayer() < b->getLayer();
+              });
     return renders;
 }
 

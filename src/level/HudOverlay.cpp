@@ -65,7 +65,6 @@ sf::Vector2f toLayout(const sf::Vector2f& world, const sf::View& camera)
                         (world.y - shown.top) * layoutHeight() / shown.height);
 }
 
-
 } // namespace
 
 float HudOverlay::Bar::share() const
@@ -231,7 +230,8 @@ void HudOverlay::drawHero(sf::RenderTarget& target) const
 {
     if (!hero.shown)
         return;
-    const sf::Vector2f corner(cornerMargin, layoutHeight() - cornerMargin - static_cast<float>(heroPanel.height) * heroScale);
+    const sf::Vector2f corner(cornerMargin,
+                              layoutHeight() - cornerMargin - static_cast<float>(heroPanel.height) * heroScale);
     target.draw(piece(heroPanel, heroScale, corner));
     sf::IntRect fill = heroFill;
     fill.width = static_cast<int>(hero.share() * static_cast<float>(heroFill.width));
@@ -240,8 +240,9 @@ void HudOverlay::drawHero(sf::RenderTarget& target) const
     if (!font)
         return;
     const std::string number = std::to_string(hero.health) + " / " + std::to_string(hero.maxHealth);
-    const sf::Vector2f at(corner.x + static_cast<float>(heroPanel.width) * heroScale + numberGap,
-                          corner.y + (static_cast<float>(heroPanel.height) * heroScale - static_cast<float>(numberPixels)) / 2.f);
+    const sf::Vector2f at(
+        corner.x + static_cast<float>(heroPanel.width) * heroScale + numberGap,
+        corner.y + (static_cast<float>(heroPanel.height) * heroScale - static_cast<float>(numberPixels)) / 2.f);
     sf::Text text = words(number, numberPixels, at + sf::Vector2f(shadowPixels, shadowPixels));
     text.setFillColor(shadow);
     target.draw(text);

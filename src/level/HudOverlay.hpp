@@ -53,8 +53,8 @@ private:
     };
     struct Marker {
         bool shown = false;
-        sf::Vector2f at;      // layout pixels
-        float degrees = 0.f;  // the arrow's turn, 0 pointing right
+        sf::Vector2f at;     // layout pixels
+        float degrees = 0.f; // the arrow's turn, 0 pointing right
     };
 
     void observeHero(const GameObject& player);

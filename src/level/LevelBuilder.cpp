@@ -44,12 +44,17 @@ const tiled::Tileset* findTileset(const std::vector<tiled::Tileset>& tilesets, s
 // Every tile of a tileset whose picture is missing shows as a checker of one tile.
 sf::Image tilesetPlaceholder(const tiled::Tileset& tileset, int tileWidth, int tileHeight)
 {
-    const auto positive = [](long long value) { return static_cast<unsigned int>(std::clamp<long long>(value, 1, INT_MAX)); };
+    const auto positive = [](long long value) {
+        return static_cast<unsigned int>(std::clamp<long long>(value, 1, INT_MAX));
+    };
     const unsigned int width = positive(tileWidth);
     const unsigned int height = positive(tileHeight);
-    const unsigned int columns = positive(tileset.columns > 0 ? tileset.columns : tileset.imageWidth / static_cast<long long>(width));
-    const unsigned int rows = positive(tileset.imageHeight > 0 ? tileset.imageHeight / static_cast<long long>(height)
-                                                               : (tileset.tileCount + static_cast<long long>(columns) - 1) / static_cast<long long>(columns));
+    const unsigned int columns =
+        positive(tileset.columns > 0 ? tileset.columns : tileset.imageWidth / static_cast<long long>(width));
+    const unsigned int rows =
+        positive(tileset.imageHeight > 0
+                     ? tileset.imageHeight / static_cast<long long>(height)
+                     : (tileset.tileCount + static_cast<long long>(columns) - 1) / static_cast<long long>(columns));
     return placeholder::checkerImage({width, height}, {columns, rows});
 }
 
@@ -114,8 +119,8 @@ sf::Sprite tileSprite(const TilePiece& piece, const sf::Vector2f& corner, std::u
 
 } // namespace
 
-LevelBuilder::LevelBuilder(std::vector<std::shared_ptr<GameObject>>& objects, std::shared_ptr<sf::RenderWindow>& levelWindow,
-                           std::filesystem::path root)
+LevelBuilder::LevelBuilder(std::vector<std::shared_ptr<GameObject>>& objects,
+                           std::shared_ptr<sf::RenderWindow>& levelWindow, std::filesystem::path root)
     : gameObjects(objects), window(levelWindow), assetRoot(std::move(root))
 {
 }
@@ -288,9 +293,9 @@ std::shared_ptr<GameObject> LevelBuilder::buildTileLayers(const tiled::TiledMap&
 // lowest up, as long as they lie on the map's grid of cells: these become one picture. A layer
 // moved off the grid, and every layer drawn after it, draws itself as before.
 std::shared_ptr<GroundCP> LevelBuilder::buildGround(const tiled::TiledMap& map,
-                                                     const std::vector<std::shared_ptr<LayerCP>>& built,
-                                                     const std::shared_ptr<GameObject>& mapObject,
-                                                     const sf::Vector2f& offset)
+                                                    const std::vector<std::shared_ptr<LayerCP>>& built,
+                                                    const std::shared_ptr<GameObject>& mapObject,
+                                                    const sf::Vector2f& offset)
 {
     bool anyObjectLayer = false;
     int charactersLayer = INT_MAX;
@@ -316,20 +321,21 @@ std::shared_ptr<GroundCP> LevelBuilder::buildGround(const tiled::TiledMap& map,
     if (ground.empty())
         return nullptr;
     const int lowest = ground.front()->getLayer();
-    return std::make_shared<GroundCP>(lowest, std::move(ground),
-                                      sf::Vector2f(static_cast<float>(map.tileWidth), static_cast<float>(map.tileHeight)),
-                                      offset, mapObject, "Ground", window);
+    return std::make_shared<GroundCP>(
+        lowest, std::move(ground), sf::Vector2f(static_cast<float>(map.tileWidth), static_cast<float>(map.tileHeight)),
+        offset, mapObject, "Ground", window);
 }
 
 std::shared_ptr<LayerCP> LevelBuilder::buildTileLayer(const tiled::TiledMap& map, const tiled::Layer& layer,
-                                                       const std::shared_ptr<GameObject>& mapObject,
-                                                       const sf::Vector2f& offset)
+                                                      const std::shared_ptr<GameObject>& mapObject,
+                                                      const sf::Vector2f& offset)
 {
     sf::err() << "Load layer: " << layer.name << " with width: " << layer.width << " and height: " << layer.height
               << std::endl;
     const tiled::Property* layerProperty = layer.properties.find("LayerNr");
     if (!layerProperty || layerProperty->type != tiled::PropertyType::Int)
-        sf::err() << "Layer \"" << layer.name << "\" has no int property \"LayerNr\"; it is drawn as layer 0" << std::endl;
+        sf::err() << "Layer \"" << layer.name << "\" has no int property \"LayerNr\"; it is drawn as layer 0"
+                  << std::endl;
     const int layerNr = layer.properties.getInt("LayerNr");
 
     auto layerComponent = std::make_shared<LayerCP>(layerNr, std::vector<std::shared_ptr<sf::Sprite>>(), mapObject,
@@ -343,7 +349,7 @@ std::shared_ptr<LayerCP> LevelBuilder::buildTileLayer(const tiled::TiledMap& map
 
 // Notes the wall layer's tiles in blockedCells and gives the layer a tile for each tile it shows.
 void LevelBuilder::placeTiles(const tiled::TiledMap& map, const tiled::Layer& layer, int layerNr,
-                               const sf::Vector2f& offset, LayerCP& into)
+                              const sf::Vector2f& offset, LayerCP& into)
 {
     LayerReport report(layer.name);
     // The layer's looks by the tile id with its flip flags: a layer has a few hundred at most.
@@ -357,8 +363,9 @@ void LevelBuilder::placeTiles(const tiled::TiledMap& map, const tiled::Layer& la
         const int row = static_cast<int>(i / static_cast<std::size_t>(layer.width));
         if (layerNr == schema::wallLayer)
             blockedCells.emplace_back(row, column);
-        const sf::Vector2f corner(static_cast<float>(map.tileWidth) * static_cast<float>(column) + offset.x + layer.offsetX,
-                                  static_cast<float>(row) * static_cast<float>(map.tileHeight) + offset.y + layer.offsetY);
+        const sf::Vector2f corner(
+            static_cast<float>(map.tileWidth) * static_cast<float>(column) + offset.x + layer.offsetX,
+            static_cast<float>(row) * static_cast<float>(map.tileHeight) + offset.y + layer.offsetY);
         auto look = looks.find(layer.data[i]);
         if (look == looks.end()) {
             const TilePiece piece = findTilePiece(map, id, tilesetTextures, report);
@@ -393,7 +400,7 @@ void LevelBuilder::createMapObjects(const tiled::TiledMap& map)
 }
 
 std::shared_ptr<sf::Texture> LevelBuilder::characterSheet(const std::string& name, const std::string& file,
-                                                           const tiled::Object& object, const std::vector<int>& frames)
+                                                          const tiled::Object& object, const std::vector<int>& frames)
 {
     if (!AssetManager::getTexture(name))
         AssetManager::loadTexture(name, file);
@@ -405,7 +412,7 @@ std::shared_ptr<sf::Texture> LevelBuilder::characterSheet(const std::string& nam
 }
 
 void LevelBuilder::placeTile(sf::Sprite& sprite, const sf::IntRect& textureRect, const sf::Vector2f& corner,
-                              std::uint32_t flags)
+                             std::uint32_t flags)
 {
     const bool horizontal = (flags & tiled::flipHorizontal) != 0;
     const bool vertical = (flags & tiled::flipVertical) != 0;

@@ -30,8 +30,8 @@ class TransformationCP;
 // table. What it builds goes into the level's object list it was given.
 class LevelBuilder {
 public:
-    using GridSize = std::pair<int, int>;               // (rows, columns)
-    using CellList = std::vector<std::pair<int, int>>;  // (row, column) for walls
+    using GridSize = std::pair<int, int>;              // (rows, columns)
+    using CellList = std::vector<std::pair<int, int>>; // (row, column) for walls
     // Builds one map object of a kind into the level.
     using Assembly = std::function<void(LevelBuilder&, const tiled::Object&, const tiled::Layer&)>;
     // Builds one enemy a spawner owns, from the spawner's map object; `suffix` ends its id.
@@ -126,7 +126,8 @@ private:
                                             const std::shared_ptr<GameObject>& mapObject, const sf::Vector2f& offset);
     void placeTiles(const tiled::TiledMap& map, const tiled::Layer& layer, int layerNr, const sf::Vector2f& offset,
                     LayerCP& into);
-    std::shared_ptr<GroundCP> buildGround(const tiled::TiledMap& map, const std::vector<std::shared_ptr<LayerCP>>& built,
+    std::shared_ptr<GroundCP> buildGround(const tiled::TiledMap& map,
+                                          const std::vector<std::shared_ptr<LayerCP>>& built,
                                           const std::shared_ptr<GameObject>& mapObject, const sf::Vector2f& offset);
     void createMapObjects(const tiled::TiledMap& map);
 };

@@ -75,14 +75,15 @@ void LevelBuilder::createPlayer(const tiled::Object& object, const tiled::Layer&
     player->addComponent(transformation);
 
     const std::vector<int> frames = framesOf(player->getId());
-    const auto sheet = characterSheet(sheetName, mapTexture(properties.getString(kind.textureProperty)), object, frames);
+    const auto sheet =
+        characterSheet(sheetName, mapTexture(properties.getString(kind.textureProperty)), object, frames);
     player->addComponent(std::make_shared<PlayerAnimationCP>(player, "PlayerSpriteCP", *sheet, frames,
                                                              static_cast<float>(animationSpeed), playerInitialRow));
 
     // The collider is the map object's box, not the sprite's.
     const sf::Vector2f size(static_cast<float>(object.width), static_cast<float>(object.height));
-    player->addComponent(std::make_shared<RectCollisionCP>(properties.getBool("isTrigger"), player,
-                                                           "PlayerCollisionCP", size, colliderScale));
+    player->addComponent(std::make_shared<RectCollisionCP>(properties.getBool("isTrigger"), player, "PlayerCollisionCP",
+                                                           size, colliderScale));
 
     addRigidBody(player, "PlayerRigidBodyCP", properties, *transformation);
 
@@ -92,7 +93,8 @@ void LevelBuilder::createPlayer(const tiled::Object& object, const tiled::Layer&
     // The sheet of the controls, for the same device.
     if (!gamepad) {
         const auto picture = textureOnce(keyboardPictureName, keyboardPictureFile);
-        player->addComponent(std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window, Settings::current().keys));
+        player->addComponent(
+            std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window, Settings::current().keys));
     } else {
         const auto picture = textureOnce(gamepadPictureName, gamepadPictureFile);
         player->addComponent(std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window));

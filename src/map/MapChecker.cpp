@@ -30,7 +30,10 @@ std::string alternatives(const std::vector<std::string>& names, const char* conj
 {
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? std::string(" ") + conjunction + " " : ", ") + "\"" + names[i] + "\"";
+        text += (i == 0                  ? ""
+                 : i + 1 == names.size() ? std::string(" ") + conjunction + " "
+                                         : ", ") +
+                "\"" + names[i] + "\"";
     return text;
 }
 
@@ -223,15 +226,14 @@ void MapChecker::checkTilesets()
         // The reader gives the image's path from the map's folder, with '/' separators.
         if (tileset.image.empty() || !isRegularFile(mapTilesetFile(tileset.image, folder, textureRoot))) {
             imageMissing[i] = true;
-            report("tilesets whose image is missing", "tileset " + quoted(tileset.name) + ": image " +
-                                                          quoted(tileset.image) + " not found (looked for " +
-                                                          placesText(mapTilesetPlaces(tileset.image, folder, textureRoot)) + ")");
+            report("tilesets whose image is missing",
+                   "tileset " + quoted(tileset.name) + ": image " + quoted(tileset.image) + " not found (looked for " +
+                       placesText(mapTilesetPlaces(tileset.image, folder, textureRoot)) + ")");
         }
         if (tileset.imageWidth > 0 && map.tileWidth > 0 && tileset.imageWidth < map.tileWidth)
-            report("tilesets narrower than a tile", "tileset " + quoted(tileset.name) + ": image is " +
-                                                        std::to_string(tileset.imageWidth) +
-                                                        " px wide, narrower than one tile (" +
-                                                        std::to_string(map.tileWidth) + " px)");
+            report("tilesets narrower than a tile",
+                   "tileset " + quoted(tileset.name) + ": image is " + std::to_string(tileset.imageWidth) +
+                       " px wide, narrower than one tile (" + std::to_string(map.tileWidth) + " px)");
     }
     for (const auto& warning : map.warnings)
         report("overlapping tilesets", warning);
@@ -248,9 +250,10 @@ void MapChecker::checkLayers()
             report("layers without \"LayerNr\"", where + ": property \"LayerNr\": expected int, found " +
                                                      tiled::typeName(layerNr->type) + " (reads as 0)");
         else if (layerNr->intValue == schema::gridLayer && layer.type != "tilelayer")
-            report("layers numbered like the ground", where + ": " + quoted(layer.type) +
-                                                          " layer with \"LayerNr\" 0: it is drawn with the ground but "
-                                                          "does not size the enemies' grid, only a tile layer with 0 does");
+            report("layers numbered like the ground",
+                   where + ": " + quoted(layer.type) +
+                       " layer with \"LayerNr\" 0: it is drawn with the ground but "
+                       "does not size the enemies' grid, only a tile layer with 0 does");
         checkCells(layer, where);
         for (const auto& object : layer.objects)
             checkObject(object, layer);
@@ -291,7 +294,9 @@ void MapChecker::checkCells(const tiled::Layer& layer, const std::string& where)
             withoutImage[tileset].add(i, id);
     }
     const auto width = static_cast<std::size_t>(layer.width);
-    auto at = [&](const Tally& t) { return cell(static_cast<long long>(t.first % width), static_cast<long long>(t.first / width)); };
+    auto at = [&](const Tally& t) {
+        return cell(static_cast<long long>(t.first % width), static_cast<long long>(t.first / width));
+    };
     if (unknown.count == 1)
         report("layers with tiles in no tileset",
                where + ": tile id " + std::to_string(unknown.firstId) + " at " + at(unknown) + " is in no tileset");
@@ -344,8 +349,8 @@ std::vector<std::string> MapChecker::valueProblems(const tiled::Object& object, 
         if (group != floor.group || !value || value->type != PropertyType::Int || value->intValue >= floor.least)
             continue;
         lines.push_back(describe(object) + " (" + group + "): property " + quoted(floor.property) + " is " +
-                        std::to_string(value->intValue) + ", expected at least " + std::to_string(floor.least) +
-                        ": " + floor.why);
+                        std::to_string(value->intValue) + ", expected at least " + std::to_string(floor.least) + ": " +
+                        floor.why);
     }
     return lines;
 }
@@ -383,13 +388,14 @@ const schema::ObjectKind* MapChecker::kindOf(const tiled::Object& object, const 
 {
     const tiled::Property* groupProperty = object.properties.find("ObjectGroup");
     if (!groupProperty) {
-        report("objects without \"ObjectGroup\"",
-               describe(object) + " in layer " + quoted(tiled::layerPath(layer)) +
-                   ": property \"ObjectGroup\" missing; expected string " + placedKindNames());
+        report("objects without \"ObjectGroup\"", describe(object) + " in layer " + quoted(tiled::layerPath(layer)) +
+                                                      ": property \"ObjectGroup\" missing; expected string " +
+                                                      placedKindNames());
         return nullptr;
     }
     if (groupProperty->type != PropertyType::String) {
-        report("objects without \"ObjectGroup\"", describe(object) + ": property \"ObjectGroup\": expected string, found " +
+        report("objects without \"ObjectGroup\"", describe(object) +
+                                                      ": property \"ObjectGroup\": expected string, found " +
                                                       tiled::typeName(groupProperty->type));
         return nullptr;
     }
@@ -398,16 +404,17 @@ const schema::ObjectKind* MapChecker::kindOf(const tiled::Object& object, const 
     for (const schema::ObjectKind* kind : placed)
         if (group == kind->name)
             return kind;
-    auto near = std::find_if(placed.begin(), placed.end(),
-                             [&](const schema::ObjectKind* kind) { return normalised(group) == normalised(kind->name); });
+    auto near = std::find_if(placed.begin(), placed.end(), [&](const schema::ObjectKind* kind) {
+        return normalised(group) == normalised(kind->name);
+    });
     if (near != placed.end())
-        report("objects of an unknown \"ObjectGroup\"",
-               describe(object) + ": \"ObjectGroup\" is " + quoted(group) + ", expected exactly " + quoted((*near)->name) +
-                   " (letter case and blanks count); the object is skipped");
+        report("objects of an unknown \"ObjectGroup\"", describe(object) + ": \"ObjectGroup\" is " + quoted(group) +
+                                                            ", expected exactly " + quoted((*near)->name) +
+                                                            " (letter case and blanks count); the object is skipped");
     else
-        report("objects of an unknown \"ObjectGroup\"",
-               describe(object) + ": unknown \"ObjectGroup\" " + quoted(group) +
-                   "; expected " + placedKindNames() + "; the object is skipped");
+        report("objects of an unknown \"ObjectGroup\"", describe(object) + ": unknown \"ObjectGroup\" " +
+                                                            quoted(group) + "; expected " + placedKindNames() +
+                                                            "; the object is skipped");
     return nullptr;
 }
 
@@ -462,10 +469,14 @@ void MapChecker::checkProperties(const tiled::Object& object, const schema::Obje
             report("missing properties", describe(object) + " (" + group + "): property " + quoted(want.name) +
                                              " missing; expected " + tiled::typeName(want.type));
         } else if (found->type != want.type) {
-            report("properties of the wrong type",
-                   describe(object) + " (" + group + "): property " + quoted(want.name) + ": expected " +
-                       tiled::typeName(want.type) + ", found " + tiled::typeName(found->type) + " (the game reads it as " +
-                       (want.type == PropertyType::String ? "\"\"" : want.type == PropertyType::Bool ? "false" : "0") + ")");
+            report("properties of the wrong type", describe(object) + " (" + group + "): property " +
+                                                       quoted(want.name) + ": expected " + tiled::typeName(want.type) +
+                                                       ", found " + tiled::typeName(found->type) +
+                                                       " (the game reads it as " +
+                                                       (want.type == PropertyType::String ? "\"\""
+                                                        : want.type == PropertyType::Bool ? "false"
+                                                                                          : "0") +
+                                                       ")");
         }
     }
 }
@@ -511,8 +522,8 @@ void MapChecker::checkTexture(const tiled::Object& object, const std::string& pr
     if (isRegularFile(mapTextureFile(value, folder, textureRoot)))
         return;
     report("missing textures", describe(object) + ": property " + quoted(property) + ": texture " + quoted(value) +
-                                   " not found (looked for " + placesText(mapTexturePlaces(value, folder, textureRoot)) +
-                                   ")");
+                                   " not found (looked for " +
+                                   placesText(mapTexturePlaces(value, folder, textureRoot)) + ")");
 }
 
 // Walls (tiles of layers with "LayerNr" 2) against "Boundary" rectangles, in time proportional to

@@ -18,7 +18,7 @@ constexpr std::size_t bytesPerProperty = 160;
 // Tile cells across all tile layers (4 bytes each while read; a sprite each once the game
 // builds them): 4 Mi cells are four layers of 1024 x 1024, room for a 1000 x 1000 level.
 constexpr long long maxTotalCells = 1LL << 22;
-constexpr std::size_t maxObjects = 10'000;  // across all object layers; each becomes a game object
+constexpr std::size_t maxObjects = 10'000;     // across all object layers; each becomes a game object
 constexpr std::size_t maxProperties = 100'000; // custom properties of the map's layers, objects and tilesets together
 // Bytes of one map, tileset or template file, checked before it is read: whatever a map within
 // the cell, object and property limits takes in the plainest format, about 68 MiB, so that such a
@@ -37,16 +37,16 @@ constexpr long long parseBytesPerString = 48;
 constexpr long long parseBytesPerKey = 48;
 constexpr long long parseBytesPerObject = 64;
 constexpr long long parseBytesPerArray = 24;
-constexpr std::size_t maxLayers = 1000;     // group layers and the layers in them included
-constexpr std::size_t maxTilesets = 256;    // the game loads one texture for each
-constexpr std::size_t maxTemplates = 256;   // distinct template files
-constexpr int maxGroupDepth = 32;           // group layers inside group layers
+constexpr std::size_t maxLayers = 1000;   // group layers and the layers in them included
+constexpr std::size_t maxTilesets = 256;  // the game loads one texture for each
+constexpr std::size_t maxTemplates = 256; // distinct template files
+constexpr int maxGroupDepth = 32;         // group layers inside group layers
 
 // Characters, by the "ObjectGroup" of their objects. Every spawner brings two skeletons that
 // search a path every frame; every boss watches every player.
-constexpr std::size_t maxPlayers = 8;       // one per gamepad SFML can tell apart
+constexpr std::size_t maxPlayers = 8; // one per gamepad SFML can tell apart
 constexpr std::size_t maxBosses = 16;
-constexpr std::size_t maxSpawners = 64;     // 128 skeletons: a frame's update stays near a millisecond
+constexpr std::size_t maxSpawners = 64; // 128 skeletons: a frame's update stays near a millisecond
 // Spawners times the cells of the navigation grid: each spawner and each of its skeletons' path
 // finders keeps the grid's walls and cells (about 32 bytes a cell for a spawner and its two
 // skeletons), so this keeps path finding within 256 MiB: 64 spawners on a 200 x 640 map, 8 on

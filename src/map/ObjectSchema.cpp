@@ -16,11 +16,11 @@ ObjectKind playerKind()
     ObjectKind player;
     player.name = "Player";
     player.properties = {
-        integer("PlayerNr", 1),         text("PlayerTexture", "Assets\\Textures\\player.png"),
-        integer("Velocity", 180),       integer("AnimationSpeed", 12),
-        flag("isTrigger", true),        real("Mass", 1.0),
-        integer("AttackRange", 1000),   integer("ControllerNr", 0, Need::WithGamepad),
-        integer("Health", 600),         integer("Damage", 25),
+        integer("PlayerNr", 1),       text("PlayerTexture", "Assets\\Textures\\player.png"),
+        integer("Velocity", 180),     integer("AnimationSpeed", 12),
+        flag("isTrigger", true),      real("Mass", 1.0),
+        integer("AttackRange", 1000), integer("ControllerNr", 0, Need::WithGamepad),
+        integer("Health", 600),       integer("Damage", 25),
     };
     player.textureProperty = "PlayerTexture";
     player.frames = {15, 15, 8, 8, 11, 11, 15, 15, 15, 15};
@@ -60,11 +60,14 @@ ObjectKind bossKind()
     ObjectKind boss;
     boss.name = "Boss";
     boss.properties = {
-        integer("BossNr", 1),        text("BossName", "Boss"),
+        integer("BossNr", 1),
+        text("BossName", "Boss"),
         text("Title", "Lady Quillmere", Need::Optional),
         text("BossTexture", "Assets\\Textures\\boss.png"),
-        integer("Velocity", 0),      flag("isTrigger", true),
-        real("Mass", 0.0),           integer("Health", 5200),
+        integer("Velocity", 0),
+        flag("isTrigger", true),
+        real("Mass", 0.0),
+        integer("Health", 5200),
         integer("BlowDamage", 60, Need::Optional),
     };
     boss.textureProperty = "BossTexture";

@@ -51,8 +51,8 @@ nlohmann::json enumType(int id, const std::string& name, const std::vector<const
     nlohmann::json values = nlohmann::json::array();
     for (const auto* kind : kinds)
         values.push_back(kind->name);
-    return {{"id", id}, {"name", name}, {"storageType", "string"}, {"type", "enum"}, {"values", values},
-            {"valuesAsFlags", false}};
+    return {{"id", id},       {"name", name},     {"storageType", "string"},
+            {"type", "enum"}, {"values", values}, {"valuesAsFlags", false}};
 }
 
 std::string readText(const std::filesystem::path& path)

@@ -100,8 +100,7 @@ bool inflateBytes(const std::vector<std::uint8_t>& input, bool gzip, std::size_t
         result = inflate(&stream, Z_NO_FLUSH);
         const std::size_t produced = chunk.size() - stream.avail_out;
         if (result != Z_OK && result != Z_STREAM_END) {
-            error = result == Z_BUF_ERROR ? "compressed data ends too early"
-                                          : "corrupt compressed data";
+            error = result == Z_BUF_ERROR ? "compressed data ends too early" : "corrupt compressed data";
             inflateEnd(&stream);
             return false;
         }
@@ -187,8 +186,8 @@ bool decodeTileData(const std::string& text, const std::string& compression, std
         return false;
     }
     if (bytes.size() != count * bytesPerId) {
-        error = "tile data holds " + std::to_string(bytes.size() / bytesPerId) + " ids, expected " +
-                std::to_string(count);
+        error =
+            "tile data holds " + std::to_string(bytes.size() / bytesPerId) + " ids, expected " + std::to_string(count);
         return false;
     }
     ids.resize(count);

@@ -158,8 +158,8 @@ void requireObject(const json& value, const std::string& where)
 PropertyType propertyTypeFromName(const std::string& name)
 {
     static const std::pair<const char*, PropertyType> names[] = {
-        {"string", PropertyType::String}, {"int", PropertyType::Int},       {"float", PropertyType::Float},
-        {"bool", PropertyType::Bool},     {"color", PropertyType::Color},   {"file", PropertyType::File},
+        {"string", PropertyType::String}, {"int", PropertyType::Int},     {"float", PropertyType::Float},
+        {"bool", PropertyType::Bool},     {"color", PropertyType::Color}, {"file", PropertyType::File},
         {"object", PropertyType::Object}, {"class", PropertyType::Class},
     };
     for (const auto& entry : names)
@@ -190,9 +190,8 @@ Property readPropertyValue(std::string name, PropertyType type, const json& valu
     case PropertyType::Object:
         if (!value.is_number_integer())
             failType(context, "value", "an integer", value);
-        property.intValue = value.is_number_unsigned() && value.get<std::uint64_t>() > LLONG_MAX
-                                ? LLONG_MAX
-                                : value.get<long long>();
+        property.intValue =
+            value.is_number_unsigned() && value.get<std::uint64_t>() > LLONG_MAX ? LLONG_MAX : value.get<long long>();
         property.intValue = std::clamp<long long>(property.intValue, INT_MIN, INT_MAX);
         break;
     case PropertyType::Float:
@@ -311,8 +310,8 @@ void spendProperties(Load& load, std::size_t count, const std::string& where)
 
 std::string tooLargeFile(const std::string& what)
 {
-    return what + " is larger than " + inMebibytes(limits::maxFileBytes) + " (" +
-           std::to_string(limits::maxFileBytes) + " bytes), the limit for one file";
+    return what + " is larger than " + inMebibytes(limits::maxFileBytes) + " (" + std::to_string(limits::maxFileBytes) +
+           " bytes), the limit for one file";
 }
 
 // A file the map names, looked up from the map's folder.
@@ -320,9 +319,12 @@ std::string readNamedFile(Load& load, const std::string& relative, const std::st
 {
     std::string text;
     switch (load.files.read(load.mapFolder / relative, limits::maxFileBytes, text)) {
-    case FileRead::NotFound: fail(ParseStatus::FileNotFound, what + " not found");
-    case FileRead::TooLarge: fail(ParseStatus::OverLimit, tooLargeFile(what));
-    case FileRead::OK: break;
+    case FileRead::NotFound:
+        fail(ParseStatus::FileNotFound, what + " not found");
+    case FileRead::TooLarge:
+        fail(ParseStatus::OverLimit, tooLargeFile(what));
+    case FileRead::OK:
+        break;
     }
     spendBytes(load, text.size(), what);
     return text;
@@ -587,8 +589,8 @@ std::uint32_t gidInMap(const Load& load, const TemplateFile& file, std::uint32_t
         fail(ParseStatus::MissingField, what + ": a tile object template needs its \"tileset\"");
     const auto found = std::find(load.tilesetFiles.begin(), load.tilesetFiles.end(), file.tilesetFile);
     if (found == load.tilesetFiles.end())
-        fail(ParseStatus::InvalidValue, what + ": its tileset " + inQuotes(file.tilesetFile) +
-                                            " is not one of the map's tilesets");
+        fail(ParseStatus::InvalidValue,
+             what + ": its tileset " + inQuotes(file.tilesetFile) + " is not one of the map's tilesets");
     const Tileset& tileset = (*load.tilesets)[static_cast<std::size_t>(found - load.tilesetFiles.begin())];
     const long long local = static_cast<long long>(plainId(gid)) - file.tilesetFirstId;
     const long long mapped = tileset.firstId + local;
@@ -648,8 +650,9 @@ Object readObject(const json& entry, const std::string& layerWhere, std::size_t 
     } else {
         object.gid = optionalGid(entry, where);
     }
-    object.properties = file ? mergedProperties(readProperties(file->object, templateWhere), readProperties(entry, where))
-                             : readProperties(entry, where);
+    object.properties =
+        file ? mergedProperties(readProperties(file->object, templateWhere), readProperties(entry, where))
+             : readProperties(entry, where);
     spendProperties(load, object.properties.list.size(), where);
     return object;
 }
@@ -689,7 +692,8 @@ void checkSpawnersAgainstGrid(const TiledMap& map, const Load& load)
     const long long spawners = found == load.characters.end() ? 0 : static_cast<long long>(found->second);
     if (spawners > 0 && gridCells > limits::maxSpawnerCells / spawners)
         fail(ParseStatus::OverLimit, "map: " + std::to_string(spawners) + " spawners on a navigation grid of " +
-                                         std::to_string(gridCells) + " cells are too many; spawners times cells may be " +
+                                         std::to_string(gridCells) +
+                                         " cells are too many; spawners times cells may be " +
                                          std::to_string(limits::maxSpawnerCells) + " at most, the limit for one map");
 }
 
@@ -712,11 +716,12 @@ void readLayers(const json& list, Load& load, const Group& group, std::vector<La
 
 void readLayer(const json& entry, std::size_t index, Load& load, const Group& group, std::vector<Layer>& layers)
 {
-    std::string where = "layer " + std::to_string(index + 1) + (group.path.empty() ? "" : " of group " + inQuotes(group.path));
+    std::string where =
+        "layer " + std::to_string(index + 1) + (group.path.empty() ? "" : " of group " + inQuotes(group.path));
     requireObject(entry, where);
     if (++load.layers > limits::maxLayers)
-        fail(ParseStatus::OverLimit, where + ": the map has more than " + std::to_string(limits::maxLayers) +
-                                         " layers, the limit for one map");
+        fail(ParseStatus::OverLimit,
+             where + ": the map has more than " + std::to_string(limits::maxLayers) + " layers, the limit for one map");
     Layer layer;
     layer.group = group.path;
     layer.name = optionalString(entry, "name", where);
@@ -731,7 +736,8 @@ void readLayer(const json& entry, std::size_t index, Load& load, const Group& gr
     layer.type = type->get<std::string>();
     layer.offsetX = toFloat(static_cast<double>(group.offsetX) + optionalNumber(entry, "offsetx", where));
     layer.offsetY = toFloat(static_cast<double>(group.offsetY) + optionalNumber(entry, "offsety", where));
-    layer.opacity = group.opacity * static_cast<float>(std::clamp(optionalNumber(entry, "opacity", where, 1.0), 0.0, 1.0));
+    layer.opacity =
+        group.opacity * static_cast<float>(std::clamp(optionalNumber(entry, "opacity", where, 1.0), 0.0, 1.0));
     layer.visible = group.visible && optionalBool(entry, "visible", where, true);
     layer.properties = readProperties(entry, where);
     spendProperties(load, layer.properties.list.size(), where);
@@ -740,7 +746,8 @@ void readLayer(const json& entry, std::size_t index, Load& load, const Group& gr
         if (group.depth + 1 > limits::maxGroupDepth)
             fail(ParseStatus::OverLimit, where + ": group layers nest more than " +
                                              std::to_string(limits::maxGroupDepth) + " deep, the limit for one map");
-        const Group inner{layerPath(layer), group.depth + 1, layer.offsetX, layer.offsetY, layer.opacity, layer.visible};
+        const Group inner{layerPath(layer), group.depth + 1, layer.offsetX,
+                          layer.offsetY,    layer.opacity,   layer.visible};
         readLayers(requireArray(entry, "layers", where), load, inner, layers);
         return;
     }
@@ -750,9 +757,10 @@ void readLayer(const json& entry, std::size_t index, Load& load, const Group& gr
         const long long cells = static_cast<long long>(layer.width) * layer.height;
         if (cells > limits::maxTotalCells - load.cells)
             fail(ParseStatus::OverLimit, where + ": " + std::to_string(layer.width) + " x " +
-                                             std::to_string(layer.height) + " tiles are too many; the tile layers of a "
-                                             "map may hold " + std::to_string(limits::maxTotalCells) +
-                                             " cells together (1024 x 1024)");
+                                             std::to_string(layer.height) +
+                                             " tiles are too many; the tile layers of a "
+                                             "map may hold " +
+                                             std::to_string(limits::maxTotalCells) + " cells together (1024 x 1024)");
         load.cells += cells;
         layer.data = readTileData(entry, static_cast<std::size_t>(cells), where);
     } else if (layer.type == "objectgroup") {
@@ -794,8 +802,8 @@ TiledMap readMap(const json& root, Load& load)
 
     if (const json* tilesets = optionalArray(root, "tilesets", where)) {
         if (tilesets->size() > limits::maxTilesets)
-            fail(ParseStatus::OverLimit, "map: more than " + std::to_string(limits::maxTilesets) +
-                                             " tilesets, the limit for one map");
+            fail(ParseStatus::OverLimit,
+                 "map: more than " + std::to_string(limits::maxTilesets) + " tilesets, the limit for one map");
         for (std::size_t i = 0; i < tilesets->size(); ++i)
             map.tilesets.push_back(readTileset((*tilesets)[i], load, i));
     }
@@ -842,9 +850,12 @@ TiledMap parseMapFile(const std::filesystem::path& path)
 {
     std::string text;
     switch (diskFiles().read(path, limits::maxFileBytes, text)) {
-    case FileRead::NotFound: return failedMap(ParseStatus::FileNotFound, "file not found");
-    case FileRead::TooLarge: return failedMap(ParseStatus::OverLimit, tooLargeFile("the map file"));
-    case FileRead::OK: break;
+    case FileRead::NotFound:
+        return failedMap(ParseStatus::FileNotFound, "file not found");
+    case FileRead::TooLarge:
+        return failedMap(ParseStatus::OverLimit, tooLargeFile("the map file"));
+    case FileRead::OK:
+        break;
     }
     return parseMapText(text, path.parent_path());
 }

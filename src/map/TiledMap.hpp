@@ -64,8 +64,8 @@ struct Layer {
     TiledProperties properties;
     // The layers of a group layer are read in order in its place, each carrying the group's
     // offset, opacity and visibility combined with its own; the groups themselves are not listed.
-    std::string group;    // the enclosing groups' names joined by '/', "" at the top level
-    float offsetX = 0.f;  // pixels
+    std::string group;   // the enclosing groups' names joined by '/', "" at the top level
+    float offsetX = 0.f; // pixels
     float offsetY = 0.f;
     float opacity = 1.f;
     bool visible = true;

@@ -37,14 +37,22 @@ std::string TiledProperties::getString(const std::string& name) const
 const char* typeName(PropertyType type)
 {
     switch (type) {
-    case PropertyType::String: return "string";
-    case PropertyType::Int: return "int";
-    case PropertyType::Float: return "float";
-    case PropertyType::Bool: return "bool";
-    case PropertyType::Color: return "color";
-    case PropertyType::File: return "file";
-    case PropertyType::Object: return "object";
-    case PropertyType::Class: return "class";
+    case PropertyType::String:
+        return "string";
+    case PropertyType::Int:
+        return "int";
+    case PropertyType::Float:
+        return "float";
+    case PropertyType::Bool:
+        return "bool";
+    case PropertyType::Color:
+        return "color";
+    case PropertyType::File:
+        return "file";
+    case PropertyType::Object:
+        return "object";
+    case PropertyType::Class:
+        return "class";
     }
     return "string";
 }

@@ -20,8 +20,8 @@ constexpr sf::Uint8 opaqueAlpha = 255;
 GroundCP::GroundCP(int drawLayer, std::vector<std::shared_ptr<LayerCP>> groundLayers, const sf::Vector2f& cellSize,
                    const sf::Vector2f& gridOrigin, std::weak_ptr<GameObject> ownerObject, std::string name,
                    std::weak_ptr<sf::RenderWindow> target)
-    : RenderCP(drawLayer, std::move(ownerObject), std::move(name), std::move(target)),
-      layers(std::move(groundLayers)), cell(cellSize), origin(gridOrigin)
+    : RenderCP(drawLayer, std::move(ownerObject), std::move(name), std::move(target)), layers(std::move(groundLayers)),
+      cell(cellSize), origin(gridOrigin)
 {
     for (const auto& ground : layers)
         ground->partOfGround = true;
@@ -96,8 +96,9 @@ void GroundCP::sortTiles()
         const auto& tiles = layers[l]->tiles;
         for (std::size_t t = 0; t < tiles.size(); ++t) {
             cellOf(tiles[t].corner, column, row);
-            const std::size_t chunk = static_cast<std::size_t>(row / chunkCells) * static_cast<std::size_t>(chunkColumns) +
-                                      static_cast<std::size_t>(column / chunkCells);
+            const std::size_t chunk =
+                static_cast<std::size_t>(row / chunkCells) * static_cast<std::size_t>(chunkColumns) +
+                static_cast<std::size_t>(column / chunkCells);
             chunks[chunk].tiles[l].push_back(static_cast<std::uint32_t>(t));
             chunks[chunk].occupied.set(static_cast<std::size_t>((row % chunkCells) * chunkCells + column % chunkCells));
         }
@@ -204,8 +205,8 @@ void GroundCP::drawTo(sf::RenderTarget& target)
     std::vector<std::uint32_t> visible;
     for (int chunkRow = firstRow / chunkCells; chunkRow <= lastRow / chunkCells; ++chunkRow)
         for (int chunkColumn = firstColumn / chunkCells; chunkColumn <= lastColumn / chunkCells; ++chunkColumn) {
-            const std::size_t index =
-                static_cast<std::size_t>(chunkRow) * static_cast<std::size_t>(chunkColumns) + static_cast<std::size_t>(chunkColumn);
+            const std::size_t index = static_cast<std::size_t>(chunkRow) * static_cast<std::size_t>(chunkColumns) +
+                                      static_cast<std::size_t>(chunkColumn);
             Chunk& chunk = chunks[index];
             if (std::all_of(chunk.tiles.begin(), chunk.tiles.end(), [](const auto& tiles) { return tiles.empty(); }))
                 continue;
@@ -303,7 +304,8 @@ void GroundCP::compose(std::size_t index)
     const int chunkColumn = static_cast<int>(index % static_cast<std::size_t>(chunkColumns));
     const int chunkRow = static_cast<int>(index / static_cast<std::size_t>(chunkColumns));
     const sf::Vector2f corner = cornerOf(chunkColumn * chunkCells, chunkRow * chunkCells);
-    composer->setView(sf::View(sf::FloatRect(corner.x, corner.y, static_cast<float>(width), static_cast<float>(height))));
+    composer->setView(
+        sf::View(sf::FloatRect(corner.x, corner.y, static_cast<float>(width), static_cast<float>(height))));
     composer->clear(sf::Color::Transparent);
     for (std::size_t l = 0; l < layers.size(); ++l)
         layers[l]->drawSome(*composer, chunk.tiles[l]);
@@ -314,8 +316,8 @@ void GroundCP::compose(std::size_t index)
     // Only the cells of the map count: a chunk on the map's edge is partly outside it.
     const unsigned int usedWidth = static_cast<unsigned int>(std::min(chunkCells, columns - chunkColumn * chunkCells)) *
                                    static_cast<unsigned int>(cell.x);
-    const unsigned int usedHeight =
-        static_cast<unsigned int>(std::min(chunkCells, rows - chunkRow * chunkCells)) * static_cast<unsigned int>(cell.y);
+    const unsigned int usedHeight = static_cast<unsigned int>(std::min(chunkCells, rows - chunkRow * chunkCells)) *
+                                    static_cast<unsigned int>(cell.y);
     bool opaque = true;
     bool halfSeen = false;
     const sf::Uint8* pixels = image.getPixelsPtr();

@@ -97,8 +97,8 @@ LayerCP::CullArea LayerCP::cullArea(const sf::View& view, const sf::Vector2f& ti
     const sf::Vector2f centre = view.getCenter();
     const sf::Vector2f size = view.getSize();
     return {centre.x - size.x * 0.5f - cullMarginPixels - tileExtent.x,
-            centre.y - size.y * 0.5f - cullMarginPixels - tileExtent.y,
-            centre.x + size.x * 0.5f + cullMarginPixels, centre.y + size.y * 0.5f + cullMarginPixels};
+            centre.y - size.y * 0.5f - cullMarginPixels - tileExtent.y, centre.x + size.x * 0.5f + cullMarginPixels,
+            centre.y + size.y * 0.5f + cullMarginPixels};
 }
 
 bool LayerCP::CullArea::contains(const sf::Vector2f& corner) const
@@ -175,11 +175,10 @@ void LayerCP::buildChunks()
                                       static_cast<std::size_t>(chunkColumns) +
                                   static_cast<std::size_t>(chunkIndex(corner.x, chunkOrigin.x, chunkColumns));
         Chunk& chunk = chunks[index];
-        chunk.low = filled[index] ? sf::Vector2f(std::min(chunk.low.x, corner.x), std::min(chunk.low.y, corner.y))
-                                  : corner;
-        chunk.high = filled[index]
-                         ? sf::Vector2f(std::max(chunk.high.x, corner.x), std::max(chunk.high.y, corner.y))
-                         : corner;
+        chunk.low =
+            filled[index] ? sf::Vector2f(std::min(chunk.low.x, corner.x), std::min(chunk.low.y, corner.y)) : corner;
+        chunk.high =
+            filled[index] ? sf::Vector2f(std::max(chunk.high.x, corner.x), std::max(chunk.high.y, corner.y)) : corner;
         filled[index] = true;
         const sf::Texture* texture = looks[tile.look].getTexture();
         auto part = std::find_if(chunk.parts.begin(), chunk.parts.end(),
@@ -221,8 +220,8 @@ void LayerCP::drawTiles(sf::RenderTarget& target)
         buildChunks();
     const CullArea area = cullArea(target.getView(), largestTile);
     std::size_t used = 0;
-    const bool comparable = !std::isnan(area.left) && !std::isnan(area.right) && !std::isnan(area.top) &&
-                            !std::isnan(area.bottom);
+    const bool comparable =
+        !std::isnan(area.left) && !std::isnan(area.right) && !std::isnan(area.top) && !std::isnan(area.bottom);
     if (!chunks.empty() && comparable) {
         const int firstColumn = chunkIndex(area.left, chunkOrigin.x, chunkColumns);
         const int lastColumn = chunkIndex(area.right, chunkOrigin.x, chunkColumns);
@@ -230,8 +229,8 @@ void LayerCP::drawTiles(sf::RenderTarget& target)
         const int lastRow = chunkIndex(area.bottom, chunkOrigin.y, chunkRows);
         for (int row = firstRow; row <= lastRow; ++row)
             for (int column = firstColumn; column <= lastColumn; ++column) {
-                const Chunk& chunk =
-                    chunks[static_cast<std::size_t>(row) * static_cast<std::size_t>(chunkColumns) + static_cast<std::size_t>(column)];
+                const Chunk& chunk = chunks[static_cast<std::size_t>(row) * static_cast<std::size_t>(chunkColumns) +
+                                            static_cast<std::size_t>(column)];
                 if (chunk.parts.empty())
                     continue;
                 // A chunk wholly inside takes all its tiles; one on the edge is culled tile by tile.

@@ -21,9 +21,10 @@ void SpriteRenderCP::refreshGraphics()
     if (auto object = owner.lock()) {
         graphics.clear();
         object->appendComponents(graphics);
-        graphics.erase(std::remove_if(graphics.begin(), graphics.end(),
-                                      [](const std::shared_ptr<GraphicsCP>& picture) { return !picture->drawnWithWorld(); }),
-                       graphics.end());
+        graphics.erase(
+            std::remove_if(graphics.begin(), graphics.end(),
+                           [](const std::shared_ptr<GraphicsCP>& picture) { return !picture->drawnWithWorld(); }),
+            graphics.end());
     }
 }
 
@@ -39,8 +40,7 @@ void SpriteRenderCP::drawTo(sf::RenderTarget& target)
     // picture. An object that is gone has none.
     overlays.clear();
     if (auto object = owner.lock())
-        object->forEachComponent<RenderOverlay>(
-            [&](const RenderOverlay& source) { source.appendOverlays(overlays); });
+        object->forEachComponent<RenderOverlay>([&](const RenderOverlay& source) { source.appendOverlays(overlays); });
     // Drawn between the last two ticks, all pictures of the object alike.
     sf::RenderStates states;
     if (auto object = owner.lock())

@@ -10,8 +10,7 @@
 // (the player's stun icon, the boss's warnings and heart).
 class SpriteRenderCP : public RenderCP {
 public:
-    SpriteRenderCP(std::weak_ptr<GameObject> owner, std::string id, std::weak_ptr<sf::RenderWindow> window,
-                   int layer);
+    SpriteRenderCP(std::weak_ptr<GameObject> owner, std::string id, std::weak_ptr<sf::RenderWindow> window, int layer);
 
     void update(float dt) override;
     void init() override;

@@ -12,8 +12,7 @@ constexpr int updatesPerSnapshot = 5;
 
 } // namespace
 
-TransformationCP::TransformationCP(const sf::Vector2f& start, std::weak_ptr<GameObject> ownerObject,
-                                   std::string name)
+TransformationCP::TransformationCP(const sf::Vector2f& start, std::weak_ptr<GameObject> ownerObject, std::string name)
     : Component(std::move(ownerObject), std::move(name)), origin(start), startPosition(start)
 {
 }

@@ -21,8 +21,8 @@ bool givesWay(const GameObject& object, const ContactRules& rules)
     return object.hasComponent<RigidBodyCP>() && !rules.isWall(object);
 }
 
-void addManifold(const std::shared_ptr<GameObject>& first, const std::shared_ptr<GameObject>& second,
-                 float penetration, const sf::Vector2f& normal, ManifoldList& manifolds)
+void addManifold(const std::shared_ptr<GameObject>& first, const std::shared_ptr<GameObject>& second, float penetration,
+                 const sf::Vector2f& normal, ManifoldList& manifolds)
 {
     auto manifold = std::make_shared<Manifold>();
     manifold->objectA = first;

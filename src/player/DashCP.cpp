@@ -111,7 +111,7 @@ void DashCP<T>::startDash(const std::shared_ptr<AnimatedGraphicsCP<Player_Animat
     savedAnimationType = animation->animationType;
     if (!animation->locked && !animation->dying && !animation->oneShot) {
         const auto row = PlayerTrigger::facesLeft(animation->animationType) ? Player_Animationtype::DashLeft
-                                                             : Player_Animationtype::DashRight;
+                                                                            : Player_Animationtype::DashRight;
         animation->animationType = static_cast<int>(row);
     }
     animationRestorePending = true;

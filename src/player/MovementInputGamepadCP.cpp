@@ -38,8 +38,7 @@ const StickRow stickRows[] = {
 
 } // namespace
 
-MovementInputGamepadCP::MovementInputGamepadCP(int controller, std::weak_ptr<GameObject> ownerObject,
-                                               std::string name)
+MovementInputGamepadCP::MovementInputGamepadCP(int controller, std::weak_ptr<GameObject> ownerObject, std::string name)
     : InputCP(std::move(ownerObject), std::move(name)), controllerNr(controller)
 {
 }

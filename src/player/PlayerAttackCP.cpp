@@ -123,7 +123,7 @@ void PlayerSword::takeSwingRow(AnimatedGraphicsCP<Player_Animationtype>& animati
         return;
     if (!animation.dying && !animation.oneShot) {
         const auto row = PlayerTrigger::facesLeft(animation.animationType) ? Player_Animationtype::AttackLeft
-                                                                            : Player_Animationtype::AttackRight;
+                                                                           : Player_Animationtype::AttackRight;
         animation.animationType = static_cast<int>(row);
     }
     animation.frameTime = 0.f;

@@ -178,7 +178,8 @@ bool readEvent(sf::Event::EventType type, Words& words, RecordedEvent& out)
     case sf::Event::KeyPressed:
     case sf::Event::KeyReleased: {
         unsigned int modifiers = 0;
-        if (!readKey(words, event.key.code) || !words.integer(modifiers, 0u, altBit | controlBit | shiftBit | systemBit))
+        if (!readKey(words, event.key.code) ||
+            !words.integer(modifiers, 0u, altBit | controlBit | shiftBit | systemBit))
             return false;
         event.key.alt = (modifiers & altBit) != 0;
         event.key.control = (modifiers & controlBit) != 0;
@@ -232,8 +233,7 @@ Recording::ReadResult failure(std::size_t lineNumber, const std::string& what)
 
 bool PadState::operator==(const PadState& other) const
 {
-    return joystick == other.joystick && connected == other.connected && buttons == other.buttons &&
-           axes == other.axes;
+    return joystick == other.joystick && connected == other.connected && buttons == other.buttons && axes == other.axes;
 }
 
 bool Recording::keeps(const sf::Event& event) { return nameOf(event.type) != nullptr; }
@@ -331,8 +331,10 @@ Recording::ReadResult Recording::read(std::istream& in)
         return failure(1, "the recording format is not a number");
     if (format < formatVersion)
         return failure(1, "this recording comes from an earlier version of the game (recording format " +
-                              std::to_string(format) + "), which timed its frames differently; this version plays "
-                              "format " + std::to_string(formatVersion) + " only");
+                              std::to_string(format) +
+                              "), which timed its frames differently; this version plays "
+                              "format " +
+                              std::to_string(formatVersion) + " only");
     if (format != formatVersion)
         return failure(1, "recording format " + std::to_string(format) + ", this game reads format " +
                               std::to_string(formatVersion));

@@ -120,7 +120,8 @@ void EndScreenState::describeRun()
         sf::Text value(runLines[i].second, *font, linePixels);
         value.setFillColor(wordColour);
         const sf::FloatRect valueBounds = value.getLocalBounds();
-        value.setOrigin(std::round(valueBounds.left + valueBounds.width), std::round(valueBounds.top + valueBounds.height / 2.f));
+        value.setOrigin(std::round(valueBounds.left + valueBounds.width),
+                        std::round(valueBounds.top + valueBounds.height / 2.f));
         value.setPosition(centreX + panelWidth / 2.f - textInset, y);
         runTexts.push_back(value);
     }

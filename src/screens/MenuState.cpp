@@ -191,15 +191,9 @@ void MenuState::changeDifficulty(int step)
     Settings::keepChanges(before, Settings::current());
 }
 
-bool MenuState::isHintVisible() const
-{
-    return std::lround(blinkTime) % 2 == 0;
-}
+bool MenuState::isHintVisible() const { return std::lround(blinkTime) % 2 == 0; }
 
-std::string MenuState::hintMessage() const
-{
-    return ControlChoice::current().useGamepad ? hintOn : hintOff;
-}
+std::string MenuState::hintMessage() const { return ControlChoice::current().useGamepad ? hintOn : hintOff; }
 
 void MenuState::refreshHint()
 {

@@ -19,7 +19,7 @@ constexpr float messageY = 1010.f;
 // Within a 750-pixel row: the title from the left edge, the value ending at the right edge.
 constexpr float titleInset = 24.f;
 constexpr float valueInset = 24.f;
-constexpr float sliderLeft = 40.f;   // from the row's centre
+constexpr float sliderLeft = 40.f; // from the row's centre
 constexpr float sliderWidth = 220.f;
 constexpr float sliderHeight = 14.f;
 constexpr float sliderGripPixels = 8.f;
@@ -85,8 +85,11 @@ sf::FloatRect sliderArea(float y)
 void OptionsPanel::open(std::shared_ptr<sf::Font> labelFont)
 {
     font = std::move(labelFont);
-    rows = {{"Music", "MUSIC VOLUME"}, {"Effects", "EFFECTS VOLUME"}, {"Display", "DISPLAY"},
-            {"Vsync", "VSYNC"},        {"Difficulty", "DIFFICULTY"}};
+    rows = {{"Music", "MUSIC VOLUME"},
+            {"Effects", "EFFECTS VOLUME"},
+            {"Display", "DISPLAY"},
+            {"Vsync", "VSYNC"},
+            {"Difficulty", "DIFFICULTY"}};
     for (const KeyRow& key : keyRows)
         rows.push_back({key.name, "KEY: " + upper(key.action)});
     rows.push_back({"Back", "BACK"});
@@ -280,7 +283,8 @@ void OptionsPanel::refreshTexts()
         sf::Text value(valueOf(rows[i].name), *font, rowPixels);
         value.setFillColor(wordColour);
         const sf::FloatRect valueBounds = value.getLocalBounds();
-        value.setOrigin(std::round(valueBounds.left + valueBounds.width), std::round(valueBounds.top + valueBounds.height / 2.f));
+        value.setOrigin(std::round(valueBounds.left + valueBounds.width),
+                        std::round(valueBounds.top + valueBounds.height / 2.f));
         value.setPosition(right, y);
         values.push_back(value);
 

@@ -6,15 +6,9 @@
 
 namespace screen {
 
-std::shared_ptr<sf::RenderWindow> windowHandle(sf::RenderWindow& window)
-{
-    return GameState::borrowWindow(window);
-}
+std::shared_ptr<sf::RenderWindow> windowHandle(sf::RenderWindow& window) { return GameState::borrowWindow(window); }
 
-void fitViewToWindow(sf::RenderWindow& window)
-{
-    window.setView(LayoutView::screenView(window.getSize()));
-}
+void fitViewToWindow(sf::RenderWindow& window) { window.setView(LayoutView::screenView(window.getSize())); }
 
 sf::Vector2f centreBelow(const sf::RenderWindow&, int below)
 {

@@ -10,7 +10,4 @@ void WinState::init(sf::RenderWindow& target)
     finished = false;
 }
 
-void WinState::exit()
-{
-    release();
-}
+void WinState::exit() { release(); }

@@ -14,7 +14,8 @@ struct Case {
     LaunchOptions expected;
 };
 
-LaunchOptions with(std::optional<bool> windowed, std::string map = "", std::string data = "", bool help = false, bool version = false)
+LaunchOptions with(std::optional<bool> windowed, std::string map = "", std::string data = "", bool help = false,
+                   bool version = false)
 {
     LaunchOptions options;
     options.windowed = windowed;
@@ -131,7 +132,12 @@ TEST(CommandLine, RecordReplayAndReportTakeAFileAndFastOnlyWithAReplay)
         {{"--replay=run.qrec", "--fast", "--report", "end.json"}, "", "", "run.qrec", "end.json", true},
         {{"--report", "end.json", "--record", "run.qrec", "--windowed"}, "", "run.qrec", "", "end.json", false},
         {{"--replay", "run.qrec", "--map", "cave.tmj"}, "", "", "run.qrec", "", false},
-        {{"--record", "a.qrec", "--replay", "b.qrec"}, "--record and --replay cannot be used together", "", "", "", false},
+        {{"--record", "a.qrec", "--replay", "b.qrec"},
+         "--record and --replay cannot be used together",
+         "",
+         "",
+         "",
+         false},
         {{"--fast"}, "--fast only applies to --replay", "", "", "", false},
         {{"--record", "a.qrec", "--fast"}, "--fast only applies to --replay", "", "", "", false},
         {{"--replay"}, "option '--replay' needs a FILE", "", "", "", false},
@@ -183,8 +189,8 @@ TEST(CommandLine, UsageAndHelpNameEveryOption)
     const std::string help = CommandLine::helpText("quillmere");
     EXPECT_EQ(usage.find('\n'), std::string::npos);
     EXPECT_EQ(help.rfind(usage, 0), 0u);
-    for (const char* option : {"--fullscreen", "--windowed", "--map FILE", "--data DIR", "--watch", "--fps N", "--record FILE",
-                               "--replay FILE", "--fast", "--report FILE", "--help", "--version"}) {
+    for (const char* option : {"--fullscreen", "--windowed", "--map FILE", "--data DIR", "--watch", "--fps N",
+                               "--record FILE", "--replay FILE", "--fast", "--report FILE", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }

@@ -23,10 +23,7 @@ namespace {
 
 class GameLaunchTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        Locator::reset();
-    }
+    void TearDown() override { Locator::reset(); }
 
     static std::vector<std::string> objectIds(const GameplayState& level)
     {

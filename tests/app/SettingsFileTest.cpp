@@ -93,53 +93,100 @@ TEST(SettingsFile, LinesAreReadOrToldAndDefaulted)
         std::vector<std::string> told;         // pieces of the one console line, if any
     };
     const Case cases[] = {
-        {"volumes", "[audio]\nmusic_volume = 0\neffects_volume=55\n",
-         [](Settings& s) { s.musicVolume = 0; s.effectsVolume = 55; }, {}},
+        {"volumes",
+         "[audio]\nmusic_volume = 0\neffects_volume=55\n",
+         [](Settings& s) {
+             s.musicVolume = 0;
+             s.effectsVolume = 55;
+         },
+         {}},
         {"top of the range", "[audio]\nmusic_volume = 100\n", [](Settings&) {}, {}},
-        {"volume over 100", "[audio]\nmusic_volume = 101\n", [](Settings&) {},
+        {"volume over 100",
+         "[audio]\nmusic_volume = 101\n",
+         [](Settings&) {},
          {"line 2", "music_volume = 101", "out of range", "default 100"}},
-        {"negative volume", "[audio]\neffects_volume = -5\n", [](Settings&) {},
+        {"negative volume",
+         "[audio]\neffects_volume = -5\n",
+         [](Settings&) {},
          {"line 2", "effects_volume = -5", "whole number", "default 100"}},
         {"volume in words", "[audio]\nmusic_volume = loud\n", [](Settings&) {}, {"line 2", "loud"}},
         {"empty value", "[audio]\nmusic_volume =\n", [](Settings&) {}, {"line 2", "music_volume ="}},
-        {"windowed, no vsync", "[display]\nmode = Windowed\nvsync = off\n",
-         [](Settings& s) { s.fullscreen = false; s.vsync = false; }, {}},
+        {"windowed, no vsync",
+         "[display]\nmode = Windowed\nvsync = off\n",
+         [](Settings& s) {
+             s.fullscreen = false;
+             s.vsync = false;
+         },
+         {}},
         {"vsync in other words", "[display]\nvsync = no\n", [](Settings& s) { s.vsync = false; }, {}},
-        {"unknown mode", "[display]\nmode = borderless\n", [](Settings&) {},
+        {"unknown mode",
+         "[display]\nmode = borderless\n",
+         [](Settings&) {},
          {"line 2", "mode = borderless", "fullscreen or windowed", "default fullscreen"}},
         {"bad switch", "[display]\nvsync = maybe\n", [](Settings&) {}, {"line 2", "vsync = maybe", "default on"}},
-        {"keys", "[keys]\nup = Up\nleft = left\ndown = DOWN\nright = Right\ndash = LShift\nsword = K\n",
-         [](Settings& s) { s.keys = {Key::Up, Key::Left, Key::Down, Key::Right, Key::LShift, Key::K}; }, {}},
-        {"unknown key name", "[keys]\nsword = Alt\n", [](Settings&) {},
+        {"keys",
+         "[keys]\nup = Up\nleft = left\ndown = DOWN\nright = Right\ndash = LShift\nsword = K\n",
+         [](Settings& s) { s.keys = {Key::Up, Key::Left, Key::Down, Key::Right, Key::LShift, Key::K}; },
+         {}},
+        {"unknown key name",
+         "[keys]\nsword = Alt\n",
+         [](Settings&) {},
          {"line 2", "sword = Alt", "no key \"Alt\"", "default LAlt"}},
         {"Escape", "[keys]\ndash = Escape\n", [](Settings&) {}, {"line 2", "Escape closes", "default Space"}},
-        {"unknown setting", "[audio]\nvolume = 50\n", [](Settings&) {},
+        {"unknown setting",
+         "[audio]\nvolume = 50\n",
+         [](Settings&) {},
          {"line 2", "volume = 50", "unknown setting in [audio]"}},
-        {"setting in the wrong section", "[keys]\nmusic_volume = 50\n", [](Settings&) {},
+        {"setting in the wrong section",
+         "[keys]\nmusic_volume = 50\n",
+         [](Settings&) {},
          {"line 2", "unknown setting in [keys]"}},
         {"setting before any section", "vsync = off\n", [](Settings&) {}, {"line 1", "before any section"}},
-        {"unknown section and its lines", "[video]\nvsync = off\nmode = windowed\n", [](Settings&) {},
+        {"unknown section and its lines",
+         "[video]\nvsync = off\nmode = windowed\n",
+         [](Settings&) {},
          {"line 1", "[video]", "unknown section"}},
         {"not a setting", "[audio]\nmusic volume fifty\n", [](Settings&) {}, {"line 2", "name = value"}},
-        {"comments, blanks, spaces and CRLF", "# mine\r\n\r\n  [ Audio ]  \r\n ; quiet\r\n MUSIC_VOLUME = 20 # low\r\n",
-         [](Settings& s) { s.musicVolume = 20; }, {}},
-        {"repeated setting", "[audio]\nmusic_volume = 20\nmusic_volume = 30\n",
-         [](Settings& s) { s.musicVolume = 30; }, {"line 3", "repeats line 2", "later line counts"}},
-        {"bad repeat keeps the earlier line", "[audio]\nmusic_volume = 20\nmusic_volume = 300\n",
-         [](Settings& s) { s.musicVolume = 20; }, {"line 3", "out of range", "line 2 counts"}},
-        {"key clash with a default", "[keys]\ndash = LAlt\n", [](Settings&) {},
+        {"comments, blanks, spaces and CRLF",
+         "# mine\r\n\r\n  [ Audio ]  \r\n ; quiet\r\n MUSIC_VOLUME = 20 # low\r\n",
+         [](Settings& s) { s.musicVolume = 20; },
+         {}},
+        {"repeated setting",
+         "[audio]\nmusic_volume = 20\nmusic_volume = 30\n",
+         [](Settings& s) { s.musicVolume = 30; },
+         {"line 3", "repeats line 2", "later line counts"}},
+        {"bad repeat keeps the earlier line",
+         "[audio]\nmusic_volume = 20\nmusic_volume = 300\n",
+         [](Settings& s) { s.musicVolume = 20; },
+         {"line 3", "out of range", "line 2 counts"}},
+        {"key clash with a default",
+         "[keys]\ndash = LAlt\n",
+         [](Settings&) {},
          {"line 2", "dash = LAlt", "sword's already", "default Space"}},
-        {"swapped keys", "[keys]\ndash = LAlt\nsword = Space\n",
-         [](Settings& s) { s.keys.dash = Key::LAlt; s.keys.sword = Key::Space; }, {}},
-        {"two keys set to one", "[keys]\ndash = E\nsword = E\n", [](Settings& s) { s.keys.dash = Key::E; },
+        {"swapped keys",
+         "[keys]\ndash = LAlt\nsword = Space\n",
+         [](Settings& s) {
+             s.keys.dash = Key::LAlt;
+             s.keys.sword = Key::Space;
+         },
+         {}},
+        {"two keys set to one",
+         "[keys]\ndash = E\nsword = E\n",
+         [](Settings& s) { s.keys.dash = Key::E; },
          {"line 3", "sword = E", "dash's already", "default LAlt"}},
         {"difficulty", "[game]\ndifficulty = Hard\n", [](Settings& s) { s.difficulty = Difficulty::Hard; }, {}},
-        {"unknown difficulty", "[game]\ndifficulty = brutal\n", [](Settings&) {},
+        {"unknown difficulty",
+         "[game]\ndifficulty = brutal\n",
+         [](Settings&) {},
          {"line 2", "easy, normal or hard", "default normal"}},
         // A key added under the written default: one line, and it names the line that counts.
-        {"repeated key that clashes", "[keys]\ndash = Space\ndash = W\n", [](Settings&) {},
+        {"repeated key that clashes",
+         "[keys]\ndash = Space\ndash = W\n",
+         [](Settings&) {},
          {"line 3", "dash = W", "up's already", "line 2 (dash = Space) counts"}},
-        {"repeated key that is free", "[keys]\ndash = Space\ndash = Q\n", [](Settings& s) { s.keys.dash = Key::Q; },
+        {"repeated key that is free",
+         "[keys]\ndash = Space\ndash = Q\n",
+         [](Settings& s) { s.keys.dash = Key::Q; },
          {"line 3", "repeats line 2", "later line counts"}},
         {"byte order mark", "\xEF\xBB\xBF[audio]\nmusic_volume = 7\n", [](Settings& s) { s.musicVolume = 7; }, {}},
     };
@@ -157,7 +204,8 @@ TEST(SettingsFile, LinesAreReadOrToldAndDefaulted)
         EXPECT_EQ(lineCount(console.str()), 1u) << console.str();
         EXPECT_EQ(console.str().rfind("my.ini", 0), 0u) << console.str();
         for (const auto& piece : c.told)
-            EXPECT_NE(console.str().find(piece), std::string::npos) << "missing \"" << piece << "\" in " << console.str();
+            EXPECT_NE(console.str().find(piece), std::string::npos)
+                << "missing \"" << piece << "\" in " << console.str();
     }
 }
 
@@ -224,9 +272,9 @@ TEST(KeyNames, NamesAndLabelsRoundTripForEveryKey)
         const char* label;
     };
     const Case cases[] = {
-        {Key::W, "W", "W"},          {Key::Space, "Space", "SPACE"},  {Key::LAlt, "LAlt", "LEFT ALT"},
-        {Key::Num3, "Num3", "3"},    {Key::Numpad8, "Numpad8", "PAD 8"}, {Key::Up, "Up", "UP"},
-        {Key::Comma, "Comma", ","},  {Key::F12, "F12", "F12"},
+        {Key::W, "W", "W"},         {Key::Space, "Space", "SPACE"},     {Key::LAlt, "LAlt", "LEFT ALT"},
+        {Key::Num3, "Num3", "3"},   {Key::Numpad8, "Numpad8", "PAD 8"}, {Key::Up, "Up", "UP"},
+        {Key::Comma, "Comma", ","}, {Key::F12, "F12", "F12"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KeyNames::name(c.key), c.name);
@@ -296,12 +344,14 @@ TEST_F(SettingsFolder, UnreadableOrUncreatableFilesGiveTheDefaultsAndOneLine)
              writeFile(path, text);
          }},
         {"one line of ten megabytes",
-         [](const std::filesystem::path& path) { writeFile(path, "[keys]\nup = " + std::string(10u << 20, 'Q') + "\n"); }},
+         [](const std::filesystem::path& path) {
+             writeFile(path, "[keys]\nup = " + std::string(10u << 20, 'Q') + "\n");
+         }},
         {"a folder that cannot be written",
          [](const std::filesystem::path& path) {
              std::filesystem::create_directories(path.parent_path());
-             std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_read |
-                                                                  std::filesystem::perms::owner_exec);
+             std::filesystem::permissions(path.parent_path(),
+                                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
          }},
     };
     // Permissions mean nothing to root; the cases that rely on them are skipped then.
@@ -415,9 +465,10 @@ TEST(SettingsFile, RewritingKeepsThePlayersLinesAndChangesOnlyWhatItSets)
     EXPECT_EQ(SettingsFile::rewrite(mine, wanted), expected);
     // A setting missing from its existing section goes after that section's last setting.
     wanted.effectsVolume = 10;
-    EXPECT_NE(SettingsFile::rewrite(mine, wanted).find("music_volume=60   # quiet, the neighbours\n"
-                                                       "effects_volume = 10\n"
-                                                       "; effects as designed\n"),
+    EXPECT_NE(SettingsFile::rewrite(mine, wanted)
+                  .find("music_volume=60   # quiet, the neighbours\n"
+                        "effects_volume = 10\n"
+                        "; effects as designed\n"),
               std::string::npos)
         << SettingsFile::rewrite(mine, wanted);
 }
@@ -443,7 +494,8 @@ TEST_F(SettingsFolder, SavingReplacesTheFileWholeAndKeepsComments)
 
     // A folder that cannot be written keeps the file as it was and says so once.
     const std::string before = readFile(file);
-    std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(file.parent_path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::geteuid() != 0) {
         std::ostringstream refused;
         EXPECT_FALSE(SettingsFile::save(file, Settings(), refused));

@@ -21,14 +21,27 @@ protected:
 
 // Every picture the game names, by the name the game uses.
 const char* const pictures[] = {
-    "Assets\\Textures\\TitleScreenBackgroundTitle.png", "Assets\\Textures\\start.png",
-    "Assets\\Textures\\exit.png",  "Assets\\Textures\\restart.png", "Assets\\Textures\\GamePad.png",
-    "Assets\\Textures\\noGamePad.png", "Assets\\Textures\\winScreen.png", "Assets\\Textures\\overScreen.png",
-    "Assets\\Textures\\health_bar.png", "Assets\\Textures\\heartSpriteSheet.png",
-    "Assets\\Textures\\heartSpriteSheetIndicator.png", "Assets\\Textures\\meeleeIndicator.png",
-    "Assets\\Textures\\player.png", "Assets\\Textures\\skeleton.png", "Assets\\Textures\\boss.png",
-    "Assets\\Textures\\tiles.png", "Assets\\UI\\Keyboard.png", "Assets\\UI\\Gamepad.png", "Assets\\UI\\stun.png",
-    "Assets\\Textures\\grave.png", "Assets\\UI\\hud.png",
+    "Assets\\Textures\\TitleScreenBackgroundTitle.png",
+    "Assets\\Textures\\start.png",
+    "Assets\\Textures\\exit.png",
+    "Assets\\Textures\\restart.png",
+    "Assets\\Textures\\GamePad.png",
+    "Assets\\Textures\\noGamePad.png",
+    "Assets\\Textures\\winScreen.png",
+    "Assets\\Textures\\overScreen.png",
+    "Assets\\Textures\\health_bar.png",
+    "Assets\\Textures\\heartSpriteSheet.png",
+    "Assets\\Textures\\heartSpriteSheetIndicator.png",
+    "Assets\\Textures\\meeleeIndicator.png",
+    "Assets\\Textures\\player.png",
+    "Assets\\Textures\\skeleton.png",
+    "Assets\\Textures\\boss.png",
+    "Assets\\Textures\\tiles.png",
+    "Assets\\UI\\Keyboard.png",
+    "Assets\\UI\\Gamepad.png",
+    "Assets\\UI\\stun.png",
+    "Assets\\Textures\\grave.png",
+    "Assets\\UI\\hud.png",
 };
 
 TEST_F(AssetFiles, EveryPictureAndTheFontLoad)
@@ -60,7 +73,8 @@ TEST_F(AssetFiles, CharacterSheetsAreExactGridsOfTheirFrameTables)
         AssetManager::loadTexture(sheet.path, sheet.path);
         ASSERT_TRUE(AssetManager::getTexture(sheet.path)) << sheet.path;
         const sf::Vector2u size = AssetManager::getTexture(sheet.path)->getSize();
-        const auto columns = static_cast<unsigned int>(*std::max_element(sheet.framesPerRow.begin(), sheet.framesPerRow.end()));
+        const auto columns =
+            static_cast<unsigned int>(*std::max_element(sheet.framesPerRow.begin(), sheet.framesPerRow.end()));
         const auto rows = static_cast<unsigned int>(sheet.framesPerRow.size());
         EXPECT_EQ(size, sf::Vector2u(columns * sheet.cell, rows * sheet.cell)) << sheet.path;
     }
@@ -131,9 +145,15 @@ TEST(AssetTools, TheMapKeepsItsContractAndOpensInTiled)
     if (std::system("command -v tmxrasterizer > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "Tiled's tools are not installed";
     const std::string tiled = "cd '" + root + "' && QT_QPA_PLATFORM=offscreen ";
-    EXPECT_EQ(std::system((tiled + "tmxrasterizer --no-smoothing Assets/game.tmj /tmp/quillmere_map.png > /dev/null 2>&1").c_str()), 0);
-    EXPECT_EQ(std::system((tiled + "tiled --export-map Assets/game.tmj /tmp/quillmere_map.tmx > /dev/null 2>&1").c_str()), 0);
-    EXPECT_EQ(std::system("cd /tmp && QT_QPA_PLATFORM=offscreen tiled --export-map json quillmere_map.tmx quillmere_back.tmj > /dev/null 2>&1"), 0);
+    EXPECT_EQ(
+        std::system(
+            (tiled + "tmxrasterizer --no-smoothing Assets/game.tmj /tmp/quillmere_map.png > /dev/null 2>&1").c_str()),
+        0);
+    EXPECT_EQ(
+        std::system((tiled + "tiled --export-map Assets/game.tmj /tmp/quillmere_map.tmx > /dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(std::system("cd /tmp && QT_QPA_PLATFORM=offscreen tiled --export-map json quillmere_map.tmx "
+                          "quillmere_back.tmj > /dev/null 2>&1"),
+              0);
 }
 
 } // namespace

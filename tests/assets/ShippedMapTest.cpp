@@ -20,10 +20,18 @@ std::string typedValue(const tiled::Property& property)
     std::ostringstream text;
     text << tiled::typeName(property.type) << " ";
     switch (property.type) {
-    case tiled::PropertyType::Int: text << property.intValue; break;
-    case tiled::PropertyType::Float: text << property.floatValue; break;
-    case tiled::PropertyType::Bool: text << (property.boolValue ? "true" : "false"); break;
-    default: text << property.stringValue; break;
+    case tiled::PropertyType::Int:
+        text << property.intValue;
+        break;
+    case tiled::PropertyType::Float:
+        text << property.floatValue;
+        break;
+    case tiled::PropertyType::Bool:
+        text << (property.boolValue ? "true" : "false");
+        break;
+    default:
+        text << property.stringValue;
+        break;
     }
     return text.str();
 }
@@ -78,14 +86,37 @@ TEST_F(ShippedMap, ThroughItsTemplatesItHoldsTheTunedLevel)
         std::map<std::string, std::string> properties;
     };
     const Character characters[] = {
-        {"Player", 800, 672, 48, 48,
-         {{"ObjectGroup", "string Player"}, {"PlayerNr", "int 1"}, {"PlayerTexture", "string Assets\\Textures\\player.png"},
-          {"Velocity", "int 180"}, {"AnimationSpeed", "int 12"}, {"isTrigger", "bool true"}, {"Mass", "float 1"},
-          {"AttackRange", "int 1000"}, {"ControllerNr", "int 0"}, {"Health", "int 600"}, {"Damage", "int 25"}}},
-        {"Boss", 2304, 1120, 64, 64,
-         {{"ObjectGroup", "string Boss"}, {"BossNr", "int 1"}, {"BossName", "string Boss"},
-          {"BossTexture", "string Assets\\Textures\\boss.png"}, {"Velocity", "int 0"}, {"isTrigger", "bool true"},
-          {"Mass", "float 0"}, {"Health", "int 5200"}, {"BlowDamage", "int 60"}, {"Title", "string Lady Quillmere"}}},
+        {"Player",
+         800,
+         672,
+         48,
+         48,
+         {{"ObjectGroup", "string Player"},
+          {"PlayerNr", "int 1"},
+          {"PlayerTexture", "string Assets\\Textures\\player.png"},
+          {"Velocity", "int 180"},
+          {"AnimationSpeed", "int 12"},
+          {"isTrigger", "bool true"},
+          {"Mass", "float 1"},
+          {"AttackRange", "int 1000"},
+          {"ControllerNr", "int 0"},
+          {"Health", "int 600"},
+          {"Damage", "int 25"}}},
+        {"Boss",
+         2304,
+         1120,
+         64,
+         64,
+         {{"ObjectGroup", "string Boss"},
+          {"BossNr", "int 1"},
+          {"BossName", "string Boss"},
+          {"BossTexture", "string Assets\\Textures\\boss.png"},
+          {"Velocity", "int 0"},
+          {"isTrigger", "bool true"},
+          {"Mass", "float 0"},
+          {"Health", "int 5200"},
+          {"BlowDamage", "int 60"},
+          {"Title", "string Lady Quillmere"}}},
     };
     for (const auto& c : characters) {
         const auto found = objectsOf(map, c.group);
@@ -112,12 +143,18 @@ TEST_F(ShippedMap, ThroughItsTemplatesItHoldsTheTunedLevel)
     ASSERT_EQ(found.size(), std::size(spawners));
     for (std::size_t i = 0; i < found.size(); ++i) {
         const Spawner& s = spawners[i];
-        const std::map<std::string, std::string> expected = {
-            {"ObjectGroup", "string Spawner"}, {"SpawnerNr", std::string("string ") + s.number},
-            {"EnemyNr", "string 1"}, {"EnemyName", "string Skeleton"}, {"MaxEnemies", s.maxEnemies},
-            {"SpawnTime", s.spawnTime}, {"EnemyTexture", "string Assets\\Textures\\skeleton.png"},
-            {"AnimationSpeed", "int 10"}, {"Velocity", "int 90"}, {"isTrigger", "bool false"}, {"Mass", "float 1"},
-            {"Health", "int 50"}};
+        const std::map<std::string, std::string> expected = {{"ObjectGroup", "string Spawner"},
+                                                             {"SpawnerNr", std::string("string ") + s.number},
+                                                             {"EnemyNr", "string 1"},
+                                                             {"EnemyName", "string Skeleton"},
+                                                             {"MaxEnemies", s.maxEnemies},
+                                                             {"SpawnTime", s.spawnTime},
+                                                             {"EnemyTexture", "string Assets\\Textures\\skeleton.png"},
+                                                             {"AnimationSpeed", "int 10"},
+                                                             {"Velocity", "int 90"},
+                                                             {"isTrigger", "bool false"},
+                                                             {"Mass", "float 1"},
+                                                             {"Health", "int 50"}};
         EXPECT_EQ((std::vector<int>{found[i]->x, found[i]->y, found[i]->width, found[i]->height}),
                   (std::vector<int>{s.x, s.y, 48, 48}))
             << s.number;

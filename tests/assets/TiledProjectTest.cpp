@@ -61,7 +61,8 @@ json readJson(const fs::path& path)
 // What Tiled runs for a command: the executable with its variables replaced, then the arguments.
 std::string expanded(std::string text, const fs::path& map)
 {
-    const std::pair<std::string, std::string> variables[] = {{"%projectpath", assets.string()}, {"%mapfile", map.string()}};
+    const std::pair<std::string, std::string> variables[] = {{"%projectpath", assets.string()},
+                                                             {"%mapfile", map.string()}};
     for (const auto& [name, value] : variables)
         for (auto at = text.find(name); at != std::string::npos; at = text.find(name))
             text.replace(at, name.size(), "'" + value + "'");
@@ -80,7 +81,8 @@ TEST(TiledProject, HasACheckAndAPlayCommandOnTheCurrentMap)
 {
     const json project = readJson(assets / "quillmere.tiled-project");
     ASSERT_FALSE(project.is_discarded());
-    for (const char* key : {"folders", "commands", "propertyTypes", "objectTypesFile", "automappingRulesFile", "extensionsPath"})
+    for (const char* key :
+         {"folders", "commands", "propertyTypes", "objectTypesFile", "automappingRulesFile", "extensionsPath"})
         EXPECT_TRUE(project.contains(key)) << key;
     for (const char* name : {"Check map", "Play map"}) {
         const json* entry = command(project, name);
@@ -171,7 +173,8 @@ TEST(TiledProject, RunShBuildsBothProgramsTheCommandsRun)
     bool builtBoth = false;
     while (std::getline(in, call)) {
         std::istringstream words(call);
-        const std::set<std::string> said{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+        const std::set<std::string> said{std::istream_iterator<std::string>(words),
+                                         std::istream_iterator<std::string>()};
         builtBoth = builtBoth || (said.count("--build") && said.count("quillmere") && said.count("quillmere-mapcheck"));
     }
     EXPECT_TRUE(builtBoth) << "cmake was asked:\n" << run("cat " + quoted(asked)).text;
@@ -194,8 +197,10 @@ TEST(TiledProject, TemplatesCarryEveryPropertyTheGameReadsWithTheShippedValues)
     json instances = json::array();
     int id = 1000;
     for (const char* name : templateNames)
-        instances.push_back({{"id", id++}, {"template", (assets / "templates" / (std::string(name) + ".tj")).string()},
-                             {"x", 64}, {"y", 64}});
+        instances.push_back({{"id", id++},
+                             {"template", (assets / "templates" / (std::string(name) + ".tj")).string()},
+                             {"x", 64},
+                             {"y", 64}});
     for (auto& layer : map["layers"])
         if (layer["type"] == "objectgroup")
             layer["objects"] = instances;
@@ -219,7 +224,8 @@ TEST(TiledProject, TemplatesCarryEveryPropertyTheGameReadsWithTheShippedValues)
     // The checker finds nothing to say about any of them (walls and boundaries aside: one
     // instance of each, dropped anywhere, needs no wall under it).
     for (const auto& line : MapChecker(detached, folder / "detached.tmj", sourceRoot).run())
-        EXPECT_TRUE(line.find("object 10") == std::string::npos || line.find("cell(s) with no wall") != std::string::npos ||
+        EXPECT_TRUE(line.find("object 10") == std::string::npos ||
+                    line.find("cell(s) with no wall") != std::string::npos ||
                     line.find("starts inside boundary") != std::string::npos)
             << line;
 

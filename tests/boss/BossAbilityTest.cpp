@@ -12,8 +12,8 @@ namespace {
 
 bool skipWithoutDisplay() { return std::getenv("DISPLAY") == nullptr; }
 
-#define REQUIRE_DISPLAY()                                                                                          \
-    if (skipWithoutDisplay())                                                                                      \
+#define REQUIRE_DISPLAY()                                                                                              \
+    if (skipWithoutDisplay())                                                                                          \
     GTEST_SKIP() << "needs an X display (run under xvfb-run)"
 
 // An ability no decision picks, which keeps the boss steady while it is raised.

@@ -8,8 +8,8 @@
 
 namespace {
 
-#define REQUIRE_DISPLAY()                                                                                          \
-    if (!std::getenv("DISPLAY"))                                                                                   \
+#define REQUIRE_DISPLAY()                                                                                              \
+    if (!std::getenv("DISPLAY"))                                                                                       \
     GTEST_SKIP() << "needs an X display (run under xvfb-run)"
 
 TEST(BossAssembly, BuildsEightPiecesThenOneSchedulerPerPlayerAndPointsTheSwordAtTheBoss)
@@ -22,9 +22,9 @@ TEST(BossAssembly, BuildsEightPiecesThenOneSchedulerPerPlayerAndPointsTheSwordAt
     std::vector<std::string> ids;
     for (const auto& component : fight.boss->getAllComponents())
         ids.push_back(component->getId());
-    const std::vector<std::string> expected = {"BossSpriteCP",    "ScreenShakeCP", "BossTransformationCP",
+    const std::vector<std::string> expected = {"BossSpriteCP",    "ScreenShakeCP",   "BossTransformationCP",
                                                "BossCollisionCP", "BossRigidBodyCP", "BossRenderCP",
-                                               "BossStatsCP",     "HealthbarCP",   "BossAttackCP"};
+                                               "BossStatsCP",     "HealthbarCP",     "BossAttackCP"};
     EXPECT_EQ(ids, expected);
 
     EXPECT_FLOAT_EQ(fight.bossAnimation->animationSpeed, 4.f);
@@ -78,7 +78,8 @@ TEST(BossAssembly, MissingAbilitySheetsAreReportedAndTheBossStillDecides)
     auto boss = std::make_shared<GameObject>("Boss1");
     auto player = std::make_shared<GameObject>("Player1");
     boss->addComponent(std::make_shared<TransformationCP>(sf::Vector2f(0.f, 0.f), boss, "BossTransformationCP"));
-    player->addComponent(std::make_shared<TransformationCP>(sf::Vector2f(400.f, 0.f), player, "PlayerTransformationCP"));
+    player->addComponent(
+        std::make_shared<TransformationCP>(sf::Vector2f(400.f, 0.f), player, "PlayerTransformationCP"));
     for (const auto& object : {boss, player})
         object->getComponent<TransformationCP>()->init();
     auto scheduler = std::make_shared<BossAttackCP>(boss, "BossAttackCP", player);

@@ -9,8 +9,8 @@ namespace {
 
 bool skipWithoutDisplay() { return std::getenv("DISPLAY") == nullptr; }
 
-#define REQUIRE_DISPLAY()                                                                                          \
-    if (skipWithoutDisplay())                                                                                      \
+#define REQUIRE_DISPLAY()                                                                                              \
+    if (skipWithoutDisplay())                                                                                          \
     GTEST_SKIP() << "needs an X display (run under xvfb-run)"
 
 TEST(BossAttack, DecidesMeleeStrictlyInsideOneHundredFiftyPixelsOfItsCentre)
@@ -21,7 +21,7 @@ TEST(BossAttack, DecidesMeleeStrictlyInsideOneHundredFiftyPixelsOfItsCentre)
         bool melee;
     };
     const Case cases[] = {
-        {{149.f, 0.f}, true},  {{150.f, 0.f}, false}, {{0.f, 149.f}, true},
+        {{149.f, 0.f}, true},  {{150.f, 0.f}, false},  {{0.f, 149.f}, true},
         {{89.f, 120.f}, true}, {{90.f, 120.f}, false}, // 150 exactly, on a slant
     };
     for (const auto& c : cases) {
@@ -30,8 +30,8 @@ TEST(BossAttack, DecidesMeleeStrictlyInsideOneHundredFiftyPixelsOfItsCentre)
         ASSERT_TRUE(fight.ready());
         fight.placePlayer(fight.bossCentre() + c.offset);
 
-        const int frames = fight.stepUntil([&] { return fight.melee->active || fight.charm->active; },
-                                           framesToFirstDecision);
+        const int frames =
+            fight.stepUntil([&] { return fight.melee->active || fight.charm->active; }, framesToFirstDecision);
         ASSERT_GT(frames, 0);
         EXPECT_GT(frames * BossFight::dt, 2.5f);
         EXPECT_EQ(fight.melee->active, c.melee);
@@ -71,7 +71,8 @@ TEST(BossAttack, BlowLandsInsideItsRingWhenTheMeleeRowWrapsUnlessADashCoversThat
         int landedAt = -1;
         bool indicatorFollowed = true;
         while (fight.melee->active && frames < 120) {
-            if (c.dashAfterSeconds >= 0.f && frames == static_cast<int>(std::lround(c.dashAfterSeconds / BossFight::dt)))
+            if (c.dashAfterSeconds >= 0.f &&
+                frames == static_cast<int>(std::lround(c.dashAfterSeconds / BossFight::dt)))
                 fight.tap(sf::Keyboard::Space);
             else
                 fight.harness.step(1, BossFight::dt);
@@ -82,8 +83,8 @@ TEST(BossAttack, BlowLandsInsideItsRingWhenTheMeleeRowWrapsUnlessADashCoversThat
                 EXPECT_EQ(fight.bossAnimation->frameIndex, 5);
             }
             if (fight.melee->active)
-                indicatorFollowed = indicatorFollowed &&
-                                    fight.melee->indicator->frame == fight.bossAnimation->frameIndex;
+                indicatorFollowed =
+                    indicatorFollowed && fight.melee->indicator->frame == fight.bossAnimation->frameIndex;
         }
         ASSERT_FALSE(fight.melee->active);
         EXPECT_TRUE(indicatorFollowed);
@@ -332,7 +333,8 @@ TEST(BossAttack, BossKilledBySwordPlaysItsDeathAndTheLevelIsWon)
     bool showedDeath = false;
     const int frames = fight.stepUntil(
         [&] {
-            showedDeath = showedDeath || fight.bossAnimation->animationType == static_cast<int>(Boss_Animationtype::Death);
+            showedDeath =
+                showedDeath || fight.bossAnimation->animationType == static_cast<int>(Boss_Animationtype::Death);
             return fight.harness.currentScreen() == "Win";
         },
         120);
@@ -361,7 +363,9 @@ TEST(BossAttack, TheFirstOfTheTwoDeathsDecidesTheLevel)
         fight.harness.step(1, BossFight::dt);
         auto bossStats = fight.boss->getComponent<StatsCP>();
         const auto killBoss = [&] { return bossStats->takeDamage(Hit{100000, nullptr}) == HitOutcome::Killed; };
-        const auto killPlayer = [&] { return fight.playerStats->takeDamage(Hit{100000, nullptr}) == HitOutcome::Killed; };
+        const auto killPlayer = [&] {
+            return fight.playerStats->takeDamage(Hit{100000, nullptr}) == HitOutcome::Killed;
+        };
 
         EXPECT_TRUE(c.bossFirst ? killBoss() : killPlayer());
         EXPECT_FALSE(c.bossFirst ? killPlayer() : killBoss()) << "the second death is refused";

@@ -55,7 +55,8 @@ TEST(MeleeBA, BlowTintsThePlayerInsideItsRingOrStartsItsDeathUnlessTheDashProtec
         SCOPED_TRACE(c.name);
         auto player = std::make_shared<GameObject>("Player1");
         auto stats = std::make_shared<StatsCP>(player, "PlayerStatsCP", c.health, 25, "Player");
-        auto look = std::make_shared<PlayerAnimationCP>(player, "PlayerSpriteCP", blankTexture(), std::vector<int>{1}, 10.f, 0);
+        auto look =
+            std::make_shared<PlayerAnimationCP>(player, "PlayerSpriteCP", blankTexture(), std::vector<int>{1}, 10.f, 0);
         player->addComponent(stats);
         player->addComponent(look);
         if (c.hasDash) {

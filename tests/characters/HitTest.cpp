@@ -237,7 +237,7 @@ TEST(Hit, TheDifficultyScalesTheBlowWhereItIsTaken)
         int amount;
         int taken;
     };
-    const Case cases[] = {{std::nullopt, 25, 25}, {1.f, 25, 25}, {0.6f, 25, 15}, {1.5f, 25, 38},
+    const Case cases[] = {{std::nullopt, 25, 25}, {1.f, 25, 25}, {0.6f, 25, 15},      {1.5f, 25, 38},
                           {0.6f, 1, 1},           {1.f, 0, 1},   {std::nullopt, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.factor.value_or(-1.f)) + " x " + std::to_string(c.amount));

@@ -69,10 +69,10 @@ TEST_F(FolderArrows, TheSourcesKeepTheTableAndAWrongArrowByAnyPathFails)
     const Case cases[] = {
         {"core/Planted.cpp", "#include \"screens/MenuState.hpp\""},        // the engine reaching the game
         {"objects/Planted.hpp", "#include \"../characters/StatsCP.hpp\""}, // by a relative path
-        {"physics/Planted.cpp", "  #  include <boss/CharmBA.hpp>"},         // spaced, in angle brackets
+        {"physics/Planted.cpp", "  #  include <boss/CharmBA.hpp>"},        // spaced, in angle brackets
         {"map/Planted.cpp", "#include \"core/AssetManager.hpp\""},         // the checker needs no window
-        {"characters/Planted.hpp", "#include \"player/DashCP.hpp\""},       // downward only
-        {"unlisted/Planted.cpp", "#include <vector>"},                      // a folder with no line
+        {"characters/Planted.hpp", "#include \"player/DashCP.hpp\""},      // downward only
+        {"unlisted/Planted.cpp", "#include <vector>"},                     // a folder with no line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -22,7 +22,8 @@ TEST(Placeholder, SheetHasOneCellPerFrameAndEveryCellStartsMagenta)
         ASSERT_EQ(image.getSize(), c.size) << c.cell.x << " x " << c.cell.y;
         for (unsigned int row = 0; row < std::max(c.cells.y, 1u); ++row)
             for (unsigned int column = 0; column < std::max(c.cells.x, 1u); ++column)
-                EXPECT_EQ(image.getPixel(column * c.cell.x, row * c.cell.y), sf::Color::Magenta) << column << ", " << row;
+                EXPECT_EQ(image.getPixel(column * c.cell.x, row * c.cell.y), sf::Color::Magenta)
+                    << column << ", " << row;
     }
 }
 
@@ -35,12 +36,9 @@ TEST(Placeholder, SquaresAlternateMagentaAndBlack)
         sf::Color colour;
     };
     const Case cases[] = {
-        {{0, 0}, sf::Color::Magenta},
-        {{square - 1, square - 1}, sf::Color::Magenta},
-        {{square, 0}, sf::Color::Black},
-        {{0, square}, sf::Color::Black},
-        {{square, square}, sf::Color::Magenta},
-        {{31, 0}, sf::Color::Black},
+        {{0, 0}, sf::Color::Magenta},           {{square - 1, square - 1}, sf::Color::Magenta},
+        {{square, 0}, sf::Color::Black},        {{0, square}, sf::Color::Black},
+        {{square, square}, sf::Color::Magenta}, {{31, 0}, sf::Color::Black},
     };
     for (const auto& c : cases)
         EXPECT_EQ(image.getPixel(c.pixel.x, c.pixel.y), c.colour) << c.pixel.x << ", " << c.pixel.y;

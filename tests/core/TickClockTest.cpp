@@ -14,7 +14,8 @@ TEST(TickClock, FramesOfAnyLengthAddUpToSixtyTicksASecond)
         double rate;
         int framesPerSecond;
     };
-    const Case cases[] = {{12.0, 12}, {20.0, 20}, {30.0, 30}, {50.0, 50}, {60.0, 60}, {75.0, 75}, {144.0, 144}, {240.0, 240}, {1000.0, 1000}};
+    const Case cases[] = {{12.0, 12}, {20.0, 20},   {30.0, 30},   {50.0, 50},    {60.0, 60},
+                          {75.0, 75}, {144.0, 144}, {240.0, 240}, {1000.0, 1000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
         TickClock clock;

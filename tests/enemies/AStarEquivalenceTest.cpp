@@ -249,8 +249,8 @@ TEST(AStarEquivalence, EnemyTakesTheReferenceWayOrOneAsShortWhenWallsAndEnemiesC
             others.emplace_back(anyColumn(random), anyRow(random));
         transformation->position = sf::Vector2f(static_cast<float>(anyColumn(random) * tile + 5),
                                                 static_cast<float>(anyRow(random) * tile + 9));
-        pathFinder->target = sf::Vector2f(static_cast<float>(anyColumn(random) * tile),
-                                          static_cast<float>(anyRow(random) * tile));
+        pathFinder->target =
+            sf::Vector2f(static_cast<float>(anyColumn(random) * tile), static_cast<float>(anyRow(random) * tile));
         pathFinder->setOccupiedCells(others);
         pathFinder->update(0.f);
 

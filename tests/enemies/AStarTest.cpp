@@ -43,7 +43,10 @@ TEST(AStarFindPath, FindsTheExpectedPathOnSmallGrids)
 {
     const std::vector<PathCase> cases = {
         {"straight line", gridOf(1, 5), {0, 0}, {4, 0}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}},
-        {"around a wall, not over its corner", gridOf(3, 3, {{1, 0}, {1, 1}}), {0, 0}, {2, 0},
+        {"around a wall, not over its corner",
+         gridOf(3, 3, {{1, 0}, {1, 1}}),
+         {0, 0},
+         {2, 0},
          {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}}},
         {"start is goal", gridOf(3, 3), {1, 1}, {1, 1}, {{1, 1}}},
         {"blocked start still searches", gridOf(3, 3, {{0, 0}}), {0, 0}, {2, 2}, {{0, 0}, {1, 1}, {2, 2}}},

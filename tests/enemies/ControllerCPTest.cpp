@@ -29,10 +29,7 @@ struct ChasingEnemy {
     }
 };
 
-void place(const std::shared_ptr<GameObject>& player)
-{
-    part<TransformationCP>(player)->init();
-}
+void place(const std::shared_ptr<GameObject>& player) { part<TransformationCP>(player)->init(); }
 
 TEST(ControllerCP, ChasesTheNearestPlayerAndTheFirstOfEqualOnes)
 {

@@ -65,11 +65,11 @@ tiled::Object spawnerObject(const std::string& kind = "Skeleton",
     tiled::Object object;
     object.x = 96;
     object.y = 160;
-    object.properties.list = {text("ObjectGroup", "Spawner"), text("SpawnerNr", "3"),     text("EnemyNr", "1"),
-                              text("EnemyName", kind),         integer("MaxEnemies", 2),   real("SpawnTime", 4.0),
-                              text("EnemyTexture", texture),   integer("AnimationSpeed", 9),
-                              integer("Velocity", 70),         flag("isTrigger", true),    real("Mass", mass),
-                              integer("Health", 60),           integer("LayerNr", 99)};
+    object.properties.list = {text("ObjectGroup", "Spawner"), text("SpawnerNr", "3"),       text("EnemyNr", "1"),
+                              text("EnemyName", kind),        integer("MaxEnemies", 2),     real("SpawnTime", 4.0),
+                              text("EnemyTexture", texture),  integer("AnimationSpeed", 9), integer("Velocity", 70),
+                              flag("isTrigger", true),        real("Mass", mass),           integer("Health", 60),
+                              integer("LayerNr", 99)};
     return object;
 }
 
@@ -108,7 +108,8 @@ protected:
 
 TEST_F(EnemyAssembly, BuildsTheSevenTemplateComponentsFromTheSpawnersProperties)
 {
-    auto enemy = level.builder.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\skeleton.png", 0.0), objectLayer(), "1");
+    auto enemy =
+        level.builder.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\skeleton.png", 0.0), objectLayer(), "1");
     ASSERT_TRUE(enemy);
     EXPECT_EQ(enemy->getId(), "Skeleton1");
     std::vector<std::string> ids;
@@ -153,8 +154,10 @@ TEST_F(EnemyAssembly, BuildsTheSevenTemplateComponentsFromTheSpawnersProperties)
 
 TEST_F(EnemyAssembly, EveryEnemyOfAKindSharesTheFirstSpawnersTexture)
 {
-    auto first = level.builder.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\skeleton.png"), objectLayer(), "1");
-    auto second = level.builder.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\player.png"), objectLayer(), "2");
+    auto first =
+        level.builder.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\skeleton.png"), objectLayer(), "1");
+    auto second =
+        level.builder.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\player.png"), objectLayer(), "2");
     EXPECT_EQ(second->getComponent<EnemyAnimationCP>()->getSprite()->getTexture(),
               first->getComponent<EnemyAnimationCP>()->getSprite()->getTexture());
     EXPECT_EQ(AssetManager::getTexture("SkeletonTexture")->getSize(), sf::Vector2u(864, 672));
@@ -163,7 +166,8 @@ TEST_F(EnemyAssembly, EveryEnemyOfAKindSharesTheFirstSpawnersTexture)
 TEST_F(EnemyAssembly, AMissingTextureGivesAPlaceholderOfTheSpawnersSizeAndTheStoresMessage)
 {
     Capture out(std::cout);
-    auto enemy = level.builder.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\no_such_sheet.png"), objectLayer(), "1");
+    auto enemy =
+        level.builder.createEnemy(spawnerObject("Skeleton", "Assets\\Textures\\no_such_sheet.png"), objectLayer(), "1");
     ASSERT_TRUE(enemy);
     EXPECT_NE(out.text().find("The file has not been found..."), std::string::npos);
     // A checker sheet laid out like the real one: a cell of the spawner's 32 x 32 per frame.

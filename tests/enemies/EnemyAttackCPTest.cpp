@@ -79,7 +79,9 @@ TEST(EnemyAttackCP, StandsAtItsReachAndFollowsWhenThePlayerStepsBack)
         bool stands;
     };
     // The reach is about 44.7 px; the skeleton stops at four fifths of it.
-    const Case cases[] = {{"well inside", 20.f, true}, {"at the stop", 35.f, true}, {"near the edge", 40.f, false},
+    const Case cases[] = {{"well inside", 20.f, true},
+                          {"at the stop", 35.f, true},
+                          {"near the edge", 40.f, false},
                           {"out of reach", 80.f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

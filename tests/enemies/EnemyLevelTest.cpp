@@ -87,8 +87,7 @@ protected:
     void waitForAStrikeFromTheRight()
     {
         ASSERT_TRUE(stepUntil(
-            [&] { return inLevel(first) && struck(first) && positionOf(first).x > positionOf(player).x + 1.f; },
-            20.f));
+            [&] { return inLevel(first) && struck(first) && positionOf(first).x > positionOf(player).x + 1.f; }, 20.f));
     }
 
     LevelHarness harness;

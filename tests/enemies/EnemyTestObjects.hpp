@@ -36,8 +36,7 @@ constexpr int enemyDamage = 25;
 constexpr float enemyAnimationSpeed = 10.f;
 
 // An enemy with its template components that the AI reads: animation, transformation, stats.
-inline std::shared_ptr<GameObject> makeEnemy(const std::string& id, const sf::Vector2f& position,
-                                             float velocity = 60.f)
+inline std::shared_ptr<GameObject> makeEnemy(const std::string& id, const sf::Vector2f& position, float velocity = 60.f)
 {
     auto enemy = std::make_shared<GameObject>(id);
     enemy->addComponent(std::make_shared<EnemyAnimationCP>(enemy, "EnemySpriteCP", emptyTexture(), skeletonFrames,
@@ -57,10 +56,8 @@ inline std::shared_ptr<GameObject> makePlayer(const std::string& id, const sf::V
     player->addComponent(std::make_shared<TransformationCP>(position, player, "PlayerTransformationCP"));
     player->addComponent(
         std::make_shared<PlayerAnimationCP>(player, "PlayerSpriteCP", emptyTexture(), playerFrames, 10.f, 0));
-    player->addComponent(
-        std::make_shared<PlayerAttackCP<sf::Keyboard::Key>>(player, "PlayerAttackCP", 1000,
-                                                            std::vector<std::weak_ptr<GameObject>>{},
-                                                            sf::Keyboard::LAlt));
+    player->addComponent(std::make_shared<PlayerAttackCP<sf::Keyboard::Key>>(
+        player, "PlayerAttackCP", 1000, std::vector<std::weak_ptr<GameObject>>{}, sf::Keyboard::LAlt));
     player->addComponent(std::make_shared<StatsCP>(player, "PlayerStatsCP", health, 25, "Player"));
     return player;
 }

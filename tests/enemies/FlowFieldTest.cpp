@@ -77,7 +77,8 @@ TEST(FlowField, NoWayBeyondTheChaseDistanceOrPastAWall)
 
     const TextGrid shut{{"..#.."}};
     const FlowField behind = fieldOver(shut, {0, 0});
-    EXPECT_FALSE(behind.nextCell({4, 0}, [&](int column, int row) { return shut.blocked(column, row); }, next));
+    EXPECT_FALSE(behind.nextCell(
+        {4, 0}, [&](int column, int row) { return shut.blocked(column, row); }, next));
 }
 
 } // namespace

@@ -31,10 +31,9 @@ struct SpawnerRig {
         }
         enemies = {makeEnemy("Skeleton" + enemyNr, spawnPoint), makeEnemy("Skeleton" + enemyNr + enemyNr, spawnPoint)};
         auto object = std::make_shared<GameObject>("Spawner1");
-        spawner = std::make_shared<SpawnerCP>(level, enemies[0], enemies[1], object, "SpawnerCP", "Skeleton", 2,
-                                              spawnTime, std::make_pair(6, 10),
-                                              std::vector<std::pair<int, int>>{{0, 0}}, 32,
-                                              schema::find("Skeleton")->strikeRange);
+        spawner = std::make_shared<SpawnerCP>(
+            level, enemies[0], enemies[1], object, "SpawnerCP", "Skeleton", 2, spawnTime, std::make_pair(6, 10),
+            std::vector<std::pair<int, int>>{{0, 0}}, 32, schema::find("Skeleton")->strikeRange);
         object->addComponent(spawner);
         level.push_back(object);
         for (const auto& each : level)
@@ -199,9 +198,8 @@ TEST(SpawnerCP, AGamepadPlayersSwordGetsTheEnemies)
     auto player = std::make_shared<GameObject>("Player1");
     player->addComponent(std::make_shared<TransformationCP>(sf::Vector2f(0.f, 0.f), player, "PlayerTransformationCP"));
     player->addComponent(std::make_shared<MovementInputGamepadCP>(0, player, "MovementInputCP"));
-    auto sword = std::make_shared<PlayerAttackCP<GamepadButton>>(player, "PlayerAttackCP", 1000,
-                                                                 std::vector<std::weak_ptr<GameObject>>{},
-                                                                 GamepadButton::Button2);
+    auto sword = std::make_shared<PlayerAttackCP<GamepadButton>>(
+        player, "PlayerAttackCP", 1000, std::vector<std::weak_ptr<GameObject>>{}, GamepadButton::Button2);
     player->addComponent(sword);
     level.push_back(player);
     auto first = makeEnemy("Skeleton1", spawnPoint);

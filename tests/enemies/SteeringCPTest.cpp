@@ -43,11 +43,10 @@ TEST(SteeringCP, PointsAtTheWaypointRoundedToTwoDecimals)
         sf::Vector2f direction;
     };
     const Case cases[] = {
-        {{13.f, 14.f}, {0.6f, 0.8f}},    // (3, 4) away
-        {{11.f, 12.f}, {0.45f, 0.89f}},  // 0.447, 0.894
-        {{90.f, 10.f}, {1.f, 0.f}},      // straight right stays an exact axis
-        {{10.f, -40.f}, {0.f, -1.f}},
-        {{9.f, 5.f}, {-0.2f, -0.98f}},   // -0.196, -0.981
+        {{13.f, 14.f}, {0.6f, 0.8f}},                                       // (3, 4) away
+        {{11.f, 12.f}, {0.45f, 0.89f}},                                     // 0.447, 0.894
+        {{90.f, 10.f}, {1.f, 0.f}},                                         // straight right stays an exact axis
+        {{10.f, -40.f}, {0.f, -1.f}},        {{9.f, 5.f}, {-0.2f, -0.98f}}, // -0.196, -0.981
         {{-90.f, 10.f + 0.1f}, {-1.f, 0.f}},
     };
     for (const auto& c : cases) {

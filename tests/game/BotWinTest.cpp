@@ -25,7 +25,8 @@ TEST(BotWin, ScriptedPlayerBeatsTheShippedLevelFromTheTitleMenu)
     EXPECT_GE(run.health, run.maxHealth / 2);
     EXPECT_LE(run.health, run.maxHealth * 4 / 5);
     EXPECT_GE(run.blowsLanded, 1);
-    EXPECT_EQ(run.blowsDodged, run.blowsLanded) << "a dash over the blow, or a step out of its ring, keeps the player unhurt";
+    EXPECT_EQ(run.blowsDodged, run.blowsLanded)
+        << "a dash over the blow, or a step out of its ring, keeps the player unhurt";
 }
 
 } // namespace

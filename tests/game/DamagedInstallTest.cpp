@@ -151,9 +151,10 @@ TEST(DamagedInstall, EveryMissingAssetIsReportedAndPlayGoesOn)
             console = capture.text();
         }
         // The map's templates are part of the map: without one, the map cannot be read.
-        const bool reported = console.find("The file has not been found...") != std::string::npos ||
-                              console.find("Could not load texture") != std::string::npos ||
-                              console.find("template \"" + leftOut.generic_string() + "\" not found") != std::string::npos;
+        const bool reported =
+            console.find("The file has not been found...") != std::string::npos ||
+            console.find("Could not load texture") != std::string::npos ||
+            console.find("template \"" + leftOut.generic_string() + "\" not found") != std::string::npos;
         EXPECT_TRUE(reported) << "nothing said about the missing " << leftOut.string();
         fs::remove_all(root);
     }
@@ -162,7 +163,7 @@ TEST(DamagedInstall, EveryMissingAssetIsReportedAndPlayGoesOn)
 
 struct BadMap {
     const char* name;
-    fs::path file;                                          // the damaged file, under Assets
+    fs::path file;                                         // the damaged file, under Assets
     std::function<std::string(const std::string&)> damage; // its text as the player has it; none: gone
     const char* expectedOnConsole;                         // "" when the level simply runs
     const char* goneGroup = "";                            // the kind of object the map no longer has
@@ -183,8 +184,8 @@ TEST(DamagedInstall, TheGameSurvivesABadMapAndSaysWhy)
 {
     auto withoutGroup = [](const char* group) {
         return [group](const std::string& map) {
-            const std::regex object(std::string("(\"name\": \"ObjectGroup\",\\s*\"type\": \"string\",\\s*\"value\": \")") +
-                                    group + "\"");
+            const std::regex object(
+                std::string("(\"name\": \"ObjectGroup\",\\s*\"type\": \"string\",\\s*\"value\": \")") + group + "\"");
             return std::regex_replace(map, object, "$1Nothing\"");
         };
     };

@@ -92,8 +92,8 @@ Moves measure(double rate)
 TEST(DisplayRate, WalkDashAndSwordComeOutTheSameAtEveryDisplayRate)
 {
     const Moves reference = measure(60.0);
-    std::cout << "at 60 fps: walking 1 s " << reference.walkOneSecond << " px, a dash carries "
-              << reference.dashCarries << " px, a sword cycle takes " << reference.swordTicks << " ticks" << std::endl;
+    std::cout << "at 60 fps: walking 1 s " << reference.walkOneSecond << " px, a dash carries " << reference.dashCarries
+              << " px, a sword cycle takes " << reference.swordTicks << " ticks" << std::endl;
     EXPECT_GT(reference.walkOneSecond, 0.f);
     EXPECT_GT(reference.dashCarries, 0.f);
     EXPECT_GT(reference.swordTicks, 0);

@@ -48,15 +48,16 @@ std::vector<SeededRun> playTen(Difficulty difficulty)
         results.push_back({seed, scripted::play(play)});
     }
     std::cout << "human-limited player, " << nameOf(difficulty) << ":\n"
-              << "| seed | result | time (s) | health left | boss health left | skeletons | swings | dashes | boss blows (dodged) |\n"
+              << "| seed | result | time (s) | health left | boss health left | skeletons | swings | dashes | boss "
+                 "blows (dodged) |\n"
               << "|---|---|---|---|---|---|---|---|---|\n";
     for (const SeededRun& r : results) {
         const scripted::Outcome& o = r.outcome;
         char seconds[16];
         std::snprintf(seconds, sizeof seconds, "%.1f", o.simulatedSeconds);
-        std::cout << "| " << r.seed << " | " << o.screen << " | " << seconds << " | " << o.health << " / " << o.maxHealth
-                  << " | " << o.bossHealth << " | " << o.kills << " | " << o.swings << " | " << o.dashes << " | "
-                  << o.blowsLanded << " (" << o.blowsDodged << ") |\n";
+        std::cout << "| " << r.seed << " | " << o.screen << " | " << seconds << " | " << o.health << " / "
+                  << o.maxHealth << " | " << o.bossHealth << " | " << o.kills << " | " << o.swings << " | " << o.dashes
+                  << " | " << o.blowsLanded << " (" << o.blowsDodged << ") |\n";
     }
     std::cout << std::flush;
     return results;

@@ -23,12 +23,8 @@ TEST(GameExecutable, ClickingStartLeavesTheMenuAndEscapeStillEndsTheGame)
     const std::string levelShot = "/tmp/quillmere_start_level.png";
     std::remove(menuShot.c_str());
     std::remove(levelShot.c_str());
-    const GameProcess::Result run = GameProcess(QUILLMERE_SOURCE_DIR)
-                                        .screenshot(menuShot)
-                                        .click(960, 590)
-                                        .wait(2)
-                                        .screenshot(levelShot)
-                                        .run();
+    const GameProcess::Result run =
+        GameProcess(QUILLMERE_SOURCE_DIR).screenshot(menuShot).click(960, 590).wait(2).screenshot(levelShot).run();
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_TRUE(run.aliveAtEscape) << "the click must not have closed the game";
     EXPECT_NE(run.out.find("All done\n"), std::string::npos) << run.out;

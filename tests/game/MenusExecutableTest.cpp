@@ -32,7 +32,8 @@ TEST(MenusExecutable, TitleAndOptionsChangeOnlyTheLinesTheySetInAHandEditedFile)
     // Title: Start, Options, Difficulty, Exit. The difficulty goes from normal to hard.
     press(game, {"Down", "Down", "Return", "Up", "Return"}).wait(1.0);
     // Options: music down two steps, then dash (the tenth row) set by pressing Q.
-    press(game, {"Left", "Left", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return", "q"});
+    press(game,
+          {"Left", "Left", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return", "q"});
     const GameProcess::Result result = game.run();
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_TRUE(result.aliveAtEscape);

@@ -71,7 +71,8 @@ TEST(ReplayExecutable, ARecordingFromAnotherVersionSaysSoInOneLineAndPlaysOn)
     const fs::path recording = scratch("old_version.qrec");
     const fs::path report = scratch("old_version.json");
     // Two ticks on the title menu, the second closed by the window's close button.
-    writeBytes(recording, badRecordings::sealed(Recording::headerText("0.9.0", 0, KeyBindings{}) + "tick 1\nclose\n", 2));
+    writeBytes(recording,
+               badRecordings::sealed(Recording::headerText("0.9.0", 0, KeyBindings{}) + "tick 1\nclose\n", 2));
     const ReplayRun run = ReplayRun::of(recording.string(), report.string());
     EXPECT_EQ(run.process.exitStatus, 0) << run.process.err;
     EXPECT_NE(run.process.err.find("recorded by version 0.9.0"), std::string::npos) << run.process.err;
@@ -116,11 +117,11 @@ TEST(ReplayExecutable, DuringAReplayOnlyEscapeFromTheRealKeyboardCounts)
     writeBytes(recording, badRecordings::sealed(body, menuTicks));
     fs::remove(report);
 
-    const GameProcess::Result run =
-        GameProcess(QUILLMERE_SOURCE_DIR).arguments({"--replay", recording.string(), "--report", report.string()})
-            .click(960, 590)
-            .wait(1)
-            .run(handRunTimeoutSeconds);
+    const GameProcess::Result run = GameProcess(QUILLMERE_SOURCE_DIR)
+                                        .arguments({"--replay", recording.string(), "--report", report.string()})
+                                        .click(960, 590)
+                                        .wait(1)
+                                        .run(handRunTimeoutSeconds);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_TRUE(run.aliveAtEscape);
     std::ifstream in(report);
@@ -183,8 +184,8 @@ TEST(ReplayExecutable, AHandPlayedRecordingReplaysToTheSameReportEveryTime)
     const fs::path liveReport = scratch("by_hand_live.json");
     fs::remove(recording);
     fs::remove(liveReport);
-    const GameProcess::Result played = GameProcess(QUILLMERE_SOURCE_DIR).arguments({"--record", recording.string(), "--report",
-                                                                          liveReport.string()})
+    const GameProcess::Result played = GameProcess(QUILLMERE_SOURCE_DIR)
+                                           .arguments({"--record", recording.string(), "--report", liveReport.string()})
                                            .click(960, 590)
                                            .wait(1)
                                            .hold("d", 1.0)

@@ -102,8 +102,8 @@ std::vector<std::string> levelAtStart(GameSession& game)
     std::ostringstream view;
     view << "camera " << level.camera.getCenter().x << "," << level.camera.getCenter().y << " size "
          << level.camera.getSize().x << "," << level.camera.getSize().y << " window view "
-         << game.window.getView().getCenter().x << "," << game.window.getView().getCenter().y
-         << " render list " << GameplayState::renderList().size() << " won " << level.won << " lost " << level.lost;
+         << game.window.getView().getCenter().x << "," << game.window.getView().getCenter().y << " render list "
+         << GameplayState::renderList().size() << " won " << level.won << " lost " << level.lost;
     lines.push_back(view.str());
     return lines;
 }

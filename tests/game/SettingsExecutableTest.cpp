@@ -12,7 +12,8 @@ namespace {
 std::size_t settingsLines(const std::string& text)
 {
     std::size_t count = 0;
-    for (std::size_t at = text.find("Settings file "); at != std::string::npos; at = text.find("Settings file ", at + 1))
+    for (std::size_t at = text.find("Settings file "); at != std::string::npos;
+         at = text.find("Settings file ", at + 1))
         ++count;
     return count;
 }

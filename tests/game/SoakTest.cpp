@@ -131,10 +131,10 @@ TEST(Soak, RandomPlayRestartsOnEveryEndScreenAndKeepsEveryListBounded)
 
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::cout << "soak (seed " << seed << "): " << game.simulatedSeconds() << " simulated s, " << game.ticks()
-              << " frames, " << levels << " levels started, " << player.restarts() << " restarts (" << wins
-              << " wins, " << losses << " losses), " << player.skeletonsKilled() << " skeletons killed, at most "
-              << mostObjects << " objects, peak resident " << peakMegabytes << " MB, " << wallSeconds
-              << " s of wall time" << std::endl;
+              << " frames, " << levels << " levels started, " << player.restarts() << " restarts (" << wins << " wins, "
+              << losses << " losses), " << player.skeletonsKilled() << " skeletons killed, at most " << mostObjects
+              << " objects, peak resident " << peakMegabytes << " MB, " << wallSeconds << " s of wall time"
+              << std::endl;
     EXPECT_GE(levels, 1);
     EXPECT_EQ(player.restarts() + 1, levels);
 }

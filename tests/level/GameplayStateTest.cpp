@@ -20,7 +20,10 @@ using Journal = std::vector<std::string>;
 // Notes every update of its own in a shared journal.
 class JournalCP : public Component {
 public:
-    JournalCP(std::weak_ptr<GameObject> owner, std::string id, Journal& log) : Component(std::move(owner), std::move(id)), journal(log) {}
+    JournalCP(std::weak_ptr<GameObject> owner, std::string id, Journal& log)
+        : Component(std::move(owner), std::move(id)), journal(log)
+    {
+    }
     void init() override {}
     void update(float) override { journal.push_back(id); }
     Journal& journal;
@@ -30,7 +33,9 @@ public:
 class ReleasingCP : public Component {
 public:
     ReleasingCP(std::weak_ptr<GameObject> owner, GameplayState& gameplay, Journal& log)
-        : Component(std::move(owner), "ReleasingCP"), level(gameplay), journal(log) {}
+        : Component(std::move(owner), "ReleasingCP"), level(gameplay), journal(log)
+    {
+    }
     void init() override {}
     void update(float) override
     {
@@ -50,8 +55,11 @@ public:
 // Draws nothing but says when it was asked to.
 class JournalRenderCP : public RenderCP {
 public:
-    JournalRenderCP(int layer, std::weak_ptr<GameObject> owner, std::string id, std::weak_ptr<sf::RenderWindow> window, Journal& log)
-        : RenderCP(layer, std::move(owner), std::move(id), std::move(window)), journal(log) {}
+    JournalRenderCP(int layer, std::weak_ptr<GameObject> owner, std::string id, std::weak_ptr<sf::RenderWindow> window,
+                    Journal& log)
+        : RenderCP(layer, std::move(owner), std::move(id), std::move(window)), journal(log)
+    {
+    }
     void init() override {}
     void update(float) override {}
     void draw() override { journal.push_back(id); }
@@ -212,7 +220,8 @@ TEST_F(GameplayStateTest, PathFindingHearsOfFourSkeletonsAndTheScanStopsThere)
         auto skeleton = add("Skeleton" + std::to_string(i));
         // Cells (column, row) = (i, 1), placed mid-cell.
         placeAt(skeleton, {32.f * static_cast<float>(i) + 5.f, 40.f});
-        auto finder = std::make_shared<AStarCP>(skeleton, "AStarCP", grid, std::vector<std::pair<int, int>>{}, sf::Vector2f(0.f, 0.f), 32);
+        auto finder = std::make_shared<AStarCP>(skeleton, "AStarCP", grid, std::vector<std::pair<int, int>>{},
+                                                sf::Vector2f(0.f, 0.f), 32);
         skeleton->addComponent(finder);
         finders.push_back(finder);
     }
@@ -231,7 +240,8 @@ TEST_F(GameplayStateTest, DrawGoesUpTheLayers)
 {
     auto object = add("Pictures");
     for (int layer : {3, 0, 2, -1})
-        object->addComponent(std::make_shared<JournalRenderCP>(layer, object, "layer" + std::to_string(layer), level.window, journal));
+        object->addComponent(
+            std::make_shared<JournalRenderCP>(layer, object, "layer" + std::to_string(layer), level.window, journal));
     harness.step();
     level.draw();
     EXPECT_EQ(journal, (Journal{"layer-1", "layer0", "layer2", "layer3"}));

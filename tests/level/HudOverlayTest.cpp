@@ -59,7 +59,8 @@ TEST(Hud, NothingOfTheWorldCoversTheHealthBarOrTheControls)
     sf::Vector2f opaque(-1.f, -1.f);
     for (int y = rect.height / 2; y < rect.height && opaque.x < 0.f; ++y)
         for (int x = rect.width / 4; x < rect.width; ++x)
-            if (sheetPicture.getPixel(static_cast<unsigned>(rect.left + x), static_cast<unsigned>(rect.top + y)).a == 255) {
+            if (sheetPicture.getPixel(static_cast<unsigned>(rect.left + x), static_cast<unsigned>(rect.top + y)).a ==
+                255) {
                 opaque = sf::Vector2f(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
                 break;
             }

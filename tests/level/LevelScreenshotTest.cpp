@@ -52,8 +52,8 @@ TEST(LevelScreenshot, TileLayersAreDrawnInLayerOrderAroundThePlayer)
         sf::Vector2f markerAt;
     };
     const Flip flips[] = {
-        {"none", {4.f, 4.f}},  {"H", {28.f, 4.f}},  {"V", {4.f, 28.f}},  {"HV", {28.f, 28.f}},
-        {"D", {4.f, 4.f}},     {"DH", {28.f, 4.f}}, {"DV", {4.f, 28.f}}, {"DHV", {28.f, 28.f}},
+        {"none", {4.f, 4.f}}, {"H", {28.f, 4.f}},  {"V", {4.f, 28.f}},  {"HV", {28.f, 28.f}},
+        {"D", {4.f, 4.f}},    {"DH", {28.f, 4.f}}, {"DV", {4.f, 28.f}}, {"DHV", {28.f, 28.f}},
     };
     for (int i = 0; i < 8; ++i) {
         const sf::Vector2f cell((6.f + static_cast<float>(i)) * tile, 3.f * tile);
@@ -165,9 +165,8 @@ TEST(LevelScreenshot, AMissingSheetShowsAsACheckerOfTheObjectsSize)
         sf::Color colour;
     };
     const Case cases[] = {
-        {{2.f, 2.f}, sf::Color::Magenta},   {{10.f, 2.f}, sf::Color::Black},
-        {{2.f, 10.f}, sf::Color::Black},    {{10.f, 10.f}, sf::Color::Magenta},
-        {{46.f, 46.f}, sf::Color::Magenta}, {{46.f, 38.f}, sf::Color::Black},
+        {{2.f, 2.f}, sf::Color::Magenta},   {{10.f, 2.f}, sf::Color::Black},    {{2.f, 10.f}, sf::Color::Black},
+        {{10.f, 10.f}, sf::Color::Magenta}, {{46.f, 46.f}, sf::Color::Magenta}, {{46.f, 38.f}, sf::Color::Black},
     };
     for (const auto& c : cases)
         EXPECT_EQ(pixelAt(image, harness, corner + c.offset), c.colour) << c.offset.x << ", " << c.offset.y;

@@ -225,9 +225,18 @@ TEST_F(LiveReload, EveryFileTheMapNamesIsWatched)
         std::function<void()> save;
     };
     const Case cases[] = {
-        {"the external tileset", [&] { writeText(folder.root / "tilesets" / "test.tsj", DesignerFolder::tilesetText(15)); }},
-        {"the tileset's picture", [&] { fs::copy_file(LevelHarness::fixtureFolder() / "narrow_tiles.png", folder.tilesetPicture(), fs::copy_options::overwrite_existing); }},
-        {"a character's sheet", [&] { fs::copy_file(fs::path(QUILLMERE_SOURCE_DIR) / "Assets" / "Textures" / "skeleton.png", folder.playerSheet(), fs::copy_options::overwrite_existing); }},
+        {"the external tileset",
+         [&] { writeText(folder.root / "tilesets" / "test.tsj", DesignerFolder::tilesetText(15)); }},
+        {"the tileset's picture",
+         [&] {
+             fs::copy_file(LevelHarness::fixtureFolder() / "narrow_tiles.png", folder.tilesetPicture(),
+                           fs::copy_options::overwrite_existing);
+         }},
+        {"a character's sheet",
+         [&] {
+             fs::copy_file(fs::path(QUILLMERE_SOURCE_DIR) / "Assets" / "Textures" / "skeleton.png",
+                           folder.playerSheet(), fs::copy_options::overwrite_existing);
+         }},
         {"an object's template", [&] { writeText(folder.bossTemplate(), DesignerFolder::bossTemplateText(310)); }},
     };
     for (const auto& c : cases) {
@@ -258,8 +267,12 @@ TEST_F(LiveReload, AMapWithProblemsKeepsTheLastGoodLevelUntilFixed)
          [&] { writeText(folder.bossTemplate(), DesignerFolder::bossTemplateText().substr(0, 100)); },
          "templates/queen.tj", [&] { writeText(folder.bossTemplate(), DesignerFolder::bossTemplateText(320)); }},
         {"a property the game needs removed from a template",
-         [&] { writeText(folder.bossTemplate(), replaced(DesignerFolder::bossTemplateText(), R"("name": "BossNr")", R"("name": "BossNo")")); },
-         "property \"BossNr\" missing", [&] { writeText(folder.bossTemplate(), DesignerFolder::bossTemplateText(330)); }},
+         [&] {
+             writeText(folder.bossTemplate(),
+                       replaced(DesignerFolder::bossTemplateText(), R"("name": "BossNr")", R"("name": "BossNo")"));
+         },
+         "property \"BossNr\" missing",
+         [&] { writeText(folder.bossTemplate(), DesignerFolder::bossTemplateText(330)); }},
     };
     for (const auto& c : cases) {
         const auto running = player;
@@ -348,10 +361,10 @@ TEST(MapWatcher, DependsOnTheMapItsTilesetFilesPicturesTemplatesAndCharacterShee
     const std::vector<fs::path> expected = {
         folder.mapFile(),
         folder.root / "tilesets" / "test.tsj",
-        folder.tilesetPicture(), // relative to the tileset file, not to the map
+        folder.tilesetPicture(),                // relative to the tileset file, not to the map
         fs::path("game/Assets/test_tiles.png"), // then beside the game's own map
         folder.bossTemplate(),
-        folder.playerSheet(),    // named by an absolute path
+        folder.playerSheet(),                         // named by an absolute path
         folder.root / "Assets/Textures/skeleton.png", // beside the map, where the game looks first
         fs::path("game/Assets/Textures/skeleton.png"),
         folder.root / "Assets/Textures/boss.png",

@@ -45,7 +45,8 @@ TEST_F(MapLoaderTest, EveryLayerBecomesALayerComponentOfTheMapObject)
     };
     // Floor has one empty cell; Patch keeps its tile of a usable tileset and the two of the tileset
     // whose picture is missing (shown as placeholders), but not those of no tileset or too narrow a one.
-    const Expected expected[] = {{"Layer0", 0, 59}, {"Layer2", 2, 2}, {"Layer0", 0, 0}, {"Layer0", 0, 3}, {"Layer7", 7, 0}};
+    const Expected expected[] = {
+        {"Layer0", 0, 59}, {"Layer2", 2, 2}, {"Layer0", 0, 0}, {"Layer0", 0, 3}, {"Layer7", 7, 0}};
     ASSERT_EQ(layers.size(), std::size(expected));
     for (std::size_t i = 0; i < layers.size(); ++i) {
         EXPECT_EQ(layers[i]->getId(), expected[i].id) << i;
@@ -93,7 +94,8 @@ TEST_F(MapLoaderTest, ReportsEachProblemOnceAndGoesOn)
     EXPECT_EQ(err.count("Layer \"NoNumber\" has no int property \"LayerNr\""), 1);
     // Three unusable ids in Patch (no tileset, too narrow, not loaded), one line.
     EXPECT_EQ(err.count("Layer \"Patch\""), 1);
-    EXPECT_EQ(err.count("Map object 3 \"nameless\" at (96, 40) in layer \"Things\" has no property \"ObjectGroup\""), 1);
+    EXPECT_EQ(err.count("Map object 3 \"nameless\" at (96, 40) in layer \"Things\" has no property \"ObjectGroup\""),
+              1);
     EXPECT_EQ(err.count("lowercase"), 0);
     EXPECT_EQ(level.builder.tilesetTextures.size(), 3u);
 }
@@ -198,8 +200,9 @@ TEST(MapLoader, HasPropertiesNamesEveryMissingOne)
     EXPECT_TRUE(LevelBuilder::hasProperties(object, {"Velocity"}));
     EXPECT_TRUE(err.lines().empty());
     EXPECT_FALSE(LevelBuilder::hasProperties(object, {"Health", "Velocity", "Mass"}));
-    EXPECT_EQ(err.lines(), (std::vector<std::string>{"Map object 12 \"hero\" at (160, 288) lacks the property \"Health\"",
-                                                     "Map object 12 \"hero\" at (160, 288) lacks the property \"Mass\""}));
+    EXPECT_EQ(err.lines(),
+              (std::vector<std::string>{"Map object 12 \"hero\" at (160, 288) lacks the property \"Health\"",
+                                        "Map object 12 \"hero\" at (160, 288) lacks the property \"Mass\""}));
 }
 
 TEST(MapLoader, FlippedTilesCoverTheirOwnCell)

@@ -89,8 +89,9 @@ std::size_t unexplainedDifferences(const sf::Image& drawn, const sf::Image& refe
                 for (int dx = -1; dx <= 1 && !neighbour; ++dx) {
                     const long nx = static_cast<long>(x) + dx;
                     const long ny = static_cast<long>(y) + dy;
-                    neighbour = nx >= 0 && ny >= 0 && nx < static_cast<long>(width) && ny < static_cast<long>(height) &&
-                                colour == reference.getPixel(static_cast<unsigned int>(nx), static_cast<unsigned int>(ny));
+                    neighbour =
+                        nx >= 0 && ny >= 0 && nx < static_cast<long>(width) && ny < static_cast<long>(height) &&
+                        colour == reference.getPixel(static_cast<unsigned int>(nx), static_cast<unsigned int>(ny));
                 }
             if (!neighbour)
                 ++count;
@@ -111,7 +112,8 @@ void expectSamePixels(LevelHarness& harness, const std::vector<Camera>& cameras)
         SCOPED_TRACE(camera.name);
         const sf::View view(camera.centre, camera.size);
         RenderCP::submittedDrawCalls() = 0;
-        const sf::Image batched = drawn(target, view, layers, [](LayerCP& layer, sf::RenderTarget& to) { layer.drawTiles(to); });
+        const sf::Image batched =
+            drawn(target, view, layers, [](LayerCP& layer, sf::RenderTarget& to) { layer.drawTiles(to); });
         const std::size_t batchedCalls = RenderCP::submittedDrawCalls();
         RenderCP::submittedDrawCalls() = 0;
         const sf::Image oneByOne =
@@ -162,10 +164,8 @@ std::size_t expectTheLevelsPixels(LevelHarness& harness, const std::vector<Camer
 std::shared_ptr<GroundCP> groundOf(LevelHarness& harness) { return harness.find("Map")->getComponent<GroundCP>(); }
 
 const std::vector<Camera> smallRoomCameras = {
-    {"level camera", {304.f, 176.f}, {1280.f, 720.f}, true},
-    {"fractional", {300.37f, 170.81f}, {1280.f, 720.f}},
-    {"close, fractional", {260.3f, 110.55f}, {640.f, 360.f}},
-    {"odd zoom", {231.9f, 97.13f}, {1173.3f, 659.9f}},
+    {"level camera", {304.f, 176.f}, {1280.f, 720.f}, true},  {"fractional", {300.37f, 170.81f}, {1280.f, 720.f}},
+    {"close, fractional", {260.3f, 110.55f}, {640.f, 360.f}}, {"odd zoom", {231.9f, 97.13f}, {1173.3f, 659.9f}},
     {"half outside", {0.5f, 0.25f}, {1280.f, 720.f}},
 };
 
@@ -194,14 +194,16 @@ TEST(Ground, HolesAndHalfSeeThroughGroundStillLookAsTheirTilesDo)
     };
     const Case cases[] = {
         // Every other floor tile gone: the chunks keep holes that show what lies below.
-        {"holes", [](LayerCP& floor) {
+        {"holes",
+         [](LayerCP& floor) {
              std::vector<LayerCP::Tile> kept;
              for (std::size_t i = 0; i < floor.tiles.size(); i += 2)
                  kept.push_back(floor.tiles[i]);
              floor.tiles = kept;
          }},
         // The floor at half opacity over nothing: no picture of it can hold the screen's colours.
-        {"half see-through", [](LayerCP& floor) {
+        {"half see-through",
+         [](LayerCP& floor) {
              for (std::size_t i = 0; i < floor.tiles.size(); ++i) {
                  sf::Sprite faded = floor.tileSprite(i);
                  faded.setColor(sf::Color(255, 255, 255, 128));
@@ -255,16 +257,17 @@ TEST(Ground, LargeMapLooksTheSameAnywhereAndAcrossChunkEdges)
     if (!std::filesystem::exists(options.mapFile))
         GTEST_SKIP() << "no large map";
     LevelHarness harness(options);
-    expectTheLevelsPixels(harness, {
-                                       {"far corner", {11000.f, 7300.f}, {1280.f, 720.f}, true},
-                                       {"culling edge on a chunk edge", {5120.f + 640.f - 16.f, 3072.f + 360.f - 16.f},
-                                        {1280.f, 720.f}, true},
-                                       {"culling edge just past a chunk edge",
-                                        {5120.f + 640.f - 15.99f, 3072.f + 360.f - 16.01f},
-                                        {1280.f, 720.f}},
-                                       {"fractional, middle", {5761.37f, 3840.81f}, {1280.f, 720.f}},
-                                       {"half beyond the map's corner", {11500.f, 40.f}, {1280.f, 720.f}, true},
-                                   });
+    expectTheLevelsPixels(
+        harness,
+        {
+            {"far corner", {11000.f, 7300.f}, {1280.f, 720.f}, true},
+            {"culling edge on a chunk edge", {5120.f + 640.f - 16.f, 3072.f + 360.f - 16.f}, {1280.f, 720.f}, true},
+            {"culling edge just past a chunk edge",
+             {5120.f + 640.f - 15.99f, 3072.f + 360.f - 16.01f},
+             {1280.f, 720.f}},
+            {"fractional, middle", {5761.37f, 3840.81f}, {1280.f, 720.f}},
+            {"half beyond the map's corner", {11500.f, 40.f}, {1280.f, 720.f}, true},
+        });
     // Chunks out of view for long are let go; what stays is a few views' worth.
     EXPECT_LE(groundOf(harness)->composedCount(), 32u);
 }
@@ -327,17 +330,17 @@ TEST(TileBatch, LargeMapLooksTheSameAnywhereAndAcrossChunkEdges)
     // Chunks are 512 pixels a side from the map's corner: views whose culling edges (16 pixels
     // out) fall on, just before and just after chunk edges, in far parts of the map, and one that
     // shows a few copies of the shipped level at once.
-    expectSamePixels(harness, {
-                                  {"far corner", {11000.f, 7300.f}, {1280.f, 720.f}},
-                                  {"culling edge on a chunk edge", {5120.f + 640.f - 16.f, 3072.f + 360.f - 16.f},
-                                   {1280.f, 720.f}},
-                                  {"culling edge just past a chunk edge",
-                                   {5120.f + 640.f - 15.99f, 3072.f + 360.f - 16.01f},
-                                   {1280.f, 720.f}},
-                                  {"fractional, middle", {5761.37f, 3840.81f}, {1280.f, 720.f}},
-                                  {"half beyond the map's corner", {11500.f, 40.f}, {1280.f, 720.f}},
-                                  {"several copies", {3840.f, 2560.f}, {5760.f, 3840.f}},
-                              });
+    expectSamePixels(
+        harness, {
+                     {"far corner", {11000.f, 7300.f}, {1280.f, 720.f}},
+                     {"culling edge on a chunk edge", {5120.f + 640.f - 16.f, 3072.f + 360.f - 16.f}, {1280.f, 720.f}},
+                     {"culling edge just past a chunk edge",
+                      {5120.f + 640.f - 15.99f, 3072.f + 360.f - 16.01f},
+                      {1280.f, 720.f}},
+                     {"fractional, middle", {5761.37f, 3840.81f}, {1280.f, 720.f}},
+                     {"half beyond the map's corner", {11500.f, 40.f}, {1280.f, 720.f}},
+                     {"several copies", {3840.f, 2560.f}, {5760.f, 3840.f}},
+                 });
 }
 
 TEST(TileBatch, TilesAddedAfterADrawAreDrawnToo)
@@ -371,7 +374,8 @@ TEST(TileBatch, NoSeamOpensBetweenFloorTilesAtFractionalCameraPositions)
     ASSERT_TRUE(target.create(width, height));
     for (float step = 0.f; step < 1.f; step += 0.125f) {
         const sf::View view(sf::Vector2f(900.f + step * 3.3f, 600.f + step * 1.7f), sf::Vector2f(1280.f, 720.f));
-        const sf::Image image = drawn(target, view, floor, [](LayerCP& layer, sf::RenderTarget& to) { layer.drawTiles(to); });
+        const sf::Image image =
+            drawn(target, view, floor, [](LayerCP& layer, sf::RenderTarget& to) { layer.drawTiles(to); });
         // Culling by the corner with a 16 pixel margin leaves up to 16 world pixels at the top and
         // left edges bare by design; seams would be lines anywhere inside.
         unsigned int gaps = 0;

@@ -59,7 +59,8 @@ TEST(TiledMapLoading, OnlyATileLayerSizesTheGridAndHiddenWallsStillBlock)
     map.replace(map.rfind(last), last.size(),
                 R"(, { "id": 3, "name": "Marks", "type": "objectgroup", "objects": [],)"
                 R"(  "properties": [ { "name": "LayerNr", "type": "int", "value": 0 } ] } ] })");
-    const std::string walls = R"("name": "Walls", "type": "tilelayer", "width": 4, "height": 3, "opacity": 1, "visible": true)";
+    const std::string walls =
+        R"("name": "Walls", "type": "tilelayer", "width": 4, "height": 3, "opacity": 1, "visible": true)";
     map.replace(map.find(walls), walls.size(),
                 R"("name": "Walls", "type": "tilelayer", "width": 4, "height": 3, "opacity": 1, "visible": false)");
     std::ofstream(folder / "grid.tmj") << map;

@@ -75,9 +75,9 @@ TEST_F(ChangedMaps, ValuesNoLevelCanPlayAreRefusedByTheGameAndTheChecker)
         double value;
     };
     const Case cases[] = {
-        {"boss_arena.tmj", "Boss", "Health", -5},     {"boss_arena.tmj", "Hero", "Health", 0},
-        {"boss_arena.tmj", "Hero", "Damage", 0},      {"boss_arena.tmj", "Hero", "AttackRange", -1},
-        {"boss_arena.tmj", "Hero", "AnimationSpeed", 0}, {"enemy_chase.tmj", "gate", "Health", 0},
+        {"boss_arena.tmj", "Boss", "Health", -5},         {"boss_arena.tmj", "Hero", "Health", 0},
+        {"boss_arena.tmj", "Hero", "Damage", 0},          {"boss_arena.tmj", "Hero", "AttackRange", -1},
+        {"boss_arena.tmj", "Hero", "AnimationSpeed", 0},  {"enemy_chase.tmj", "gate", "Health", 0},
         {"enemy_chase.tmj", "gate", "AnimationSpeed", 0},
     };
     for (const auto& c : cases) {
@@ -120,7 +120,8 @@ TEST_F(ChangedMaps, AHeroPlacedInsideAWallStaysWhereItWasPlaced)
     ASSERT_EQ(map.status, tiled::ParseStatus::OK) << map.error;
     const auto problems = MapChecker(map, file, QUILLMERE_SOURCE_DIR).run();
     EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const std::string& line) {
-        return line.find("\"Hero\"") != std::string::npos && line.find("starts inside boundary \"Wall\"") != std::string::npos;
+        return line.find("\"Hero\"") != std::string::npos &&
+               line.find("starts inside boundary \"Wall\"") != std::string::npos;
     }));
 
     LevelHarness::Options options;

@@ -83,9 +83,9 @@ public:
     static std::string tileLayer(const std::string& name, long long width, long long height, int layerNr,
                                  const std::string& data)
     {
-        return R"({"type":"tilelayer","name":")" + name + R"(","width":)" + std::to_string(width) +
-               R"(,"height":)" + std::to_string(height) + R"(,"opacity":1,"visible":true,"x":0,"y":0,)" +
-               R"("properties":[)" + property("LayerNr", "int", std::to_string(layerNr)) + "],\"data\":" + data + "}";
+        return R"({"type":"tilelayer","name":")" + name + R"(","width":)" + std::to_string(width) + R"(,"height":)" +
+               std::to_string(height) + R"(,"opacity":1,"visible":true,"x":0,"y":0,)" + R"("properties":[)" +
+               property("LayerNr", "int", std::to_string(layerNr)) + "],\"data\":" + data + "}";
     }
 
     // Every id the same: the worst a layer of this size can ask of the checker.
@@ -145,8 +145,8 @@ public:
                R"("tilecount":)" + std::to_string(count) + R"(,"columns":8,"margin":0,"spacing":0})";
     }
 
-    static std::string map(const std::string& layers, const std::string& tilesets = "",
-                           long long width = 4, long long height = 4)
+    static std::string map(const std::string& layers, const std::string& tilesets = "", long long width = 4,
+                           long long height = 4)
     {
         return R"({"type":"map","version":"1.8","width":)" + std::to_string(width) + R"(,"height":)" +
                std::to_string(height) + R"(,"tilewidth":32,"tileheight":32,"infinite":false,)" +
@@ -183,10 +183,9 @@ TEST(MapCheckerHostileFiles, EveryFileGetsAnAnswerWithinTheBudget)
          exitProblems, "not found"},
         {"texture with a 300-byte name",
          [&](const H& f) {
-             const std::string spawner =
-                 R"({"id":1,"name":"S","x":0,"y":0,"width":32,"height":32,"properties":[)" +
-                 H::property("ObjectGroup", "string", "\"Spawner\"") + "," +
-                 H::property("EnemyTexture", "string", "\"" + longName + "\\\\x.png\"") + "]}";
+             const std::string spawner = R"({"id":1,"name":"S","x":0,"y":0,"width":32,"height":32,"properties":[)" +
+                                         H::property("ObjectGroup", "string", "\"Spawner\"") + "," +
+                                         H::property("EnemyTexture", "string", "\"" + longName + "\\\\x.png\"") + "]}";
              return f.write("long_texture.tmj", H::map(H::objectLayer(spawner)));
          },
          exitProblems, "characters)"},
@@ -197,7 +196,8 @@ TEST(MapCheckerHostileFiles, EveryFileGetsAnAnswerWithinTheBudget)
              return f.write("loop_image.tmj", H::map(wallsRow, H::tileset(1, "loop_a")));
          },
          exitProblems, "image \"loop_a\" not found"},
-        {"the map in a symlink loop", [&](const H& f) {
+        {"the map in a symlink loop",
+         [&](const H& f) {
              fs::create_symlink(f.root / "map_loop_b.tmj", f.root / "map_loop_a.tmj");
              fs::create_symlink(f.root / "map_loop_a.tmj", f.root / "map_loop_b.tmj");
              return f.root / "map_loop_a.tmj";
@@ -205,24 +205,25 @@ TEST(MapCheckerHostileFiles, EveryFileGetsAnAnswerWithinTheBudget)
          exitUnreadable, "file not found"},
         {"a map path with a 300-byte name", [&](const H& f) { return f.root / longName / "map.tmj"; }, exitUnreadable,
          "file not found"},
-        {"one 4096 x 4096 layer", [&](const H& f) {
-             return f.write("huge_layer.tmj", H::map(H::tileLayer("Walls", 4096, 4096, 2, "[]")));
-         },
+        {"one 4096 x 4096 layer",
+         [&](const H& f) { return f.write("huge_layer.tmj", H::map(H::tileLayer("Walls", 4096, 4096, 2, "[]"))); },
          exitUnreadable, "4096 x 4096 tiles are too many; the tile layers of a map may hold 4194304 cells"},
-        {"5 compressed layers of 1024 x 1024", [&](const H& f) {
+        {"5 compressed layers of 1024 x 1024",
+         [&](const H& f) {
              const std::string empty = H::compressedEmptyData(1024 * 1024);
-             return f.write("many_layers.tmj",
-                            H::map(H::repeated(5, [&](std::size_t i) {
+             return f.write("many_layers.tmj", H::map(H::repeated(5, [&](std::size_t i) {
                                 return H::tileLayer("L" + std::to_string(i), 1024, 1024, 0, empty);
                             })));
          },
          exitUnreadable, "tiles are too many"},
-        {"a full wall layer of 1024 x 1024 without boundaries", [&](const H& f) {
+        {"a full wall layer of 1024 x 1024 without boundaries",
+         [&](const H& f) {
              return f.write("full_walls.tmj", H::map(H::tileLayer("Walls", 1024, 1024, 2, H::filledData(1 << 20, 1)),
                                                      H::tileset(1, "none.png"), 1024, 1024));
          },
          exitProblems, "1048576 wall tiles have no boundary over them, the first at cell (0, 0)"},
-        {"a row and a column of walls under 2000 boundaries over everything", [&](const H& f) {
+        {"a row and a column of walls under 2000 boundaries over everything",
+         [&](const H& f) {
              const std::string layers = H::tileLayer("Row", 524288, 1, 2, H::filledData(524288, 1)) + "," +
                                         H::tileLayer("Column", 1, 524288, 2, H::filledData(524288, 1)) + "," +
                                         H::objectLayer(H::repeated(2000, [](std::size_t i) {
@@ -231,13 +232,15 @@ TEST(MapCheckerHostileFiles, EveryFileGetsAnAnswerWithinTheBudget)
              return f.write("row_column.tmj", H::map(layers, H::tileset(1, "none.png")));
          },
          exitProblems, "more boundaries over floor"},
-        {"a 3 GB sparse tileset file", [&](const H& f) {
+        {"a 3 GB sparse tileset file",
+         [&](const H& f) {
              std::ofstream(f.root / "sparse.tsj").close();
              fs::resize_file(f.root / "sparse.tsj", 3ull << 30);
              return f.write("sparse.tmj", H::map(wallsRow, R"({"firstgid":1,"source":"sparse.tsj"})"));
          },
          exitUnreadable, "tileset file \"sparse.tsj\" is larger than 68 MiB"},
-        {"a sparse map file a byte over the limit", [&](const H& f) {
+        {"a sparse map file a byte over the limit",
+         [&](const H& f) {
              std::ofstream(f.root / "sparse.tmj").close();
              fs::resize_file(f.root / "sparse.tmj", tiled::limits::maxFileBytes + 1);
              return f.root / "sparse.tmj";
@@ -245,20 +248,23 @@ TEST(MapCheckerHostileFiles, EveryFileGetsAnAnswerWithinTheBudget)
          exitUnreadable, "the map file is larger than 68 MiB"},
         // The other way round: the largest map within the cell limit, in Tiled's plainest format
         // and with ids of the most digits, is read (its tiles are in no tileset, so it has problems).
-        {"four 1024 x 1024 CSV layers of ten-digit ids", [&](const H& f) {
+        {"four 1024 x 1024 CSV layers of ten-digit ids",
+         [&](const H& f) {
              std::string data = "[";
              data.reserve((1u << 20) * 12 + 2);
              for (long long i = 0; i < (1 << 20); ++i)
                  data += i ? ", 1999999999" : "1999999999";
              data += "]";
-             return f.write("largest_csv.tmj",
-                            H::map(H::repeated(4, [&](std::size_t i) {
-                                       return H::tileLayer("L" + std::to_string(i), 1024, 1024, 1, data);
-                                   }),
-                                   "", 1024, 1024));
+             return f.write("largest_csv.tmj", H::map(H::repeated(4,
+                                                                  [&](std::size_t i) {
+                                                                      return H::tileLayer("L" + std::to_string(i), 1024,
+                                                                                          1024, 1, data);
+                                                                  }),
+                                                      "", 1024, 1024));
          },
          exitProblems, "tiles are in no tileset"},
-        {"a tileset of 3 million empty tiles", [&](const H& f) {
+        {"a tileset of 3 million empty tiles",
+         [&](const H& f) {
              std::string tiles = R"({"type":"tileset","name":"t","tilecount":1,"tiles":[)";
              for (int i = 0; i < 3'000'000; ++i)
                  tiles += i ? ",{}" : "{}";
@@ -268,7 +274,8 @@ TEST(MapCheckerHostileFiles, EveryFileGetsAnAnswerWithinTheBudget)
          exitUnreadable, "too many JSON values: reading them would take more than 256 MiB"},
         {"8 MiB of nested arrays", [&](const H& f) { return f.write("nested.tmj", std::string(8'000'000, '[')); },
          exitUnreadable, "JSON values"},
-        {"one 7 MiB tileset named 256 times", [&](const H& f) {
+        {"one 7 MiB tileset named 256 times",
+         [&](const H& f) {
              f.write("big.tsj", R"({"name":")" + std::string(7u << 20, 'x') + R"(","tilecount":1})");
              return f.write("same_tileset.tmj", H::map(wallsRow, H::repeated(256, [](std::size_t i) {
                                                            return R"({"firstgid":)" + std::to_string(i + 1) +
@@ -276,85 +283,99 @@ TEST(MapCheckerHostileFiles, EveryFileGetsAnAnswerWithinTheBudget)
                                                        })));
          },
          exitUnreadable, "the map and the files it names hold more than 100 MiB together"},
-        {"objects at the edges of the int range", [&](const H& f) {
-             return f.write("int_edges.tmj",
-                            H::map(wallsRow + "," + H::objectLayer(H::boundary(2147483647, 2147483647, 2147483647,
-                                                                               2147483647) +
-                                                                   "," + H::boundary(-2147483648LL, -2147483648LL,
-                                                                                     2147483647, -2147483648LL, 2) +
-                                                                   "," + H::boundary("-1e300", "1e300", "1e300", "1e300", 3)),
-                                   H::tileset(1, "none.png")));
+        {"objects at the edges of the int range",
+         [&](const H& f) {
+             return f.write(
+                 "int_edges.tmj",
+                 H::map(wallsRow + "," +
+                            H::objectLayer(H::boundary(2147483647, 2147483647, 2147483647, 2147483647) + "," +
+                                           H::boundary(-2147483648LL, -2147483648LL, 2147483647, -2147483648LL, 2) +
+                                           "," + H::boundary("-1e300", "1e300", "1e300", "1e300", 3)),
+                        H::tileset(1, "none.png")));
          },
          exitProblems, "no object with \"ObjectGroup\" \"Player\""},
-        {"tilesets whose ids overlap", [&](const H& f) {
-             return f.write("overlap.tmj", H::map(wallsRow, H::tileset(1, "none.png", 96) + "," +
-                                                                H::tileset(50, "none.png", 10)));
+        {"tilesets whose ids overlap",
+         [&](const H& f) {
+             return f.write("overlap.tmj",
+                            H::map(wallsRow, H::tileset(1, "none.png", 96) + "," + H::tileset(50, "none.png", 10)));
          },
          exitProblems, "tileset \"t50\" (ids 50 to 59) overlaps tileset \"t1\" (ids 1 to 96)"},
-        {"a number too large for a double", [&](const H& f) {
-             return f.write("overflow.tmj", "{\"width\": 4,\n \"height\": 1e400}");
-         },
-         exitUnreadable, "a number too large to read at line 2, column 12: 1e400"},
-        {"zlib data with bytes after its end", [&](const H& f) {
+        {"a number too large for a double",
+         [&](const H& f) { return f.write("overflow.tmj", "{\"width\": 4,\n \"height\": 1e400}"); }, exitUnreadable,
+         "a number too large to read at line 2, column 12: 1e400"},
+        {"zlib data with bytes after its end",
+         [&](const H& f) {
              return f.write("zlib_tail.tmj",
                             H::map(R"({"type":"tilelayer","name":"G","width":2,"height":2,"encoding":"base64",)"
                                    R"("compression":"zlib","data":"eJxjZGBgYAJiZgaGBhYgDQAC4ACLAAAA"})",
                                    "", 2, 2));
          },
          exitUnreadable, "data follows the end of the compressed stream"},
-        {"more objects than a map may have", [&](const H& f) {
-             return f.write("objects.tmj", H::map(H::objectLayer(H::repeated(10'001, [](std::size_t) {
-                                                      return std::string(R"({"x":0,"y":0})");
-                                                  }))));
+        {"more objects than a map may have",
+         [&](const H& f) {
+             return f.write("objects.tmj", H::map(H::objectLayer(H::repeated(
+                                               10'001, [](std::size_t) { return std::string(R"({"x":0,"y":0})"); }))));
          },
          exitUnreadable, "more than 10000 objects"},
-        {"more properties than a map may have", [&](const H& f) {
-             return f.write("properties.tmj",
-                            H::map(H::objectLayer(H::repeated(200, [](std::size_t) {
-                                return R"({"x":0,"y":0,"properties":[)" + H::repeated(600, [](std::size_t i) {
-                                           return H::property("P" + std::to_string(i), "int", "1");
-                                       }) + "]}";
+        {"more properties than a map may have",
+         [&](const H& f) {
+             return f.write("properties.tmj", H::map(H::objectLayer(H::repeated(200, [](std::size_t) {
+                                return R"({"x":0,"y":0,"properties":[)" +
+                                       H::repeated(600,
+                                                   [](std::size_t i) {
+                                                       return H::property("P" + std::to_string(i), "int", "1");
+                                                   }) +
+                                       "]}";
                             }))));
          },
          exitUnreadable, "more than 100000 custom properties"},
-        {"2000 spawners", [&](const H& f) {
+        {"2000 spawners",
+         [&](const H& f) {
              return f.write("spawners.tmj", H::map(H::objectLayer(H::repeated(2000, [](std::size_t) {
-                                                       return R"({"x":0,"y":0,"properties":[)" +
-                                                              H::property("ObjectGroup", "string", "\"Spawner\"") + "]}";
-                                                   }))));
+                                return R"({"x":0,"y":0,"properties":[)" +
+                                       H::property("ObjectGroup", "string", "\"Spawner\"") + "]}";
+                            }))));
          },
          exitUnreadable, "the map has more than 64 spawners"},
-        {"9 spawners on a 1024 x 1024 navigation grid", [&](const H& f) {
+        {"9 spawners on a 1024 x 1024 navigation grid",
+         [&](const H& f) {
              const std::string ground = H::tileLayer("Ground", 1024, 1024, 0, H::compressedEmptyData(1024 * 1024));
              return f.write("spawner_cells.tmj",
-                            H::map(ground + "," + H::objectLayer(H::repeated(9, [](std::size_t) {
-                                       return R"({"x":0,"y":0,"properties":[)" +
-                                              H::property("ObjectGroup", "string", "\"Spawner\"") + "]}";
-                                   })),
+                            H::map(ground + "," +
+                                       H::objectLayer(H::repeated(9,
+                                                                  [](std::size_t) {
+                                                                      return R"({"x":0,"y":0,"properties":[)" +
+                                                                             H::property("ObjectGroup", "string",
+                                                                                         "\"Spawner\"") +
+                                                                             "]}";
+                                                                  })),
                                    "", 1024, 1024));
          },
          exitUnreadable, "9 spawners on a navigation grid of 1048576 cells are too many"},
-        {"groups 40 deep", [&](const H& f) {
+        {"groups 40 deep",
+         [&](const H& f) {
              std::string layers = wallsRow;
              for (int i = 0; i < 40; ++i)
                  layers = R"({"type":"group","name":"g","layers":[)" + layers + "]}";
              return f.write("deep_groups.tmj", H::map(layers));
          },
          exitUnreadable, "group layers nest more than 32 deep"},
-        {"a template that is missing", [&](const H& f) {
-             return f.write("no_template.tmj",
-                            H::map(H::objectLayer(R"({"id":5,"template":"gone.tj","x":0,"y":0})")));
+        {"a template that is missing",
+         [&](const H& f) {
+             return f.write("no_template.tmj", H::map(H::objectLayer(R"({"id":5,"template":"gone.tj","x":0,"y":0})")));
          },
          exitUnreadable, "layer \"Things\", object 1: template \"gone.tj\" not found"},
-        {"a 1024 x 1024 layer of ids in no tileset", [&](const H& f) {
+        {"a 1024 x 1024 layer of ids in no tileset",
+         [&](const H& f) {
              return f.write("unknown_ids.tmj",
                             H::map(H::tileLayer("Ground", 1024, 1024, 0, H::filledData(1 << 20, 7)), "", 1024, 1024));
          },
          exitProblems, "layer \"Ground\": 1048576 tiles are in no tileset, the first (id 7) at cell (0, 0)"},
-        {"1000 layers without LayerNr", [&](const H& f) {
+        {"1000 layers without LayerNr",
+         [&](const H& f) {
              return f.write("no_layer_nr.tmj", H::map(H::repeated(1000, [](std::size_t) {
-                                                   return std::string(R"({"type":"imagelayer","name":"I"})");
-                                               })));
+                                return std::string(R"({"type":"imagelayer","name":"I"})");
+                            })));
          },
          exitProblems, "... and 990 more layers without \"LayerNr\""},
     };

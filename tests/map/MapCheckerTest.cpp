@@ -69,8 +69,7 @@ TEST(MapChecker, EachFaultIsReportedOnALineNamingWhereAndWhat)
          "id \"BoundaryBossWall\" contains \"Boss\""},
         {"spawner numbered like a player", R"("name": "SpawnerNr", "type": "string", "value": "1")",
          R"("name": "SpawnerNr", "type": "string", "value": "Player")", "id \"SpawnerPlayer\" contains \"Player\""},
-        {"no boss", R"("value": "Boss" },)", R"("value": "Gone" },)",
-         "map: no object with \"ObjectGroup\" \"Boss\""},
+        {"no boss", R"("value": "Boss" },)", R"("value": "Gone" },)", "map: no object with \"ObjectGroup\" \"Boss\""},
         {"no player", R"("value": "Player" })", R"("value": "Nobody" })",
          "map: no object with \"ObjectGroup\" \"Player\""},
         {"tileset image missing", R"("image": "test_tiles.png")", R"("image": "nothing.png")",
@@ -78,7 +77,8 @@ TEST(MapChecker, EachFaultIsReportedOnALineNamingWhereAndWhat)
         {"character texture missing", R"(Textures\\boss.png)", R"(Textures\\queen.png)",
          "property \"BossTexture\": texture \"Assets\\Textures\\queen.png\" not found"},
         {"tile id in no tileset", "1,1,1,1,1,1, 1,1,1,1,1,1, 1,1,1,1,1,1, 1,1,1,1,1,1",
-         "1,1,1,1,1,1, 1,1,1,1,1,1, 1,1,1,99,1,1, 1,1,1,1,1,1", "layer \"Ground\": tile id 99 at cell (3, 2) is in no tileset"},
+         "1,1,1,1,1,1, 1,1,1,1,1,1, 1,1,1,99,1,1, 1,1,1,1,1,1",
+         "layer \"Ground\": tile id 99 at cell (3, 2) is in no tileset"},
         {"wall tile without boundary", "0,0,0,0,0,0, 0,0,0,0,0,0, 0,0,0,0,0,0] }",
          "0,0,0,0,0,0, 0,0,0,0,0,0, 0,0,0,0,0,2] }", "wall tile at cell (5, 3) has no boundary over it"},
         {"tiles of a tileset whose image is missing, one line per layer", R"("image": "test_tiles.png")",
@@ -121,9 +121,9 @@ std::string scratchFile(const std::string& name)
 int runMapcheck(const std::string& arguments, std::string& output)
 {
     const std::string outFile = scratchFile("out.txt");
-    const int status = std::system(
-        ("cd '" + std::string(QUILLMERE_SOURCE_DIR) + "' && '" + QUILLMERE_MAPCHECK_EXE + "' " + arguments + " > " + outFile)
-            .c_str());
+    const int status = std::system(("cd '" + std::string(QUILLMERE_SOURCE_DIR) + "' && '" + QUILLMERE_MAPCHECK_EXE +
+                                    "' " + arguments + " > " + outFile)
+                                       .c_str());
     std::ifstream in(outFile);
     std::stringstream text;
     text << in.rdbuf();
@@ -159,7 +159,8 @@ TEST(MapCheckerCommand, FindsACharacterSheetBesideTheMapAsTheGameDoes)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "sheets");
     std::filesystem::copy_file(fixtureDir + "/test_tiles.png", folder / "test_tiles.png");
-    std::filesystem::copy_file(std::string(QUILLMERE_SOURCE_DIR) + "/Assets/Textures/player.png", folder / "sheets" / "hero.png");
+    std::filesystem::copy_file(std::string(QUILLMERE_SOURCE_DIR) + "/Assets/Textures/player.png",
+                               folder / "sheets" / "hero.png");
     const std::string map = (folder / "level.tmj").string();
     std::ofstream(map) << replaced(cleanMapText(), R"(Assets\\Textures\\player.png)", "sheets/hero.png");
 

@@ -42,7 +42,7 @@ TEST_F(TextureFolders, BesideTheMapFirstThenTheDataFolder)
     const Case cases[] = {
         {"Assets\\Textures\\player.png", data / "Assets" / "Textures" / "player.png"}, // only in the data
         {"Assets\\Textures\\boss.png", maps / "Assets" / "Textures" / "boss.png"},     // beside the map wins
-        {"hero.png", maps / "hero.png"},                                                // only beside the map
+        {"hero.png", maps / "hero.png"},                                               // only beside the map
         {"Assets/Textures/gone.png", data / "Assets" / "Textures" / "gone.png"},       // nowhere: the data's
     };
     for (const auto& c : cases)

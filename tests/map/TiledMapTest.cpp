@@ -119,9 +119,12 @@ TEST(TiledMapReader, ReadsAMapAsTiledWritesIt)
         std::string asString;
     };
     const Read reads[] = {
-        {"ObjectGroup", 0, 0.f, false, "Player"}, {"Health", 200, 0.f, false, ""},
-        {"Mass", 0, 1.f, false, ""},              {"isTrigger", 0, 0.f, true, ""},
-        {"Tint", 0, 0.f, false, ""},              {"Note", 0, 0.f, false, "untyped reads as a string"},
+        {"ObjectGroup", 0, 0.f, false, "Player"},
+        {"Health", 200, 0.f, false, ""},
+        {"Mass", 0, 1.f, false, ""},
+        {"isTrigger", 0, 0.f, true, ""},
+        {"Tint", 0, 0.f, false, ""},
+        {"Note", 0, 0.f, false, "untyped reads as a string"},
         {"Missing", 0, 0.f, false, ""},
     };
     for (const auto& r : reads) {
@@ -136,10 +139,10 @@ TEST(TiledMapReader, ReadsAMapAsTiledWritesIt)
 
 TEST(TiledMapReader, ReadsPropertiesOfOldMapsWrittenAsOneObject)
 {
-    const TiledMap map = parseMapText(
-        mapWithLayer(R"("data":[0,0,0,0],"properties":{"LayerNr":2,"Speed":1.5,"Name":"x"},)"
-                     R"("propertytypes":{"LayerNr":"int","Speed":"float","Name":"string"})"),
-        fixtures);
+    const TiledMap map =
+        parseMapText(mapWithLayer(R"("data":[0,0,0,0],"properties":{"LayerNr":2,"Speed":1.5,"Name":"x"},)"
+                                  R"("propertytypes":{"LayerNr":"int","Speed":"float","Name":"string"})"),
+                     fixtures);
     ASSERT_EQ(map.status, ParseStatus::OK) << map.error;
     const TiledProperties& p = map.layers[0].properties;
     EXPECT_EQ(p.getInt("LayerNr"), 2);
@@ -195,8 +198,8 @@ TEST(TiledMapReader, SaysWhyAMalformedMapIsRejected)
          ParseStatus::WrongType, "layer 1 should be a JSON object"},
         {"layer without type", R"({"width":2,"height":2,"tilewidth":32,"tileheight":32,"layers":[{"name":"A"}]})",
          ParseStatus::MissingField, "layer \"A\": required field \"type\""},
-        {"layer too big", mapWithLayer(R"("data":[])", "", R"("width":100000,"height":100000)"),
-         ParseStatus::OverLimit, "100000 x 100000 tiles are too many"},
+        {"layer too big", mapWithLayer(R"("data":[])", "", R"("width":100000,"height":100000)"), ParseStatus::OverLimit,
+         "100000 x 100000 tiles are too many"},
         {"layer width negative", mapWithLayer(validLayer, "", R"("width":-2,"height":2)"), ParseStatus::InvalidValue,
          "\"width\" is negative"},
         {"data missing", mapWithLayer(R"("opacity":1)"), ParseStatus::MissingField, "\"data\" is missing"},
@@ -214,25 +217,31 @@ TEST(TiledMapReader, SaysWhyAMalformedMapIsRejected)
          ParseStatus::InvalidValue, "holds 3 ids, expected 4"},
         {"base64 as number", mapWithLayer(R"("encoding":"base64","data":12)"), ParseStatus::WrongType,
          "\"data\" should be a base64 string"},
-        {"zlib of five ids", mapWithLayer(R"("encoding":"base64","compression":"zlib",)"
-                                          R"("data":"eJxjZGBgYAJiZiBmAWJWIAYAAKAAEA==")"),
+        {"zlib of five ids",
+         mapWithLayer(R"("encoding":"base64","compression":"zlib",)"
+                      R"("data":"eJxjZGBgYAJiZiBmAWJWIAYAAKAAEA==")"),
          ParseStatus::InvalidValue, "more than 16 bytes"},
         {"zlib cut short", mapWithLayer(R"("encoding":"base64","compression":"zlib","data":"eJxjZGBgYAJiZgaGBhYg")"),
          ParseStatus::InvalidValue, "ends too early"},
-        {"gzip that is zlib", mapWithLayer(R"("encoding":"base64","compression":"gzip",)"
-                                           R"("data":"eJxjZGBgYAJiZgaGBhYgDQAC4ACL")"),
+        {"gzip that is zlib",
+         mapWithLayer(R"("encoding":"base64","compression":"gzip",)"
+                      R"("data":"eJxjZGBgYAJiZgaGBhYgDQAC4ACL")"),
          ParseStatus::InvalidValue, "corrupt compressed data"},
-        {"zlib with bytes after its end", mapWithLayer(R"("encoding":"base64","compression":"zlib",)"
-                                                       R"("data":"eJxjZGBgYAJiZgaGBhYgDQAC4ACLAAAA")"),
+        {"zlib with bytes after its end",
+         mapWithLayer(R"("encoding":"base64","compression":"zlib",)"
+                      R"("data":"eJxjZGBgYAJiZgaGBhYgDQAC4ACLAAAA")"),
          ParseStatus::InvalidValue, "data follows the end of the compressed stream"},
-        {"zstd with bytes after its end", mapWithLayer(R"("encoding":"base64","compression":"zstd",)"
-                                                       R"("data":"KLUv/QRYgQAAAQAAAAIAAAADAACABAAAANU+CCR4eA==")"),
+        {"zstd with bytes after its end",
+         mapWithLayer(R"("encoding":"base64","compression":"zstd",)"
+                      R"("data":"KLUv/QRYgQAAAQAAAAIAAAADAACABAAAANU+CCR4eA==")"),
          ParseStatus::InvalidValue, "data follows the end of the compressed stream"},
-        {"zstd cut short", mapWithLayer(R"("encoding":"base64","compression":"zstd",)"
-                                        R"("data":"KLUv/QRYgQAAAQAAAAIAAAADAACABAAAANU=")"),
+        {"zstd cut short",
+         mapWithLayer(R"("encoding":"base64","compression":"zstd",)"
+                      R"("data":"KLUv/QRYgQAAAQAAAAIAAAADAACABAAAANU=")"),
          ParseStatus::InvalidValue, "compressed data"},
-        {"zstd that is zlib", mapWithLayer(R"("encoding":"base64","compression":"zstd",)"
-                                           R"("data":"eJxjZGBgYAJiZgaGBhYgDQAC4ACL")"),
+        {"zstd that is zlib",
+         mapWithLayer(R"("encoding":"base64","compression":"zstd",)"
+                      R"("data":"eJxjZGBgYAJiZgaGBhYgDQAC4ACL")"),
          ParseStatus::InvalidValue, "corrupt compressed data"},
         {"number too large", "{\"width\": 2,\n \"height\": 1e400}", ParseStatus::InvalidValue,
          "a number too large to read at line 2, column 12: 1e400"},
@@ -279,7 +288,8 @@ TEST(TiledMapReader, SaysWhyAMalformedMapIsRejected)
     };
     for (const auto& c : cases) {
         // "@name" reads a fixture file instead of the text.
-        const TiledMap map = c.text.rfind('@', 0) == 0 ? parseMapFile(fixtures / c.text.substr(1)) : parseMapText(c.text, fixtures);
+        const TiledMap map =
+            c.text.rfind('@', 0) == 0 ? parseMapFile(fixtures / c.text.substr(1)) : parseMapText(c.text, fixtures);
         EXPECT_EQ(map.status, c.status) << c.name << ": " << map.error;
         EXPECT_NE(map.error.find(c.errorPart), std::string::npos) << c.name << ": " << map.error;
         EXPECT_EQ(map.error.find('\n'), std::string::npos) << c.name;
@@ -289,7 +299,8 @@ TEST(TiledMapReader, SaysWhyAMalformedMapIsRejected)
 
 TEST(TiledMapReader, EveryCutOfAValidMapFailsCleanly)
 {
-    const std::string text = mapWithLayer(R"("data":[1,2,3,4],"properties":[{"name":"LayerNr","type":"int","value":0}])");
+    const std::string text =
+        mapWithLayer(R"("data":[1,2,3,4],"properties":[{"name":"LayerNr","type":"int","value":0}])");
     ASSERT_EQ(parseMapText(text, fixtures).status, ParseStatus::OK);
     for (std::size_t length = 0; length < text.size(); ++length) {
         const TiledMap map = parseMapText(text.substr(0, length), fixtures);
@@ -334,7 +345,8 @@ TEST(TiledMapReader, NestedGroupsCombineOffsetOpacityAndVisibility)
                               R"("properties":[{"name":"LayerNr","type":"int","value":2}]})";
     const std::string text = mapWithLayer(R"("data":[0,0,0,0]},{"type":"group","name":"Outer","offsetx":10,)"
                                           R"("offsety":5,"opacity":0.5,"visible":false,"layers":[{"type":"group",)"
-                                          R"("name":"Inner","offsetx":2,"layers":[)" + inner + "]}]");
+                                          R"("name":"Inner","offsetx":2,"layers":[)" +
+                                          inner + "]}]");
     const TiledMap map = parseMapText(text, fixtures);
     ASSERT_EQ(map.status, ParseStatus::OK) << map.error;
     ASSERT_EQ(map.layers.size(), 2u);
@@ -386,8 +398,9 @@ TEST(TiledMapReader, ObjectsTakeWhatTheirTemplateHoldsAndOverrideIt)
 
 TEST(TiledMapReader, WarnsAboutTilesetsWhoseIdsOverlap)
 {
-    const std::string tilesets = R"("tilesets":[{"firstgid":1,"name":"a","tilecount":96},)"
-                                 R"({"firstgid":50,"name":"b","tilecount":10},{"firstgid":200,"name":"c","tilecount":4}],)";
+    const std::string tilesets =
+        R"("tilesets":[{"firstgid":1,"name":"a","tilecount":96},)"
+        R"({"firstgid":50,"name":"b","tilecount":10},{"firstgid":200,"name":"c","tilecount":4}],)";
     std::string text = mapWithLayer(R"("data":[1,2,3,4])");
     text.replace(text.find(R"("tilesets":[],)"), std::string(R"("tilesets":[],)").size(), tilesets);
     const TiledMap map = parseMapText(text, fixtures);

@@ -16,7 +16,8 @@ TEST(GameObject, GetComponentsFindsEveryComponentOfATypeInTheOrderAdded)
     const sf::Texture texture;
     auto object = std::make_shared<GameObject>("Player1");
     auto transformation = std::make_shared<TransformationCP>(sf::Vector2f(1.f, 2.f), object, "PlayerTransformationCP");
-    auto animation = std::make_shared<PlayerAnimationCP>(object, "PlayerSpriteCP", texture, std::vector<int>{1}, 10.f, 0);
+    auto animation =
+        std::make_shared<PlayerAnimationCP>(object, "PlayerSpriteCP", texture, std::vector<int>{1}, 10.f, 0);
     auto renderer = std::make_shared<SpriteRenderCP>(object, "PlayerRenderCP", std::weak_ptr<sf::RenderWindow>(), 3);
     auto healthbar = std::make_shared<HealthbarCP>(texture, object, "HealthbarCP");
     auto layer = std::make_shared<LayerCP>(0, std::vector<std::shared_ptr<sf::Sprite>>(), object, "Layer0",
@@ -25,8 +26,7 @@ TEST(GameObject, GetComponentsFindsEveryComponentOfATypeInTheOrderAdded)
          std::vector<std::shared_ptr<Component>>{transformation, animation, renderer, healthbar, layer})
         object->addComponent(component);
 
-    EXPECT_EQ(object->getComponents<GraphicsCP>(),
-              (std::vector<std::shared_ptr<GraphicsCP>>{animation, healthbar}));
+    EXPECT_EQ(object->getComponents<GraphicsCP>(), (std::vector<std::shared_ptr<GraphicsCP>>{animation, healthbar}));
     EXPECT_EQ(object->getComponents<RenderCP>(), (std::vector<std::shared_ptr<RenderCP>>{renderer, layer}));
     EXPECT_EQ(object->getComponents<Component>().size(), 5u);
     EXPECT_EQ(object->getComponent<GraphicsCP>(), animation);

@@ -18,9 +18,9 @@ TEST(LayerCP, TileIsCulledByItsWholeBoxWithSixteenPixelsToSpare)
         bool drawn;
     };
     const Case cases[] = {
-        {{-48.f, 100.f}, true},  {{-49.f, 100.f}, false}, {{1296.f, 100.f}, true}, {{1297.f, 100.f}, false},
-        {{100.f, -48.f}, true},  {{100.f, -49.f}, false}, {{100.f, 736.f}, true},  {{100.f, 737.f}, false},
-        {{-20.f, -20.f}, true},  {{-48.f, -48.f}, true},  {{1296.f, 736.f}, true}, {{640.f, 360.f}, true},
+        {{-48.f, 100.f}, true}, {{-49.f, 100.f}, false}, {{1296.f, 100.f}, true}, {{1297.f, 100.f}, false},
+        {{100.f, -48.f}, true}, {{100.f, -49.f}, false}, {{100.f, 736.f}, true},  {{100.f, 737.f}, false},
+        {{-20.f, -20.f}, true}, {{-48.f, -48.f}, true},  {{1296.f, 736.f}, true}, {{640.f, 360.f}, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LayerCP::isVisible(c.corner, tile, view), c.drawn) << c.corner.x << ", " << c.corner.y;

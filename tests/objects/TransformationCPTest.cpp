@@ -24,7 +24,7 @@ TEST(TransformationCP, SpeedIsSetForcedOrLocked)
 {
     struct Case {
         const char* name;
-        float baseSpeed;  // forced when not 0
+        float baseSpeed; // forced when not 0
         bool locked;
         float setSpeedTo;
         sf::Vector2f direction;
@@ -78,7 +78,8 @@ TEST(TransformationCP, InitPlacesAtStartAndTakesOriginFromTheFirstGraphics)
         bool withGraphics;
         sf::Vector2f origin;
     };
-    const Case cases[] = {{"odd rectangle rounds down", true, {16.f, 32.f}}, {"no graphics keeps start", false, {10.f, 20.f}}};
+    const Case cases[] = {{"odd rectangle rounds down", true, {16.f, 32.f}},
+                          {"no graphics keeps start", false, {10.f, 20.f}}};
     const sf::Texture texture;
     for (const auto& c : cases) {
         Mover mover;

@@ -70,8 +70,8 @@ protected:
         fs::remove_all(prefix());
         fs::remove_all(home());
         fs::create_directories(home());
-        installed() = runShell("cmake --install '" + std::string(QUILLMERE_BUILD_DIR) + "' --prefix '" +
-                               prefix().string() + "'");
+        installed() =
+            runShell("cmake --install '" + std::string(QUILLMERE_BUILD_DIR) + "' --prefix '" + prefix().string() + "'");
     }
     static void TearDownTestSuite()
     {
@@ -129,7 +129,8 @@ TEST_F(InstalledTree, PutsEveryFileWhereDebianAndTheDesktopLookForIt)
     for (unsigned int size : {16u, 24u, 32u, 48u, 64u, 128u, 256u, 512u}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         sf::Image icon;
-        ASSERT_TRUE(icon.loadFromFile((prefix() / "share/icons/hicolor" / name / "apps/quillmere.png").string())) << name;
+        ASSERT_TRUE(icon.loadFromFile((prefix() / "share/icons/hicolor" / name / "apps/quillmere.png").string()))
+            << name;
         EXPECT_EQ(icon.getSize(), sf::Vector2u(size, size)) << name;
     }
 }
@@ -141,12 +142,13 @@ TEST_F(InstalledTree, DesktopEntryMetadataAndManualsPassTheirCheckers)
         std::string command;
     };
     const Check checks[] = {
-        {"desktop-file-validate",
-         "desktop-file-validate '" + (prefix() / "share/applications/io.github.quillmere.Quillmere.desktop").string() + "'"},
+        {"desktop-file-validate", "desktop-file-validate '" +
+                                      (prefix() / "share/applications/io.github.quillmere.Quillmere.desktop").string() +
+                                      "'"},
         {"appstreamcli", "appstreamcli validate --no-net --pedantic '" +
                              (prefix() / "share/metainfo/io.github.quillmere.Quillmere.metainfo.xml").string() + "'"},
-        {"man", "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l '" + (prefix() / "share/man/man6/quillmere.6.gz").string() +
-                    "' 2>&1 >/dev/null | (! grep .)"},
+        {"man", "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l '" +
+                    (prefix() / "share/man/man6/quillmere.6.gz").string() + "' 2>&1 >/dev/null | (! grep .)"},
         {"man", "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l '" +
                     (prefix() / "share/man/man1/quillmere-mapcheck.1.gz").string() + "' 2>&1 >/dev/null | (! grep .)"},
     };
@@ -158,7 +160,8 @@ TEST_F(InstalledTree, DesktopEntryMetadataAndManualsPassTheirCheckers)
         const Command result = runShell(check.command);
         EXPECT_EQ(result.status, 0) << check.command << "\n" << result.output;
     }
-    const Command desktop = runShell("cat '" + (prefix() / "share/applications/io.github.quillmere.Quillmere.desktop").string() + "'");
+    const Command desktop =
+        runShell("cat '" + (prefix() / "share/applications/io.github.quillmere.Quillmere.desktop").string() + "'");
     EXPECT_NE(desktop.output.find("Exec=quillmere\n"), std::string::npos);
     EXPECT_NE(desktop.output.find("Icon=quillmere\n"), std::string::npos);
 }
@@ -269,10 +272,12 @@ TEST_F(InstalledTree, AMapFromAnotherFolderIsPlayedStraightAway)
     const fs::path maps = home() / "my maps";
     fs::create_directories(maps / "Textures");
     const fs::path data = prefix() / "share/games/quillmere/Assets";
-    fs::copy_file(data / "Textures" / "tiles.png", maps / "Textures" / "tiles.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(data / "Textures" / "tiles.png", maps / "Textures" / "tiles.png",
+                  fs::copy_options::overwrite_existing);
     fs::copy_file(data / "Textures" / "player.png", maps / "hero.png", fs::copy_options::overwrite_existing);
     fs::copy_file(data / "game.tmj", maps / "arena.tmj", fs::copy_options::overwrite_existing);
-    fs::copy(data / "templates", maps / "templates", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(data / "templates", maps / "templates",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::ifstream in(data / "templates" / "Player.tj");
     std::stringstream text;
     text << in.rdbuf();
@@ -283,7 +288,13 @@ TEST_F(InstalledTree, AMapFromAnotherFolderIsPlayedStraightAway)
 
     const std::string menuShot = (home() / "menu.png").string();
     const std::string levelShot = (home() / "level.png").string();
-    GameProcess(home().string()).program(game()).screenshot(menuShot).click(960, 590).wait(levelLoadSeconds).screenshot(levelShot).run();
+    GameProcess(home().string())
+        .program(game())
+        .screenshot(menuShot)
+        .click(960, 590)
+        .wait(levelLoadSeconds)
+        .screenshot(levelShot)
+        .run();
     const std::string mapShot = (home() / "map_level.png").string();
     const GameProcess::Result run = GameProcess(home().string())
                                         .program(game())

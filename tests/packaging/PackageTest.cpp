@@ -89,13 +89,13 @@ TEST(DebianPackage, BuildsAndPassesLintian)
 
     const Command contents = runShell("dpkg-deb -c '" + deb.string() + "'", log);
     ASSERT_EQ(contents.status, 0) << contents.output;
-    for (const char* file : {"./usr/games/quillmere", "./usr/bin/quillmere-mapcheck",
-                             "./usr/share/games/quillmere/Assets/game.tmj",
-                             "./usr/share/applications/io.github.quillmere.Quillmere.desktop",
-                             "./usr/share/metainfo/io.github.quillmere.Quillmere.metainfo.xml",
-                             "./usr/share/icons/hicolor/256x256/apps/quillmere.png",
-                             "./usr/share/man/man6/quillmere.6.gz", "./usr/share/man/man1/quillmere-mapcheck.1.gz",
-                             "./usr/share/doc/quillmere/copyright", "./usr/share/doc/quillmere/changelog.gz"})
+    for (const char* file :
+         {"./usr/games/quillmere", "./usr/bin/quillmere-mapcheck", "./usr/share/games/quillmere/Assets/game.tmj",
+          "./usr/share/applications/io.github.quillmere.Quillmere.desktop",
+          "./usr/share/metainfo/io.github.quillmere.Quillmere.metainfo.xml",
+          "./usr/share/icons/hicolor/256x256/apps/quillmere.png", "./usr/share/man/man6/quillmere.6.gz",
+          "./usr/share/man/man1/quillmere-mapcheck.1.gz", "./usr/share/doc/quillmere/copyright",
+          "./usr/share/doc/quillmere/changelog.gz"})
         EXPECT_NE(contents.output.find(std::string(file) + "\n"), std::string::npos) << file;
     EXPECT_EQ(contents.output.find("root/root") == std::string::npos, false) << "files belong to root";
 

@@ -30,8 +30,8 @@ constexpr float oneSubStep = 0.0015f;
 std::shared_ptr<GameObject> makeObject(const std::string& id, const sf::FloatRect& box, bool body = true)
 {
     auto object = std::make_shared<GameObject>(id);
-    auto collider = std::make_shared<RectCollisionCP>(false, object, id + "CollisionCP",
-                                                      sf::Vector2f(box.width, box.height), 1.f);
+    auto collider =
+        std::make_shared<RectCollisionCP>(false, object, id + "CollisionCP", sf::Vector2f(box.width, box.height), 1.f);
     object->addComponent(collider);
     object->addComponent(std::make_shared<TransformationCP>(sf::Vector2f(box.left, box.top), object, id + "T"));
     if (body)
@@ -125,16 +125,13 @@ TEST_F(BroadPhase, OddRectanglesMeetWhatTheyOverlapAndNothingElse)
         sf::FloatRect mover;
     };
     const Case cases[] = {
-        {"far outside the walls", {-1e6f, -1e6f, 32.f, 32.f}},
-        {"covering every wall", {-1e7f, -1e7f, 2e7f, 2e7f}},
-        {"negative size", {140.f, 40.f, -60.f, -30.f}},
-        {"on a shared edge", {100.f, 0.f, 20.f, 20.f}},
-        {"infinitely wide", {0.f, 10.f, infinity, 5.f}},
-        {"not a number", {nan, 10.f, 5.f, 5.f}},
+        {"far outside the walls", {-1e6f, -1e6f, 32.f, 32.f}}, {"covering every wall", {-1e7f, -1e7f, 2e7f, 2e7f}},
+        {"negative size", {140.f, 40.f, -60.f, -30.f}},        {"on a shared edge", {100.f, 0.f, 20.f, 20.f}},
+        {"infinitely wide", {0.f, 10.f, infinity, 5.f}},       {"not a number", {nan, 10.f, 5.f, 5.f}},
         {"huge coordinates", {3e38f, 3e38f, 1.f, 1.f}},
     };
     const sf::FloatRect walls[] = {
-        {0.f, 0.f, 100.f, 20.f}, {90.f, 0.f, 20.f, 200.f}, {0.f, 180.f, 100.f, 20.f},
+        {0.f, 0.f, 100.f, 20.f},   {90.f, 0.f, 20.f, 200.f},     {0.f, 180.f, 100.f, 20.f},
         {-5.f, -5.f, 10.f, 300.f}, {5000.f, 5000.f, 10.f, 10.f}, {nan, 0.f, 10.f, 10.f},
     };
     for (const auto& c : cases) {

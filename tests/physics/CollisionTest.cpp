@@ -126,7 +126,7 @@ TEST(Detection, PairsAreFormedOnceInListOrderWithoutSkeletons)
     for (const auto& manifold : manifolds)
         pairs.emplace_back(manifold->objectA->getId(), manifold->objectB->getId());
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Player1", "BoundaryA"}, {"Player1", "Decor"}, {"Player1", "BoundaryB"},
+        {"Player1", "BoundaryA"}, {"Player1", "Decor"},       {"Player1", "BoundaryB"},
         {"BoundaryA", "Decor"},   {"BoundaryA", "BoundaryB"},
     };
     EXPECT_EQ(pairs, expected);

@@ -41,7 +41,10 @@ constexpr int scriptFrames = 1200;
 constexpr float oneOrTwoSubSteps = 0.0016f;
 
 // Floats in hexadecimal: equal text means equal bits.
-void put(std::ostringstream& out, const char* name, float value) { out << ' ' << name << '=' << std::hexfloat << value; }
+void put(std::ostringstream& out, const char* name, float value)
+{
+    out << ' ' << name << '=' << std::hexfloat << value;
+}
 void put(std::ostringstream& out, const char* name, const sf::Vector2f& value)
 {
     put(out, name, value.x);
@@ -194,13 +197,13 @@ struct KeyChange {
 // her hearts, then dashes, swings and runs into the hall's walls, while the spawners release
 // skeletons.
 const KeyChange script[] = {
-    {0, sf::Keyboard::D, true},        {90, sf::Keyboard::D, false},      {90, sf::Keyboard::W, true},
-    {170, sf::Keyboard::W, false},     {420, sf::Keyboard::W, true},      {480, sf::Keyboard::W, false},
-    {480, sf::Keyboard::S, true},      {481, sf::Keyboard::Space, true},  {482, sf::Keyboard::Space, false},
-    {560, sf::Keyboard::S, false},     {600, sf::Keyboard::LAlt, true},   {601, sf::Keyboard::LAlt, false},
-    {620, sf::Keyboard::A, true},      {700, sf::Keyboard::A, false},     {700, sf::Keyboard::D, true},
-    {701, sf::Keyboard::W, true},      {760, sf::Keyboard::W, false},     {800, sf::Keyboard::Space, true},
-    {801, sf::Keyboard::Space, false}, {860, sf::Keyboard::D, false},     {900, sf::Keyboard::S, true},
+    {0, sf::Keyboard::D, true},        {90, sf::Keyboard::D, false},     {90, sf::Keyboard::W, true},
+    {170, sf::Keyboard::W, false},     {420, sf::Keyboard::W, true},     {480, sf::Keyboard::W, false},
+    {480, sf::Keyboard::S, true},      {481, sf::Keyboard::Space, true}, {482, sf::Keyboard::Space, false},
+    {560, sf::Keyboard::S, false},     {600, sf::Keyboard::LAlt, true},  {601, sf::Keyboard::LAlt, false},
+    {620, sf::Keyboard::A, true},      {700, sf::Keyboard::A, false},    {700, sf::Keyboard::D, true},
+    {701, sf::Keyboard::W, true},      {760, sf::Keyboard::W, false},    {800, sf::Keyboard::Space, true},
+    {801, sf::Keyboard::Space, false}, {860, sf::Keyboard::D, false},    {900, sf::Keyboard::S, true},
     {1000, sf::Keyboard::S, false},
 };
 constexpr int carriedAtFrame = 180;

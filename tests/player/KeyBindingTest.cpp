@@ -144,8 +144,8 @@ TEST(KeyBinding, ControlsSheetPrintsTheBoundKeys)
         return changed;
     };
     const auto rebound = [&](unsigned int x, unsigned int y) { return cellOf(sheets[1], x, y); };
-    EXPECT_GT(differences(6, 37, rebound), 50);  // W A S D against the arrows
-    EXPECT_GT(differences(78, 93, rebound), 50); // LEFT ALT against K
+    EXPECT_GT(differences(6, 37, rebound), 50);    // W A S D against the arrows
+    EXPECT_GT(differences(78, 93, rebound), 50);   // LEFT ALT against K
     EXPECT_GT(differences(78, 93, bareCell), 200); // the bare picture has no caps
 
     // Elsewhere the sheet is the picture, cell for cell, its see-through panel included.

@@ -63,10 +63,15 @@ tiled::Object hero()
     object.width = 48;
     object.height = 48;
     object.properties.list = {
-        stringProperty("ObjectGroup", "Player"), intProperty("PlayerNr", 1),
+        stringProperty("ObjectGroup", "Player"),
+        intProperty("PlayerNr", 1),
         stringProperty("PlayerTexture", "Assets\\Textures\\player.png"),
-        intProperty("Velocity", 200), intProperty("AnimationSpeed", 10), boolProperty("isTrigger", true),
-        floatProperty("Mass", 2.0), intProperty("AttackRange", 1000), intProperty("Health", 100),
+        intProperty("Velocity", 200),
+        intProperty("AnimationSpeed", 10),
+        boolProperty("isTrigger", true),
+        floatProperty("Mass", 2.0),
+        intProperty("AttackRange", 1000),
+        intProperty("Health", 100),
         intProperty("Damage", 25),
     };
     return object;
@@ -114,7 +119,8 @@ TEST_F(PlayerAssembly, BuildsFromThePropertiesOrSkipsAnObjectThatLacksOne)
     const Case cases[] = {
         {"keyboard hero needs no controller", false, [](tiled::Object&) {}, "Player1"},
         {"gamepad hero needs one", true, [](tiled::Object&) {}, ""},
-        {"gamepad hero with one", true, [](tiled::Object& o) { replace(o, intProperty("ControllerNr", 1)); }, "Player1"},
+        {"gamepad hero with one", true, [](tiled::Object& o) { replace(o, intProperty("ControllerNr", 1)); },
+         "Player1"},
         {"no velocity", false, [](tiled::Object& o) { erase(o, "Velocity"); }, ""},
         {"no texture property", false, [](tiled::Object& o) { erase(o, "PlayerTexture"); }, ""},
         {"player number 10", false, [](tiled::Object& o) { replace(o, intProperty("PlayerNr", 10)); }, "Player:"},

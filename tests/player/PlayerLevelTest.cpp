@@ -76,8 +76,8 @@ std::shared_ptr<GameObject> makeTarget(const sf::Vector2f& position)
     static const sf::Texture blank;
     auto target = std::make_shared<GameObject>("Skeleton9");
     target->addComponent(std::make_shared<TransformationCP>(position, target, "EnemyTransformationCP"));
-    target->addComponent(std::make_shared<EnemyAnimationCP>(target, "EnemySpriteCP", blank,
-                                                            std::vector<int>{11, 11}, 10.f, 0));
+    target->addComponent(
+        std::make_shared<EnemyAnimationCP>(target, "EnemySpriteCP", blank, std::vector<int>{11, 11}, 10.f, 0));
     target->addComponent(std::make_shared<StatsCP>(target, "EnemyStatsCP", 100, 25, "Enemy"));
     for (const auto& component : target->getAllComponents())
         component->init();
@@ -107,12 +107,14 @@ TEST(PlayerLevel, AssemblesTwelveComponentsInOrderForEachDevice)
     };
     // The controls come before the transformation, so a key moves the player in the tick it is read.
     const Case cases[] = {
-        {false, {"MovementInputCP", "SpaceDashCP", "PlayerAttackCP", "PlayerTransformationCP", "PlayerSpriteCP",
-                 "PlayerCollisionCP", "PlayerRigidBodyCP", "PlayerRenderCP", "ControlsUI", "PlayerDecisionHandlerCP",
-                 "PlayerStatsCP", "StatusEffectCP"}},
-        {true, {"MovementInputCP", "XDashCP", "PlayerAttackCP", "PlayerTransformationCP", "PlayerSpriteCP",
-                "PlayerCollisionCP", "PlayerRigidBodyCP", "PlayerRenderCP", "ControlsUI", "PlayerDecisionHandlerCP",
-                "PlayerStatsCP", "StatusEffectCP"}},
+        {false,
+         {"MovementInputCP", "SpaceDashCP", "PlayerAttackCP", "PlayerTransformationCP", "PlayerSpriteCP",
+          "PlayerCollisionCP", "PlayerRigidBodyCP", "PlayerRenderCP", "ControlsUI", "PlayerDecisionHandlerCP",
+          "PlayerStatsCP", "StatusEffectCP"}},
+        {true,
+         {"MovementInputCP", "XDashCP", "PlayerAttackCP", "PlayerTransformationCP", "PlayerSpriteCP",
+          "PlayerCollisionCP", "PlayerRigidBodyCP", "PlayerRenderCP", "ControlsUI", "PlayerDecisionHandlerCP",
+          "PlayerStatsCP", "StatusEffectCP"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gamepad ? "gamepad" : "keyboard");
@@ -302,12 +304,12 @@ TEST(PlayerLevel, SpaceDashesAtThreeTimesTheSpeedForAboutThreeTenthsOfASecond)
         Row row;
     };
     const Expect timeline[] = {
-        {0, baseSpeed, true, Row::DashRight},        // the movement input ran before the dash
-        {1, 3 * baseSpeed, true, Row::DashRight},    // replayed at the tripled base speed
-        {15, 3 * baseSpeed, true, Row::DashRight},   // 0.234 s: not yet over
-        {16, 3 * baseSpeed, false, Row::DashRight},  // 0.25 s: invulnerability over
-        {19, 3 * baseSpeed, false, Row::DashRight},  // 0.297 s
-        {20, 3 * baseSpeed, false, Row::RunRight},   // 0.3125 s: row, control and base speed back
+        {0, baseSpeed, true, Row::DashRight},       // the movement input ran before the dash
+        {1, 3 * baseSpeed, true, Row::DashRight},   // replayed at the tripled base speed
+        {15, 3 * baseSpeed, true, Row::DashRight},  // 0.234 s: not yet over
+        {16, 3 * baseSpeed, false, Row::DashRight}, // 0.25 s: invulnerability over
+        {19, 3 * baseSpeed, false, Row::DashRight}, // 0.297 s
+        {20, 3 * baseSpeed, false, Row::RunRight},  // 0.3125 s: row, control and base speed back
         {21, baseSpeed, false, Row::RunRight},
     };
     level.press(Key::Space);
@@ -414,11 +416,11 @@ TEST(PlayerLevel, SwingHitsTargetsInRangeOnTheFacedSideOnly)
         bool hitFacingLeft;
     };
     const Target targets[] = {
-        {{100.f, 0.f}, true, false},   // squared distance / 10 = 1000: just in range
-        {{-100.f, 0.f}, false, true},  // behind a right-facing player
-        {{60.f, 80.f}, true, false},   // 100 px away on a slant
-        {{101.f, 0.f}, false, false},  // out of range
-        {{0.f, 50.f}, false, false},   // same x: on neither side
+        {{100.f, 0.f}, true, false},  // squared distance / 10 = 1000: just in range
+        {{-100.f, 0.f}, false, true}, // behind a right-facing player
+        {{60.f, 80.f}, true, false},  // 100 px away on a slant
+        {{101.f, 0.f}, false, false}, // out of range
+        {{0.f, 50.f}, false, false},  // same x: on neither side
     };
     struct Facing {
         Key key;
@@ -611,11 +613,11 @@ TEST(PlayerLevelGamepad, StickPicksTheFirstMatchingRow)
     const Case cases[] = {
         {100.f, 0.f, baseSpeed, Row::RunRight},
         {-100.f, 0.f, baseSpeed, Row::RunLeft},
-        {20.f, 0.f, 0.f, Row::IdleRight},                            // on the dead-zone edge: idle
-        {20.f, -20.f, baseSpeed * std::sqrt(0.08f), Row::RunRight},  // diagonals include the edge
+        {20.f, 0.f, 0.f, Row::IdleRight},                              // on the dead-zone edge: idle
+        {20.f, -20.f, baseSpeed * std::sqrt(0.08f), Row::RunRight},    // diagonals include the edge
         {19.f, -50.f, baseSpeed * std::sqrt(0.2861f), Row::IdleRight}, // straight up keeps the facing
-        {50.f, 0.f, baseSpeed * 0.5f, Row::RunRight},                // half deflection: a quarter of the velocity
-        {-100.f, -100.f, baseSpeed, Row::RunLeft},                   // capped speed on an unnormalised vector
+        {50.f, 0.f, baseSpeed * 0.5f, Row::RunRight},                  // half deflection: a quarter of the velocity
+        {-100.f, -100.f, baseSpeed, Row::RunLeft},                     // capped speed on an unnormalised vector
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);

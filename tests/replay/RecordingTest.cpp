@@ -125,15 +125,15 @@ TEST(Recording, WhatTheWriterWritesReadsBackExactly)
         for (const RecordedEvent& event : everyKind())
             writer.event(event);
         writer.pad(pad);
-        writer.tick(); // tick 1
+        writer.tick();   // tick 1
         writer.pad(pad); // unchanged: not written again
         sf::Event joystickMove{};
         joystickMove.type = sf::Event::JoystickMoved;
         writer.event({joystickMove, {}}); // kept as pad state, never as an event
-        writer.tick(); // tick 2: nothing to keep
+        writer.tick();                    // tick 2: nothing to keep
         writer.tick();
         writer.event({press, {}});
-        writer.tick(); // tick 4
+        writer.tick();             // tick 4
         writer.event({press, {}}); // after the last tick: never acted on
         writer.finish();
     }

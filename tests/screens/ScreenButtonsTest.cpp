@@ -111,7 +111,7 @@ struct GamepadCase {
     bool menuSetting;   // the menu's gamepad choice; the end screens do not consult it
     float earlierStick; // stick Y in the frame before, in axis units (-100 up .. 100 down)
     float stick;
-    bool confirm;       // button 0 held in the tested frame
+    bool confirm; // button 0 held in the tested frame
     Expect menu;
     Expect end;
 };
@@ -122,12 +122,23 @@ const GamepadCase gamepadCases[] = {
     {"Start selected at first", true, true, 0, 0, false, {Outcome::Stays, "Start"}, {Outcome::Stays, "Start"}},
     {"confirm starts", true, true, 0, 0, true, {Outcome::Started, ""}, {Outcome::Started, ""}},
     {"stick down selects the second", true, true, 0, 100, false, {Outcome::Stays, "Options"}, {Outcome::Stays, "Exit"}},
-    {"stick down and confirm chooses the second", true, true, 0, 100, true, {Outcome::OptionsOpened, ""},
+    {"stick down and confirm chooses the second",
+     true,
+     true,
+     0,
+     100,
+     true,
+     {Outcome::OptionsOpened, ""},
      {Outcome::Closed, ""}},
     {"small push keeps Start", true, true, 0, 19, false, {Outcome::Stays, "Start"}, {Outcome::Stays, "Start"}},
-    {"selection stays after release", true, true, 100, 0, false, {Outcome::Stays, "Options"},
-     {Outcome::Stays, "Exit"}},
-    {"stick up selects Start again", true, true, 100, -100, false, {Outcome::Stays, "Start"},
+    {"selection stays after release", true, true, 100, 0, false, {Outcome::Stays, "Options"}, {Outcome::Stays, "Exit"}},
+    {"stick up selects Start again",
+     true,
+     true,
+     100,
+     -100,
+     false,
+     {Outcome::Stays, "Start"},
      {Outcome::Stays, "Start"}},
     {"confirm on the kept second", true, true, 100, 0, true, {Outcome::OptionsOpened, ""}, {Outcome::Closed, ""}},
     {"up and confirm starts", true, true, 100, -100, true, {Outcome::Started, ""}, {Outcome::Started, ""}},
@@ -239,9 +250,15 @@ TEST_F(ButtonsTest, KeysMoveTheFocusAndEnterOrSpaceChoose)
         {"Menu", {sf::Keyboard::Space}, Outcome::Started, ""},
         {"Menu", {sf::Keyboard::Down}, Outcome::Stays, "Options"},
         {"Menu", {sf::Keyboard::S, sf::Keyboard::Tab}, Outcome::Stays, "Difficulty"},
-        {"Menu", {sf::Keyboard::Down, sf::Keyboard::Down, sf::Keyboard::Down, sf::Keyboard::Down}, Outcome::Stays, "Exit"},
+        {"Menu",
+         {sf::Keyboard::Down, sf::Keyboard::Down, sf::Keyboard::Down, sf::Keyboard::Down},
+         Outcome::Stays,
+         "Exit"},
         {"Menu", {sf::Keyboard::Down, sf::Keyboard::Up, sf::Keyboard::W}, Outcome::Stays, "Start"},
-        {"Menu", {sf::Keyboard::Down, sf::Keyboard::Down, sf::Keyboard::Down, sf::Keyboard::Enter}, Outcome::Closed, ""},
+        {"Menu",
+         {sf::Keyboard::Down, sf::Keyboard::Down, sf::Keyboard::Down, sf::Keyboard::Enter},
+         Outcome::Closed,
+         ""},
         {"Win", {sf::Keyboard::Down}, Outcome::Stays, "Exit"},
         {"Win", {sf::Keyboard::Down, sf::Keyboard::Up, sf::Keyboard::Enter}, Outcome::Started, ""},
         {"Loose", {sf::Keyboard::Down, sf::Keyboard::Space}, Outcome::Closed, ""},

@@ -22,8 +22,8 @@ TEST_F(ScreenLoopTest, StartAlwaysLeadsToAFreshLevelAndExitEndsTheLoop)
         const char* screenAfter;
     };
     const Step steps[] = {
-        {"", "Start", "Gameplay"}, {"Win", "", "Win"},     {"", "Start", "Gameplay"}, {"Loose", "", "Loose"},
-        {"", "Start", "Gameplay"}, {"Win", "", "Win"},     {"", "Exit", "Win"},
+        {"", "Start", "Gameplay"}, {"Win", "", "Win"}, {"", "Start", "Gameplay"}, {"Loose", "", "Loose"},
+        {"", "Start", "Gameplay"}, {"Win", "", "Win"}, {"", "Exit", "Win"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.levelEndsIn) + step.clicked + " -> " + step.screenAfter);

@@ -100,10 +100,7 @@ protected:
         fs::remove_all(sandbox);
     }
 
-    std::shared_ptr<GameState> screen(const std::string& name)
-    {
-        return GameStateManager::instance().find(name);
-    }
+    std::shared_ptr<GameState> screen(const std::string& name) { return GameStateManager::instance().find(name); }
 
     void enter(const std::string& name) { GameStateManager::instance().setCurrent(window, name); }
 
@@ -119,22 +116,21 @@ protected:
 
     static void hover(const sf::Vector2f& point)
     {
-        InputManager::instance().handleEvent(
-            events::mouseMoved(static_cast<int>(point.x), static_cast<int>(point.y)));
+        InputManager::instance().handleEvent(events::mouseMoved(static_cast<int>(point.x), static_cast<int>(point.y)));
     }
 
     static void press(const sf::Vector2f& point)
     {
         hover(point);
-        InputManager::instance().handleEvent(events::mouseButton(
-            sf::Event::MouseButtonPressed, sf::Mouse::Left, static_cast<int>(point.x), static_cast<int>(point.y)));
+        InputManager::instance().handleEvent(events::mouseButton(sf::Event::MouseButtonPressed, sf::Mouse::Left,
+                                                                 static_cast<int>(point.x), static_cast<int>(point.y)));
     }
 
     static void click(const sf::Vector2f& point)
     {
         press(point);
-        InputManager::instance().handleEvent(events::mouseButton(
-            sf::Event::MouseButtonReleased, sf::Mouse::Left, static_cast<int>(point.x), static_cast<int>(point.y)));
+        InputManager::instance().handleEvent(events::mouseButton(sf::Event::MouseButtonReleased, sf::Mouse::Left,
+                                                                 static_cast<int>(point.x), static_cast<int>(point.y)));
     }
 
     static const ScreenButtons& buttonsOf(const std::shared_ptr<GameState>& state)

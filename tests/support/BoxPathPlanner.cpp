@@ -186,7 +186,8 @@ std::vector<sf::Vector2f> BoxPathPlanner::walkFrom(const sf::Vector2f& position,
             if (d < 0 || d >= bestDistance)
                 continue;
             const bool diagonal = step.dx != 0 && step.dy != 0;
-            if (diagonal && (!isFree({node.first + step.dx, node.second}) || !isFree({node.first, node.second + step.dy})))
+            if (diagonal &&
+                (!isFree({node.first + step.dx, node.second}) || !isFree({node.first, node.second + step.dy})))
                 continue;
             best = next;
             bestDistance = d;

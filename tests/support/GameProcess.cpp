@@ -121,10 +121,10 @@ GameProcess::Result GameProcess::runAlone(int timeoutSeconds) const
     const auto out = scratch / "out.txt";
     const auto err = scratch / "err.txt";
     const auto config = prepareConfig(scratch);
-    const std::string command = "cd " + quoted(workingDirectory) + " && ALSOFT_DRIVERS=null XDG_CONFIG_HOME=" +
-                                quoted(config.string()) + " XDG_DATA_HOME=" + quoted((scratch / "data").string()) +
-                                " timeout " + std::to_string(timeoutSeconds) + " " +
-                                invocation() + " > " + quoted(out) + " 2> " + quoted(err) + " < /dev/null";
+    const std::string command =
+        "cd " + quoted(workingDirectory) + " && ALSOFT_DRIVERS=null XDG_CONFIG_HOME=" + quoted(config.string()) +
+        " XDG_DATA_HOME=" + quoted((scratch / "data").string()) + " timeout " + std::to_string(timeoutSeconds) + " " +
+        invocation() + " > " + quoted(out) + " 2> " + quoted(err) + " < /dev/null";
     const int status = std::system(command.c_str());
 
     Result result;
@@ -150,8 +150,7 @@ GameProcess::Result GameProcess::run(int timeoutSeconds)
     std::ofstream play(script);
     play << "cd " << quoted(workingDirectory) << "\n"
          << "XDG_CONFIG_HOME=" << quoted(config.string()) << " XDG_DATA_HOME=" << quoted((scratch / "data").string())
-         << " " << invocation() << " > " << quoted(out) << " 2> "
-         << quoted(err) << " &\n"
+         << " " << invocation() << " > " << quoted(out) << " 2> " << quoted(err) << " &\n"
          << "pid=$!\n"
          // The title shows the frame rate once frames run, that is once the full-screen window is up.
          << "wid=$(xdotool search --sync --name 'QUILLMERE - ' | head -n1)\n"
@@ -167,7 +166,8 @@ GameProcess::Result GameProcess::run(int timeoutSeconds)
 
     const std::string command = "ALSOFT_DRIVERS=null timeout " + std::to_string(timeoutSeconds) +
                                 " xvfb-run -a -s '-screen 0 " + std::to_string(screenWidth) + "x" +
-                                std::to_string(screenHeight) + "x24 -noreset' sh " + quoted(script) + " >/dev/null 2>&1";
+                                std::to_string(screenHeight) + "x24 -noreset' sh " + quoted(script) +
+                                " >/dev/null 2>&1";
     std::system(command.c_str());
 
     Result result;

@@ -11,7 +11,7 @@
 class GameProcess {
 public:
     struct Result {
-        int exitStatus = -1;       // of the game; -1 when it never finished
+        int exitStatus = -1;        // of the game; -1 when it never finished
         bool aliveAtEscape = false; // the game was still running when Escape was pressed
         std::string out;            // what it printed on standard output
         std::string err;            // and on standard error

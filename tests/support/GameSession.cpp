@@ -35,8 +35,8 @@ const sf::Color clearColor(50, 50, 50, 255);
 } // namespace
 
 GameSession::GameSession(const std::string& recordingName, double frameSeconds)
-    : window(sf::VideoMode(windowWidth, windowHeight), "QUILLMERE session"), gameplay(std::make_shared<GameplayState>()),
-      displaySeconds(frameSeconds)
+    : window(sf::VideoMode(windowWidth, windowHeight), "QUILLMERE session"),
+      gameplay(std::make_shared<GameplayState>()), displaySeconds(frameSeconds)
 {
     if (!recordingName.empty()) {
         std::filesystem::create_directories(recordingFolder());
@@ -151,7 +151,4 @@ sf::Image GameSession::screenshot()
 
 std::string GameSession::recordingFolder() { return QUILLMERE_RECORDING_DIR; }
 
-std::string GameSession::currentScreen() const
-{
-    return GameStateManager::instance().currentName();
-}
+std::string GameSession::currentScreen() const { return GameStateManager::instance().currentName(); }

@@ -25,7 +25,10 @@ const sf::Color clearColor(50, 50, 50, 255);
 // An end screen that only notes when it is entered and left.
 class RecordingState : public GameState {
 public:
-    RecordingState(std::string screenName, std::vector<std::string>& screenLog) : name(std::move(screenName)), log(screenLog) {}
+    RecordingState(std::string screenName, std::vector<std::string>& screenLog)
+        : name(std::move(screenName)), log(screenLog)
+    {
+    }
     void init(sf::RenderWindow&) override { log.push_back(name + ".init"); }
     void exit() override { log.push_back(name + ".exit"); }
     void update(float) override {}
@@ -139,7 +142,4 @@ std::shared_ptr<GameObject> LevelHarness::find(const std::string& idPart) const
     return nullptr;
 }
 
-std::string LevelHarness::currentScreen() const
-{
-    return GameStateManager::instance().currentName();
-}
+std::string LevelHarness::currentScreen() const { return GameStateManager::instance().currentName(); }

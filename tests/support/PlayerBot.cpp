@@ -201,7 +201,8 @@ void PlayerBot::learnLevel(GameplayState& level, const std::shared_ptr<GameObjec
     wasDying.clear();
     const auto collider = player->getComponent<RectCollisionCP>();
     const float box = collider ? collider->bounds.width : fallbackBoxPixels;
-    planner.emplace(level.builder.gridSize.first, level.builder.gridSize.second, level.builder.blockedCells, level.builder.tileSize, box);
+    planner.emplace(level.builder.gridSize.first, level.builder.gridSize.second, level.builder.blockedCells,
+                    level.builder.tileSize, box);
     if (!boss)
         return;
     auto bossPlace = boss->getComponent<TransformationCP>();

@@ -33,14 +33,17 @@ constexpr double strayKeyChance = 1.0 / 600.0;
 constexpr float reachPixels = 110.f;
 
 const Key moveKeys[] = {sf::Keyboard::W, sf::Keyboard::A, sf::Keyboard::S, sf::Keyboard::D};
-const Key strayKeys[] = {sf::Keyboard::Q, sf::Keyboard::E, sf::Keyboard::Enter, sf::Keyboard::Num1,
-                         sf::Keyboard::Up, sf::Keyboard::RControl};
+const Key strayKeys[] = {sf::Keyboard::Q,    sf::Keyboard::E,  sf::Keyboard::Enter,
+                         sf::Keyboard::Num1, sf::Keyboard::Up, sf::Keyboard::RControl};
 
 } // namespace
 
 RandomPlayer::RandomPlayer(GameSession& game, unsigned int seed) : session(game), random(seed), bot(game) {}
 
-bool RandomPlayer::chance(double probability) { return std::uniform_real_distribution<double>(0.0, 1.0)(random) < probability; }
+bool RandomPlayer::chance(double probability)
+{
+    return std::uniform_real_distribution<double>(0.0, 1.0)(random) < probability;
+}
 
 int RandomPlayer::between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 

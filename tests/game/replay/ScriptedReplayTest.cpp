@@ -25,8 +25,9 @@ void expectReplayMatches(const char* name)
     ASSERT_EQ(replay.process.exitStatus, 0) << replay.process.err;
     ASSERT_TRUE(replay.report.is_object()) << replay.reportText;
     EXPECT_EQ(replay.report["replay"]["ticksPlayed"], replay.report["replay"]["ticksRecorded"]);
-    EXPECT_EQ(withoutReplayNotes(replay.report), recorded)
-        << "recorded run:\n" << recorded.dump(2) << "\nreplay:\n" << replay.report.dump(2);
+    EXPECT_EQ(withoutReplayNotes(replay.report), recorded) << "recorded run:\n"
+                                                           << recorded.dump(2) << "\nreplay:\n"
+                                                           << replay.report.dump(2);
 }
 
 TEST(ScriptedReplay, EveryScriptedRunReplaysInTheGameToTheReportItEndedWith)
