@@ -448,15 +448,10 @@ void GameplayState::draw()
 // The world in layer order, then what belongs to the screen, which nothing of the world covers.
 // Behind a map smaller than the view lies the same black as the bars round the layout, never
 // the window's clear colour. The level is always the first thing in a frame, so a clear gives that
-// black: a rectangle over the view would cost a whole blended screen of pixels every frame. Where
-// the ground covers the whole target opaque, nothing of the clear would show, and it is left out.
+// black: a rectangle over the view would cost a whole blended screen of pixels every frame.
 void GameplayState::drawTo(sf::RenderTarget& target)
 {
-    const std::shared_ptr<GroundCP> ground = groundOf(gameObjects);
-    const sf::View& view = target.getView();
-    const bool wholeTarget = view.getViewport() == sf::FloatRect(0.f, 0.f, 1.f, 1.f);
-    if (!(wholeTarget && ground && ground->coversOpaque(view)))
-        target.clear(outsideTheMapColour);
+    target.clear(outsideTheMapColour);
     for (const auto& render : sortedRenderList())
         render->drawTo(target);
     hud.drawTo(target);

@@ -178,33 +178,6 @@ void GroundCP::takePicturesFrom(GroundCP& previous)
     }
 }
 
-bool GroundCP::coversOpaque(const sf::View& view) const
-{
-    if (chunks.empty() || columns <= 0 || rows <= 0)
-        return false;
-    const sf::FloatRect shown(view.getCenter() - view.getSize() / 2.f, view.getSize());
-    const sf::Vector2f first = cornerOf(0, 0);
-    const sf::Vector2f past = cornerOf(columns, rows);
-    if (shown.left < first.x || shown.top < first.y || shown.left + shown.width > past.x ||
-        shown.top + shown.height > past.y)
-        return false;
-    const auto cellOf = [](float at, float start, float size, int count) {
-        return std::clamp(static_cast<int>(std::floor((at - start) / size)), 0, count - 1);
-    };
-    const int chunkLeft = cellOf(shown.left, first.x, cell.x, columns) / chunkCells;
-    const int chunkRight = cellOf(shown.left + shown.width, first.x, cell.x, columns) / chunkCells;
-    const int chunkTop = cellOf(shown.top, first.y, cell.y, rows) / chunkCells;
-    const int chunkBottom = cellOf(shown.top + shown.height, first.y, cell.y, rows) / chunkCells;
-    for (int chunkRow = chunkTop; chunkRow <= chunkBottom; ++chunkRow)
-        for (int chunkColumn = chunkLeft; chunkColumn <= chunkRight; ++chunkColumn) {
-            const std::size_t index = static_cast<std::size_t>(chunkRow) * static_cast<std::size_t>(chunkColumns) +
-                                      static_cast<std::size_t>(chunkColumn);
-            if (chunks[index].picture != Picture::opaque)
-                return false;
-        }
-    return true;
-}
-
 void GroundCP::drawTo(sf::RenderTarget& target)
 {
     sortIfChanged();

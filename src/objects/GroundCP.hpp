@@ -47,9 +47,6 @@ public:
     std::size_t opaqueCount() const;
     std::size_t tileByTileCount() const;
     std::size_t compositions() const { return composedSoFar; }
-    // Whether drawing the ground writes every pixel of the view opaque: the view lies on the ground
-    // and every chunk under it is composed without holes. Whatever was under it then never shows.
-    bool coversOpaque(const sf::View& view) const;
 
     const std::vector<std::shared_ptr<LayerCP>>& getLayers() const { return layers; }
 

@@ -241,10 +241,6 @@ TEST(Ground, ShippedLevelIsOneQuadPerChunkInViewAndLooksTheSame)
     ASSERT_TRUE(ground);
     EXPECT_EQ(ground->opaqueCount(), ground->composedCount());
     EXPECT_EQ(ground->tileByTileCount(), 0u);
-    // So the ground alone paints any view that lies on the map, and the level leaves its clear out
-    // there; a view reaching past the map's edge still needs it.
-    EXPECT_TRUE(ground->coversOpaque(sf::View({1600.41f, 1024.77f}, {1280.f, 720.f})));
-    EXPECT_FALSE(ground->coversOpaque(sf::View({100.f, 100.f}, {1280.f, 720.f})));
     // Drawn again, nothing is composed: 1280 x 720 meets at most 4 x 3 chunks of 512 pixels,
     // 960 x 540 at most 3 x 2, 1920 x 1280 at most 5 x 4; and one call for the layer above the
     // characters, which has a single texture.
