@@ -458,12 +458,12 @@ void MapChecker::checkAnimationTable(const tiled::Object& object, const schema::
 void MapChecker::checkProperties(const tiled::Object& object, const schema::ObjectKind& kind)
 {
     const std::string& group = kind.name;
-    for (const auto& spec : kind.properties) {
+    for (const auto& listed : kind.properties) {
         // The builders do without an optional property; a gamepad's is asked for on every map,
         // since the device is chosen after the map is made.
-        if (spec.need == schema::Need::Optional)
+        if (listed.need == schema::Need::Optional)
             continue;
-        const tiled::Property& want = spec.property;
+        const tiled::Property& want = listed.property;
         const tiled::Property* found = object.properties.find(want.name);
         if (!found) {
             report("missing properties", describe(object) + " (" + group + "): property " + quoted(want.name) +

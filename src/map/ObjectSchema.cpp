@@ -104,9 +104,9 @@ std::size_t builtInCount()
     return count;
 }
 
-PropertySpec spec(const char* name, tiled::PropertyType type, Need need)
+KindProperty declared(const char* name, tiled::PropertyType type, Need need)
 {
-    PropertySpec made;
+    KindProperty made;
     made.property.name = name;
     made.property.type = type;
     made.need = need;
@@ -164,36 +164,36 @@ void unregisterKind(const std::string& name)
 std::vector<std::string> requiredNames(const ObjectKind& kind, bool gamepad)
 {
     std::vector<std::string> names;
-    for (const auto& spec : kind.properties)
-        if (spec.need == Need::Always || (gamepad && spec.need == Need::WithGamepad))
-            names.push_back(spec.property.name);
+    for (const auto& listed : kind.properties)
+        if (listed.need == Need::Always || (gamepad && listed.need == Need::WithGamepad))
+            names.push_back(listed.property.name);
     return names;
 }
 
-PropertySpec text(const char* name, const char* value, Need need)
+KindProperty text(const char* name, const char* value, Need need)
 {
-    PropertySpec made = spec(name, tiled::PropertyType::String, need);
+    KindProperty made = declared(name, tiled::PropertyType::String, need);
     made.property.stringValue = value;
     return made;
 }
 
-PropertySpec integer(const char* name, long long value, Need need)
+KindProperty integer(const char* name, long long value, Need need)
 {
-    PropertySpec made = spec(name, tiled::PropertyType::Int, need);
+    KindProperty made = declared(name, tiled::PropertyType::Int, need);
     made.property.intValue = value;
     return made;
 }
 
-PropertySpec real(const char* name, double value, Need need)
+KindProperty real(const char* name, double value, Need need)
 {
-    PropertySpec made = spec(name, tiled::PropertyType::Float, need);
+    KindProperty made = declared(name, tiled::PropertyType::Float, need);
     made.property.floatValue = value;
     return made;
 }
 
-PropertySpec flag(const char* name, bool value, Need need)
+KindProperty flag(const char* name, bool value, Need need)
 {
-    PropertySpec made = spec(name, tiled::PropertyType::Bool, need);
+    KindProperty made = declared(name, tiled::PropertyType::Bool, need);
     made.property.boolValue = value;
     return made;
 }

@@ -20,7 +20,7 @@ constexpr int wallLayer = 2;
 // never (a default stands in for it and the checker does not ask for it).
 enum class Need { Always, WithGamepad, Optional };
 
-struct PropertySpec {
+struct KindProperty {
     tiled::Property property; // name, Tiled type and the value a new object of the kind gets
     Need need = Need::Always;
 };
@@ -28,7 +28,7 @@ struct PropertySpec {
 struct ObjectKind {
     // The "ObjectGroup" of a map object of the kind; for an enemy, the "EnemyName" its spawner names.
     std::string name;
-    std::vector<PropertySpec> properties;
+    std::vector<KindProperty> properties;
     // The property naming the kind's sprite sheet; empty for kinds drawn without one.
     std::string textureProperty;
     // Frames per sheet row, indexed by the kind's animation rows, and the one character they are
@@ -63,9 +63,9 @@ void unregisterKind(const std::string& name);
 std::vector<std::string> requiredNames(const ObjectKind& kind, bool gamepad);
 
 // Property values for the table: name and value, the type following from the value.
-PropertySpec text(const char* name, const char* value, Need need = Need::Always);
-PropertySpec integer(const char* name, long long value, Need need = Need::Always);
-PropertySpec real(const char* name, double value, Need need = Need::Always);
-PropertySpec flag(const char* name, bool value, Need need = Need::Always);
+KindProperty text(const char* name, const char* value, Need need = Need::Always);
+KindProperty integer(const char* name, long long value, Need need = Need::Always);
+KindProperty real(const char* name, double value, Need need = Need::Always);
+KindProperty flag(const char* name, bool value, Need need = Need::Always);
 
 } // namespace schema

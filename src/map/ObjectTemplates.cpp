@@ -78,9 +78,10 @@ std::string templateText(const schema::ObjectKind& kind)
     // Tiled keeps an object's custom properties sorted by name.
     std::vector<std::pair<std::string, ordered>> properties;
     properties.push_back({"ObjectGroup", propertyJson("ObjectGroup", "string", kind.name)});
-    for (const auto& spec : kind.properties)
-        properties.push_back({spec.property.name, propertyJson(spec.property.name, tiled::typeName(spec.property.type),
-                                                               valueOf(spec.property))});
+    for (const auto& listed : kind.properties)
+        properties.push_back(
+            {listed.property.name,
+             propertyJson(listed.property.name, tiled::typeName(listed.property.type), valueOf(listed.property))});
     std::sort(properties.begin(), properties.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     ordered object;
