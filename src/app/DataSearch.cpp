@@ -19,7 +19,7 @@ fs::path absoluteFrom(const fs::path& base, const fs::path& folder)
 bool DataSearch::holdsData(const fs::path& folder)
 {
     std::error_code ignored;
-    return !folder.empty() && fs::is_directory(folder / assetFolder, ignored);
+    return !folder.empty() && fs::is_directory(folder / DataPaths::assetFolder, ignored);
 }
 
 DataSearch::Found DataSearch::find(const Search& search)
@@ -35,8 +35,8 @@ DataSearch::Found DataSearch::find(const Search& search)
             continue;
         const fs::path folder = absoluteFrom(search.workingFolder, *value);
         if (!holdsData(folder)) {
-            found.error =
-                std::string(source) + " names " + folder.string() + ", which holds no " + assetFolder + " folder";
+            found.error = std::string(source) + " names " + folder.string() + ", which holds no " +
+                          DataPaths::assetFolder + " folder";
             return found;
         }
         found.folder = folder;
@@ -65,7 +65,7 @@ DataSearch::Found DataSearch::find(const Search& search)
         }
         looked += (looked.empty() ? "" : ", ") + folder.string();
     }
-    found.error = std::string("no game data found (no ") + assetFolder + " folder in " + looked +
+    found.error = std::string("no game data found (no ") + DataPaths::assetFolder + " folder in " + looked +
                   "); name the folder that holds it with --data DIR or " + environmentVariable;
     return found;
 }

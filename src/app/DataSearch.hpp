@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DataPaths.hpp"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,5 +42,4 @@ public:
     static std::filesystem::path programFolder();
 
     static constexpr const char* environmentVariable = "QUILLMERE_DATA";
-    static constexpr const char* assetFolder = "Assets";
 };

@@ -1,11 +1,10 @@
-#include "core/AssetManager.hpp"
+#include "core/Locator.hpp"
 #include "app/CommandLine.hpp"
 #include "app/DataSearch.hpp"
 #include "app/RegisterScreens.hpp"
 #include "core/DataPaths.hpp"
 #include "app/DisplayCheck.hpp"
 #include "core/Game.hpp"
-#include "core/GameStateManager.hpp"
 #include "core/Settings.hpp"
 #include "app/SettingsFile.hpp"
 #include "replay/Recording.hpp"
@@ -13,7 +12,6 @@
 #include "replay/TapePlayer.hpp"
 #include "replay/TapeRecorder.hpp"
 #include "app/RunReport.hpp"
-#include "player/ControlsUI.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -144,8 +142,6 @@ int main(int argc, char** argv)
             std::cerr << program << ": cannot write the report " << options.reportFile << std::endl;
     }
     // Release screens and streams while the audio device is still alive.
-    GameStateManager::instance().reset();
-    AssetManager::clear();
-    ControlsUI::forgetComposedSheets();
+    Locator::reset();
     return 0;
 }

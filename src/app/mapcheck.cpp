@@ -58,7 +58,7 @@ int main(int argc, char** argv)
         return unreadableStatus;
     }
     const std::filesystem::path mapPath =
-        mapArgument.empty() ? data.folder / DataSearch::assetFolder / "game.tmj" : std::filesystem::path(mapArgument);
+        mapArgument.empty() ? data.folder / DataPaths::assetFolder / "game.tmj" : std::filesystem::path(mapArgument);
 
     const tiled::TiledMap map = tiled::parseMapFile(mapPath);
     if (map.status != tiled::ParseStatus::OK) {

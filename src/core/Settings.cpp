@@ -47,8 +47,6 @@ bool Settings::operator==(const Settings& other) const
 
 Settings& Settings::current() { return Locator::get<Settings>(); }
 
-void Settings::resetCurrent() { current() = Settings(); }
-
 void Settings::setKeeper(Keeper kept) { keeper() = std::move(kept); }
 
 void Settings::keepChanges(const Settings& before, const Settings& after)

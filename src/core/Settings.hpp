@@ -45,8 +45,6 @@ struct Settings {
 
     // The settings this run plays with: the defaults until start-up reads the file.
     static Settings& current();
-    // Back to the defaults (between tests).
-    static void resetCurrent();
 
     // What keeps the player's changes for the next run (the program's settings file); none keeps
     // nothing. A screen that changed settings hands over the settings before and after.

@@ -34,8 +34,6 @@ public:
     static void beginTick() { ++sharedState().tick; }
     // The frame loop sets the blend for the frame it is about to draw, and back to 1 after it.
     static void setBlend(float blend) { sharedState().blend = blend; }
-    // Back to the state of a fresh process (between tests).
-    static void resetShared() { sharedState() = Shared{}; }
 
     // Where something that went from `from` to `to` during tick `tick` is drawn in the frame
     // being drawn: between the two while that tick is the last one run, else at `to` (it has not

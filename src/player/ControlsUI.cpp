@@ -141,8 +141,6 @@ std::vector<ControlsUI::ComposedSheet>& ControlsUI::composedSheets()
     return Locator::get<Composed>().sheets;
 }
 
-void ControlsUI::forgetComposedSheets() { composedSheets().clear(); }
-
 // Composing takes a level start a good part of its time on a busy machine, and the keys only
 // change with a new run: every level after the first reuses the sheet.
 void ControlsUI::composeSheet()

@@ -21,10 +21,6 @@ public:
     void update(float dt) override;
     bool drawnWithWorld() const override { return false; }
 
-    // Lets go of the sheets kept for later levels (between tests, and before the graphics
-    // library shuts down at exit).
-    static void forgetComposedSheets();
-
     std::weak_ptr<sf::RenderWindow> window;
     sf::Vector2f margin{10.f, 10.f};
     // The keys printed on the sheet; none for a gamepad player, whose sheet is shown as drawn.
@@ -39,7 +35,7 @@ private:
     };
     // The sheets composed so far, shared by every controls picture of the run on purpose: the
     // keys change only with a new run, so each level after the first reuses its sheet. They stay
-    // until forgetComposedSheets.
+    // until the locator lets them go (between tests, and before the graphics library shuts down).
     static std::vector<ComposedSheet>& composedSheets();
 
     // The sheet with the key caps drawn on it; shown at the size the bare picture would have.

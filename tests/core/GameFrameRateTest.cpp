@@ -1,4 +1,5 @@
 #include "core/AssetManager.hpp"
+#include "core/Locator.hpp"
 #include "app/RegisterScreens.hpp"
 #include "core/Game.hpp"
 #include "core/GameStateManager.hpp"
@@ -35,9 +36,7 @@ TEST(GameFrameRate, TheFullScreenWindowIsHeldToTheDisplaysRate)
         EXPECT_LE(static_cast<float>(game.getLastFps()), refreshHz + toleranceHz);
         game.getWindow().close();
     }
-    GameStateManager::instance().reset();
-    InputManager::instance().reset();
-    AssetManager::clear();
+    Locator::reset();
 }
 
 } // namespace

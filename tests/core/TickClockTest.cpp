@@ -1,4 +1,5 @@
 #include "core/TickClock.hpp"
+#include "core/Locator.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST(TickClock, TheBlendIsTheShareOfATickLeftOver)
 // moved in, and where it stands once it has stopped being moved.
 TEST(TickClock, DrawingBlendsOnlyWhatMovedInTheLastTick)
 {
-    TickClock::resetShared();
+    Locator::reset();
     const sf::Vector2f from(0.f, 0.f);
     const sf::Vector2f to(4.f, -8.f);
     EXPECT_EQ(TickClock::drawnAt(from, to, 0), to) << "outside the frame loop the blend is 1";
@@ -73,7 +74,7 @@ TEST(TickClock, DrawingBlendsOnlyWhatMovedInTheLastTick)
     TickClock::setBlend(0.25f);
     EXPECT_EQ(TickClock::drawnAt(from, to, 1), sf::Vector2f(1.f, -2.f));
     EXPECT_EQ(TickClock::drawnAt(from, to, 0), to) << "moved in an earlier tick, not the last";
-    TickClock::resetShared();
+    Locator::reset();
 }
 
 // Durations that are whole ticks end on the tick that completes them, never one later, however

@@ -1,5 +1,6 @@
 // The player's music and effects volumes scale every stream the game plays, on every screen.
 #include "support/GameSession.hpp"
+#include "core/Locator.hpp"
 
 #include "core/AssetManager.hpp"
 #include "core/Settings.hpp"
@@ -58,6 +59,5 @@ TEST(VolumeSettings, EffectsSetByNameAreScaled)
     AssetManager::loadMusic("Beep", "tests/fixtures/tone.mp3");
     AssetManager::setVolume("Beep", 30.f);
     EXPECT_FLOAT_EQ(AssetManager::getMusic("Beep")->getVolume(), 12.f);
-    AssetManager::clear();
-    Settings::resetCurrent();
+    Locator::reset();
 }

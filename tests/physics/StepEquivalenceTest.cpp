@@ -157,8 +157,6 @@ protected:
     {
         fast.exit();
         literal.exit();
-        InputManager::instance().reset();
-        AssetManager::clear();
         Locator::reset();
         sf::err().rdbuf(std::cerr.rdbuf());
     }

@@ -27,10 +27,7 @@ protected:
     }
     void TearDown() override
     {
-        SettingsFile::keepIn({}, Settings());
-        Records::keepIn({});
-        Settings::resetCurrent();
-        RunStats::lastRun() = RunStats();
+        // The settings file, the records file and the last run go with the rest of the process.
         ScreenTest::TearDown();
     }
 
