@@ -1,6 +1,7 @@
 // libFuzzer entry: any bytes handed to the recording reader must give a recording or a one-line
 // error, never a crash, a hang or a read out of bounds.
 
+#include "app/RecordedSettings.hpp"
 #include "replay/Recording.hpp"
 
 #include <cstddef>
@@ -11,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    const Recording::ReadResult read = Recording::read(in);
+    const Recording::ReadResult read = Recording::read(in, RecordedSettings::rules());
     if (!read.ok && (read.error.empty() || read.error.find('\n') != std::string::npos))
         __builtin_trap();
     if (read.ok) {

@@ -41,8 +41,6 @@ const char* const windowedWord = "windowed";
 const char* const trueWords[] = {"on", "true", "yes", "1"};
 const char* const falseWords[] = {"off", "false", "no", "0"};
 
-const Difficulty difficulties[] = {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard};
-
 enum class Kind { Volume, DisplayMode, Switch, Key, Level };
 
 // One setting the file may hold: where it lives, what its value is, and which field it sets.
@@ -50,24 +48,24 @@ struct Entry {
     const char* section;
     const char* name;
     Kind kind;
-    int Settings::*volume = nullptr;
-    bool Settings::*flag = nullptr;
+    int GameSettings::*volume = nullptr;
+    bool GameSettings::*flag = nullptr;
     sf::Keyboard::Key KeyBindings::*key = nullptr;
-    Difficulty Settings::*difficulty = nullptr;
+    Difficulty GameSettings::*difficulty = nullptr;
 };
 
 const Entry entries[] = {
-    {"audio", "music_volume", Kind::Volume, &Settings::musicVolume},
-    {"audio", "effects_volume", Kind::Volume, &Settings::effectsVolume},
-    {"display", "mode", Kind::DisplayMode, nullptr, &Settings::fullscreen},
-    {"display", "vsync", Kind::Switch, nullptr, &Settings::vsync},
+    {"audio", "music_volume", Kind::Volume, &GameSettings::musicVolume},
+    {"audio", "effects_volume", Kind::Volume, &GameSettings::effectsVolume},
+    {"display", "mode", Kind::DisplayMode, nullptr, &GameSettings::fullscreen},
+    {"display", "vsync", Kind::Switch, nullptr, &GameSettings::vsync},
     {"keys", "up", Kind::Key, nullptr, nullptr, &KeyBindings::up},
     {"keys", "left", Kind::Key, nullptr, nullptr, &KeyBindings::left},
     {"keys", "down", Kind::Key, nullptr, nullptr, &KeyBindings::down},
     {"keys", "right", Kind::Key, nullptr, nullptr, &KeyBindings::right},
     {"keys", "dash", Kind::Key, nullptr, nullptr, &KeyBindings::dash},
     {"keys", "sword", Kind::Key, nullptr, nullptr, &KeyBindings::sword},
-    {"game", "difficulty", Kind::Level, nullptr, nullptr, nullptr, &Settings::difficulty},
+    {"game", "difficulty", Kind::Level, nullptr, nullptr, nullptr, &GameSettings::difficulty},
 };
 
 std::string trim(const std::string& text)
@@ -98,7 +96,7 @@ bool isOneOf(const std::string& word, const char* const (&words)[N])
 }
 
 // The value as the file writes it.
-std::string valueText(const Entry& entry, const Settings& settings)
+std::string valueText(const Entry& entry, const GameSettings& settings)
 {
     switch (entry.kind) {
     case Kind::Volume:
@@ -115,10 +113,10 @@ std::string valueText(const Entry& entry, const Settings& settings)
     return "";
 }
 
-std::string defaultValue(const Entry& entry) { return valueText(entry, Settings()); }
+std::string defaultValue(const Entry& entry) { return valueText(entry, GameSettings()); }
 
 // Writes the value into `settings`, or answers why it cannot.
-std::string apply(const Entry& entry, const std::string& value, Settings& settings)
+std::string apply(const Entry& entry, const std::string& value, GameSettings& settings)
 {
     switch (entry.kind) {
     case Kind::Volume: {
@@ -156,11 +154,10 @@ std::string apply(const Entry& entry, const std::string& value, Settings& settin
         return "";
     }
     case Kind::Level:
-        for (const Difficulty difficulty : difficulties)
-            if (lower(value) == difficultyName(difficulty)) {
-                settings.*entry.difficulty = difficulty;
-                return "";
-            }
+        if (const auto difficulty = difficultyNamed(value)) {
+            settings.*entry.difficulty = *difficulty;
+            return "";
+        }
         return "the difficulty is easy, normal or hard";
     }
     return "";
@@ -253,7 +250,7 @@ struct Binding {
 };
 
 // The first of the bindings before `count` that holds `key`, or none.
-const Entry* holderOf(const Settings& settings, const std::vector<Binding>& bindings, std::size_t count,
+const Entry* holderOf(const GameSettings& settings, const std::vector<Binding>& bindings, std::size_t count,
                       sf::Keyboard::Key key)
 {
     for (std::size_t j = 0; j < count; ++j)
@@ -265,9 +262,9 @@ const Entry* holderOf(const Settings& settings, const std::vector<Binding>& bind
 // Two actions on one key would fire together; the later of the two falls back on its own
 // earlier line, else its default. A repeated key line is told here, once its fate is known, so
 // that each line gets one message and it says what counts.
-void settleKeyClashes(Settings& settings, const std::vector<Binding>& bindings, Reporter& report)
+void settleKeyClashes(GameSettings& settings, const std::vector<Binding>& bindings, Reporter& report)
 {
-    const Settings defaults;
+    const GameSettings defaults;
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         const Binding& binding = bindings[i];
         const Entry& entry = *binding.entry;
@@ -355,9 +352,9 @@ std::string defaultText()
     return text.str();
 }
 
-Settings parse(const std::string& text, const std::string& source, std::ostream& console)
+GameSettings parse(const std::string& text, const std::string& source, std::ostream& console)
 {
-    Settings settings;
+    GameSettings settings;
     Reporter report(source, console);
     std::map<const Entry*, int> seenOn;
     struct ReadKey {
@@ -451,12 +448,12 @@ Settings parse(const std::string& text, const std::string& source, std::ostream&
     return settings;
 }
 
-Settings load(const std::filesystem::path& path, std::ostream& console)
+GameSettings load(const std::filesystem::path& path, std::ostream& console)
 {
     Reporter report(path.empty() ? std::string("Settings") : "Settings file " + path.string(), console);
     if (path.empty()) {
         report.file("no configuration folder (neither XDG_CONFIG_HOME nor HOME is set); the defaults are used");
-        return Settings();
+        return GameSettings();
     }
 
     std::error_code error;
@@ -467,7 +464,7 @@ Settings load(const std::filesystem::path& path, std::ostream& console)
         std::FILE* file = std::fopen(path.c_str(), "wx");
         if (!file) {
             report.file(std::string("cannot be created (") + std::strerror(errno) + "); the defaults are used");
-            return Settings();
+            return GameSettings();
         }
         const std::string text = defaultText();
         const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
@@ -475,14 +472,14 @@ Settings load(const std::filesystem::path& path, std::ostream& console)
             report.file("could not be written in full; the defaults are used");
         else
             report.file("created with the defaults");
-        return Settings();
+        return GameSettings();
     }
 
     std::string text;
     const std::string problem = readSettingsText(path, text);
     if (!problem.empty()) {
         report.file("cannot be read (" + problem + "); the defaults are used");
-        return Settings();
+        return GameSettings();
     }
     return parse(text, "Settings file " + path.string(), console);
 }
@@ -576,7 +573,7 @@ std::string withValue(const std::string& raw, const std::string& value)
 
 namespace SettingsFile {
 
-std::string rewrite(const std::string& text, const Settings& settings)
+std::string rewrite(const std::string& text, const GameSettings& settings)
 {
     std::vector<FileLine> lines = splitLines(text);
     // The file's own line ending is kept for the lines added.
@@ -609,7 +606,7 @@ std::string rewrite(const std::string& text, const Settings& settings)
         // A line that already reads as this value is left as written ("vsync = yes" stays).
         if (found != lineOf.end()) {
             std::string& line = lines[found->second].text;
-            Settings written;
+            GameSettings written;
             if (!apply(entry, lineValue(line), written).empty() || valueText(entry, written) != value)
                 line = withValue(line, value);
             continue;
@@ -644,7 +641,7 @@ std::string rewrite(const std::string& text, const Settings& settings)
     return out;
 }
 
-bool save(const std::filesystem::path& path, const Settings& settings, std::ostream& console)
+bool save(const std::filesystem::path& path, const GameSettings& settings, std::ostream& console)
 {
     Reporter report(path.empty() ? std::string("Settings") : "Settings file " + path.string(), console);
     if (path.empty()) {
@@ -690,7 +687,7 @@ namespace {
 
 struct KeptFile {
     std::filesystem::path path;
-    Settings settings;
+    GameSettings settings;
 };
 
 KeptFile& keptFile()
@@ -699,7 +696,7 @@ KeptFile& keptFile()
     return Locator::get<KeptFile>();
 }
 
-void copySetting(const Entry& entry, const Settings& from, Settings& to)
+void copySetting(const Entry& entry, const GameSettings& from, GameSettings& to)
 {
     switch (entry.kind) {
     case Kind::Volume:
@@ -720,19 +717,20 @@ void copySetting(const Entry& entry, const Settings& from, Settings& to)
 
 } // namespace
 
-void keepIn(const std::filesystem::path& path, const Settings& asRead)
+void keepIn(const std::filesystem::path& path, const GameSettings& asRead)
 {
     keptFile() = {path, asRead};
     // The screens hand their changes to the engine's settings; from now on they land here.
-    Settings::setKeeper([](const Settings& before, const Settings& after) { saveChanges(before, after, std::cerr); });
+    GameSettings::setKeeper(
+        [](const GameSettings& before, const GameSettings& after) { saveChanges(before, after, std::cerr); });
 }
 
-bool saveChanges(const Settings& before, const Settings& after, std::ostream& console)
+bool saveChanges(const GameSettings& before, const GameSettings& after, std::ostream& console)
 {
     KeptFile& kept = keptFile();
     if (kept.path.empty())
         return false;
-    Settings file = kept.settings;
+    GameSettings file = kept.settings;
     for (const Entry& entry : entries)
         if (valueText(entry, before) != valueText(entry, after))
             copySetting(entry, after, file);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 
 #include <filesystem>
 #include <iosfwd>
@@ -23,27 +23,27 @@ std::string defaultText();
 // Reads settings from the text of a file. Every line that cannot be used (unknown section or
 // name, a value out of range, a key SFML does not name) is told on `console` as one line naming
 // `source`, the line number and the line; that setting keeps its default.
-Settings parse(const std::string& text, const std::string& source, std::ostream& console);
+GameSettings parse(const std::string& text, const std::string& source, std::ostream& console);
 
 // Reads the file; a missing file is created with the defaults first. A file that cannot be read
 // or created is told on `console`, and the defaults are used.
-Settings load(const std::filesystem::path& path, std::ostream& console);
+GameSettings load(const std::filesystem::path& path, std::ostream& console);
 
 // The file's text with every setting as `settings` has it: the line that counts for a setting
 // gets the new value (its comment and spacing kept), a setting without a line gets one at the
 // end of its section (or in a new section at the end), and every other line is kept as it is.
-std::string rewrite(const std::string& text, const Settings& settings);
+std::string rewrite(const std::string& text, const GameSettings& settings);
 
 // Writes `settings` into the file through rewrite (a missing file starts from the defaults), by
 // way of a new file renamed over the old one. A failure is told on `console`; answers success.
-bool save(const std::filesystem::path& path, const Settings& settings, std::ostream& console);
+bool save(const std::filesystem::path& path, const GameSettings& settings, std::ostream& console);
 
 // Where the screens keep the settings the player changes, and what that file gave at start-up:
 // without a call (the default) changes last for this run alone.
-void keepIn(const std::filesystem::path& path, const Settings& asRead);
+void keepIn(const std::filesystem::path& path, const GameSettings& asRead);
 // Writes to that file the settings that differ between `before` and `after`, and only those: what
 // the command line chose for this run alone (--windowed, say) stays out of the file. Answers
 // whether the file now holds them; a failure is told on `console`.
-bool saveChanges(const Settings& before, const Settings& after, std::ostream& console);
+bool saveChanges(const GameSettings& before, const GameSettings& after, std::ostream& console);
 
 } // namespace SettingsFile

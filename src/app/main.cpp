@@ -5,7 +5,8 @@
 #include "core/DataPaths.hpp"
 #include "app/DisplayCheck.hpp"
 #include "core/Game.hpp"
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
+#include "app/RecordedSettings.hpp"
 #include "app/SettingsFile.hpp"
 #include "replay/Recording.hpp"
 #include "core/Records.hpp"
@@ -59,11 +60,9 @@ int main(int argc, char** argv)
     }
 
     // A bad recording is the player's input, named in one line before anything else is looked for.
-    std::shared_ptr<TapePlayer> player;
-    std::optional<KeyBindings> recordedKeys;
-    std::optional<Difficulty> recordedDifficulty;
+    std::optional<Recording> replay;
     if (!options.replayFile.empty()) {
-        Recording::ReadResult read = Recording::readFile(options.replayFile);
+        Recording::ReadResult read = Recording::readFile(options.replayFile, RecordedSettings::rules());
         if (!read.ok) {
             std::cerr << program << ": " << options.replayFile << ": " << read.error << std::endl;
             return badRecordingStatus;
@@ -72,9 +71,7 @@ int main(int argc, char** argv)
             std::cerr << program << ": " << options.replayFile << " was recorded by version "
                       << read.recording.gameVersion << " and this is " << QUILLMERE_VERSION
                       << ": it plays on, but may not play the same" << std::endl;
-        recordedKeys = read.recording.keys;
-        recordedDifficulty = read.recording.difficulty;
-        player = std::make_shared<TapePlayer>(std::move(read.recording), options.fast);
+        replay = std::move(read.recording);
     }
 
     const DataSearch::Found data = DataSearch::find(
@@ -93,25 +90,26 @@ int main(int argc, char** argv)
                                                               : " at DISPLAY=" + DisplayCheck::name()));
     DataPaths::setRoot(data.folder);
 
-    Settings::current() = SettingsFile::load(SettingsFile::location(), std::cerr);
+    GameSettings& settings = GameSettings::current();
+    settings = SettingsFile::load(SettingsFile::location(), std::cerr);
     // A replay plays with the settings it finds and changes nothing of the player's.
-    if (options.replayFile.empty()) {
-        SettingsFile::keepIn(SettingsFile::location(), Settings::current());
+    if (!replay) {
+        SettingsFile::keepIn(SettingsFile::location(), settings);
         Records::keepIn(Records::location());
     }
     // The command line speaks for this run only, over the settings file.
     if (options.windowed)
-        Settings::current().fullscreen = !*options.windowed;
-    // A replay presses the keys the run was played with, so it plays with that run's bindings.
-    if (recordedKeys)
-        Settings::current().keys = *recordedKeys;
-    // And at the difficulty it was played at.
-    if (recordedDifficulty)
-        Settings::current().difficulty = *recordedDifficulty;
+        settings.fullscreen = !*options.windowed;
+    // A replay presses the keys the run was played with, at the difficulty it was played at.
+    std::shared_ptr<TapePlayer> player;
+    if (replay) {
+        RecordedSettings::playWith(*replay, settings);
+        player = std::make_shared<TapePlayer>(std::move(*replay), options.fast);
+    }
     std::shared_ptr<TapeRecorder> recorder;
     if (!options.recordFile.empty()) {
         recorder = std::make_shared<TapeRecorder>(options.recordFile, QUILLMERE_VERSION, gameSeed,
-                                                  Settings::current().keys, Settings::current().difficulty);
+                                                  RecordedSettings::lines(settings));
         if (!recorder->isOpen()) {
             std::cerr << program << ": cannot write the recording " << options.recordFile << std::endl;
             return CommandLine::usageStatus;

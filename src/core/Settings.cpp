@@ -3,11 +3,11 @@
 
 namespace {
 
-struct KeptBy {
-    Settings::Keeper keeper;
+// The engine's own settings, until the game hands it a larger object that holds them.
+struct CurrentSettings {
+    Settings own;
+    Settings* used = &own;
 };
-
-Settings::Keeper& keeper() { return Locator::get<KeptBy>().keeper; }
 
 float scaled(float designedVolume, int percent)
 {
@@ -16,25 +16,6 @@ float scaled(float designedVolume, int percent)
 
 } // namespace
 
-bool KeyBindings::operator==(const KeyBindings& other) const
-{
-    return up == other.up && left == other.left && down == other.down && right == other.right && dash == other.dash &&
-           sword == other.sword;
-}
-
-const char* difficultyName(Difficulty difficulty)
-{
-    switch (difficulty) {
-    case Difficulty::Easy:
-        return "easy";
-    case Difficulty::Normal:
-        return "normal";
-    case Difficulty::Hard:
-        return "hard";
-    }
-    return "normal";
-}
-
 float Settings::scaledMusic(float designedVolume) const { return scaled(designedVolume, musicVolume); }
 
 float Settings::scaledEffect(float designedVolume) const { return scaled(designedVolume, effectsVolume); }
@@ -42,15 +23,16 @@ float Settings::scaledEffect(float designedVolume) const { return scaled(designe
 bool Settings::operator==(const Settings& other) const
 {
     return musicVolume == other.musicVolume && effectsVolume == other.effectsVolume && fullscreen == other.fullscreen &&
-           vsync == other.vsync && keys == other.keys && difficulty == other.difficulty;
+           vsync == other.vsync;
 }
 
-Settings& Settings::current() { return Locator::get<Settings>(); }
+Settings& Settings::current() { return *Locator::get<CurrentSettings>().used; }
 
-void Settings::setKeeper(Keeper kept) { keeper() = std::move(kept); }
-
-void Settings::keepChanges(const Settings& before, const Settings& after)
+void Settings::use(Settings& settings)
 {
-    if (keeper())
-        keeper()(before, after);
+    CurrentSettings& current = Locator::get<CurrentSettings>();
+    if (current.used == &settings)
+        return;
+    settings = *current.used;
+    current.used = &settings;
 }

@@ -2,7 +2,7 @@
 
 #include "boss/BossAbility.hpp"
 #include "boss/BossAttackCP.hpp"
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 #include "level/LevelDifficulty.hpp"
 #include "boss/ScreenShakeCP.hpp"
 #include "objects/GameObject.hpp"
@@ -74,7 +74,7 @@ void LevelBuilder::createBoss(const tiled::Object& object, const tiled::Layer& o
     boss->addComponent(
         std::make_shared<SpriteRenderCP>(boss, "BossRenderCP", window, objectLayer.properties.getInt("LayerNr")));
 
-    const LevelDifficulty difficulty = LevelDifficulty::of(Settings::current().difficulty);
+    const LevelDifficulty difficulty = LevelDifficulty::of(GameSettings::current().difficulty);
     boss->addComponent(std::make_shared<StatsCP>(
         boss, "BossStatsCP", difficulty.scaleBossHealth(properties.getInt("Health")), bossDamage, "Boss"));
 

@@ -11,7 +11,7 @@
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
 #include "core/LayoutView.hpp"
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 #include "core/TickClock.hpp"
 #include "enemies/AStarCP.hpp"
 #include "objects/GameObject.hpp"
@@ -164,7 +164,7 @@ void GameplayState::init(sf::RenderWindow& target)
     pauseOverlay.closeMenu();
     runStats = RunStats();
     runStats.map = recordName();
-    runStats.difficulty = Settings::current().difficulty;
+    runStats.difficulty = GameSettings::current().difficulty;
     // A Start still held from the title is not a press.
     pauseStartWasDown = Joystick::isButtonPressed(padJoystick, padStartButton);
 

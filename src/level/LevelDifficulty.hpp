@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 
 // What a difficulty changes in a level: the boss's health and the damage the player takes from
 // every blow (the skeletons' strikes and the boss's melee blow; the player's StatsCP scales each

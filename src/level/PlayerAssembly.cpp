@@ -2,7 +2,7 @@
 #include "characters/ControlChoice.hpp"
 
 #include "core/GameStateManager.hpp"
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 #include "level/LevelDifficulty.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/SpriteRenderCP.hpp"
@@ -55,7 +55,7 @@ void LevelBuilder::createPlayer(const tiled::Object& object, const tiled::Layer&
     // One device for the whole life of the player: the menu's choice at the time the level is built.
     if (!gamepad) {
         // The player's own keys, as the settings file gave them at start-up.
-        const KeyBindings& keys = Settings::current().keys;
+        const KeyBindings& keys = GameSettings::current().keys;
         player->addComponent(std::make_shared<MovementInputWASDCP>(player, "MovementInputCP", keys));
         player->addComponent(
             std::make_shared<DashCP<sf::Keyboard::Key>>(keys.dash, animationSpeed, player, "SpaceDashCP"));
@@ -94,7 +94,7 @@ void LevelBuilder::createPlayer(const tiled::Object& object, const tiled::Layer&
     if (!gamepad) {
         const auto picture = textureOnce(keyboardPictureName, keyboardPictureFile);
         player->addComponent(
-            std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window, Settings::current().keys));
+            std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window, GameSettings::current().keys));
     } else {
         const auto picture = textureOnce(gamepadPictureName, gamepadPictureFile);
         player->addComponent(std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window));
@@ -103,7 +103,7 @@ void LevelBuilder::createPlayer(const tiled::Object& object, const tiled::Layer&
     player->addComponent(std::make_shared<DecisionHandlerCP>(player, "PlayerDecisionHandlerCP"));
     auto stats = std::make_shared<StatsCP>(player, "PlayerStatsCP", properties.getInt("Health"),
                                            properties.getInt("Damage"), "Player");
-    stats->damageTakenFactor = LevelDifficulty::of(Settings::current().difficulty).damageTaken;
+    stats->damageTakenFactor = LevelDifficulty::of(GameSettings::current().difficulty).damageTaken;
     player->addComponent(stats);
 
     // The player's health is shown on the level's HUD, in a corner of its own, not over the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 #include "objects/GraphicsCP.hpp"
 
 #include <SFML/Graphics/RenderTexture.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 #include "player/InputCP.hpp"
 
 // Keyboard movement with the four direction keys (W, A, S and D unless the player bound others).

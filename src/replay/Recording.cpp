@@ -8,28 +8,6 @@
 
 namespace {
 
-// The words of the difficulty line.
-const std::pair<Difficulty, const char*> difficultyWords[] = {
-    {Difficulty::Easy, "easy"}, {Difficulty::Normal, "normal"}, {Difficulty::Hard, "hard"}};
-
-const char* difficultyWord(Difficulty difficulty)
-{
-    for (const auto& entry : difficultyWords)
-        if (entry.first == difficulty)
-            return entry.second;
-    return "normal";
-}
-
-bool readDifficulty(std::string_view word, Difficulty& difficulty)
-{
-    for (const auto& entry : difficultyWords)
-        if (word == entry.second) {
-            difficulty = entry.first;
-            return true;
-        }
-    return false;
-}
-
 // Gamepad axes run from -100 to 100.
 constexpr float axisLimit = 100.f;
 // A recording grows by a few dozen bytes per tick with input: an hour of play is a few megabytes.
@@ -136,6 +114,8 @@ public:
     }
 
     bool done() const { return rest.empty(); }
+    // What is left of the line after the words read so far.
+    std::string_view remainder() const { return rest; }
 
 private:
     std::string_view rest;
@@ -229,6 +209,243 @@ Recording::ReadResult failure(std::size_t lineNumber, const std::string& what)
     return result;
 }
 
+// Reads a recording a line at a time: what the file asks for is held only as parsed input, never
+// as a copy of the whole file. Each step answers whether to go on; one that fails leaves its
+// error in the result.
+class RecordingReader {
+public:
+    RecordingReader(std::istream& input, const std::vector<Recording::GameLineRule>& rules)
+        : in(input), gameRules(rules), gameLineSeen(rules.size(), false)
+    {
+    }
+
+    Recording::ReadResult read()
+    {
+        if (!formatLine())
+            return std::move(result);
+        while (nextLine()) {
+            Words words(text);
+            std::string_view tag;
+            if (!words.word(tag)) {
+                fail(lineNumber, "empty line");
+                break;
+            }
+            if (tag == "end") {
+                endLine(words);
+                break;
+            }
+            sum = Recording::checksum(text + "\n", sum);
+            const Step step = recording().inputs.empty() ? headerLine(tag, words) : Step::notHeader;
+            if (step == Step::failed || (step == Step::notHeader && !inputLine(tag, words)))
+                break;
+        }
+        return std::move(result);
+    }
+
+private:
+    enum class Step { read, failed, notHeader };
+
+    Recording& recording() { return result.recording; }
+
+    bool fail(std::size_t number, const std::string& what)
+    {
+        result = failure(number, what);
+        return false;
+    }
+
+    // The first line decides whether this is a recording at all, before anything big is read.
+    bool formatLine()
+    {
+        std::string first;
+        char c = 0;
+        while (first.size() <= longestLineBytes && in.get(c) && c != '\n')
+            first += c;
+        const std::string expectedStart = std::string(Recording::magic) + " ";
+        if (first.rfind(expectedStart, 0) != 0)
+            return fail(0, "not a QUILLMERE recording (its first line is not \"" + std::string(Recording::magic) +
+                               " N\")");
+        Words formatWords(std::string_view(first).substr(expectedStart.size()));
+        int format = 0;
+        if (!formatWords.integer(format, 1, 1 << 30) || !formatWords.done())
+            return fail(1, "the recording format is not a number");
+        if (format < Recording::formatVersion)
+            return fail(1, "this recording comes from an earlier version of the game (recording format " +
+                               std::to_string(format) +
+                               "), which timed its frames differently; this version plays "
+                               "format " +
+                               std::to_string(Recording::formatVersion) + " only");
+        if (format != Recording::formatVersion)
+            return fail(1, "recording format " + std::to_string(format) + ", this game reads format " +
+                               std::to_string(Recording::formatVersion));
+        if (c != '\n')
+            return fail(1, "the recording ends inside its first line");
+        sum = Recording::checksum(first + "\n");
+        bytesRead = first.size() + 1;
+        lineNumber = 1;
+        return true;
+    }
+
+    // The next whole line into `text`; false (with the reason) when there is none or it is too long.
+    bool nextLine()
+    {
+        ++lineNumber;
+        text.clear();
+        bool ended = false;
+        char c = 0;
+        while (in.get(c)) {
+            if (c == '\n') {
+                ended = true;
+                break;
+            }
+            if (text.size() >= longestLineBytes)
+                return fail(lineNumber, "line too long");
+            text += c;
+        }
+        bytesRead += text.size() + 1;
+        if (bytesRead > largestRecordingBytes)
+            return fail(0, "the file is far larger than any recording");
+        if (!ended && !text.empty())
+            return fail(lineNumber, "the recording is cut off in the middle of a line");
+        if (!ended)
+            return fail(lineNumber, "the recording is cut off: no end line");
+        return true;
+    }
+
+    // The header lines every recording must have, joined for a message: "game, seed or keys".
+    std::string requiredLines(const char* conjunction) const
+    {
+        std::vector<std::string> names{"game", "seed"};
+        for (const auto& rule : gameRules)
+            if (rule.required)
+                names.push_back(rule.tag);
+        std::string joined;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i > 0)
+                joined += i + 1 == names.size() ? std::string(" ") + conjunction + " " : ", ";
+            joined += names[i];
+        }
+        return joined;
+    }
+
+    bool headerComplete() const
+    {
+        for (std::size_t i = 0; i < gameRules.size(); ++i)
+            if (gameRules[i].required && !gameLineSeen[i])
+                return false;
+        return haveVersion && haveSeed;
+    }
+
+    // The engine's own header lines, then the game's.
+    Step headerLine(std::string_view tag, Words& words)
+    {
+        if (tag == "game") {
+            std::string_view version;
+            if (haveVersion || !words.word(version) || !words.done()) {
+                fail(lineNumber, "malformed game line");
+                return Step::failed;
+            }
+            recording().gameVersion = std::string(version);
+            haveVersion = true;
+            return Step::read;
+        }
+        if (tag == "seed") {
+            if (haveSeed || !words.integer(recording().seed, std::uint64_t{0}, ~std::uint64_t{0}) || !words.done()) {
+                fail(lineNumber, "malformed seed line");
+                return Step::failed;
+            }
+            haveSeed = true;
+            return Step::read;
+        }
+        for (std::size_t i = 0; i < gameRules.size(); ++i) {
+            const Recording::GameLineRule& rule = gameRules[i];
+            if (tag != rule.tag)
+                continue;
+            const std::string value(words.remainder());
+            if (gameLineSeen[i] || (rule.valid && !rule.valid(value))) {
+                fail(lineNumber, "malformed " + rule.tag + " line");
+                return Step::failed;
+            }
+            gameLineSeen[i] = true;
+            recording().gameLines.push_back({rule.tag, value});
+            return Step::read;
+        }
+        return Step::notHeader;
+    }
+
+    // A tick line, or the input of the tick before it.
+    bool inputLine(std::string_view tag, Words& words)
+    {
+        auto& inputs = recording().inputs;
+        if (tag == "tick") {
+            if (!headerComplete())
+                return fail(lineNumber, "a tick before the header's " + requiredLines("and") + " lines");
+            RecordedTick tick;
+            if (!words.integer(tick.tick, std::uint64_t{0}, Recording::mostTicks - 1) || !words.done())
+                return fail(lineNumber, "malformed tick line");
+            if (!inputs.empty() && tick.tick <= inputs.back().tick)
+                return fail(lineNumber, "tick " + std::to_string(tick.tick) + " comes after tick " +
+                                            std::to_string(inputs.back().tick));
+            inputs.push_back(std::move(tick));
+            return true;
+        }
+        if (inputs.empty())
+            return fail(lineNumber, "unexpected \"" + std::string(tag) + "\" before the first tick");
+        if (tag == "pad") {
+            PadState pad;
+            if (!readPad(words, pad) || !words.done())
+                return fail(lineNumber, "malformed pad line");
+            inputs.back().padChanges.push_back(pad);
+            return true;
+        }
+        const EventName* known = nullptr;
+        for (const EventName& entry : eventNames)
+            if (tag == entry.name)
+                known = &entry;
+        if (!known)
+            return fail(lineNumber, "unknown line \"" + std::string(tag.substr(0, 32)) + "\"");
+        RecordedEvent event;
+        if (!readEvent(known->type, words, event) || !words.done())
+            return fail(lineNumber, "malformed " + std::string(known->name) + " line");
+        inputs.back().events.push_back(event);
+        return true;
+    }
+
+    // The end line: the tick count and the checksum of everything above it, and nothing after.
+    bool endLine(Words& words)
+    {
+        const auto& inputs = recording().inputs;
+        std::uint64_t tickCount = 0;
+        std::uint64_t stored = 0;
+        if (!words.integer(tickCount, std::uint64_t{0}, Recording::mostTicks) ||
+            !words.integer(stored, std::uint64_t{0}, ~std::uint64_t{0}, 16) || !words.done())
+            return fail(lineNumber, "malformed end line");
+        if (!inputs.empty() && tickCount <= inputs.back().tick)
+            return fail(lineNumber, "the end line counts " + std::to_string(tickCount) +
+                                        " ticks, the recording has input for tick " +
+                                        std::to_string(inputs.back().tick));
+        if (stored != sum)
+            return fail(lineNumber, "checksum mismatch: the recording was changed or damaged");
+        if (in.peek() != std::char_traits<char>::eof())
+            return fail(lineNumber + 1, "text after the end line");
+        if (!headerComplete())
+            return fail(lineNumber, "the header lacks its " + requiredLines("or") + " line");
+        recording().tickCount = tickCount;
+        result.ok = true;
+        return true;
+    }
+
+    std::istream& in;
+    const std::vector<Recording::GameLineRule>& gameRules;
+    std::vector<bool> gameLineSeen;
+    Recording::ReadResult result;
+    std::uint64_t sum = 0;
+    std::size_t bytesRead = 0;
+    std::size_t lineNumber = 0;
+    bool haveVersion = false;
+    bool haveSeed = false;
+    std::string text;
+};
+
 } // namespace
 
 bool PadState::operator==(const PadState& other) const
@@ -238,14 +455,21 @@ bool PadState::operator==(const PadState& other) const
 
 bool Recording::keeps(const sf::Event& event) { return nameOf(event.type) != nullptr; }
 
-std::string Recording::headerText(const std::string& version, std::uint64_t seed, const KeyBindings& keys,
-                                  Difficulty difficulty)
+const std::string* Recording::gameLine(const std::string& tag) const
+{
+    for (const GameLine& line : gameLines)
+        if (line.tag == tag)
+            return &line.value;
+    return nullptr;
+}
+
+std::string Recording::headerText(const std::string& version, std::uint64_t seed, const std::vector<GameLine>& lines)
 {
     std::string text = std::string(magic) + " " + std::to_string(formatVersion) + "\ngame " + version + "\nseed " +
-                       std::to_string(seed) + "\nkeys";
-    for (sf::Keyboard::Key key : {keys.up, keys.left, keys.down, keys.right, keys.dash, keys.sword})
-        text += " " + std::to_string(static_cast<int>(key));
-    return text + "\ndifficulty " + difficultyWord(difficulty) + "\n";
+                       std::to_string(seed) + "\n";
+    for (const GameLine& line : lines)
+        text += line.tag + " " + line.value + "\n";
+    return text;
 }
 
 std::string Recording::tickLine(std::uint64_t tick) { return "tick " + std::to_string(tick) + "\n"; }
@@ -315,162 +539,15 @@ std::uint64_t Recording::checksum(const std::string& text, std::uint64_t hash)
     return hash;
 }
 
-Recording::ReadResult Recording::read(std::istream& in)
+Recording::ReadResult Recording::read(std::istream& in, const std::vector<GameLineRule>& gameRules)
 {
-    // The first line decides whether this is a recording at all, before anything big is read.
-    std::string first;
-    char c = 0;
-    while (first.size() <= longestLineBytes && in.get(c) && c != '\n')
-        first += c;
-    const std::string expectedStart = std::string(magic) + " ";
-    if (first.rfind(expectedStart, 0) != 0)
-        return failure(0, "not a QUILLMERE recording (its first line is not \"" + std::string(magic) + " N\")");
-    Words formatWords(std::string_view(first).substr(expectedStart.size()));
-    int format = 0;
-    if (!formatWords.integer(format, 1, 1 << 30) || !formatWords.done())
-        return failure(1, "the recording format is not a number");
-    if (format < formatVersion)
-        return failure(1, "this recording comes from an earlier version of the game (recording format " +
-                              std::to_string(format) +
-                              "), which timed its frames differently; this version plays "
-                              "format " +
-                              std::to_string(formatVersion) + " only");
-    if (format != formatVersion)
-        return failure(1, "recording format " + std::to_string(format) + ", this game reads format " +
-                              std::to_string(formatVersion));
-    if (c != '\n')
-        return failure(1, "the recording ends inside its first line");
-
-    ReadResult result;
-    Recording& recording = result.recording;
-    std::uint64_t sum = checksum(first + "\n");
-    std::size_t bytesRead = first.size() + 1;
-    bool haveVersion = false;
-    bool haveSeed = false;
-    bool haveKeys = false;
-    bool haveDifficulty = false;
-    std::size_t lineNumber = 1;
-    std::string text;
-    // Read a line at a time: what the file asks for is held only as parsed input, never as a
-    // copy of the whole file.
-    while (true) {
-        ++lineNumber;
-        text.clear();
-        bool ended = false;
-        while (in.get(c)) {
-            if (c == '\n') {
-                ended = true;
-                break;
-            }
-            if (text.size() >= longestLineBytes)
-                return failure(lineNumber, "line too long");
-            text += c;
-        }
-        bytesRead += text.size() + 1;
-        if (bytesRead > largestRecordingBytes)
-            return failure(0, "the file is far larger than any recording");
-        if (!ended) {
-            if (!text.empty())
-                return failure(lineNumber, "the recording is cut off in the middle of a line");
-            return failure(lineNumber, "the recording is cut off: no end line");
-        }
-        const std::string_view line(text);
-        Words words(line);
-        std::string_view tag;
-        if (!words.word(tag))
-            return failure(lineNumber, "empty line");
-
-        if (tag == "end") {
-            std::uint64_t tickCount = 0;
-            std::uint64_t stored = 0;
-            if (!words.integer(tickCount, std::uint64_t{0}, mostTicks) ||
-                !words.integer(stored, std::uint64_t{0}, ~std::uint64_t{0}, 16) || !words.done())
-                return failure(lineNumber, "malformed end line");
-            if (!recording.inputs.empty() && tickCount <= recording.inputs.back().tick)
-                return failure(lineNumber, "the end line counts " + std::to_string(tickCount) +
-                                               " ticks, the recording has input for tick " +
-                                               std::to_string(recording.inputs.back().tick));
-            if (stored != sum)
-                return failure(lineNumber, "checksum mismatch: the recording was changed or damaged");
-            if (in.peek() != std::char_traits<char>::eof())
-                return failure(lineNumber + 1, "text after the end line");
-            if (!haveVersion || !haveSeed || !haveKeys)
-                return failure(lineNumber, "the header lacks its game, seed or keys line");
-            recording.tickCount = tickCount;
-            result.ok = true;
-            return result;
-        }
-        sum = checksum(text + "\n", sum);
-
-        if (recording.inputs.empty()) {
-            if (tag == "game") {
-                std::string_view version;
-                if (haveVersion || !words.word(version) || !words.done())
-                    return failure(lineNumber, "malformed game line");
-                recording.gameVersion = std::string(version);
-                haveVersion = true;
-                continue;
-            }
-            if (tag == "keys") {
-                KeyBindings& keys = recording.keys;
-                if (haveKeys || !readKey(words, keys.up) || !readKey(words, keys.left) || !readKey(words, keys.down) ||
-                    !readKey(words, keys.right) || !readKey(words, keys.dash) || !readKey(words, keys.sword) ||
-                    !words.done())
-                    return failure(lineNumber, "malformed keys line");
-                haveKeys = true;
-                continue;
-            }
-            if (tag == "difficulty") {
-                std::string_view word;
-                if (haveDifficulty || !words.word(word) || !words.done() || !readDifficulty(word, recording.difficulty))
-                    return failure(lineNumber, "malformed difficulty line");
-                haveDifficulty = true;
-                continue;
-            }
-            if (tag == "seed") {
-                if (haveSeed || !words.integer(recording.seed, std::uint64_t{0}, ~std::uint64_t{0}) || !words.done())
-                    return failure(lineNumber, "malformed seed line");
-                haveSeed = true;
-                continue;
-            }
-        }
-
-        if (tag == "tick") {
-            if (!haveVersion || !haveSeed || !haveKeys)
-                return failure(lineNumber, "a tick before the header's game, seed and keys lines");
-            RecordedTick tick;
-            if (!words.integer(tick.tick, std::uint64_t{0}, mostTicks - 1) || !words.done())
-                return failure(lineNumber, "malformed tick line");
-            if (!recording.inputs.empty() && tick.tick <= recording.inputs.back().tick)
-                return failure(lineNumber, "tick " + std::to_string(tick.tick) + " comes after tick " +
-                                               std::to_string(recording.inputs.back().tick));
-            recording.inputs.push_back(std::move(tick));
-        } else if (recording.inputs.empty()) {
-            return failure(lineNumber, "unexpected \"" + std::string(tag) + "\" before the first tick");
-        } else if (tag == "pad") {
-            PadState pad;
-            if (!readPad(words, pad) || !words.done())
-                return failure(lineNumber, "malformed pad line");
-            recording.inputs.back().padChanges.push_back(pad);
-        } else {
-            const EventName* known = nullptr;
-            for (const EventName& entry : eventNames)
-                if (tag == entry.name)
-                    known = &entry;
-            if (!known)
-                return failure(lineNumber, "unknown line \"" + std::string(tag.substr(0, 32)) + "\"");
-            RecordedEvent event;
-            if (!readEvent(known->type, words, event) || !words.done())
-                return failure(lineNumber, "malformed " + std::string(known->name) + " line");
-            recording.inputs.back().events.push_back(event);
-        }
-    }
+    return RecordingReader(in, gameRules).read();
 }
 
-Recording::ReadResult Recording::readFile(const std::string& path)
+Recording::ReadResult Recording::readFile(const std::string& path, const std::vector<GameLineRule>& gameRules)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return failure(0, "cannot open the recording");
-    return read(in);
+    return read(in, gameRules);
 }

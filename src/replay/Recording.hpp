@@ -1,13 +1,12 @@
 #pragma once
 
-#include "core/Settings.hpp"
-
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Joystick.hpp>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -43,8 +42,8 @@ struct RecordedTick {
 //   QUILLMERE-RECORDING 2          format line
 //   game 1.0.0                     the game's version
 //   seed 0                         the seed of the game's chance
-//   keys 22 0 18 3 57 39           the player's key bindings: up left down right dash sword
-//   difficulty normal              the level's difficulty: easy, normal or hard (normal when left out)
+//   keys 22 0 18 3 57 39           lines the game keeps of its own (here its key bindings and
+//   difficulty normal              difficulty); the engine keeps their words as they are
 //   tick 0                         the input of tick 0 follows ...
 //   key+ 22 0                      ... its events ...
 //   pad 0 1 00000001 0 0 0 0 0 0 0 0   ... and gamepads
@@ -58,12 +57,23 @@ struct Recording {
     // A day of play: a longer run is not one of ours.
     static constexpr std::uint64_t mostTicks = 24ull * 60 * 60 * 60;
 
+    // A header line of the game's own: its tag and the words after it.
+    struct GameLine {
+        std::string tag;
+        std::string value;
+    };
+    // What the game lets its header lines hold: a recording without a required line is refused,
+    // and so is a line whose value `valid` turns down.
+    struct GameLineRule {
+        std::string tag;
+        bool required = false;
+        std::function<bool(const std::string& value)> valid;
+    };
+
     std::string gameVersion;
     std::uint64_t seed = 0;
-    // The keys the run was played with; a replay plays with them, whatever the settings say.
-    KeyBindings keys;
-    // The difficulty the run was played at; a replay plays at it, whatever the settings say.
-    Difficulty difficulty = Difficulty::Normal;
+    // The game's header lines, in the order they were written.
+    std::vector<GameLine> gameLines;
     // How many ticks the run lasted.
     std::uint64_t tickCount = 0;
     // The ticks that had input, in order.
@@ -73,9 +83,12 @@ struct Recording {
     // events are left out: the gamepad is kept as state, the others are never acted on).
     static bool keeps(const sf::Event& event);
 
+    // The value of the game's line with this tag, or null when the recording has none.
+    const std::string* gameLine(const std::string& tag) const;
+
     // The lines of the text form, each ending in '\n'.
-    static std::string headerText(const std::string& gameVersion, std::uint64_t seed, const KeyBindings& keys,
-                                  Difficulty difficulty = Difficulty::Normal);
+    static std::string headerText(const std::string& gameVersion, std::uint64_t seed,
+                                  const std::vector<GameLine>& gameLines = {});
     static std::string tickLine(std::uint64_t tick);
     static std::string eventLine(const RecordedEvent& event);
     static std::string padLine(const PadState& pad);
@@ -86,9 +99,10 @@ struct Recording {
     static constexpr std::uint64_t checksumStart = 14695981039346656037ull;
 
     struct ReadResult;
-    // Reads a recording; anything that is not a whole, intact recording gives an error.
-    static ReadResult read(std::istream& in);
-    static ReadResult readFile(const std::string& path);
+    // Reads a recording whose header lines of the game follow `gameRules` (a line with another tag
+    // is refused); anything that is not a whole, intact recording gives an error.
+    static ReadResult read(std::istream& in, const std::vector<GameLineRule>& gameRules = {});
+    static ReadResult readFile(const std::string& path, const std::vector<GameLineRule>& gameRules = {});
 };
 
 struct Recording::ReadResult {

@@ -1,12 +1,12 @@
 #include "replay/RecordingWriter.hpp"
 
 RecordingWriter::RecordingWriter(const std::string& path, const std::string& gameVersion, std::uint64_t seed,
-                                 const KeyBindings& keys, Difficulty difficulty)
+                                 const std::vector<Recording::GameLine>& gameLines)
     : out(path, std::ios::binary | std::ios::trunc)
 {
     for (unsigned int joystick = 0; joystick < sf::Joystick::Count; ++joystick)
         lastPads[joystick].joystick = joystick;
-    put(Recording::headerText(gameVersion, seed, keys, difficulty));
+    put(Recording::headerText(gameVersion, seed, gameLines));
 }
 
 void RecordingWriter::event(const RecordedEvent& event)

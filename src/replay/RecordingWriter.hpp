@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 // Writes a recording as the run goes, one tick at a time, so that what was played is on disk
 // even if the run ends badly. finish() writes the end line; without it the file reads as cut off.
 class RecordingWriter {
 public:
-    // Opens `path` and writes the header; isOpen() tells whether that worked.
+    // Opens `path` and writes the header, with the game's own lines; isOpen() tells whether that
+    // worked.
     RecordingWriter(const std::string& path, const std::string& gameVersion, std::uint64_t seed,
-                    const KeyBindings& keys, Difficulty difficulty = Difficulty::Normal);
+                    const std::vector<Recording::GameLine>& gameLines = {});
 
     bool isOpen() const { return out.is_open() && out.good(); }
     // Input for the next tick.

@@ -4,8 +4,8 @@
 #include "core/Joystick.hpp"
 
 TapeRecorder::TapeRecorder(const std::string& path, const std::string& gameVersion, std::uint64_t seed,
-                           const KeyBindings& keys, Difficulty difficulty)
-    : writer(path, gameVersion, seed, keys, difficulty)
+                           const std::vector<Recording::GameLine>& gameLines)
+    : writer(path, gameVersion, seed, gameLines)
 {
 }
 

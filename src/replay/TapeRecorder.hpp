@@ -12,8 +12,8 @@
 // gamepads as they were at the start of the tick, which is exactly what a replay can give back.
 class TapeRecorder : public InputTape {
 public:
-    TapeRecorder(const std::string& path, const std::string& gameVersion, std::uint64_t seed, const KeyBindings& keys,
-                 Difficulty difficulty);
+    TapeRecorder(const std::string& path, const std::string& gameVersion, std::uint64_t seed,
+                 const std::vector<Recording::GameLine>& gameLines);
 
     bool isOpen() const { return writer.isOpen(); }
 

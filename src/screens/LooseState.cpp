@@ -1,7 +1,7 @@
 #include "screens/LooseState.hpp"
 
 #include "core/AssetManager.hpp"
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 #include "screens/ScreenPictures.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 
 namespace {
 
@@ -54,7 +54,7 @@ void MenuInput::reset()
 MenuStep MenuInput::read(bool gamepadActive)
 {
     MenuStep step;
-    const KeyBindings& keys = Settings::current().keys;
+    const KeyBindings& keys = GameSettings::current().keys;
     if (anyPressed({sf::Keyboard::Up, keys.up}))
         step.vertical = -1;
     if (anyPressed({sf::Keyboard::Down, keys.down, sf::Keyboard::Tab}))

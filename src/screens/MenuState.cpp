@@ -7,7 +7,7 @@
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
 #include "core/LayoutView.hpp"
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 #include "screens/ScreenPictures.hpp"
 
 #include <cmath>
@@ -39,7 +39,7 @@ const char* const hintOn = "Gamepad connected!";
 
 std::string difficultyLabel()
 {
-    std::string name = difficultyName(Settings::current().difficulty);
+    std::string name = difficultyName(GameSettings::current().difficulty);
     for (char& c : name)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return "DIFFICULTY: " + name;
@@ -185,10 +185,10 @@ void MenuState::update(float dt)
 
 void MenuState::changeDifficulty(int step)
 {
-    const Settings before = Settings::current();
-    Settings::current().difficulty = nextDifficulty(before.difficulty, step);
+    const GameSettings before = GameSettings::current();
+    GameSettings::current().difficulty = nextDifficulty(before.difficulty, step);
     buttons.setLabel("Difficulty", difficultyLabel());
-    Settings::keepChanges(before, Settings::current());
+    GameSettings::keepChanges(before, GameSettings::current());
 }
 
 bool MenuState::isHintVisible() const { return std::lround(blinkTime) % 2 == 0; }

@@ -63,7 +63,7 @@ std::string upper(std::string text)
     return text;
 }
 
-int* volumeOf(Settings& settings, const std::string& row)
+int* volumeOf(GameSettings& settings, const std::string& row)
 {
     if (row == "Music")
         return &settings.musicVolume;
@@ -139,7 +139,7 @@ bool OptionsPanel::update(float dt, bool gamepadActive)
             waiting = keyRowOf(chosen)->action;
             say("Press the new key for " + upper(waiting) + " (Escape closes the game, so it cannot be one)");
             messageSeconds = 0.f;
-        } else if (!volumeOf(Settings::current(), chosen)) {
+        } else if (!volumeOf(GameSettings::current(), chosen)) {
             step(chosen, 1);
         }
     }
@@ -155,7 +155,7 @@ bool OptionsPanel::dragSlider()
         return false;
     const sf::Vector2i mouse = input.getMousePosition();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        int* volume = volumeOf(Settings::current(), rows[i].name);
+        int* volume = volumeOf(GameSettings::current(), rows[i].name);
         if (!volume)
             continue;
         const sf::FloatRect area = sliderArea(rowY(i));
@@ -165,10 +165,10 @@ bool OptionsPanel::dragSlider()
         const float x = static_cast<float>(mouse.x);
         if (!grip.contains(x, static_cast<float>(mouse.y)))
             continue;
-        const Settings before = Settings::current();
+        const GameSettings before = GameSettings::current();
         const float fraction = std::clamp((x - area.left) / area.width, 0.f, 1.f);
         *volume = static_cast<int>(std::lround(fraction * static_cast<float>(Settings::maxVolume)));
-        if (Settings::current() != before)
+        if (GameSettings::current() != before)
             applyChange(before);
         return true;
     }
@@ -177,8 +177,8 @@ bool OptionsPanel::dragSlider()
 
 void OptionsPanel::step(const std::string& row, int direction)
 {
-    const Settings before = Settings::current();
-    Settings& settings = Settings::current();
+    const GameSettings before = GameSettings::current();
+    GameSettings& settings = GameSettings::current();
     if (int* volume = volumeOf(settings, row))
         *volume = std::clamp(*volume + direction * volumeStep, Settings::minVolume, Settings::maxVolume);
     else if (row == "Display")
@@ -199,7 +199,7 @@ void OptionsPanel::takeKey(sf::Keyboard::Key key)
             row = &candidate;
     if (!row)
         return;
-    KeyBindings& keys = Settings::current().keys;
+    KeyBindings& keys = GameSettings::current().keys;
     if (key == sf::Keyboard::Escape) {
         say("Escape closes the game and cannot be bound");
         return;
@@ -211,17 +211,17 @@ void OptionsPanel::takeKey(sf::Keyboard::Key key)
             waiting.clear();
             return;
         }
-    const Settings before = Settings::current();
+    const GameSettings before = GameSettings::current();
     keys.*row->key = key;
     waiting.clear();
     say("");
-    if (Settings::current() != before)
+    if (GameSettings::current() != before)
         applyChange(before);
 }
 
-void OptionsPanel::applyChange(const Settings& before)
+void OptionsPanel::applyChange(const GameSettings& before)
 {
-    const Settings& now = Settings::current();
+    const GameSettings& now = GameSettings::current();
     if (now.musicVolume != before.musicVolume || now.effectsVolume != before.effectsVolume)
         AssetManager::applyPlayerVolumes();
     // The effects are heard at their new loudness while the slider moves.
@@ -231,7 +231,7 @@ void OptionsPanel::applyChange(const Settings& before)
     }
     if (now.fullscreen != before.fullscreen || now.vsync != before.vsync)
         Game::requestDisplayChange();
-    Settings::keepChanges(before, now);
+    GameSettings::keepChanges(before, now);
 }
 
 void OptionsPanel::say(const std::string& text)
@@ -242,7 +242,7 @@ void OptionsPanel::say(const std::string& text)
 
 std::string OptionsPanel::valueOf(const std::string& row) const
 {
-    Settings settings = Settings::current();
+    GameSettings settings = GameSettings::current();
     if (const int* volume = volumeOf(settings, row))
         return std::to_string(*volume) + "%";
     if (row == "Display")
@@ -288,7 +288,7 @@ void OptionsPanel::refreshTexts()
         value.setPosition(right, y);
         values.push_back(value);
 
-        Settings settings = Settings::current();
+        GameSettings settings = GameSettings::current();
         if (const int* volume = volumeOf(settings, rows[i].name)) {
             const sf::FloatRect area = sliderArea(y);
             sf::RectangleShape track({area.width, area.height});

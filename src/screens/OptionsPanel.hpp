@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 #include "screens/ScreenButtons.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -19,7 +19,7 @@
 // options screen and the level's pause menu both show it.
 class OptionsPanel {
 public:
-    // Builds the rows from Settings::current(); without a font the rows show no words.
+    // Builds the rows from GameSettings::current(); without a font the rows show no words.
     void open(std::shared_ptr<sf::Font> font);
     // One frame of the player's input; answers whether "Back" was chosen.
     bool update(float dt, bool gamepadActive);
@@ -39,7 +39,7 @@ private:
         std::string title; // what the row is called on screen
     };
 
-    void applyChange(const Settings& before);
+    void applyChange(const GameSettings& before);
     void step(const std::string& row, int direction);
     void takeKey(sf::Keyboard::Key key);
     bool dragSlider();

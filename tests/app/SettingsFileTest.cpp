@@ -80,7 +80,7 @@ TEST(SettingsFile, LocationFollowsXdgConfigHomeThenHome)
 TEST(SettingsFile, DefaultTextReadsBackAsTheDefaultsWithoutComplaint)
 {
     std::ostringstream console;
-    EXPECT_EQ(SettingsFile::parse(SettingsFile::defaultText(), "defaults", console), Settings());
+    EXPECT_EQ(SettingsFile::parse(SettingsFile::defaultText(), "defaults", console), GameSettings());
     EXPECT_EQ(console.str(), "");
 }
 
@@ -89,112 +89,112 @@ TEST(SettingsFile, LinesAreReadOrToldAndDefaulted)
     struct Case {
         const char* name;
         std::string text;
-        std::function<void(Settings&)> expect; // what changes from the defaults
-        std::vector<std::string> told;         // pieces of the one console line, if any
+        std::function<void(GameSettings&)> expect; // what changes from the defaults
+        std::vector<std::string> told;             // pieces of the one console line, if any
     };
     const Case cases[] = {
         {"volumes",
          "[audio]\nmusic_volume = 0\neffects_volume=55\n",
-         [](Settings& s) {
+         [](GameSettings& s) {
              s.musicVolume = 0;
              s.effectsVolume = 55;
          },
          {}},
-        {"top of the range", "[audio]\nmusic_volume = 100\n", [](Settings&) {}, {}},
+        {"top of the range", "[audio]\nmusic_volume = 100\n", [](GameSettings&) {}, {}},
         {"volume over 100",
          "[audio]\nmusic_volume = 101\n",
-         [](Settings&) {},
+         [](GameSettings&) {},
          {"line 2", "music_volume = 101", "out of range", "default 100"}},
         {"negative volume",
          "[audio]\neffects_volume = -5\n",
-         [](Settings&) {},
+         [](GameSettings&) {},
          {"line 2", "effects_volume = -5", "whole number", "default 100"}},
-        {"volume in words", "[audio]\nmusic_volume = loud\n", [](Settings&) {}, {"line 2", "loud"}},
-        {"empty value", "[audio]\nmusic_volume =\n", [](Settings&) {}, {"line 2", "music_volume ="}},
+        {"volume in words", "[audio]\nmusic_volume = loud\n", [](GameSettings&) {}, {"line 2", "loud"}},
+        {"empty value", "[audio]\nmusic_volume =\n", [](GameSettings&) {}, {"line 2", "music_volume ="}},
         {"windowed, no vsync",
          "[display]\nmode = Windowed\nvsync = off\n",
-         [](Settings& s) {
+         [](GameSettings& s) {
              s.fullscreen = false;
              s.vsync = false;
          },
          {}},
-        {"vsync in other words", "[display]\nvsync = no\n", [](Settings& s) { s.vsync = false; }, {}},
+        {"vsync in other words", "[display]\nvsync = no\n", [](GameSettings& s) { s.vsync = false; }, {}},
         {"unknown mode",
          "[display]\nmode = borderless\n",
-         [](Settings&) {},
+         [](GameSettings&) {},
          {"line 2", "mode = borderless", "fullscreen or windowed", "default fullscreen"}},
-        {"bad switch", "[display]\nvsync = maybe\n", [](Settings&) {}, {"line 2", "vsync = maybe", "default on"}},
+        {"bad switch", "[display]\nvsync = maybe\n", [](GameSettings&) {}, {"line 2", "vsync = maybe", "default on"}},
         {"keys",
          "[keys]\nup = Up\nleft = left\ndown = DOWN\nright = Right\ndash = LShift\nsword = K\n",
-         [](Settings& s) { s.keys = {Key::Up, Key::Left, Key::Down, Key::Right, Key::LShift, Key::K}; },
+         [](GameSettings& s) { s.keys = {Key::Up, Key::Left, Key::Down, Key::Right, Key::LShift, Key::K}; },
          {}},
         {"unknown key name",
          "[keys]\nsword = Alt\n",
-         [](Settings&) {},
+         [](GameSettings&) {},
          {"line 2", "sword = Alt", "no key \"Alt\"", "default LAlt"}},
-        {"Escape", "[keys]\ndash = Escape\n", [](Settings&) {}, {"line 2", "Escape closes", "default Space"}},
+        {"Escape", "[keys]\ndash = Escape\n", [](GameSettings&) {}, {"line 2", "Escape closes", "default Space"}},
         {"unknown setting",
          "[audio]\nvolume = 50\n",
-         [](Settings&) {},
+         [](GameSettings&) {},
          {"line 2", "volume = 50", "unknown setting in [audio]"}},
         {"setting in the wrong section",
          "[keys]\nmusic_volume = 50\n",
-         [](Settings&) {},
+         [](GameSettings&) {},
          {"line 2", "unknown setting in [keys]"}},
-        {"setting before any section", "vsync = off\n", [](Settings&) {}, {"line 1", "before any section"}},
+        {"setting before any section", "vsync = off\n", [](GameSettings&) {}, {"line 1", "before any section"}},
         {"unknown section and its lines",
          "[video]\nvsync = off\nmode = windowed\n",
-         [](Settings&) {},
+         [](GameSettings&) {},
          {"line 1", "[video]", "unknown section"}},
-        {"not a setting", "[audio]\nmusic volume fifty\n", [](Settings&) {}, {"line 2", "name = value"}},
+        {"not a setting", "[audio]\nmusic volume fifty\n", [](GameSettings&) {}, {"line 2", "name = value"}},
         {"comments, blanks, spaces and CRLF",
          "# mine\r\n\r\n  [ Audio ]  \r\n ; quiet\r\n MUSIC_VOLUME = 20 # low\r\n",
-         [](Settings& s) { s.musicVolume = 20; },
+         [](GameSettings& s) { s.musicVolume = 20; },
          {}},
         {"repeated setting",
          "[audio]\nmusic_volume = 20\nmusic_volume = 30\n",
-         [](Settings& s) { s.musicVolume = 30; },
+         [](GameSettings& s) { s.musicVolume = 30; },
          {"line 3", "repeats line 2", "later line counts"}},
         {"bad repeat keeps the earlier line",
          "[audio]\nmusic_volume = 20\nmusic_volume = 300\n",
-         [](Settings& s) { s.musicVolume = 20; },
+         [](GameSettings& s) { s.musicVolume = 20; },
          {"line 3", "out of range", "line 2 counts"}},
         {"key clash with a default",
          "[keys]\ndash = LAlt\n",
-         [](Settings&) {},
+         [](GameSettings&) {},
          {"line 2", "dash = LAlt", "sword's already", "default Space"}},
         {"swapped keys",
          "[keys]\ndash = LAlt\nsword = Space\n",
-         [](Settings& s) {
+         [](GameSettings& s) {
              s.keys.dash = Key::LAlt;
              s.keys.sword = Key::Space;
          },
          {}},
         {"two keys set to one",
          "[keys]\ndash = E\nsword = E\n",
-         [](Settings& s) { s.keys.dash = Key::E; },
+         [](GameSettings& s) { s.keys.dash = Key::E; },
          {"line 3", "sword = E", "dash's already", "default LAlt"}},
-        {"difficulty", "[game]\ndifficulty = Hard\n", [](Settings& s) { s.difficulty = Difficulty::Hard; }, {}},
+        {"difficulty", "[game]\ndifficulty = Hard\n", [](GameSettings& s) { s.difficulty = Difficulty::Hard; }, {}},
         {"unknown difficulty",
          "[game]\ndifficulty = brutal\n",
-         [](Settings&) {},
+         [](GameSettings&) {},
          {"line 2", "easy, normal or hard", "default normal"}},
         // A key added under the written default: one line, and it names the line that counts.
         {"repeated key that clashes",
          "[keys]\ndash = Space\ndash = W\n",
-         [](Settings&) {},
+         [](GameSettings&) {},
          {"line 3", "dash = W", "up's already", "line 2 (dash = Space) counts"}},
         {"repeated key that is free",
          "[keys]\ndash = Space\ndash = Q\n",
-         [](Settings& s) { s.keys.dash = Key::Q; },
+         [](GameSettings& s) { s.keys.dash = Key::Q; },
          {"line 3", "repeats line 2", "later line counts"}},
-        {"byte order mark", "\xEF\xBB\xBF[audio]\nmusic_volume = 7\n", [](Settings& s) { s.musicVolume = 7; }, {}},
+        {"byte order mark", "\xEF\xBB\xBF[audio]\nmusic_volume = 7\n", [](GameSettings& s) { s.musicVolume = 7; }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::ostringstream console;
-        const Settings read = SettingsFile::parse(c.text, "my.ini", console);
-        Settings expected;
+        const GameSettings read = SettingsFile::parse(c.text, "my.ini", console);
+        GameSettings expected;
         c.expect(expected);
         EXPECT_EQ(read, expected);
         if (c.told.empty()) {
@@ -224,13 +224,13 @@ TEST(SettingsFile, ManyBadLinesAreToldAsTheFirstFewAndACount)
     for (int i = 0; i < 1000; ++i)
         text += "nonsense " + std::to_string(i) + "\n";
     std::ostringstream console;
-    EXPECT_EQ(SettingsFile::parse(text, "my.ini", console), Settings());
+    EXPECT_EQ(SettingsFile::parse(text, "my.ini", console), GameSettings());
     EXPECT_EQ(lineCount(console.str()), 6u) << console.str();
     EXPECT_NE(console.str().find("... and 996 more line(s)"), std::string::npos) << console.str();
     EXPECT_LT(console.str().size(), 1500u) << console.str();
     // The settings after the bad lines still count.
     std::ostringstream quiet;
-    Settings expected;
+    GameSettings expected;
     expected.musicVolume = 7;
     EXPECT_EQ(SettingsFile::parse(text + "[audio]\nmusic_volume = 7\n", "my.ini", quiet), expected);
 }
@@ -239,7 +239,8 @@ TEST(SettingsFile, AClashingKeyFallsBackOnItsLatestFreeLine)
 {
     // Line 3 is taken by dash, line 5 by up: line 4 counts, and each line is told once.
     std::ostringstream console;
-    const Settings read = SettingsFile::parse("[keys]\ndash = Q\nsword = Q\nsword = K\nsword = W\n", "my.ini", console);
+    const GameSettings read =
+        SettingsFile::parse("[keys]\ndash = Q\nsword = Q\nsword = K\nsword = W\n", "my.ini", console);
     EXPECT_EQ(read.keys.dash, Key::Q);
     EXPECT_EQ(read.keys.sword, Key::K);
     EXPECT_EQ(lineCount(console.str()), 2u) << console.str();
@@ -252,7 +253,7 @@ TEST(SettingsFile, KeysThatStillClashAfterADefaultAllGoBackToTheDefaults)
 {
     // up = D takes right's key and goes back to W, which dash has taken meanwhile.
     std::ostringstream console;
-    const Settings read = SettingsFile::parse("[keys]\ndash = W\nup = D\nsword = K\n", "my.ini", console);
+    const GameSettings read = SettingsFile::parse("[keys]\ndash = W\nup = D\nsword = K\n", "my.ini", console);
     EXPECT_EQ(read.keys, KeyBindings());
     EXPECT_EQ(lineCount(console.str()), 2u) << console.str();
     EXPECT_NE(console.str().find("all six keys use their defaults"), std::string::npos) << console.str();
@@ -288,7 +289,7 @@ TEST(KeyNames, NamesAndLabelsRoundTripForEveryKey)
 TEST_F(SettingsFolder, MissingFileIsCreatedWithCommentedDefaultsAndNotRewritten)
 {
     std::ostringstream console;
-    EXPECT_EQ(SettingsFile::load(file, console), Settings());
+    EXPECT_EQ(SettingsFile::load(file, console), GameSettings());
     EXPECT_NE(console.str().find("created"), std::string::npos) << console.str();
     EXPECT_EQ(readFile(file), SettingsFile::defaultText());
     EXPECT_NE(readFile(file).find("# "), std::string::npos);
@@ -297,7 +298,7 @@ TEST_F(SettingsFolder, MissingFileIsCreatedWithCommentedDefaultsAndNotRewritten)
     const std::string edited = "[audio]\nmusic_volume = 0\n[keys]\nsword = Nope\n";
     writeFile(file, edited);
     std::ostringstream second;
-    Settings expected;
+    GameSettings expected;
     expected.musicVolume = 0;
     EXPECT_EQ(SettingsFile::load(file, second), expected);
     EXPECT_EQ(lineCount(second.str()), 1u) << second.str();
@@ -365,7 +366,7 @@ TEST_F(SettingsFolder, UnreadableOrUncreatableFilesGiveTheDefaultsAndOneLine)
         const auto path = folder / c.name / "place" / "settings.ini";
         c.prepare(path);
         std::ostringstream console;
-        EXPECT_EQ(SettingsFile::load(path, console), Settings());
+        EXPECT_EQ(SettingsFile::load(path, console), GameSettings());
         EXPECT_EQ(lineCount(console.str()), 1u) << console.str();
         EXPECT_NE(console.str().find(path.string()), std::string::npos) << console.str();
         EXPECT_NE(console.str().find("defaults are used"), std::string::npos) << console.str();
@@ -378,16 +379,16 @@ TEST_F(SettingsFolder, UnreadableOrUncreatableFilesGiveTheDefaultsAndOneLine)
 TEST(SettingsFile, NoConfigurationFolderGivesTheDefaultsAndOneLine)
 {
     std::ostringstream console;
-    EXPECT_EQ(SettingsFile::load({}, console), Settings());
+    EXPECT_EQ(SettingsFile::load({}, console), GameSettings());
     EXPECT_EQ(lineCount(console.str()), 1u);
 }
 
 namespace {
 
 // Every setting away from its default, as the options screen could leave them.
-Settings everyOptionChanged()
+GameSettings everyOptionChanged()
 {
-    Settings changed;
+    GameSettings changed;
     changed.musicVolume = 35;
     changed.effectsVolume = 0;
     changed.fullscreen = false;
@@ -403,22 +404,22 @@ TEST(SettingsFile, EachOptionRoundTripsThroughTheFile)
 {
     struct Case {
         const char* what;
-        std::function<void(Settings&)> change;
+        std::function<void(GameSettings&)> change;
     };
     const Case cases[] = {
-        {"music", [](Settings& s) { s.musicVolume = 35; }},
-        {"effects", [](Settings& s) { s.effectsVolume = 0; }},
-        {"windowed", [](Settings& s) { s.fullscreen = false; }},
-        {"vsync off", [](Settings& s) { s.vsync = false; }},
-        {"a key", [](Settings& s) { s.keys.sword = Key::F; }},
-        {"keys swapped", [](Settings& s) { std::swap(s.keys.dash, s.keys.sword); }},
-        {"hard", [](Settings& s) { s.difficulty = Difficulty::Hard; }},
-        {"everything", [](Settings& s) { s = everyOptionChanged(); }},
+        {"music", [](GameSettings& s) { s.musicVolume = 35; }},
+        {"effects", [](GameSettings& s) { s.effectsVolume = 0; }},
+        {"windowed", [](GameSettings& s) { s.fullscreen = false; }},
+        {"vsync off", [](GameSettings& s) { s.vsync = false; }},
+        {"a key", [](GameSettings& s) { s.keys.sword = Key::F; }},
+        {"keys swapped", [](GameSettings& s) { std::swap(s.keys.dash, s.keys.sword); }},
+        {"hard", [](GameSettings& s) { s.difficulty = Difficulty::Hard; }},
+        {"everything", [](GameSettings& s) { s = everyOptionChanged(); }},
     };
     for (const std::string& start : {SettingsFile::defaultText(), std::string(), std::string("[keys]\r\nup = W\r\n")}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + " from \"" + start.substr(0, 20) + "\"");
-            Settings wanted;
+            GameSettings wanted;
             c.change(wanted);
             const std::string written = SettingsFile::rewrite(start, wanted);
             std::ostringstream console;
@@ -441,7 +442,7 @@ TEST(SettingsFile, RewritingKeepsThePlayersLinesAndChangesOnlyWhatItSets)
                              "[display]\n"
                              "vsync = yes\n"
                              "mode = Windowed\n";
-    Settings wanted;
+    GameSettings wanted;
     wanted.musicVolume = 60;
     wanted.vsync = true;
     wanted.fullscreen = false;
@@ -477,7 +478,7 @@ TEST_F(SettingsFolder, SavingReplacesTheFileWholeAndKeepsComments)
 {
     writeFile(file, "# hand-edited\n[audio]\nmusic_volume = 5 # late nights\n");
     std::ostringstream console;
-    const Settings wanted = everyOptionChanged();
+    const GameSettings wanted = everyOptionChanged();
     ASSERT_TRUE(SettingsFile::save(file, wanted, console)) << console.str();
     EXPECT_EQ(console.str(), "");
     const std::string text = readFile(file);
@@ -498,7 +499,7 @@ TEST_F(SettingsFolder, SavingReplacesTheFileWholeAndKeepsComments)
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::geteuid() != 0) {
         std::ostringstream refused;
-        EXPECT_FALSE(SettingsFile::save(file, Settings(), refused));
+        EXPECT_FALSE(SettingsFile::save(file, GameSettings(), refused));
         EXPECT_EQ(lineCount(refused.str()), 1u) << refused.str();
         EXPECT_EQ(readFile(file), before);
     }

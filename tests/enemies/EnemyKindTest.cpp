@@ -1,6 +1,6 @@
 #include "support/LevelHarness.hpp"
 
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 #include "enemies/EnemyAttackCP.hpp"
 #include "enemies/SpawnerCP.hpp"
 #include "level/LevelDifficulty.hpp"
@@ -93,7 +93,7 @@ TEST(EnemyKind, ASchemaEntryAloneMakesAnEnemyThatIsReleasedChasesAndStrikesWithI
         EXPECT_LT(distance(), released / 2.f);
         EXPECT_EQ(wispOne->getComponent<EnemyAttackCP>()->range, wispReach);
         // The hero takes the blow scaled by the difficulty.
-        const float factor = LevelDifficulty::of(Settings::current().difficulty).damageTaken;
+        const float factor = LevelDifficulty::of(GameSettings::current().difficulty).damageTaken;
         const int blow = std::max(1, static_cast<int>(std::lround(static_cast<float>(wispDamage) * factor)));
         EXPECT_EQ(player->getComponent<StatsCP>()->health, 1000 - blow);
     }

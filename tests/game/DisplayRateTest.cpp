@@ -2,7 +2,7 @@
 #include "support/GameSession.hpp"
 #include "support/ScriptedPlay.hpp"
 
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 #include "core/TickClock.hpp"
 #include "level/GameplayState.hpp"
 #include "objects/GameObject.hpp"
@@ -46,7 +46,7 @@ float walkOneSecond(double rate, bool dash)
     game.clickStart();
     game.runTicks(1);
     EXPECT_EQ(game.currentScreen(), "Gameplay");
-    const KeyBindings keys = Settings::current().keys;
+    const KeyBindings keys = GameSettings::current().keys;
     const float start = playerX(game);
     game.post(events::keyPressed(keys.right));
     const int frames = static_cast<int>(std::lround(rate));
@@ -73,7 +73,7 @@ Moves measure(double rate)
     game.clickStart();
     game.runTicks(1);
     auto sword = player(game)->getComponent<PlayerAttackCP<sf::Keyboard::Key>>();
-    const sf::Keyboard::Key key = Settings::current().keys.sword;
+    const sf::Keyboard::Key key = GameSettings::current().keys.sword;
     // A tap shorter than a tick: pressed and released between two ticks, it still swings once.
     game.post(events::keyPressed(key));
     game.post(events::keyReleased(key));
@@ -125,7 +125,7 @@ TEST(DisplayRate, AWalkIsDrawnMovingEvenlyEveryFrame)
             TickClock::setBlend(1.f);
             return x;
         };
-        game.post(events::keyPressed(Settings::current().keys.right));
+        game.post(events::keyPressed(GameSettings::current().keys.right));
         // Under way first: the walk starts on a tick, not between two.
         game.runTicks(2);
         float before = drawnX();

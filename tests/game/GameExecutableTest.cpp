@@ -1,3 +1,4 @@
+#include "app/RecordedSettings.hpp"
 #include "replay/RecordingWriter.hpp"
 #include "support/GameProcess.hpp"
 
@@ -38,7 +39,7 @@ TEST(GameExecutable, StartsEveryTimeOnAnXServerWhereItIsTheOnlyClient)
     fs::create_directories(folder / "config");
     const fs::path recording = folder / "short.qrec";
     {
-        RecordingWriter writer(recording.string(), QUILLMERE_VERSION, 0, KeyBindings{});
+        RecordingWriter writer(recording.string(), QUILLMERE_VERSION, 0, RecordedSettings::lines(GameSettings()));
         ASSERT_TRUE(writer.isOpen());
         for (int i = 0; i < ticks; ++i)
             writer.tick();

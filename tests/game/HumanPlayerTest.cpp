@@ -1,6 +1,6 @@
 #include "support/ScriptedPlay.hpp"
 
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +15,6 @@ namespace {
 constexpr int runs = 10;
 // Long enough for any fight; a run still going then counts as lost.
 constexpr long long giveUpTicks = 8 * 60 * 60;
-
-const char* nameOf(Difficulty difficulty)
-{
-    switch (difficulty) {
-    case Difficulty::Easy:
-        return "Easy";
-    case Difficulty::Hard:
-        return "Hard";
-    case Difficulty::Normal:
-        break;
-    }
-    return "Normal";
-}
 
 struct SeededRun {
     unsigned int seed;
@@ -47,7 +34,7 @@ std::vector<SeededRun> playTen(Difficulty difficulty)
         play.tickLimit = giveUpTicks;
         results.push_back({seed, scripted::play(play)});
     }
-    std::cout << "human-limited player, " << nameOf(difficulty) << ":\n"
+    std::cout << "human-limited player, " << difficultyName(difficulty) << ":\n"
               << "| seed | result | time (s) | health left | boss health left | skeletons | swings | dashes | boss "
                  "blows (dodged) |\n"
               << "|---|---|---|---|---|---|---|---|---|\n";

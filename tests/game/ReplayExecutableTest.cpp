@@ -1,4 +1,5 @@
-#include "core/Settings.hpp"
+#include "app/RecordedSettings.hpp"
+#include "characters/GameSettings.hpp"
 #include "level/GameplayState.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
@@ -72,7 +73,8 @@ TEST(ReplayExecutable, ARecordingFromAnotherVersionSaysSoInOneLineAndPlaysOn)
     const fs::path report = scratch("old_version.json");
     // Two ticks on the title menu, the second closed by the window's close button.
     writeBytes(recording,
-               badRecordings::sealed(Recording::headerText("0.9.0", 0, KeyBindings{}) + "tick 1\nclose\n", 2));
+               badRecordings::sealed(
+                   Recording::headerText("0.9.0", 0, RecordedSettings::lines(GameSettings())) + "tick 1\nclose\n", 2));
     const ReplayRun run = ReplayRun::of(recording.string(), report.string());
     EXPECT_EQ(run.process.exitStatus, 0) << run.process.err;
     EXPECT_NE(run.process.err.find("recorded by version 0.9.0"), std::string::npos) << run.process.err;
@@ -111,7 +113,7 @@ TEST(ReplayExecutable, MisusedOptionsAreRefusedBeforeAnyWindowOpens)
 TEST(ReplayExecutable, DuringAReplayOnlyEscapeFromTheRealKeyboardCounts)
 {
     constexpr int menuTicks = 60 * 60 * 10; // ten minutes on the title menu
-    const std::string body = Recording::headerText(QUILLMERE_VERSION, 0, KeyBindings{});
+    const std::string body = Recording::headerText(QUILLMERE_VERSION, 0, RecordedSettings::lines(GameSettings()));
     const fs::path recording = scratch("long_menu.qrec");
     const fs::path report = scratch("long_menu.json");
     writeBytes(recording, badRecordings::sealed(body, menuTicks));
@@ -150,7 +152,7 @@ TEST(ReplayExecutable, AReplayPlaysWithTheKeysTheRunWasRecordedWith)
     float startX = 0.f;
     float endX = 0.f;
     {
-        Settings::current().keys.right = sf::Keyboard::Right;
+        GameSettings::current().keys.right = sf::Keyboard::Right;
         GameSession game(name);
         game.frame();
         game.clickStart();
@@ -195,7 +197,7 @@ TEST(ReplayExecutable, AHandPlayedRecordingReplaysToTheSameReportEveryTime)
                                            .wait(0.5)
                                            .run(handRunTimeoutSeconds);
     ASSERT_EQ(played.exitStatus, 0) << played.err;
-    const Recording::ReadResult read = Recording::readFile(recording.string());
+    const Recording::ReadResult read = Recording::readFile(recording.string(), RecordedSettings::rules());
     ASSERT_TRUE(read.ok) << read.error;
     const std::uint64_t ticks = read.recording.tickCount;
     std::ifstream liveText(liveReport);

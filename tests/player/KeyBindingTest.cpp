@@ -1,7 +1,7 @@
 // The keyboard player with keys of their own, read from a settings file as the game reads it.
 #include "support/LevelHarness.hpp"
 
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 #include "app/SettingsFile.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
@@ -36,7 +36,7 @@ const char* const reboundKeys = "[keys]\n"
 void useSettings(const std::string& text)
 {
     std::ostringstream console;
-    Settings::current() = SettingsFile::parse(text, "test", console);
+    GameSettings::current() = SettingsFile::parse(text, "test", console);
     ASSERT_EQ(console.str(), "");
 }
 
@@ -122,7 +122,7 @@ TEST(KeyBinding, ControlsSheetPrintsTheBoundKeys)
         LevelHarness level(fixtureMap);
         const auto controls = level.find("Player")->getComponent<ControlsUI>();
         ASSERT_TRUE(controls->keys);
-        EXPECT_EQ(*controls->keys, Settings::current().keys);
+        EXPECT_EQ(*controls->keys, GameSettings::current().keys);
         const sf::Sprite& sprite = *controls->getSprite();
         ASSERT_NE(sprite.getTexture(), nullptr);
         EXPECT_EQ(sprite.getGlobalBounds().width, static_cast<float>(cells.x));

@@ -1,3 +1,4 @@
+#include "app/RecordedSettings.hpp"
 #include "replay/FrozenJoystick.hpp"
 #include "replay/Recording.hpp"
 #include "replay/RecordingWriter.hpp"
@@ -107,9 +108,10 @@ void expectSameEvent(const RecordedEvent& a, const RecordedEvent& b)
 TEST(Recording, WhatTheWriterWritesReadsBackExactly)
 {
     const std::string path = scratchFile("round_trip.qrec");
-    KeyBindings keys;
-    keys.up = sf::Keyboard::Up;
-    keys.sword = sf::Keyboard::Unknown;
+    GameSettings played;
+    played.keys.up = sf::Keyboard::Up;
+    played.keys.sword = sf::Keyboard::Unknown;
+    played.difficulty = Difficulty::Hard;
     PadState pad;
     pad.joystick = 3;
     pad.connected = true;
@@ -119,7 +121,7 @@ TEST(Recording, WhatTheWriterWritesReadsBackExactly)
     press.type = sf::Event::KeyPressed;
     press.key.code = sf::Keyboard::D;
     {
-        RecordingWriter writer(path, "1.2.3", 987654321, keys, Difficulty::Hard);
+        RecordingWriter writer(path, "1.2.3", 987654321, RecordedSettings::lines(played));
         ASSERT_TRUE(writer.isOpen());
         writer.tick(); // tick 0: no input
         for (const RecordedEvent& event : everyKind())
@@ -137,14 +139,16 @@ TEST(Recording, WhatTheWriterWritesReadsBackExactly)
         writer.event({press, {}}); // after the last tick: never acted on
         writer.finish();
     }
-    const Recording::ReadResult read = Recording::readFile(path);
+    const Recording::ReadResult read = Recording::readFile(path, RecordedSettings::rules());
     std::remove(path.c_str());
     ASSERT_TRUE(read.ok) << read.error;
     const Recording& recording = read.recording;
     EXPECT_EQ(recording.gameVersion, "1.2.3");
     EXPECT_EQ(recording.seed, 987654321u);
-    EXPECT_EQ(recording.keys, keys);
-    EXPECT_EQ(recording.difficulty, Difficulty::Hard);
+    GameSettings replayed;
+    RecordedSettings::playWith(recording, replayed);
+    EXPECT_EQ(replayed.keys, played.keys);
+    EXPECT_EQ(replayed.difficulty, Difficulty::Hard);
     EXPECT_EQ(recording.tickCount, 5u);
     ASSERT_EQ(recording.inputs.size(), 2u) << "ticks without input are not kept";
     EXPECT_EQ(recording.inputs[0].tick, 1u);
@@ -168,10 +172,51 @@ TEST(Recording, AnyFileThatIsNotAWholeRecordingIsExplainedInOneLine)
     for (const auto& c : badRecordings::all()) {
         SCOPED_TRACE(c.name);
         std::istringstream in(c.bytes);
-        const Recording::ReadResult read = Recording::read(in);
+        const Recording::ReadResult read = Recording::read(in, RecordedSettings::rules());
         EXPECT_FALSE(read.ok);
         EXPECT_NE(read.error.find(c.explanation), std::string::npos) << read.error;
         EXPECT_EQ(read.error.find('\n'), std::string::npos) << read.error;
+    }
+}
+
+// The engine keeps a game's own header lines without knowing them: the game names their tags,
+// which of them every recording has, and what a value may be.
+TEST(Recording, AGamesOwnHeaderLinesAreKeptAsWrittenAndHeldToItsRules)
+{
+    const std::vector<Recording::GameLineRule> rules = {
+        {"weather", true, [](const std::string& value) { return value == "rain" || value == "sun"; }},
+        {"motto", false, nullptr},
+    };
+    const auto readBack = [&rules](const std::vector<Recording::GameLine>& lines, const std::string& after = "") {
+        std::istringstream in(badRecordings::sealed(Recording::headerText("1.0.0", 7, lines) + after + "tick 0\n", 1));
+        return Recording::read(in, rules);
+    };
+
+    const Recording::ReadResult read = readBack({{"motto", "words as  they were"}, {"weather", "rain"}});
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_NE(read.recording.gameLine("weather"), nullptr);
+    EXPECT_EQ(*read.recording.gameLine("weather"), "rain");
+    EXPECT_EQ(*read.recording.gameLine("motto"), "words as  they were");
+    EXPECT_EQ(read.recording.gameLine("keys"), nullptr);
+
+    struct Case {
+        const char* name;
+        std::vector<Recording::GameLine> lines;
+        std::string after;
+        const char* explanation;
+    };
+    const Case cases[] = {
+        {"a value the game turns down", {{"weather", "snow"}}, "", "line 4: malformed weather line"},
+        {"a required line left out", {{"motto", "hi"}}, "", "a tick before the header's game, seed and weather lines"},
+        {"a line given twice", {{"weather", "sun"}, {"weather", "sun"}}, "", "line 5: malformed weather line"},
+        {"a tag the game does not have", {{"weather", "sun"}, {"keys", "1 2 3 4 5 6"}}, "", "unexpected \"keys\""},
+        {"a header line after the first tick", {{"weather", "sun"}}, "tick 0\nweather sun\n", "unknown line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Recording::ReadResult bad = readBack(c.lines, c.after);
+        EXPECT_FALSE(bad.ok);
+        EXPECT_NE(bad.error.find(c.explanation), std::string::npos) << bad.error;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "ScreenTest.hpp"
 
 #include "core/Records.hpp"
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 #include "app/SettingsFile.hpp"
 #include "characters/RunStats.hpp"
 #include "screens/OptionsState.hpp"
@@ -22,7 +22,7 @@ protected:
         recordsFile = sandbox / "data" / "records";
         fs::create_directories(settingsFile.parent_path());
         std::ofstream(settingsFile) << "# mine\n[audio]\nmusic_volume = 100 # as loud as it goes\n";
-        SettingsFile::keepIn(settingsFile, Settings());
+        SettingsFile::keepIn(settingsFile, GameSettings());
         Records::keepIn(recordsFile);
     }
     void TearDown() override
@@ -70,24 +70,24 @@ TEST_F(OptionsAndRunTest, EveryOptionTakesEffectShowsAndIsWrittenToTheFile)
     const float designed = music->getVolume();
 
     tapThenFrame(sf::Keyboard::Left, 3);
-    EXPECT_EQ(Settings::current().musicVolume, 85);
+    EXPECT_EQ(GameSettings::current().musicVolume, 85);
     EXPECT_EQ(panel().valueOf("Music"), "85%");
     // Heard at once: the title music playing here is quieter by as much.
     EXPECT_FLOAT_EQ(music->getVolume(), designed * 0.85f);
 
     tapThenFrame(sf::Keyboard::Down);
     tapThenFrame(sf::Keyboard::Right); // effects already at the top
-    EXPECT_EQ(Settings::current().effectsVolume, 100);
+    EXPECT_EQ(GameSettings::current().effectsVolume, 100);
     tapThenFrame(sf::Keyboard::Down);
     tapThenFrame(sf::Keyboard::Enter);
-    EXPECT_FALSE(Settings::current().fullscreen);
+    EXPECT_FALSE(GameSettings::current().fullscreen);
     EXPECT_EQ(panel().valueOf("Display"), "WINDOWED");
     tapThenFrame(sf::Keyboard::Down);
     tapThenFrame(sf::Keyboard::Right);
-    EXPECT_FALSE(Settings::current().vsync);
+    EXPECT_FALSE(GameSettings::current().vsync);
     tapThenFrame(sf::Keyboard::Down);
     tapThenFrame(sf::Keyboard::Left);
-    EXPECT_EQ(Settings::current().difficulty, Difficulty::Easy);
+    EXPECT_EQ(GameSettings::current().difficulty, Difficulty::Easy);
     EXPECT_EQ(panel().valueOf("Difficulty"), "EASY");
 
     // Dash (the fifth key) set by pressing the key.
@@ -97,29 +97,29 @@ TEST_F(OptionsAndRunTest, EveryOptionTakesEffectShowsAndIsWrittenToTheFile)
     EXPECT_EQ(panel().waitingFor(), "dash");
     EXPECT_EQ(panel().valueOf("Key dash"), "PRESS A KEY");
     tapThenFrame(sf::Keyboard::Q);
-    EXPECT_EQ(Settings::current().keys.dash, sf::Keyboard::Q);
+    EXPECT_EQ(GameSettings::current().keys.dash, sf::Keyboard::Q);
     EXPECT_EQ(panel().valueOf("Key dash"), "Q");
     // Keys that clash, or Escape, are refused with a message, and the old key stays.
     tapThenFrame(sf::Keyboard::Down);
     tapThenFrame(sf::Keyboard::Enter);
     tapThenFrame(sf::Keyboard::W);
-    EXPECT_EQ(Settings::current().keys.sword, sf::Keyboard::LAlt);
+    EXPECT_EQ(GameSettings::current().keys.sword, sf::Keyboard::LAlt);
     EXPECT_NE(panel().message().find("W is already the key for UP"), std::string::npos) << panel().message();
     tapThenFrame(sf::Keyboard::Enter);
     tapThenFrame(sf::Keyboard::Escape);
     EXPECT_NE(panel().message().find("cannot be bound"), std::string::npos) << panel().message();
     EXPECT_EQ(panel().waitingFor(), "sword");
     tapThenFrame(sf::Keyboard::F);
-    EXPECT_EQ(Settings::current().keys.sword, sf::Keyboard::F);
+    EXPECT_EQ(GameSettings::current().keys.sword, sf::Keyboard::F);
 
-    Settings expected;
+    GameSettings expected;
     expected.musicVolume = 85;
     expected.fullscreen = false;
     expected.vsync = false;
     expected.difficulty = Difficulty::Easy;
     expected.keys.dash = sf::Keyboard::Q;
     expected.keys.sword = sf::Keyboard::F;
-    EXPECT_EQ(Settings::current(), expected);
+    EXPECT_EQ(GameSettings::current(), expected);
     const std::string written = file();
     EXPECT_EQ(written.rfind("# mine\n[audio]\nmusic_volume = 85 # as loud as it goes\n", 0), 0u) << written;
     std::ostringstream console;
@@ -140,14 +140,14 @@ TEST_F(OptionsAndRunTest, AVolumeSliderFollowsTheMouse)
     // The slider runs 220 pixels from 40 right of the row's centre.
     press({music.x + 40.f + 55.f, music.y});
     frame();
-    EXPECT_EQ(Settings::current().musicVolume, 25);
+    EXPECT_EQ(GameSettings::current().musicVolume, 25);
     hover({music.x + 40.f + 500.f, music.y});
     frame();
-    EXPECT_EQ(Settings::current().musicVolume, 25);
+    EXPECT_EQ(GameSettings::current().musicVolume, 25);
     // Past the end, within the grip, is the top.
     press({music.x + 40.f + 225.f, music.y});
     frame();
-    EXPECT_EQ(Settings::current().musicVolume, 100);
+    EXPECT_EQ(GameSettings::current().musicVolume, 100);
 }
 
 TEST_F(OptionsAndRunTest, TheTitlesDifficultyCyclesAndIsKept)
@@ -155,9 +155,9 @@ TEST_F(OptionsAndRunTest, TheTitlesDifficultyCyclesAndIsKept)
     enter("Menu");
     tapThenFrame(sf::Keyboard::Down, 2);
     tapThenFrame(sf::Keyboard::Enter);
-    EXPECT_EQ(Settings::current().difficulty, Difficulty::Hard);
+    EXPECT_EQ(GameSettings::current().difficulty, Difficulty::Hard);
     tapThenFrame(sf::Keyboard::Right);
-    EXPECT_EQ(Settings::current().difficulty, Difficulty::Easy);
+    EXPECT_EQ(GameSettings::current().difficulty, Difficulty::Easy);
     EXPECT_NE(file().find("[game]\ndifficulty = easy\n"), std::string::npos) << file();
 }
 

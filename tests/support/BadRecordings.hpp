@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RecordedSettings.hpp"
 #include "replay/Recording.hpp"
 
 #include <string>
@@ -23,7 +24,7 @@ inline std::string sealed(const std::string& body, std::uint64_t ticks)
 
 inline std::vector<Case> all()
 {
-    const std::string header = Recording::headerText("1.0.0", 0, KeyBindings{});
+    const std::string header = Recording::headerText("1.0.0", 0, RecordedSettings::lines(GameSettings()));
     const std::string oneTick = header + "tick 0\nkey+ 3 0\n";
     std::string changedDigit = sealed(oneTick, 1);
     changedDigit.replace(changedDigit.find("key+ 3"), 6, "key+ 4");
@@ -46,10 +47,7 @@ inline std::vector<Case> all()
         {"text after the end line", sealed(oneTick, 1) + "tick 1\n", "after the end line"},
         {"a line of an unknown kind", sealed(header + "tick 0\njump 3\n", 1), "unknown line"},
         {"a difficulty the game does not have",
-         sealed(Recording::headerText("1.0.0", 0, KeyBindings{}).substr(0, header.find("difficulty")) +
-                    "difficulty nightmare\n",
-                0),
-         "malformed difficulty"},
+         sealed(header.substr(0, header.find("difficulty")) + "difficulty nightmare\n", 0), "malformed difficulty"},
         {"an empty line", sealed(header + "tick 0\n\n", 1), "empty line"},
         {"a key beyond the keyboard", sealed(header + "tick 0\nkey+ 500 0\n", 1), "malformed key+"},
         {"a mouse button beyond the mouse", sealed(header + "tick 0\nbutton+ 9 1 1\n", 1), "malformed button+"},

@@ -8,7 +8,8 @@
 #include "core/InputManager.hpp"
 #include "core/Locator.hpp"
 #include "core/Joystick.hpp"
-#include "core/Settings.hpp"
+#include "app/RecordedSettings.hpp"
+#include "characters/GameSettings.hpp"
 #include "level/GameplayState.hpp"
 #include "physics/Physics.hpp"
 #include "player/ControlsUI.hpp"
@@ -42,7 +43,7 @@ GameSession::GameSession(const std::string& recordingName, double frameSeconds)
         std::filesystem::create_directories(recordingFolder());
         recordingPath = recordingFolder() + "/" + recordingName;
         recorder = std::make_unique<RecordingWriter>(recordingPath + ".qrec", QUILLMERE_VERSION, 0,
-                                                     Settings::current().keys, Settings::current().difficulty);
+                                                     RecordedSettings::lines(GameSettings::current()));
     }
     InputManager::instance().init(window);
     auto& screens = GameStateManager::instance();

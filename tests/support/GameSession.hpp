@@ -20,7 +20,7 @@ class GameplayState;
 // time the way Game::frame does: as many ticks as the frame's time holds (each: the events posted
 // since the last tick to the input manager, the current screen's update, the input manager's
 // resetFrame), and a draw when asked. The input manager is bound to no window, so mouse
-// events carry their own coordinates. The screens play with Settings::current(). The destructor
+// events carry their own coordinates. The screens play with GameSettings::current(). The destructor
 // brings the process-wide services (the settings among them) back to a clean state.
 //
 // A session given a name records itself as it plays, the way `quillmere --record` would, into

@@ -7,7 +7,7 @@
 #include "core/InputManager.hpp"
 #include "core/Locator.hpp"
 #include "core/Joystick.hpp"
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 #include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/Physics.hpp"

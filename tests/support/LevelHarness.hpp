@@ -18,7 +18,7 @@ class GameObject;
 // A real level in a real 1920 x 1080 window (run under Xvfb), driven frame by frame.
 // The level is registered as "Gameplay" and made current; "Win" and "Loose" are recording
 // screens, so a switch shows up in currentScreen() and screenLog. The level is built with the
-// player's settings as Settings::current() holds them. The destructor brings the process-wide
+// player's settings as GameSettings::current() holds them. The destructor brings the process-wide
 // services (input, screens, assets, joystick, physics clock, settings) back to a clean state.
 class LevelHarness {
 public:

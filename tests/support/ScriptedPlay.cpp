@@ -99,7 +99,7 @@ const char* nameOf(Script script)
 Outcome play(const Play& play)
 {
     Outcome outcome;
-    Settings::current().difficulty = play.difficulty;
+    GameSettings::current().difficulty = play.difficulty;
     GameSession game(play.recordingName, play.displaySeconds);
     // "Start" is clicked in the first tick, however many ticks the first frame holds.
     game.clickStart();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PlayerBot.hpp"
-#include "core/Settings.hpp"
+#include "characters/GameSettings.hpp"
 
 #include <optional>
 #include <string>

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/Settings.hpp"
+
+#include <SFML/Window/Keyboard.hpp>
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+// The keys the keyboard player acts with.
+struct KeyBindings {
+    sf::Keyboard::Key up = sf::Keyboard::W;
+    sf::Keyboard::Key left = sf::Keyboard::A;
+    sf::Keyboard::Key down = sf::Keyboard::S;
+    sf::Keyboard::Key right = sf::Keyboard::D;
+    sf::Keyboard::Key dash = sf::Keyboard::Space;
+    sf::Keyboard::Key sword = sf::Keyboard::LAlt;
+
+    bool operator==(const KeyBindings& other) const;
+    bool operator!=(const KeyBindings& other) const { return !(*this == other); }
+};
+
+// How hard the level fights back; the level decides what each step changes.
+enum class Difficulty { Easy, Normal, Hard };
+
+// The word the settings file, recordings and the screens use for a difficulty ("easy", "normal",
+// "hard"), and the difficulty a word names (in any case), if any.
+const char* difficultyName(Difficulty difficulty);
+std::optional<Difficulty> difficultyNamed(std::string_view word);
+
+// Everything the player chooses: the engine's loudness and display, and this game's keys and
+// difficulty. The defaults are the game as designed.
+struct GameSettings : Settings {
+    KeyBindings keys;
+    Difficulty difficulty = Difficulty::Normal;
+
+    bool operator==(const GameSettings& other) const;
+    bool operator!=(const GameSettings& other) const { return !(*this == other); }
+
+    // The settings this run plays with; the engine's Settings::current() is this same object.
+    static GameSettings& current();
+
+    // What keeps the player's changes for the next run (the program's settings file); none keeps
+    // nothing. A screen that changed settings hands over the settings before and after.
+    using Keeper = std::function<void(const GameSettings& before, const GameSettings& after)>;
+    static void setKeeper(Keeper keeper);
+    static void keepChanges(const GameSettings& before, const GameSettings& after);
+};
