@@ -155,6 +155,157 @@ private:
     std::vector<long long> tree;
 };
 
+// The wall tiles of a map (tiles of layers with "LayerNr" 2) in row, column, layer order.
+struct Wall {
+    long long row;
+    long long column;
+    std::size_t layer;
+    bool operator<(const Wall& other) const
+    {
+        return std::tie(row, column, layer) < std::tie(other.row, other.column, other.layer);
+    }
+};
+
+struct WallGrid {
+    // The size of the largest tile layer, in cells.
+    long long columns = 0;
+    long long rows = 0;
+    std::vector<Wall> walls;
+    // Every column that holds a wall, once, in order: the sweeps count over these alone.
+    std::vector<long long> wallColumns;
+
+    // The place of `column` among the wall columns (of the first one after it, if it holds none).
+    std::size_t columnIndex(long long column) const
+    {
+        return static_cast<std::size_t>(std::lower_bound(wallColumns.begin(), wallColumns.end(), column) -
+                                        wallColumns.begin());
+    }
+};
+
+WallGrid findWalls(const tiled::TiledMap& map)
+{
+    WallGrid grid;
+    for (std::size_t l = 0; l < map.layers.size(); ++l) {
+        const tiled::Layer& layer = map.layers[l];
+        if (layer.type != "tilelayer" || layer.width <= 0)
+            continue;
+        grid.columns = std::max<long long>(grid.columns, layer.width);
+        grid.rows = std::max<long long>(grid.rows, layer.height);
+        const tiled::Property* layerNr = layer.properties.find("LayerNr");
+        if (!layerNr || layerNr->type != PropertyType::Int || layerNr->intValue != schema::wallLayer)
+            continue;
+        const auto width = static_cast<std::size_t>(layer.width);
+        for (std::size_t i = 0; i < layer.data.size(); ++i)
+            if (tiled::plainId(layer.data[i]) != 0)
+                grid.walls.push_back({static_cast<long long>(i / width), static_cast<long long>(i % width), l});
+    }
+    std::sort(grid.walls.begin(), grid.walls.end());
+    for (const Wall& wall : grid.walls)
+        grid.wallColumns.push_back(wall.column);
+    std::sort(grid.wallColumns.begin(), grid.wallColumns.end());
+    grid.wallColumns.erase(std::unique(grid.wallColumns.begin(), grid.wallColumns.end()), grid.wallColumns.end());
+    return grid;
+}
+
+// The cells whose centre lies inside a boundary, clipped to the map's tile layers.
+struct Area {
+    long long firstColumn, lastColumn, firstRow, lastRow;
+    bool empty() const { return firstColumn > lastColumn || firstRow > lastRow; }
+    long long cells() const { return empty() ? 0 : (lastColumn - firstColumn + 1) * (lastRow - firstRow + 1); }
+};
+
+std::vector<Area> boundaryAreas(const std::vector<const tiled::Object*>& boundaries, const WallGrid& grid, long long tw,
+                                long long th)
+{
+    std::vector<Area> areas;
+    for (const tiled::Object* b : boundaries) {
+        // Centre (2c + 1) * tw / 2 inside [x, x + width): compare doubled, in whole numbers.
+        const long long x = b->x;
+        const long long y = b->y;
+        areas.push_back({std::max(0LL, ceilDiv(2 * x - tw, 2 * tw)),
+                         std::min(grid.columns - 1, ceilDiv(2 * (x + b->width) - tw, 2 * tw) - 1),
+                         std::max(0LL, ceilDiv(2 * y - th, 2 * th)),
+                         std::min(grid.rows - 1, ceilDiv(2 * (y + b->height) - th, 2 * th) - 1)});
+    }
+    return areas;
+}
+
+// The walls inside each area, in one sweep down the rows: differences of the counts of walls up
+// to a row, over the area's columns.
+std::vector<long long> wallsInside(const WallGrid& grid, const std::vector<Area>& areas)
+{
+    struct Query {
+        long long row;
+        std::size_t area;
+        int sign;
+    };
+    std::vector<Query> queries;
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        if (!areas[i].empty()) {
+            queries.push_back({areas[i].lastRow, i, +1});
+            queries.push_back({areas[i].firstRow - 1, i, -1});
+        }
+    std::sort(queries.begin(), queries.end(), [](const Query& a, const Query& b) { return a.row < b.row; });
+    const std::vector<Wall>& walls = grid.walls;
+    std::vector<long long> inside(areas.size(), 0);
+    ColumnCounts counted(grid.wallColumns.size());
+    std::size_t next = 0;
+    for (const Query& query : queries) {
+        for (; next < walls.size() && walls[next].row <= query.row; ++next)
+            if (next == 0 || walls[next].row != walls[next - 1].row || walls[next].column != walls[next - 1].column)
+                counted.add(grid.columnIndex(walls[next].column), 1);
+        const Area& area = areas[query.area];
+        const std::size_t from = grid.columnIndex(area.firstColumn);
+        const std::size_t to = grid.columnIndex(area.lastColumn + 1);
+        inside[query.area] += query.sign * (counted.prefix(to) - counted.prefix(from));
+    }
+    return inside;
+}
+
+// The walls of one layer that no area covers: how many, and the first of them.
+struct Uncovered {
+    long long count = 0;
+    long long row = 0;
+    long long column = 0;
+};
+
+// Each wall against the areas open on its row, in one sweep down the rows: an area adds +1 over
+// its span of columns on its first row and takes it off after its last.
+std::vector<Uncovered> uncoveredWalls(const WallGrid& grid, const std::vector<Area>& areas, std::size_t layerCount)
+{
+    struct Edge {
+        long long row;
+        std::size_t from, to;
+        int amount;
+    };
+    std::vector<Edge> edges;
+    for (const Area& area : areas)
+        if (!area.empty()) {
+            const std::size_t from = grid.columnIndex(area.firstColumn);
+            const std::size_t to = grid.columnIndex(area.lastColumn + 1);
+            edges.push_back({area.firstRow, from, to, +1});
+            edges.push_back({area.lastRow + 1, from, to, -1});
+        }
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.row < b.row; });
+    ColumnCounts open(grid.wallColumns.size() + 1);
+    std::vector<Uncovered> uncovered(layerCount);
+    std::size_t edge = 0;
+    for (const Wall& wall : grid.walls) {
+        for (; edge < edges.size() && edges[edge].row <= wall.row; ++edge) {
+            open.add(edges[edge].from, edges[edge].amount);
+            open.add(edges[edge].to, -edges[edge].amount);
+        }
+        if (open.prefix(grid.columnIndex(wall.column) + 1) > 0)
+            continue;
+        Uncovered& tally = uncovered[wall.layer];
+        if (tally.count++ == 0) {
+            tally.row = wall.row;
+            tally.column = wall.column;
+        }
+    }
+    return uncovered;
+}
+
 } // namespace
 
 MapChecker::MapChecker(const tiled::TiledMap& checkedMap, std::filesystem::path path, std::filesystem::path root)
@@ -532,89 +683,12 @@ void MapChecker::checkWallsAgainstBoundaries()
 {
     if (map.tileWidth <= 0 || map.tileHeight <= 0)
         return;
-    long long columns = 0;
-    long long rows = 0;
-    struct Wall {
-        long long row;
-        long long column;
-        std::size_t layer;
-        bool operator<(const Wall& other) const
-        {
-            return std::tie(row, column, layer) < std::tie(other.row, other.column, other.layer);
-        }
-    };
-    std::vector<Wall> walls;
-    for (std::size_t l = 0; l < map.layers.size(); ++l) {
-        const tiled::Layer& layer = map.layers[l];
-        if (layer.type != "tilelayer" || layer.width <= 0)
-            continue;
-        columns = std::max<long long>(columns, layer.width);
-        rows = std::max<long long>(rows, layer.height);
-        const tiled::Property* layerNr = layer.properties.find("LayerNr");
-        if (!layerNr || layerNr->type != PropertyType::Int || layerNr->intValue != schema::wallLayer)
-            continue;
-        const auto width = static_cast<std::size_t>(layer.width);
-        for (std::size_t i = 0; i < layer.data.size(); ++i)
-            if (tiled::plainId(layer.data[i]) != 0)
-                walls.push_back({static_cast<long long>(i / width), static_cast<long long>(i % width), l});
-    }
-    std::sort(walls.begin(), walls.end());
-    std::vector<long long> wallColumns;
-    for (const auto& wall : walls)
-        wallColumns.push_back(wall.column);
-    std::sort(wallColumns.begin(), wallColumns.end());
-    wallColumns.erase(std::unique(wallColumns.begin(), wallColumns.end()), wallColumns.end());
-    auto columnIndex = [&](long long column) {
-        return static_cast<std::size_t>(std::lower_bound(wallColumns.begin(), wallColumns.end(), column) -
-                                        wallColumns.begin());
-    };
+    const WallGrid grid = findWalls(map);
+    const std::vector<Area> areas = boundaryAreas(boundaries, grid, map.tileWidth, map.tileHeight);
 
-    // The cells whose centre lies inside a boundary, clipped to the map's tile layers.
-    struct Area {
-        long long firstColumn, lastColumn, firstRow, lastRow;
-        bool empty() const { return firstColumn > lastColumn || firstRow > lastRow; }
-        long long cells() const { return empty() ? 0 : (lastColumn - firstColumn + 1) * (lastRow - firstRow + 1); }
-    };
-    const long long tw = map.tileWidth;
-    const long long th = map.tileHeight;
-    std::vector<Area> areas;
-    for (const tiled::Object* b : boundaries) {
-        // Centre (2c + 1) * tw / 2 inside [x, x + width): compare doubled, in whole numbers.
-        const long long x = b->x;
-        const long long y = b->y;
-        areas.push_back({std::max(0LL, ceilDiv(2 * x - tw, 2 * tw)),
-                         std::min(columns - 1, ceilDiv(2 * (x + b->width) - tw, 2 * tw) - 1),
-                         std::max(0LL, ceilDiv(2 * y - th, 2 * th)),
-                         std::min(rows - 1, ceilDiv(2 * (y + b->height) - th, 2 * th) - 1)});
-    }
-
-    // Sweep 1: walls inside each boundary, as differences of counts of walls up to a row.
-    struct Query {
-        long long row;
-        std::size_t boundary;
-        int sign;
-    };
-    std::vector<Query> queries;
-    for (std::size_t i = 0; i < areas.size(); ++i)
-        if (!areas[i].empty()) {
-            queries.push_back({areas[i].lastRow, i, +1});
-            queries.push_back({areas[i].firstRow - 1, i, -1});
-        }
-    std::sort(queries.begin(), queries.end(), [](const Query& a, const Query& b) { return a.row < b.row; });
-    std::vector<long long> wallsInside(areas.size(), 0);
-    ColumnCounts counted(wallColumns.size());
-    std::size_t next = 0;
-    for (const Query& query : queries) {
-        for (; next < walls.size() && walls[next].row <= query.row; ++next)
-            if (next == 0 || walls[next].row != walls[next - 1].row || walls[next].column != walls[next - 1].column)
-                counted.add(columnIndex(walls[next].column), 1);
-        const Area& area = areas[query.boundary];
-        const std::size_t from = columnIndex(area.firstColumn);
-        const std::size_t to = columnIndex(area.lastColumn + 1);
-        wallsInside[query.boundary] += query.sign * (counted.prefix(to) - counted.prefix(from));
-    }
+    const std::vector<long long> inside = wallsInside(grid, areas);
     for (std::size_t i = 0; i < areas.size(); ++i) {
-        const long long emptyCells = areas[i].cells() - wallsInside[i];
+        const long long emptyCells = areas[i].cells() - inside[i];
         if (emptyCells > 0)
             report("boundaries over floor", describe(*boundaries[i]) + " (Boundary): covers " +
                                                 std::to_string(emptyCells) +
@@ -622,42 +696,7 @@ void MapChecker::checkWallsAgainstBoundaries()
                                                 "(layer with \"LayerNr\" 2)");
     }
 
-    // Sweep 2: each wall against the boundaries open on its row, as +1 and -1 over column spans.
-    struct Edge {
-        long long row;
-        std::size_t from, to;
-        int amount;
-    };
-    std::vector<Edge> edges;
-    for (const Area& area : areas)
-        if (!area.empty()) {
-            const std::size_t from = columnIndex(area.firstColumn);
-            const std::size_t to = columnIndex(area.lastColumn + 1);
-            edges.push_back({area.firstRow, from, to, +1});
-            edges.push_back({area.lastRow + 1, from, to, -1});
-        }
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.row < b.row; });
-    ColumnCounts open(wallColumns.size() + 1);
-    struct Uncovered {
-        long long count = 0;
-        long long row = 0;
-        long long column = 0;
-    };
-    std::vector<Uncovered> uncovered(map.layers.size());
-    std::size_t edge = 0;
-    for (const Wall& wall : walls) {
-        for (; edge < edges.size() && edges[edge].row <= wall.row; ++edge) {
-            open.add(edges[edge].from, edges[edge].amount);
-            open.add(edges[edge].to, -edges[edge].amount);
-        }
-        if (open.prefix(columnIndex(wall.column) + 1) > 0)
-            continue;
-        Uncovered& tally = uncovered[wall.layer];
-        if (tally.count++ == 0) {
-            tally.row = wall.row;
-            tally.column = wall.column;
-        }
-    }
+    const std::vector<Uncovered> uncovered = uncoveredWalls(grid, areas, map.layers.size());
     for (std::size_t l = 0; l < uncovered.size(); ++l) {
         const Uncovered& tally = uncovered[l];
         const std::string where = "layer " + quoted(tiled::layerPath(map.layers[l])) + ": ";
