@@ -3,6 +3,7 @@
 #include "core/Locator.hpp"
 
 #include <cctype>
+#include <iterator>
 
 namespace {
 
@@ -50,6 +51,12 @@ std::optional<Difficulty> difficultyNamed(std::string_view word)
             return difficulty;
     }
     return std::nullopt;
+}
+
+Difficulty nextDifficulty(Difficulty now, int step)
+{
+    constexpr int count = static_cast<int>(std::size(difficulties));
+    return static_cast<Difficulty>(((static_cast<int>(now) + step) % count + count) % count);
 }
 
 bool GameSettings::operator==(const GameSettings& other) const

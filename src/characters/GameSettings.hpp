@@ -28,6 +28,8 @@ enum class Difficulty { Easy, Normal, Hard };
 // "hard"), and the difficulty a word names (in any case), if any.
 const char* difficultyName(Difficulty difficulty);
 std::optional<Difficulty> difficultyNamed(std::string_view word);
+// Easy, normal, hard and round again, `step` places either way (as the menus cycle them).
+Difficulty nextDifficulty(Difficulty now, int step);
 
 // Everything the player chooses: the engine's loudness and display, and this game's keys and
 // difficulty. The defaults are the game as designed.

@@ -1,7 +1,6 @@
 #include "screens/LooseState.hpp"
 
 #include "core/AssetManager.hpp"
-#include "characters/GameSettings.hpp"
 #include "screens/ScreenPictures.hpp"
 
 namespace {

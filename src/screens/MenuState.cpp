@@ -45,13 +45,6 @@ std::string difficultyLabel()
     return "DIFFICULTY: " + name;
 }
 
-// Easy, Normal, Hard and round again, either way.
-Difficulty nextDifficulty(Difficulty now, int step)
-{
-    const int count = 3;
-    return static_cast<Difficulty>((static_cast<int>(now) + step + count) % count);
-}
-
 struct Picture {
     const char* name;
     const char* file;

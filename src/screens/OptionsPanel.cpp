@@ -186,7 +186,7 @@ void OptionsPanel::step(const std::string& row, int direction)
     else if (row == "Vsync")
         settings.vsync = !settings.vsync;
     else if (row == "Difficulty")
-        settings.difficulty = static_cast<Difficulty>((static_cast<int>(settings.difficulty) + direction + 3) % 3);
+        settings.difficulty = nextDifficulty(settings.difficulty, direction);
     if (settings != before)
         applyChange(before);
 }
