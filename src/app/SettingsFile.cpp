@@ -720,7 +720,7 @@ void copySetting(const Entry& entry, const GameSettings& from, GameSettings& to)
 void keepIn(const std::filesystem::path& path, const GameSettings& asRead)
 {
     keptFile() = {path, asRead};
-    // The screens hand their changes to the engine's settings; from now on they land here.
+    // The screens hand their changes to the game's settings keeper; from now on they land here.
     GameSettings::setKeeper(
         [](const GameSettings& before, const GameSettings& after) { saveChanges(before, after, std::cerr); });
 }
