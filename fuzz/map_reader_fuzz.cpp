@@ -1,8 +1,9 @@
 // libFuzzer entry: any bytes handed to the map reader and the checker must give a map or an
 // error and a report, never a crash, a hang or a read out of bounds.
 //
-// An input is the map's text, then any number of files it may name (external tilesets, object
-// templates), each as a NUL byte, the file's name, a NUL byte and its text. The reader gets them
+// An input is the map's text (JSON or XML, as the reader tells them apart), then any number of
+// files it may name (external tilesets, object templates), each as a NUL byte, the file's name, a
+// NUL byte and its text. The reader gets them
 // from a table in memory, so the fuzzer reaches every file a map can open without touching disk.
 
 #include "map/MapChecker.hpp"

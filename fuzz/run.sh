@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers of the game's two file readers with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) and runs each over its seed corpus for a number of inputs: the map
-# reader's and checker's (our maps, fixtures and the seeds here, some of which carry external
-# tilesets and templates) and the recording reader's.
+# reader's and checker's (our maps, the JSON and TMX fixtures and the seeds here, some of which
+# carry external tilesets and templates in either format) and the recording reader's.
 #   fuzz/run.sh [RUNS] [extra libFuzzer flags]     e.g. fuzz/run.sh 20000, fuzz/run.sh -1 -max_total_time=1800
 # Crashing inputs land in fuzz/crashes/; turn each into a fixture test. Without clang and its
 # libFuzzer runtime (tools/setup.sh installs both) this fails: a skipped fuzzer would pass unseen.
@@ -28,7 +28,7 @@ run_fuzzer() {
   mkdir -p "$corpus"
   if [[ ! -x "$bin" ]] || [[ -n "$(find "$@" "${@/%.cpp/.hpp}" -newer "$bin" 2>/dev/null)" ]]; then
     if ! clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-        -Isrc "$@" -lz -lzstd -o "$bin"; then
+        -Isrc "$@" -lz -lzstd -lpugixml -o "$bin"; then
       echo "the fuzzer $name could not be built (see above); tools/setup.sh installs clang and libclang-rt-14-dev (libFuzzer)" >&2
       exit 1
     fi
@@ -42,7 +42,7 @@ run_fuzzer() {
 }
 
 mkdir -p "$out/corpus-map_reader_fuzz"
-cp -f Assets/game.tmj tests/fixtures/*.tmj "$out/corpus-map_reader_fuzz/" 2>/dev/null || true
+cp -f Assets/game.tmj tests/fixtures/*.tmj tests/fixtures/*.tmx "$out/corpus-map_reader_fuzz/" 2>/dev/null || true
 # Map inputs up to 1 MiB: the reader's own limits start above that, so the fuzzer meets them only
 # through counts and sizes written in the file.
 run_fuzzer map_reader_fuzz fuzz/seeds 1048576 fuzz/map_reader_fuzz.cpp src/map/*.cpp -lsfml-system

@@ -3,6 +3,7 @@
 #include "core/AssetManager.hpp"
 #include "core/DataPaths.hpp"
 #include "core/Placeholder.hpp"
+#include "level/TileAtlas.hpp"
 #include "map/MapChecker.hpp"
 #include "map/MapTextureFile.hpp"
 #include "objects/GameObject.hpp"
@@ -22,8 +23,6 @@ namespace {
 constexpr float quarterTurnDegrees = 90.f;
 // The placeholder cell of a map object drawn without a size (a point).
 constexpr unsigned int sizelessObjectPixels = 32;
-
-int clampToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
 std::string describe(const tiled::Object& object)
 {
@@ -91,18 +90,15 @@ TilePiece findTilePiece(const tiled::TiledMap& map, std::uint32_t id,
         report.once("tile id " + std::to_string(id) + " belongs to no tileset; such tiles are left out");
         return piece;
     }
-    const int tw = map.tileWidth;
-    const int th = map.tileHeight;
+    const sf::Vector2u tileSize(static_cast<unsigned int>(map.tileWidth), static_cast<unsigned int>(map.tileHeight));
     const std::shared_ptr<sf::Texture>& texture = textures[piece.tileset->name];
-    const unsigned int columns = texture ? texture->getSize().x / static_cast<unsigned int>(tw) : 0u;
-    if (columns == 0) {
+    const long long local = static_cast<long long>(id) - piece.tileset->firstId;
+    piece.rect = TileAtlas::tileRect(texture ? texture->getSize().x : 0u, tileSize, local);
+    if (piece.rect.width == 0) {
         report.once("the texture of tileset \"" + piece.tileset->name + "\" is narrower than one tile; tile id " +
                     std::to_string(id) + " and its like are left out");
         return piece;
     }
-    const long long local = static_cast<long long>(id) - piece.tileset->firstId;
-    piece.rect = sf::IntRect(clampToInt(static_cast<long long>(tw) * (local % columns)),
-                             clampToInt(static_cast<long long>(th) * (local / columns)), tw, th);
     piece.texture = texture.get();
     return piece;
 }
@@ -246,6 +242,8 @@ void LevelBuilder::loadTilesets(const tiled::TiledMap& map, const std::filesyste
               << ", " << map.tileHeight << std::endl;
     for (const auto& warning : map.warnings)
         sf::err() << "Map " << file << ": " << warning << std::endl;
+    for (const auto& left : map.undrawn)
+        sf::err() << "Map " << file << ": " << left << std::endl;
     for (const auto& tileset : map.tilesets) {
         const std::filesystem::path imagePath = mapTilesetFile(tileset.image, file.parent_path(), DataPaths::root());
         // A picture read before and not written since is the same texture: the ground's chunks
@@ -255,8 +253,10 @@ void LevelBuilder::loadTilesets(const tiled::TiledMap& map, const std::filesyste
         if (known != tilesetPictures.end() && known->second == picture && tilesetTextures.count(tileset.name))
             continue;
         tilesetPictures.erase(tileset.name);
-        auto texture = std::make_shared<sf::Texture>();
-        if (texture->loadFromFile(imagePath.string())) {
+        sf::Image sheet;
+        unsigned int margin = static_cast<unsigned int>(std::max(tileset.margin, 0));
+        unsigned int spacing = static_cast<unsigned int>(std::max(tileset.spacing, 0));
+        if (sheet.loadFromFile(imagePath.string())) {
             tilesetPictures.emplace(tileset.name, picture);
         } else {
             sf::err() << "Could not load texture";
@@ -264,8 +264,16 @@ void LevelBuilder::loadTilesets(const tiled::TiledMap& map, const std::filesyste
             for (std::size_t i = 0; i < places.size(); ++i)
                 sf::err() << (i == 0 ? " " : " nor ") << places[i];
             sf::err() << std::endl;
-            texture->loadFromImage(tilesetPlaceholder(tileset, map.tileWidth, map.tileHeight));
+            sheet = tilesetPlaceholder(tileset, map.tileWidth, map.tileHeight);
+            margin = spacing = 0;
         }
+        const sf::Vector2u cell(static_cast<unsigned int>(std::max(map.tileWidth, 1)),
+                                static_cast<unsigned int>(std::max(map.tileHeight, 1)));
+        // A sheet narrower than one tile makes no atlas; its tiles are reported when placed.
+        auto texture = std::make_shared<sf::Texture>();
+        const sf::Image atlas = TileAtlas::build(sheet, cell, margin, spacing, sf::Texture::getMaximumSize());
+        if (atlas.getSize().x > 0)
+            texture->loadFromImage(atlas);
         tilesetTextures[tileset.name] = texture;
     }
 }

@@ -388,6 +388,8 @@ void MapChecker::checkTilesets()
     }
     for (const auto& warning : map.warnings)
         report("overlapping tilesets", warning);
+    for (const auto& left : map.undrawn)
+        report("features the game does not draw", left);
 }
 
 void MapChecker::checkLayers()

@@ -27,16 +27,21 @@ constexpr std::size_t maxFileBytes = static_cast<std::size_t>(maxTotalCells) * c
                                      maxObjects * bytesPerObject + maxProperties * bytesPerProperty;
 // Bytes of the map and every file it names, together: a map naming 256 large tilesets is read once.
 constexpr std::size_t maxLoadBytes = maxFileBytes + (32u << 20);
-// What the JSON parser may spend on the map and its files together, estimated from their text
-// before parsing. Each value takes 16 bytes and about as much again of its array's spare room; a
+// What the parsers may spend on the map and its files together, estimated from their text before
+// parsing. JSON: each value takes 16 bytes and about as much again of its array's spare room; a
 // string, an object, an object's key and an array each take an allocation of their own besides.
-// A map within the limits above, in any format, stays under it (its cells as numbers take half).
+// XML (pugixml): the text is copied once, an element takes 64 bytes and the text beside it as
+// much again, an attribute 40. A map within the limits above, in any format, stays under it (its
+// cells as JSON numbers take half; Tiled's oldest XML layout, an element per cell, is the one that
+// can exceed it, past a million cells).
 constexpr long long maxParseBytes = 256LL << 20;
 constexpr long long parseBytesPerValue = 32;
 constexpr long long parseBytesPerString = 48;
 constexpr long long parseBytesPerKey = 48;
 constexpr long long parseBytesPerObject = 64;
 constexpr long long parseBytesPerArray = 24;
+constexpr long long parseBytesPerElement = 128;
+constexpr long long parseBytesPerAttribute = 48;
 constexpr std::size_t maxLayers = 1000;   // group layers and the layers in them included
 constexpr std::size_t maxTilesets = 256;  // the game loads one texture for each
 constexpr std::size_t maxTemplates = 256; // distinct template files

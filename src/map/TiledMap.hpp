@@ -42,7 +42,7 @@ struct Tileset {
     // Relative to the map's folder with '/' separators; for an external tileset its own folder is
     // folded in, so joining this to the map's folder always names the image.
     std::string image;
-    // The external tileset file (.tsj) relative to the map's folder; empty when embedded.
+    // The external tileset file (.tsj or .tsx) relative to the map's folder; empty when embedded.
     std::string source;
     int imageWidth = 0;
     int imageHeight = 0;
@@ -50,6 +50,9 @@ struct Tileset {
     int tileHeight = 0;
     int tileCount = 0;
     int columns = 0;
+    // Pixels around the tiles and between them in the image.
+    int margin = 0;
+    int spacing = 0;
 };
 
 struct Layer {
@@ -85,11 +88,16 @@ struct TiledMap {
     std::vector<Layer> layers;
     // Faults the map can still be played with, one line each (tilesets whose ids overlap).
     std::vector<std::string> warnings;
+    // What the map asks to be drawn and the game leaves out (image layers, parallax factors, tint
+    // colours), one line each naming the layer.
+    std::vector<std::string> undrawn;
 };
 
-// Reads a Tiled JSON map (.tmj/.json) with embedded or external (.tsj) tilesets, object templates
-// (.tj) and group layers, within the budgets of MapLimits.hpp. Never throws; on failure the status
-// says why, in one line, and the lists are empty.
+// Reads a Tiled map, JSON (.tmj) or XML (.tmx), with embedded or external tilesets (.tsj, .tsx),
+// object templates (.tj, .tx) and group layers, within the budgets of MapLimits.hpp. Each file is
+// read as the format its text is in, whatever its name. Orthogonal, finite maps of tileset images
+// only: the others are refused. Never throws; on failure the status says why, in one line, and
+// the lists are empty.
 TiledMap parseMapFile(const std::filesystem::path& path);
 // baseFolder is the map's folder: the files the map names are looked up in `files` from there.
 TiledMap parseMapText(const std::string& text, const std::filesystem::path& baseFolder,

@@ -154,11 +154,11 @@ public:
     }
 
     template <typename Part>
-    static std::string repeated(std::size_t count, Part part)
+    static std::string repeated(std::size_t count, Part part, const std::string& separator = ",")
     {
         std::string out;
         for (std::size_t i = 0; i < count; ++i)
-            out += (i ? "," : "") + part(i);
+            out += (i ? separator : "") + part(i);
         return out;
     }
 
@@ -378,6 +378,53 @@ TEST(MapCheckerHostileFiles, EveryFileGetsAnAnswerWithinTheBudget)
                             })));
          },
          exitProblems, "... and 990 more layers without \"LayerNr\""},
+        {"an XML map with a billion laughs",
+         [&](const H& f) {
+             std::string entities = R"(<!ENTITY l0 "ha">)";
+             for (int i = 1; i < 10; ++i)
+                 entities += "<!ENTITY l" + std::to_string(i) + " \"" +
+                             H::repeated(
+                                 10, [&](std::size_t) { return "&l" + std::to_string(i - 1) + ";"; }, "") +
+                             "\">";
+             return f.write("laughs.tmx", "<?xml version=\"1.0\"?>\n<!DOCTYPE map [" + entities +
+                                              "]>\n<map width=\"2\" height=\"2\" tilewidth=\"32\" "
+                                              "tileheight=\"32\"><layer name=\"&l9;\"/></map>");
+         },
+         exitUnreadable, "declares entities of its own"},
+        {"an XML map naming a file as an external entity",
+         [&](const H& f) {
+             return f.write("outside.tmx", "<!DOCTYPE map [<!ENTITY x SYSTEM \"/dev/zero\">]>\n<map width=\"2\" "
+                                           "height=\"2\" tilewidth=\"32\" tileheight=\"32\">&x;</map>");
+         },
+         exitUnreadable, "declares entities of its own"},
+        {"an XML map of 3 million empty elements",
+         [&](const H& f) {
+             return f.write("elements.tmx", R"(<map width="2" height="2" tilewidth="32" tileheight="32">)" +
+                                                H::repeated(
+                                                    3'000'000, [](std::size_t) { return std::string("<a/>"); }, "") +
+                                                "</map>");
+         },
+         exitUnreadable, "too many XML elements and attributes"},
+        {"an XML map nested a million deep",
+         [&](const H& f) {
+             return f.write("deep.tmx", R"(<map width="2" height="2" tilewidth="32" tileheight="32">)" +
+                                            H::repeated(
+                                                1'000'000, [](std::size_t) { return std::string("<a>"); }, "") +
+                                            H::repeated(
+                                                1'000'000, [](std::size_t) { return std::string("</a>"); }, "") +
+                                            "</map>");
+         },
+         exitProblems, "no object with \"ObjectGroup\" \"Player\""},
+        {"an XML layer of 1024 x 1024 tile elements",
+         [&](const H& f) {
+             return f.write("tile_elements.tmx",
+                            R"(<map width="1024" height="1024" tilewidth="32" tileheight="32"><layer name="Ground" )"
+                            R"(width="1024" height="1024"><data>)" +
+                                H::repeated(
+                                    1 << 20, [](std::size_t) { return std::string(R"(<tile gid="7"/>)"); }, "") +
+                                "</data></layer></map>");
+         },
+         exitProblems, "layer \"Ground\": 1048576 tiles are in no tileset"},
     };
 
     const fs::path folder = fs::temp_directory_path() / ("quillmere_hostile_" + std::to_string(getpid()));

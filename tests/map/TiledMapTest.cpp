@@ -281,10 +281,10 @@ TEST(TiledMapReader, SaysWhyAMalformedMapIsRejected)
          R"({"width":2,"height":2,"tilewidth":32,"tileheight":32,"tilesets":[{"firstgid":1,"source":"none.tsj"}],)"
          R"("layers":[]})",
          ParseStatus::FileNotFound, "tileset file \"none.tsj\" not found"},
-        {"xml tileset",
+        {"missing xml tileset",
          R"({"width":2,"height":2,"tilewidth":32,"tileheight":32,"tilesets":[{"firstgid":1,"source":"t.tsx"}],)"
          R"("layers":[]})",
-         ParseStatus::Unsupported, "is in XML"},
+         ParseStatus::FileNotFound, "tileset file \"t.tsx\" not found"},
     };
     for (const auto& c : cases) {
         // "@name" reads a fixture file instead of the text.
