@@ -32,9 +32,11 @@ protected:
             GTEST_SKIP() << "Tiled is not installed";
         folder = fs::temp_directory_path() / ("quillmere_tmx_" + std::to_string(getpid()));
         fs::create_directories(folder);
-        const std::string exportCommand = "cd '" + root.string() +
-                                          "' && QT_QPA_PLATFORM=offscreen tiled --export-map Assets/game.tmj '" +
-                                          (folder / "game.tmx").string() + "' > /dev/null 2>&1";
+        // Tiled 1.8 writes a tileset's picture from the folder it runs in, its templates from the
+        // new map's folder: run in that folder, both are right.
+        const std::string exportCommand = "cd '" + folder.string() +
+                                          "' && QT_QPA_PLATFORM=offscreen tiled --export-map '" +
+                                          (root / "Assets/game.tmj").string() + "' game.tmx > /dev/null 2>&1";
         ASSERT_EQ(std::system(exportCommand.c_str()), 0);
         std::ifstream in(folder / "game.tmx");
         std::string start(5, '\0');
@@ -148,9 +150,11 @@ TEST_F(ShippedMapInTmx, PlaysTheSameReportAsTheJsonMap)
 {
     const fs::path recording = folder / "walk.qrec";
     std::ofstream(recording) << scriptedRecording();
-    nlohmann::json reports[2];
-    const fs::path maps[2] = {root / "Assets/game.tmj", folder / "game.tmx"};
-    for (int i = 0; i < 2; ++i) {
+    // The third run, on another map, shows that the map given is the one played.
+    const fs::path maps[] = {root / "Assets/game.tmj", folder / "game.tmx",
+                             fs::path(QUILLMERE_FIXTURE_DIR) / "small_room.tmj"};
+    nlohmann::json reports[3];
+    for (int i = 0; i < 3; ++i) {
         const fs::path report = folder / ("report" + std::to_string(i) + ".json");
         const GameProcess::Result run = GameProcess(root.string())
                                             .arguments({"--map", maps[i].string(), "--replay", recording.string(),
@@ -161,6 +165,7 @@ TEST_F(ShippedMapInTmx, PlaysTheSameReportAsTheJsonMap)
         reports[i] = nlohmann::json::parse(in, nullptr, false);
         ASSERT_TRUE(reports[i].is_object()) << maps[i];
     }
+    EXPECT_NE(withoutReplayNotes(reports[2]), withoutReplayNotes(reports[0]));
     EXPECT_EQ(reports[0]["screen"], "Gameplay");
     EXPECT_EQ(reports[0]["replay"]["ticksPlayed"], 480);
     EXPECT_EQ(withoutReplayNotes(reports[1]), withoutReplayNotes(reports[0])) << "json:\n"

@@ -107,6 +107,26 @@ TEST(Hud, HeroHealthIsReadInTheCornerAndNeverBelowZero)
     EXPECT_EQ(hud.heroHealth(), 0);
 }
 
+// The HUD belongs to the window, not to the map: over a map smaller than the view (centred on
+// black) as over a large one, the hero's bar is in the window's bottom-left corner.
+TEST(Hud, TheHeroBarKeepsToTheWindowsCornerWhateverTheMapsSize)
+{
+    struct Case {
+        LevelHarness::Options options;
+        bool smallerThanTheView;
+    };
+    const Case cases[] = {{LevelHarness::fixture("small_room.tmj"), true}, {shippedLevel(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.mapFile);
+        LevelHarness harness(c.options);
+        harness.step();
+        const sf::Image image = harness.screenshot();
+        EXPECT_EQ(image.getPixel(heroFillPixel.x, heroFillPixel.y), heroGreen);
+        const sf::FloatRect map = harness.level().builder.mapArea;
+        EXPECT_EQ(map.contains(worldAt(harness, heroFillPixel)), !c.smallerThanTheView);
+    }
+}
+
 // In the shipped level the boss's hall lies out of view at the start: an arrow at the edge
 // points to it and no boss bar shows. Next to her, her bar shows and the arrow goes.
 TEST(Hud, MarkerLeadsToTheBossHallAndHerBarShowsWhenSheIsInView)

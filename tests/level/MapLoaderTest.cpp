@@ -1,4 +1,5 @@
 #include "level/GameplayState.hpp"
+#include "level/TileAtlas.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/LayerCP.hpp"
 #include "support/ErrCapture.hpp"
@@ -74,12 +75,24 @@ TEST_F(MapLoaderTest, TilesAreCutFromTheirTilesetAndPlacedInTheirCell)
     const LayerCP& wallLayer = *layers.at(1);
     ASSERT_EQ(wallLayer.tiles.size(), 2u);
     const sf::Sprite walls[] = {wallLayer.tileSprite(0), wallLayer.tileSprite(1)};
-    // Id 5 is the tileset's first tile; id 15 is first + 10, in a texture 8 tiles wide.
-    EXPECT_EQ(walls[0].getTextureRect(), sf::IntRect(0, 0, 32, 32));
+    // Id 5 is the tileset's first tile; id 15 is first + 10, in a picture 8 tiles wide: row 1,
+    // column 2. The texture is the tileset's atlas, and the piece holds that very tile.
+    const sf::Texture& atlas = *level.builder.tilesetTextures.at("test");
+    EXPECT_EQ(walls[1].getTexture(), &atlas);
+    EXPECT_EQ(walls[0].getTextureRect(), TileAtlas::tileRect(atlas.getSize().x, {32, 32}, 0));
     EXPECT_EQ(walls[0].getPosition(), sf::Vector2f(1000.f + 96.f, 2000.f));
-    EXPECT_EQ(walls[1].getTextureRect(), sf::IntRect(64, 32, 32, 32));
+    EXPECT_EQ(walls[1].getTextureRect(), TileAtlas::tileRect(atlas.getSize().x, {32, 32}, 10));
     EXPECT_EQ(walls[1].getPosition(), sf::Vector2f(1000.f + 160.f, 2000.f + 64.f));
-    EXPECT_EQ(walls[1].getTexture(), level.builder.tilesetTextures.at("test").get());
+    sf::Image sheet;
+    ASSERT_TRUE(sheet.loadFromFile(std::string(QUILLMERE_FIXTURE_DIR) + "/test_tiles.png"));
+    const sf::Image atlasPicture = atlas.copyToImage();
+    const sf::IntRect piece = walls[1].getTextureRect();
+    for (unsigned int y = 0; y < 32; ++y)
+        for (unsigned int x = 0; x < 32; ++x)
+            ASSERT_EQ(atlasPicture.getPixel(static_cast<unsigned int>(piece.left) + x,
+                                            static_cast<unsigned int>(piece.top) + y),
+                      sheet.getPixel(2 * 32 + x, 32 + y))
+                << x << ", " << y;
 }
 
 TEST_F(MapLoaderTest, ReportsEachProblemOnceAndGoesOn)
@@ -104,19 +117,25 @@ TEST_F(MapLoaderTest, TilesOfAMissingPictureShowAPlaceholderChecker)
 {
     ErrCapture err;
     load("loader_grid.tmj");
-    // "absent" is 2 x 2 tiles of 32 pixels: its placeholder has that size, a checker in every tile.
-    const sf::Image picture = level.builder.tilesetTextures.at("absent")->copyToImage();
-    ASSERT_EQ(picture.getSize(), sf::Vector2u(64, 64));
-    EXPECT_EQ(picture.getPixel(0, 0), sf::Color::Magenta);
-    EXPECT_EQ(picture.getPixel(placeholder::squarePixels, 0), sf::Color::Black);
-    EXPECT_EQ(picture.getPixel(32, 32), sf::Color::Magenta);
+    // "absent" is 2 x 2 tiles of 32 pixels: its placeholder holds four tiles, a checker in each.
+    const sf::Texture& atlas = *level.builder.tilesetTextures.at("absent");
+    const sf::Image picture = atlas.copyToImage();
+    for (long long tile = 0; tile < 4; ++tile) {
+        const sf::IntRect rect = TileAtlas::tileRect(picture.getSize().x, {32, 32}, tile);
+        ASSERT_LE(static_cast<unsigned int>(rect.top + rect.height), picture.getSize().y) << tile;
+        const auto at = [&](int x, int y) {
+            return picture.getPixel(static_cast<unsigned int>(rect.left + x), static_cast<unsigned int>(rect.top + y));
+        };
+        EXPECT_EQ(at(0, 0), sf::Color::Magenta) << tile;
+        EXPECT_EQ(at(static_cast<int>(placeholder::squarePixels), 0), sf::Color::Black) << tile;
+    }
     const LayerCP& patchLayer = *layers.at(3);
     ASSERT_EQ(patchLayer.tiles.size(), 3u);
     const sf::Sprite patch[] = {patchLayer.tileSprite(0), patchLayer.tileSprite(1)};
     // Ids 22 and 23 are the first two tiles of "absent".
-    EXPECT_EQ(patch[0].getTexture(), level.builder.tilesetTextures.at("absent").get());
-    EXPECT_EQ(patch[0].getTextureRect(), sf::IntRect(0, 0, 32, 32));
-    EXPECT_EQ(patch[1].getTextureRect(), sf::IntRect(32, 0, 32, 32));
+    EXPECT_EQ(patch[0].getTexture(), &atlas);
+    EXPECT_EQ(patch[0].getTextureRect(), TileAtlas::tileRect(picture.getSize().x, {32, 32}, 0));
+    EXPECT_EQ(patch[1].getTextureRect(), TileAtlas::tileRect(picture.getSize().x, {32, 32}, 1));
 }
 
 // A designer copies the shipped map and its templates into a folder of their own: the tiles are
@@ -138,7 +157,8 @@ TEST_F(MapLoaderTest, AMapCopiedWithOnlyItsTemplatesTakesItsTilesFromTheGamesDat
     sf::Image tiles;
     ASSERT_TRUE(tiles.loadFromFile((shipped / "Textures" / "tiles.png").string()));
     ASSERT_EQ(level.builder.tilesetTextures.count("dungeon"), 1u);
-    EXPECT_EQ(pictures::differingShare(level.builder.tilesetTextures.at("dungeon")->copyToImage(), tiles), 0.0);
+    const sf::Image atlas = TileAtlas::build(tiles, {32, 32}, 0, 0, sf::Texture::getMaximumSize());
+    EXPECT_EQ(pictures::differingShare(level.builder.tilesetTextures.at("dungeon")->copyToImage(), atlas), 0.0);
     std::filesystem::remove_all(folder);
 }
 
