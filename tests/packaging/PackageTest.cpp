@@ -84,7 +84,7 @@ TEST(DebianPackage, BuildsAndPassesLintian)
     ASSERT_NE(depends, std::string::npos) << info.output;
     const std::string dependsLine = info.output.substr(depends, info.output.find('\n', depends) - depends);
     for (const char* library : {"libsfml-graphics2.5", "libsfml-audio2.5", "libsfml-window2.5", "libsfml-system2.5",
-                                "libmpg123-0", "libx11-6", "libc6", "libstdc++6", "zlib1g"})
+                                "libmpg123-0", "libx11-6", "libc6", "libstdc++6", "zlib1g", "libpugixml1v5"})
         EXPECT_NE(dependsLine.find(library), std::string::npos) << library << " in" << dependsLine;
 
     const Command contents = runShell("dpkg-deb -c '" + deb.string() + "'", log);
