@@ -81,8 +81,13 @@ void spendProperties(Load& load, std::size_t count, const std::string& where)
 {
     load.properties += count;
     if (load.properties > limits::maxProperties)
-        fail(ParseStatus::OverLimit, where + ": the map holds more than " + std::to_string(limits::maxProperties) +
-                                         " custom properties, the limit for one map");
+        failOverPropertyLimit(where);
+}
+
+void failOverPropertyLimit(const std::string& where)
+{
+    fail(ParseStatus::OverLimit, where + ": the map holds more than " + std::to_string(limits::maxProperties) +
+                                     " custom properties, the limit for one map");
 }
 
 void spendParseBytes(Load& load, long long bytes, const std::string& what, const char* values)

@@ -78,6 +78,7 @@ struct Load {
 
 void spendBytes(Load& load, std::size_t bytes, const std::string& what);
 void spendProperties(Load& load, std::size_t count, const std::string& where);
+[[noreturn]] void failOverPropertyLimit(const std::string& where);
 // What a parser may spend, estimated before it runs (`what` prefixes the message, "" for the map).
 // `values` names what the parser makes, in the plural ("JSON values").
 void spendParseBytes(Load& load, long long bytes, const std::string& what, const char* values);

@@ -218,12 +218,16 @@ Property readProperty(const xml_node& entry, const std::string& where)
     return property;
 }
 
-TiledProperties readProperties(const xml_node& owner, const std::string& where)
+// Counted as they are read: a list past the map's limit is refused at its first property over.
+TiledProperties readProperties(const xml_node& owner, const std::string& where, const Load& load)
 {
     TiledProperties properties;
     for (const xml_node& list : owner.children("properties"))
-        for (const xml_node& entry : list.children("property"))
+        for (const xml_node& entry : list.children("property")) {
+            if (load.properties + properties.list.size() == limits::maxProperties)
+                failOverPropertyLimit(where);
             properties.list.push_back(readProperty(entry, where));
+        }
     return properties;
 }
 
@@ -391,7 +395,7 @@ std::vector<std::uint32_t> readTileData(const xml_node& layer, std::size_t count
     return ids;
 }
 
-ObjectFields readFields(const xml_node& node, const std::string& where)
+ObjectFields readFields(const xml_node& node, const std::string& where, const Load& load)
 {
     ObjectFields fields;
     if (node.attribute("name"))
@@ -406,7 +410,7 @@ ObjectFields readFields(const xml_node& node, const std::string& where)
         fields.height = optionalPixels(node, "height", where);
     if (node.attribute("gid"))
         fields.gid = optionalGid(node, where);
-    fields.properties = readProperties(node, where);
+    fields.properties = readProperties(node, where, load);
     return fields;
 }
 
@@ -420,7 +424,8 @@ Object readObject(const xml_node& node, const std::string& layerWhere, std::size
     object.id = optionalInt(node, "id", where);
     object.x = optionalPixels(node, "x", where);
     object.y = optionalPixels(node, "y", where);
-    takeFields(load, readFields(node, where), file, object, where + ": template " + inQuotes(object.templateFile));
+    takeFields(load, readFields(node, where, load), file, object,
+               where + ": template " + inQuotes(object.templateFile));
     spendProperties(load, object.properties.list.size(), where);
     return object;
 }
@@ -455,7 +460,7 @@ void readLayer(const xml_node& node, std::size_t index, Load& load, const Group&
     layer.opacity =
         group.opacity * static_cast<float>(std::clamp(optionalNumber(node, "opacity", where, 1.0), 0.0, 1.0));
     layer.visible = group.visible && optionalBool(node, "visible", where, true);
-    layer.properties = readProperties(node, where);
+    layer.properties = readProperties(node, where, load);
     spendProperties(load, layer.properties.list.size(), where);
     LayerLooks looks;
     looks.parallaxX = optionalNumber(node, "parallaxx", where, 1.0);
@@ -557,7 +562,7 @@ TemplateObject readXmlTemplate(const std::string& text, const std::string& what,
         const std::string source = withForwardSlashes(optionalString(tileset, "source"));
         loaded.tilesetFile = normalPath(std::filesystem::path(key).parent_path() / source);
     }
-    loaded.fields = readFields(object, what);
+    loaded.fields = readFields(object, what, load);
     return loaded;
 }
 

@@ -415,6 +415,21 @@ TEST(MapCheckerHostileFiles, EveryFileGetsAnAnswerWithinTheBudget)
                                             "</map>");
          },
          exitProblems, "no object with \"ObjectGroup\" \"Player\""},
+        {"an XML object with 780,000 properties",
+         [&](const H& f) {
+             return f.write("properties.tmx",
+                            R"(<map width="2" height="2" tilewidth="32" tileheight="32"><objectgroup name="O">)"
+                            R"(<object id="1" x="0" y="0"><properties>)" +
+                                H::repeated(
+                                    780'000,
+                                    [](std::size_t i) {
+                                        return R"(<property name="p)" + std::to_string(i) +
+                                               R"(" type="int" value="1"/>)";
+                                    },
+                                    "") +
+                                "</properties></object></objectgroup></map>");
+         },
+         exitUnreadable, "layer \"O\", object 1: the map holds more than 100000 custom properties"},
         {"an XML layer of 1024 x 1024 tile elements",
          [&](const H& f) {
              return f.write("tile_elements.tmx",
