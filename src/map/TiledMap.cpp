@@ -796,6 +796,8 @@ TiledMap readMap(const json& root, Load& load)
     map.height = requireCount(root, "height", where);
     map.tileWidth = requireInt(root, "tilewidth", where);
     map.tileHeight = requireInt(root, "tileheight", where);
+    map.properties = readProperties(root, where);
+    spendProperties(load, map.properties.list.size(), where);
     if (map.tileWidth <= 0 || map.tileHeight <= 0)
         fail(ParseStatus::InvalidValue, "map: the tile size " + std::to_string(map.tileWidth) + " x " +
                                             std::to_string(map.tileHeight) + " is not positive");
