@@ -8,8 +8,7 @@
 // An axis-aligned rectangle collider that follows its object's position.
 class RectCollisionCP : public Component {
 public:
-    RectCollisionCP(bool solid, std::weak_ptr<GameObject> owner, std::string id, const sf::Vector2f& size,
-                    float scale);
+    RectCollisionCP(bool solid, std::weak_ptr<GameObject> owner, std::string id, const sf::Vector2f& size, float scale);
 
     void init() override;
     void update(float dt) override;

@@ -81,8 +81,7 @@ std::shared_ptr<GameObject> makeTarget(const sf::Vector2f& position)
     static const sf::Texture blank;
     auto target = makeNamedObject("Skeleton9");
     target->addComponent(std::make_shared<TransformationCP>(position, target, "EnemyTransformationCP"));
-    target->addComponent(
-        std::make_shared<EnemyAnimationCP>(target, "EnemySpriteCP", blank, skeletonRows, 10.f, 0));
+    target->addComponent(std::make_shared<EnemyAnimationCP>(target, "EnemySpriteCP", blank, skeletonRows, 10.f, 0));
     target->addComponent(std::make_shared<StatsCP>(target, "EnemyStatsCP", 100, 25, "Enemy"));
     for (const auto& component : target->getAllComponents())
         component->init();
