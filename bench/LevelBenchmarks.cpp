@@ -3,6 +3,7 @@
 // finding, drawing and loading the map; and a map of 1000 x 1000 tiles loaded and played.
 #include "LevelBenchmarks.hpp"
 
+#include "Allocations.hpp"
 #include "LevelScene.hpp"
 #include "enemies/AStarCP.hpp"
 #include "objects/GameObject.hpp"
@@ -21,6 +22,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -93,14 +95,19 @@ void levelUpdate(benchmark::State& state, int skeletons, const MapCase& map)
     LevelScene scene(skeletons, map.file, map.placement);
     runFrames(scene, warmUpFrames);
     int frame = 0;
+    // The heap allocations of the timed ticks alone: a rewind puts the skeletons back untimed.
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
+        const std::uint64_t before = heapAllocations();
         scene.frame();
+        allocations += heapAllocations() - before;
         if (++frame % framesPerRound == 0) {
             state.PauseTiming();
             scene.rewind();
             state.ResumeTiming();
         }
     }
+    state.counters["allocations_per_tick"] = static_cast<double>(allocations) / std::max(frame, 1);
     state.counters["skeletons"] = skeletons;
     if (skeletons > 0)
         state.counters["per_skeleton"] =
@@ -111,7 +118,7 @@ void physicsStep(benchmark::State& state, int skeletons, void (*step)(float, con
 {
     LevelScene scene(skeletons, map);
     runFrames(scene, warmUpFrames);
-    const ObjectList objects = scene.level().gameObjects;
+    const ObjectList objects = scene.level().world.list();
     // The level's own rules, the boss's heart among them, as when the level steps itself.
     const PhysicsWorld::Scope inTheLevel(scene.level().physics);
     for (auto _ : state)
@@ -152,7 +159,7 @@ void finishDrawing(sf::RenderTexture& target)
 int visibleLayers(GameplayState& level, const sf::View& view)
 {
     int count = 0;
-    for (const auto& object : level.gameObjects)
+    for (const auto& object : level.world.list())
         for (const auto& layer : object->getComponents<LayerCP>())
             for (std::size_t tile = 0; tile < layer->tiles.size(); ++tile)
                 if (LayerCP::isVisible(layer->tiles[tile].corner, layer->tileExtent(tile), view)) {
@@ -258,7 +265,7 @@ double residentMegabytes()
 std::size_t tileCount(GameplayState& level)
 {
     std::size_t count = 0;
-    for (const auto& object : level.gameObjects)
+    for (const auto& object : level.world.list())
         for (const auto& layer : object->getComponents<LayerCP>())
             count += layer->tiles.size();
     return count;
@@ -286,7 +293,7 @@ void hugeLevel(benchmark::State& state)
         state.counters["build_s"] = built.count();
         state.counters["resident_MB"] = after - before;
         state.counters["tiles"] = static_cast<double>(tileCount(scene.level()));
-        state.counters["objects"] = static_cast<double>(scene.level().gameObjects.size());
+        state.counters["objects"] = static_cast<double>(scene.level().world.list().size());
         state.counters["drawn_MB"] = residentMegabytes() - before;
     }
 }
@@ -299,11 +306,11 @@ void loadMap(benchmark::State& state, const char* map)
     loader.builder.animationFrames = scene.level().builder.animationFrames;
     for (auto _ : state) {
         state.PauseTiming();
-        loader.gameObjects.clear();
+        loader.world.clear();
         state.ResumeTiming();
         loader.loadMap(map, sf::Vector2f(0.f, 0.f));
     }
-    state.counters["objects"] = static_cast<double>(loader.gameObjects.size());
+    state.counters["objects"] = static_cast<double>(loader.world.list().size());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "LevelScene.hpp"
+#include "characters/Kinds.hpp"
 
 #include "enemies/SpawnerCP.hpp"
 #include "map/ObjectSchema.hpp"
@@ -79,8 +80,8 @@ std::vector<sf::Vector2f> freeCorners(const GameplayState& level, const sf::Vect
 
     bool anyBoundary = false;
     sf::FloatRect walledArea;
-    for (const auto& object : level.gameObjects) {
-        if (!object->idContains("Boundary"))
+    for (const auto& object : level.world.list()) {
+        if (!object->is(Kinds::boundary()))
             continue;
         auto collider = object->getComponent<RectCollisionCP>();
         auto place = object->getComponent<TransformationCP>();
@@ -133,7 +134,7 @@ LevelScene::LevelScene(int count, const std::string& mapFile, Placement placemen
         throw std::runtime_error("the shipped map has no player");
     // Blows still land and play their sounds; they just take no health.
     player->getComponent<StatsCP>()->invulnerable = true;
-    for (const auto& object : state.gameObjects)
+    for (const auto& object : state.world.list())
         if (auto spawner = object->getComponent<SpawnerCP>())
             spawner->spawnTime = std::numeric_limits<float>::infinity();
 
@@ -154,10 +155,9 @@ LevelScene::LevelScene(int count, const std::string& mapFile, Placement placemen
         auto second = state.builder.createEnemy(spawner.object, spawner.layer, "Bench" + std::to_string(2 * pair + 1));
         std::weak_ptr<GameObject> noOwner;
         const std::string kind = spawner.object.properties.getString("EnemyName");
-        SpawnerCP templates(state.gameObjects, first, second, noOwner, "BenchSpawnerCP", kind, 2, 0.f,
-                            state.builder.gridSize, state.builder.blockedCells, state.builder.tileSize,
-                            schema::find(kind)->strikeRange);
-        templates.buildEnemies(player);
+        SpawnerCP templates(first, second, noOwner, "BenchSpawnerCP", kind, 2, 0.f, state.builder.gridSize,
+                            state.builder.blockedCells, state.builder.tileSize, schema::find(kind)->strikeRange);
+        templates.buildEnemies(state.world);
         built.push_back(first);
         if (2 * pair + 1 < count)
             built.push_back(second);
@@ -166,7 +166,7 @@ LevelScene::LevelScene(int count, const std::string& mapFile, Placement placemen
     for (std::size_t i = 0; i < built.size(); ++i) {
         const auto& skeleton = built[i];
         skeleton->getComponent<TransformationCP>()->startPosition = corners[(i * spacing) % corners.size()];
-        state.gameObjects.push_back(skeleton);
+        state.world.add(skeleton);
         for (const auto& component : skeleton->getAllComponents())
             component->init();
     }

@@ -1,5 +1,6 @@
 #include "app/RunReport.hpp"
 #include "characters/ControlChoice.hpp"
+#include "characters/Kinds.hpp"
 #include "screens/ScreenNames.hpp"
 
 #include "boss/BossAttackCP.hpp"
@@ -229,13 +230,13 @@ std::map<const GameObject*, std::string> skeletonReportIds(const GameplayState& 
             skeletons.push_back(skeleton);
         listed[skeleton] = true;
     };
-    for (const auto& object : level.gameObjects)
+    for (const auto& object : level.world.list())
         object->forEachComponent<SpawnerCP>([&](const SpawnerCP& spawner) {
             for (const auto& enemy : spawner.enemies)
                 add(enemy.get());
         });
-    for (const auto& object : level.gameObjects)
-        if (object->idContains("Skeleton"))
+    for (const auto& object : level.world.list())
+        if (object->is(Kinds::skeleton()))
             add(object.get());
     std::map<std::string, int> holders;
     for (const GameObject* skeleton : skeletons)
@@ -262,8 +263,8 @@ std::uint64_t RunReport::levelHash(const GameplayState& level)
 {
     StateHash hash;
     hash.add(level.won).add(level.lost).add(level.paused).add(level.camera.getCenter()).add(level.camera.getSize());
-    hash.add(std::uint64_t{level.gameObjects.size()});
-    for (const auto& object : level.gameObjects)
+    hash.add(std::uint64_t{level.world.list().size()});
+    for (const auto& object : level.world.list())
         hashObject(hash, *object);
     return hash.value;
 }
@@ -293,14 +294,14 @@ void RunReport::look(const GameplayState& level)
     enemies.clear();
     std::map<const GameObject*, bool> deadNow;
     const std::map<const GameObject*, std::string> skeletonIds = skeletonReportIds(level);
-    for (const auto& object : level.gameObjects) {
-        if (object->idContains("Player") && !playerSeen) {
+    for (const auto& object : level.world.list()) {
+        if (object->is(Kinds::player()) && !playerSeen) {
             player = describe<Player_Animationtype>(*object);
             playerSeen = true;
-        } else if (object->idContains("Boss") && !bossSeen) {
+        } else if (object->is(Kinds::boss()) && !bossSeen) {
             boss = describe<Boss_Animationtype>(*object);
             bossSeen = true;
-        } else if (object->idContains("Skeleton")) {
+        } else if (object->is(Kinds::skeleton())) {
             const auto* stats = object->findComponent<StatsCP>();
             const bool dead = stats && stats->isDead;
             const auto before = deadBefore.find(object.get());

@@ -6,9 +6,8 @@
 #include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/Physics.hpp"
-#include "player/InputCP.hpp"
+#include "characters/Stun.hpp"
 #include "characters/StatsCP.hpp"
-#include "characters/StatusEffectCP.hpp"
 
 #include <cmath>
 
@@ -173,34 +172,23 @@ void CharmBA::activate()
     // the player would be left without control once the first charm ends.
     if (charming)
         return;
-    auto player = target.lock();
-    if (!player)
-        return;
-    auto input = player->getComponent<InputCP>();
-    if (!input)
-        return;
-    // Once the boss has begun to die, nothing of hers takes hold of the player any more.
-    if (auto stats = player->getComponent<StatsCP>(); stats && stats->spared)
-        return;
-    input->toggleDisabled();
-    charming = true;
-    if (auto icon = player->getComponent<StatusEffectCP>())
-        icon->visible = !icon->visible;
+    if (flipStun())
+        charming = true;
 }
 
 void CharmBA::endCharm()
 {
+    if (flipStun())
+        charming = false;
+}
+
+bool CharmBA::flipStun()
+{
     auto player = target.lock();
     if (!player)
-        return;
-    auto input = player->getComponent<InputCP>();
-    if (!input)
-        return;
+        return false;
     // Once the boss has begun to die, nothing of hers takes hold of the player any more.
-    if (auto stats = player->getComponent<StatsCP>(); stats && stats->spared)
-        return;
-    input->toggleDisabled();
-    charming = false;
-    if (auto icon = player->getComponent<StatusEffectCP>())
-        icon->visible = !icon->visible;
+    if (auto* stats = player->findComponent<StatsCP>(); stats && stats->spared)
+        return false;
+    return toggleStun(*player);
 }

@@ -75,4 +75,6 @@ public:
 
 private:
     void animateWarning(float dt);
+    // Stuns the target or lets it go (toggleStun); false when the target cannot be stunned now.
+    bool flipStun();
 };

@@ -5,7 +5,6 @@
 #include "objects/GraphicsCP.hpp"
 #include "objects/TransformationCP.hpp"
 #include "characters/AnimatedGraphicsCP.hpp"
-#include "player/DashCP.hpp"
 #include "characters/Hit.hpp"
 #include "characters/StatsCP.hpp"
 
@@ -171,7 +170,7 @@ void MeleeBA::landBlow()
         return;
     }
     // The boss fights only players that can dodge her: one that cannot is left alone.
-    if (!canDash(*player)) {
+    if (!canDodge(*player)) {
         ++blowsDashedThrough;
         noteDodgedBlow();
         return;

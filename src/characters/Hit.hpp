@@ -31,6 +31,8 @@ class DamageReaction {
 public:
     virtual ~DamageReaction() = default;
 
+    // Whether this part can ever slip the character through harm (a dash can).
+    virtual bool canDodge() const { return false; }
     // Whether the character slips through this blow untouched (a dash, say).
     virtual bool dodges(const Hit&) const { return false; }
     // Whether a death is already under way: the blow takes nothing more.
@@ -45,3 +47,9 @@ public:
 
 // A blow that would have landed on the player and that a dash let through; counted for the run.
 void noteDodgedBlow();
+
+// Whether a part of the character can dodge at all: the boss fights only characters that can.
+bool canDodge(const GameObject& character);
+// Whether harm that is not a blow (the boss's heart) slips past the character at this moment:
+// the first part that can dodge answers, and a character that cannot dodge at all is let be.
+bool slipsThroughNow(const GameObject& character);

@@ -23,3 +23,11 @@ GameObject::Tag Kinds::boundary()
     static const GameObject::Tag tag = GameObject::tagFor("Boundary");
     return tag;
 }
+
+GameObject::Tag Kinds::enemy()
+{
+    static const GameObject::Tag tag = GameObject::tagFor("Enemy");
+    return tag;
+}
+
+GameObject::Tag Kinds::named(const std::string& kind) { return GameObject::tagFor(kind); }

@@ -3,12 +3,12 @@
 
 namespace {
 
-RunStats*& activeStats()
-{
-    // Borrowed from the level for the length of its update (see Scope).
-    static RunStats* stats = nullptr;
-    return stats;
-}
+// Borrowed from the level for the length of its update (see Scope).
+struct ActiveRun {
+    RunStats* stats = nullptr;
+};
+
+RunStats*& activeStats() { return Locator::get<ActiveRun>().stats; }
 
 } // namespace
 

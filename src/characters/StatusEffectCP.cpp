@@ -26,3 +26,5 @@ void StatusEffectCP::appendOverlays(std::vector<const sf::Drawable*>& overlays) 
     if (visible)
         overlays.push_back(&sprite);
 }
+
+void StatusEffectCP::toggleStun() { visible = !visible; }

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "characters/Stun.hpp"
 #include "objects/Component.hpp"
 #include "objects/RenderOverlay.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
-// The stun icon above the player's head while the boss's charm holds it.
-class StatusEffectCP : public Component, public RenderOverlay {
+// The stun icon above the player's head while a stun (the boss's charm) holds it.
+class StatusEffectCP : public Component, public RenderOverlay, public StunReaction {
 public:
     StatusEffectCP(const sf::Texture& texture, std::weak_ptr<GameObject> owner, std::string id);
 
@@ -18,7 +19,9 @@ public:
 
     int offsetX = 20;
     int offsetY = 20;
-    // Flipped by the charm when it takes hold and when it wears off.
+    void toggleStun() override;
+
+    // Flipped by a stun when it takes hold and when it wears off.
     bool visible = false;
     sf::Sprite sprite;
 };

@@ -6,7 +6,11 @@
 #include "core/Settings.hpp"
 #include "core/Placeholder.hpp"
 
+#include <SFML/Audio/Sound.hpp>
+
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iostream>
 
 namespace {
@@ -26,11 +30,14 @@ struct DesignedVolumes {
 
 std::map<std::string, Designed>& designedVolumes() { return Locator::get<DesignedVolumes>().table; }
 
-void applyDesigned(sf::Music& stream, const Designed& designed)
+float scaled(const Designed& designed)
 {
     const Settings& settings = Settings::current();
-    stream.setVolume(designed.music ? settings.scaledMusic(designed.volume) : settings.scaledEffect(designed.volume));
+    return designed.music ? settings.scaledMusic(designed.volume) : settings.scaledEffect(designed.volume);
 }
+
+// An effect no volume was set for plays at SFML's full volume, as a stream does.
+constexpr float undesignedVolume = 100.f;
 
 } // namespace
 
@@ -47,12 +54,33 @@ std::string toNativePath(const std::string& path)
 struct AssetManager::Store {
     TextureTable textures;
     MusicTable music;
+    SoundTable sounds;
     FontTable fonts;
 };
+
+// The voices effects play on, the effect each last played and when it started (a count of plays),
+// and the ones a pause holds. Kept apart from the buffers, and made after them, so that the
+// voices go first when the process's store is dropped.
+struct AssetManager::Voices {
+    std::array<sf::Sound, voiceCount> voices;
+    std::array<std::string, voiceCount> names;
+    std::array<std::uint64_t, voiceCount> started{};
+    std::array<bool, voiceCount> paused{};
+    std::uint64_t plays = 0;
+    std::map<std::string, std::uint64_t> playsByName;
+};
+
+AssetManager::Voices& AssetManager::voicePool()
+{
+    sounds(); // the buffers outlive the voices that play them
+    return Locator::get<Voices>();
+}
 
 AssetManager::TextureTable& AssetManager::textures() { return Locator::get<Store>().textures; }
 
 AssetManager::MusicTable& AssetManager::music() { return Locator::get<Store>().music; }
+
+AssetManager::SoundTable& AssetManager::sounds() { return Locator::get<Store>().sounds; }
 
 AssetManager::FontTable& AssetManager::fonts() { return Locator::get<Store>().fonts; }
 
@@ -76,6 +104,21 @@ void AssetManager::loadMusic(const std::string& name, const std::string& path)
     music()[name] = stream;
 }
 
+void AssetManager::loadSound(const std::string& name, const std::string& path)
+{
+    Mp3Reader::registerWithSfml();
+    auto buffer = std::make_shared<sf::SoundBuffer>();
+    if (!buffer->loadFromFile(DataPaths::locate(path)))
+        std::cout << notFoundMessage << std::endl;
+    auto& held = sounds()[name];
+    // A voice still playing the old buffer lets it go first.
+    if (held)
+        for (std::size_t i = 0; i < voiceCount; ++i)
+            if (voicePool().names[i] == name)
+                voicePool().voices[i].resetBuffer();
+    held = buffer;
+}
+
 void AssetManager::loadFont(const std::string& name, const std::string& path)
 {
     auto font = std::make_shared<sf::Font>();
@@ -95,6 +138,7 @@ std::shared_ptr<sf::Font> AssetManager::fontOnce(const std::string& name, const 
 
 std::shared_ptr<sf::Texture>& AssetManager::getTexture(const std::string& name) { return textures()[name]; }
 std::shared_ptr<sf::Music>& AssetManager::getMusic(const std::string& name) { return music()[name]; }
+std::shared_ptr<sf::SoundBuffer>& AssetManager::getSound(const std::string& name) { return sounds()[name]; }
 std::shared_ptr<sf::Font>& AssetManager::getFont(const std::string& name) { return fonts()[name]; }
 
 sf::Texture& AssetManager::getLoadedTexture(const std::string& name)
@@ -126,18 +170,106 @@ std::shared_ptr<sf::Texture> AssetManager::getTextureOrPlaceholder(const std::st
 
 void AssetManager::play(const std::string& name)
 {
+    const auto effect = sounds().find(name);
+    if (effect != sounds().end() && effect->second) {
+        Voices& pool = voicePool();
+        const sf::SoundBuffer* buffer = effect->second.get();
+        const auto silent = [&pool](std::size_t i) {
+            return pool.voices[i].getStatus() == sf::SoundSource::Stopped && !pool.paused[i];
+        };
+        // A silent voice that last played this effect, else any silent voice, else the one that
+        // started first. Giving a voice another buffer costs the buffer a note of its user (an
+        // allocation), so a voice keeps its effect while it can.
+        std::size_t chosen = voiceCount;
+        for (std::size_t i = 0; i < voiceCount && chosen == voiceCount; ++i)
+            if (silent(i) && pool.voices[i].getBuffer() == buffer)
+                chosen = i;
+        for (std::size_t i = 0; i < voiceCount && chosen == voiceCount; ++i)
+            if (silent(i))
+                chosen = i;
+        if (chosen == voiceCount) {
+            chosen = 0;
+            for (std::size_t i = 1; i < voiceCount; ++i)
+                if (pool.started[i] < pool.started[chosen])
+                    chosen = i;
+        }
+        sf::Sound& voice = pool.voices[chosen];
+        voice.stop();
+        if (voice.getBuffer() != buffer)
+            voice.setBuffer(*buffer);
+        voice.setVolume(effectVolume(name));
+        pool.names[chosen] = name;
+        pool.started[chosen] = ++pool.plays;
+        pool.paused[chosen] = false;
+        ++pool.playsByName[name];
+        voice.play();
+        return;
+    }
     auto found = music().find(name);
     if (found != music().end() && found->second)
         found->second->play();
 }
 
+std::size_t AssetManager::voicesOf(const std::string& name, sf::SoundSource::Status status)
+{
+    const Voices& pool = voicePool();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < voiceCount; ++i)
+        if (pool.names[i] == name && pool.voices[i].getStatus() == status)
+            ++count;
+    return count;
+}
+
+std::uint64_t AssetManager::playsOf(const std::string& name)
+{
+    const auto& counted = voicePool().playsByName;
+    const auto found = counted.find(name);
+    return found == counted.end() ? 0 : found->second;
+}
+
+float AssetManager::effectVolume(const std::string& name)
+{
+    const auto designed = designedVolumes().find(name);
+    return designed == designedVolumes().end() ? undesignedVolume : scaled(designed->second);
+}
+
+void AssetManager::pauseVoices()
+{
+    Voices& pool = voicePool();
+    for (std::size_t i = 0; i < voiceCount; ++i)
+        if (pool.voices[i].getStatus() == sf::SoundSource::Playing) {
+            pool.voices[i].pause();
+            pool.paused[i] = true;
+        }
+}
+
+void AssetManager::resumeVoices()
+{
+    Voices& pool = voicePool();
+    for (std::size_t i = 0; i < voiceCount; ++i)
+        if (pool.paused[i]) {
+            pool.paused[i] = false;
+            if (pool.voices[i].getStatus() == sf::SoundSource::Paused)
+                pool.voices[i].play();
+        }
+}
+
 void AssetManager::setVolume(const std::string& name, float volume)
 {
+    const auto effect = sounds().find(name);
+    if (effect != sounds().end() && effect->second) {
+        designedVolumes()[name] = {volume, false};
+        Voices& pool = voicePool();
+        for (std::size_t i = 0; i < voiceCount; ++i)
+            if (pool.names[i] == name)
+                pool.voices[i].setVolume(effectVolume(name));
+        return;
+    }
     auto found = music().find(name);
     if (found == music().end() || !found->second)
         return;
     designedVolumes()[name] = {volume, false};
-    applyDesigned(*found->second, designedVolumes()[name]);
+    found->second->setVolume(scaled(designedVolumes()[name]));
 }
 
 void AssetManager::setMusicVolume(const std::string& name, float volume)
@@ -146,7 +278,7 @@ void AssetManager::setMusicVolume(const std::string& name, float volume)
     if (found == music().end() || !found->second)
         return;
     designedVolumes()[name] = {volume, true};
-    applyDesigned(*found->second, designedVolumes()[name]);
+    found->second->setVolume(scaled(designedVolumes()[name]));
 }
 
 void AssetManager::applyPlayerVolumes()
@@ -154,8 +286,12 @@ void AssetManager::applyPlayerVolumes()
     for (const auto& [name, designed] : designedVolumes()) {
         const auto found = music().find(name);
         if (found != music().end() && found->second)
-            applyDesigned(*found->second, designed);
+            found->second->setVolume(scaled(designed));
     }
+    Voices& pool = voicePool();
+    for (std::size_t i = 0; i < voiceCount; ++i)
+        if (!pool.names[i].empty())
+            pool.voices[i].setVolume(effectVolume(pool.names[i]));
 }
 
 void AssetManager::clearTextures() { textures().clear(); }
@@ -167,6 +303,15 @@ void AssetManager::clear()
         if (entry.second)
             entry.second->stop();
     music().clear();
+    Voices& pool = voicePool();
+    for (std::size_t i = 0; i < voiceCount; ++i) {
+        pool.voices[i].stop();
+        pool.voices[i].resetBuffer();
+        pool.names[i].clear();
+        pool.paused[i] = false;
+    }
+    pool.playsByName.clear();
+    sounds().clear();
     designedVolumes().clear();
     fonts().clear();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Audio/SoundSource.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
@@ -8,17 +10,24 @@
 #include <memory>
 #include <string>
 
-// The process-wide store of loaded media, by short name. Every sound, music and short
-// effects alike, is an sf::Music stream played by name.
+// The process-wide store of loaded media, by short name. Music is streamed (sf::Music); a sound
+// effect is read whole into a buffer (sf::SoundBuffer) and played on one of a few voices
+// (sf::Sound), so the same effect can sound several times at once.
 class AssetManager {
 public:
     using TextureTable = std::map<std::string, std::shared_ptr<sf::Texture>>;
     using MusicTable = std::map<std::string, std::shared_ptr<sf::Music>>;
+    using SoundTable = std::map<std::string, std::shared_ptr<sf::SoundBuffer>>;
     using FontTable = std::map<std::string, std::shared_ptr<sf::Font>>;
+
+    // How many effects can sound at once; a further one takes the voice that started first.
+    static constexpr std::size_t voiceCount = 16;
 
     // Paths are asset names, opened from the data folder (DataPaths) unless absolute.
     static void loadTexture(const std::string& name, const std::string& path);
     static void loadMusic(const std::string& name, const std::string& path);
+    // A sound effect; one that cannot be read is kept as an empty buffer, which plays silence.
+    static void loadSound(const std::string& name, const std::string& path);
     static void loadFont(const std::string& name, const std::string& path);
     // The stored font, read from `path` the first time it is asked for; empty when it cannot be read.
     static std::shared_ptr<sf::Font> fontOnce(const std::string& name, const std::string& path);
@@ -26,6 +35,7 @@ public:
     // Missing names are inserted with an empty pointer, which is returned.
     static std::shared_ptr<sf::Texture>& getTexture(const std::string& name);
     static std::shared_ptr<sf::Music>& getMusic(const std::string& name);
+    static std::shared_ptr<sf::SoundBuffer>& getSound(const std::string& name);
     static std::shared_ptr<sf::Font>& getFont(const std::string& name);
     // The stored texture; throws std::out_of_range for a name never stored.
     static sf::Texture& getLoadedTexture(const std::string& name);
@@ -37,8 +47,18 @@ public:
     static std::shared_ptr<sf::Texture> getTextureOrPlaceholder(const std::string& name, sf::Vector2u cellSize,
                                                                 sf::Vector2u cells);
 
-    // Plays the named stream if it exists (a missing name plays nothing).
+    // Plays the named effect on a free voice, or else the named stream (a missing name plays
+    // nothing).
     static void play(const std::string& name);
+    // How many voices are playing (or paused in) the named effect.
+    static std::size_t voicesOf(const std::string& name, sf::SoundSource::Status status);
+    // How many times the named effect has been started since the store was last cleared.
+    static std::uint64_t playsOf(const std::string& name);
+    // The loudness the named effect plays at now.
+    static float effectVolume(const std::string& name);
+    // Pauses every voice that plays, and plays on the ones it paused.
+    static void pauseVoices();
+    static void resumeVoices();
     // Sets a sound effect's loudness: the volume the game designed, scaled by the player's
     // effects volume (Settings::current()).
     static void setVolume(const std::string& name, float volume);
@@ -49,15 +69,19 @@ public:
 
     // Forgets every texture, so the next load reads its file again.
     static void clearTextures();
-    // Empties textures, then music (stopping every stream), then fonts.
+    // Empties textures, then music (stopping every stream) and effects (silencing every voice),
+    // then fonts.
     static void clear();
 
     static TextureTable& textures();
     static MusicTable& music();
+    static SoundTable& sounds();
     static FontTable& fonts();
 
 private:
     struct Store;
+    struct Voices;
+    static Voices& voicePool();
 };
 
 // Asset names are written with backslashes ("Assets\Textures\start.png"); this turns them

@@ -256,6 +256,8 @@ void Game::update(float dt)
 
     if (auto now = states.getCurrent())
         now->update(dt);
+    // A screen that asked to be left is left now, between ticks.
+    states.applyRequest(window);
     // What was pressed since the last tick has had its tick.
     InputManager::instance().resetFrame();
 }

@@ -28,6 +28,16 @@ void GameStateManager::setCurrent(sf::RenderWindow& window, const std::string& n
     current->init(window);
 }
 
+bool GameStateManager::applyRequest(sf::RenderWindow& window)
+{
+    if (requested.empty())
+        return false;
+    const std::string name = std::move(requested);
+    requested.clear();
+    setCurrent(window, name);
+    return true;
+}
+
 std::string GameStateManager::currentName() const
 {
     for (const auto& [name, state] : states)
@@ -46,4 +56,5 @@ void GameStateManager::reset()
 {
     current.reset();
     states.clear();
+    requested.clear();
 }

@@ -1,5 +1,7 @@
 #include "enemies/AStarCP.hpp"
 
+#include "core/Locator.hpp"
+
 #include "enemies/SteeringCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
@@ -148,11 +150,7 @@ struct AStarCP::FieldEntry {
 
 namespace {
 
-AStarCP::SearchScratch& searchScratch()
-{
-    static AStarCP::SearchScratch scratch;
-    return scratch;
-}
+AStarCP::SearchScratch& searchScratch() { return Locator::get<AStarCP::SearchScratch>(); }
 
 int estimate(int column, int row, AStarCP::Cell goal)
 {

@@ -1,59 +1,51 @@
 #include "enemies/SpawnerCP.hpp"
 
-#include "core/TickClock.hpp"
-#include "enemies/AISpriteUpdateCP.hpp"
-#include "enemies/AStarCP.hpp"
-#include "enemies/ControllerCP.hpp"
-#include "enemies/EnemyAttackCP.hpp"
-#include "enemies/SteeringCP.hpp"
-#include "objects/GameObject.hpp"
-#include "player/PlayerAttackCP.hpp"
+#include "characters/Kinds.hpp"
 #include "characters/StatsCP.hpp"
+#include "core/TickClock.hpp"
+#include "enemies/EnemyBrains.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/World.hpp"
 
 #include <algorithm>
 
-SpawnerCP::SpawnerCP(std::vector<std::shared_ptr<GameObject>>& levelObjects, std::shared_ptr<GameObject> firstEnemy,
-                     std::shared_ptr<GameObject> secondEnemy, std::weak_ptr<GameObject> ownerObject, std::string name,
-                     std::string kind, int maximum, float seconds, std::pair<int, int> size,
-                     std::vector<std::pair<int, int>> walls, int cellSize, int reach)
-    : Component(std::move(ownerObject), std::move(name)), gameObjects(levelObjects), maxEnemies(maximum),
-      spawnTime(seconds), enemyName(std::move(kind)), enemies{std::move(firstEnemy), std::move(secondEnemy)},
-      gridSize(size), blockedCells(std::move(walls)), tileSize(cellSize), attackRange(reach)
+SpawnerCP::SpawnerCP(std::shared_ptr<GameObject> firstEnemy, std::shared_ptr<GameObject> secondEnemy,
+                     std::weak_ptr<GameObject> ownerObject, std::string name, std::string kind, int maximum,
+                     float seconds, std::pair<int, int> size, std::vector<std::pair<int, int>> walls, int cellSize,
+                     int reach)
+    : Component(std::move(ownerObject), std::move(name)), maxEnemies(maximum), spawnTime(seconds),
+      enemyName(std::move(kind)), enemies{std::move(firstEnemy), std::move(secondEnemy)}, gridSize(size),
+      blockedCells(std::move(walls)), tileSize(cellSize), attackRange(reach)
 {
+}
+
+World* SpawnerCP::world() const
+{
+    const auto object = owner.lock();
+    return object ? object->world() : nullptr;
 }
 
 void SpawnerCP::init()
 {
-    const auto player = std::find_if(gameObjects.begin(), gameObjects.end(),
-                                     [](const auto& object) { return object->idContains("Player"); });
     // The level calls init once; a second call must not give the enemies a second AI.
-    if (player != gameObjects.end() && !armed)
-        buildEnemies(*player);
+    if (World* level = world(); level && !armed && level->first(Kinds::player()))
+        buildEnemies(*level);
     timer = 0.f;
 }
 
-void SpawnerCP::buildEnemies(const std::shared_ptr<GameObject>& player)
+void SpawnerCP::buildEnemies(const World& level)
 {
     armed = true;
-    for (const auto& enemy : enemies) {
-        if (auto sword = player->getComponent<PlayerSword>())
-            sword->targets.push_back(enemy);
-
-        std::vector<std::weak_ptr<GameObject>> players;
-        for (const auto& object : gameObjects)
-            if (object->idContains("Player"))
-                players.push_back(object);
-
-        const std::weak_ptr<GameObject> self = enemy;
-        const AStarCP::Grid emptyGrid(static_cast<std::size_t>(std::max(gridSize.first, 0)),
-                                      std::vector<int>(static_cast<std::size_t>(std::max(gridSize.second, 0)), 0));
-        enemy->addComponent(std::make_shared<ControllerCP>(self, "EnemyControllerCP", players));
-        enemy->addComponent(
-            std::make_shared<AStarCP>(self, "EnemyAStarCP", emptyGrid, blockedCells, sf::Vector2f(0.f, 0.f), tileSize));
-        enemy->addComponent(std::make_shared<SteeringCP>(self, "EnemySteeringCP"));
-        enemy->addComponent(std::make_shared<AISpriteUpdateCP>(self, "EnemyAISpriteUpdateCP"));
-        enemy->addComponent(std::make_shared<EnemyAttackCP>(self, "EnemyAttackCP", players.front(), attackRange));
-    }
+    BrainSetting setting{{}, gridSize, blockedCells, tileSize, attackRange};
+    for (const auto& object : level.list())
+        if (object->is(Kinds::player()))
+            setting.players.push_back(object);
+    if (setting.players.empty())
+        return;
+    // Each enemy thinks as its kind does.
+    const EnemyBrains::Brain& brain = EnemyBrains::shared().of(enemyName);
+    for (const auto& enemy : enemies)
+        brain(enemy, setting);
 }
 
 void SpawnerCP::update(float dt)
@@ -61,7 +53,7 @@ void SpawnerCP::update(float dt)
     // A slot frees when its own enemy has no health left; the enemy may still be playing its
     // death in the level.
     for (std::size_t slot = 0; slot < enemies.size(); ++slot) {
-        auto stats = enemies[slot]->getComponent<StatsCP>();
+        const auto* stats = enemies[slot]->findComponent<StatsCP>();
         if (slotActive(slot) && stats && stats->health <= 0)
             slotActive(slot) = false;
     }
@@ -75,28 +67,26 @@ void SpawnerCP::update(float dt)
     timer += dt;
 }
 
-bool SpawnerCP::inLevel(const std::shared_ptr<GameObject>& enemy) const
-{
-    return std::find(gameObjects.begin(), gameObjects.end(), enemy) != gameObjects.end();
-}
-
 void SpawnerCP::releaseFreeSlot()
 {
+    World* level = world();
+    if (!level)
+        return;
     // A free slot whose enemy is still dying in the level waits until the level has removed it:
-    // appended again it would snap back to life mid-death and be updated twice a frame.
+    // added again it would snap back to life mid-death and be updated twice a tick.
     for (std::size_t slot = 0; slot < enemies.size(); ++slot) {
-        if (!slotActive(slot) && !inLevel(enemies[slot])) {
-            release(slot);
+        if (!slotActive(slot) && !level->contains(*enemies[slot])) {
+            release(*level, slot);
             return;
         }
     }
 }
 
-void SpawnerCP::release(std::size_t slot)
+void SpawnerCP::release(World& level, std::size_t slot)
 {
     slotActive(slot) = true;
     const auto& enemy = enemies[slot];
-    gameObjects.push_back(enemy);
+    level.add(enemy);
     // init puts it back at its start with full health and its first animation.
     for (const auto& component : enemy->getAllComponents())
         component->init();

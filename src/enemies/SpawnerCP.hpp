@@ -7,23 +7,25 @@
 #include <utility>
 #include <vector>
 
+class World;
+
 // Where enemies enter the level: owns two enemies, gives them their AI when the level starts
-// and releases one into the level every spawnTime seconds while one of its two slots is free.
+// (when its world holds a player) and puts one into its world every spawnTime seconds while one
+// of its two slots is free.
 // A released enemy is always one of the same two objects, made fresh again by init; they strike
 // the player within attackRange (squared distance / 10), their kind's reach.
 class SpawnerCP : public Component {
 public:
-    SpawnerCP(std::vector<std::shared_ptr<GameObject>>& gameObjects, std::shared_ptr<GameObject> firstEnemy,
-              std::shared_ptr<GameObject> secondEnemy, std::weak_ptr<GameObject> owner, std::string id,
-              std::string enemyName, int maxEnemies, float spawnTime, std::pair<int, int> gridSize,
-              std::vector<std::pair<int, int>> blockedCells, int tileSize, int attackRange);
+    SpawnerCP(std::shared_ptr<GameObject> firstEnemy, std::shared_ptr<GameObject> secondEnemy,
+              std::weak_ptr<GameObject> owner, std::string id, std::string enemyName, int maxEnemies, float spawnTime,
+              std::pair<int, int> gridSize, std::vector<std::pair<int, int>> blockedCells, int tileSize,
+              int attackRange);
 
     void init() override;
     void update(float dt) override;
-    // Gives both enemies their AI components and registers them with the player's sword.
-    void buildEnemies(const std::shared_ptr<GameObject>& player);
+    // Gives both enemies the mind of their kind (EnemyBrains), chasing the players of `level`.
+    void buildEnemies(const World& level);
 
-    std::vector<std::shared_ptr<GameObject>>& gameObjects;
     int maxEnemies;
     float spawnTime;
     std::string enemyName;
@@ -38,9 +40,10 @@ public:
 
 private:
     bool& slotActive(std::size_t slot) { return slot == 0 ? firstSlotActive : secondSlotActive; }
-    bool inLevel(const std::shared_ptr<GameObject>& enemy) const;
+    // The world of the spawner's own object.
+    World* world() const;
     void releaseFreeSlot();
-    void release(std::size_t slot);
+    void release(World& level, std::size_t slot);
 
     // Without a player there is nobody to chase: the enemies stay in reserve.
     bool armed = false;

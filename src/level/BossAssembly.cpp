@@ -5,14 +5,15 @@
 #include "characters/GameSettings.hpp"
 #include "level/LevelDifficulty.hpp"
 #include "boss/ScreenShakeCP.hpp"
+#include "characters/Kinds.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/World.hpp"
 #include "objects/SpriteRenderCP.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
 #include "characters/AnimatedGraphicsCP.hpp"
 #include "characters/HealthbarCP.hpp"
-#include "player/PlayerAttackCP.hpp"
 #include "characters/StatsCP.hpp"
 
 namespace {
@@ -42,15 +43,14 @@ void LevelBuilder::createBoss(const tiled::Object& object, const tiled::Layer& o
     // The melee blow's damage, when the map tunes it.
     blowDamage = properties.has("BlowDamage") ? properties.getInt("BlowDamage") : 0;
     const char digit = static_cast<char>('0' + properties.getInt("BossNr"));
-    auto boss = std::make_shared<GameObject>(bossName + digit);
+    auto boss = std::make_shared<GameObject>(bossName + digit, Kinds::boss());
 
     // A boss without its own frame table is drawn as one still frame rather than divided by zero.
     std::vector<int> frames = framesOf(bossName);
     if (frames.empty())
         frames = {1};
-    const std::string textureName = boss->idContains("Boss") ? "BossTexture" : "";
     const auto sheet =
-        characterSheet(textureName, mapTexture(properties.getString(kind.textureProperty)), object, frames);
+        characterSheet("BossTexture", mapTexture(properties.getString(kind.textureProperty)), object, frames);
     auto graphics =
         std::make_shared<BossAnimationCP>(boss, "BossSpriteCP", *sheet, frames, bossFramesPerSecond, bossInitialRow);
     boss->addComponent(graphics);
@@ -81,14 +81,14 @@ void LevelBuilder::createBoss(const tiled::Object& object, const tiled::Layer& o
     const auto healthbar = textureOnce(healthbarName, healthbarFile);
     boss->addComponent(std::make_shared<HealthbarCP>(*healthbar, boss, "HealthbarCP"));
 
-    gameObjects.push_back(boss);
+    world.add(boss);
 }
 
 void LevelBuilder::linkBossToPlayers()
 {
     std::shared_ptr<GameObject> boss;
-    for (const auto& object : gameObjects)
-        if (object->idContains("Boss")) {
+    for (const auto& object : world.list())
+        if (object->is(Kinds::boss())) {
             boss = object;
             break;
         }
@@ -96,8 +96,8 @@ void LevelBuilder::linkBossToPlayers()
         return;
 
     auto bossStats = boss->getComponent<StatsCP>();
-    for (const auto& player : gameObjects) {
-        if (!player->idContains("Player"))
+    for (const auto& player : world.list()) {
+        if (!player->is(Kinds::player()))
             continue;
         auto scheduler = std::make_shared<BossAttackCP>(boss, "BossAttackCP", player);
         if (blowDamage > 0)
@@ -109,8 +109,5 @@ void LevelBuilder::linkBossToPlayers()
             bossStats->sparedByDeath.push_back(playerStats);
             playerStats->sparedByDeath.push_back(bossStats);
         }
-        // Something named like a player but built without a sword only gets hunted.
-        if (auto sword = player->getComponent<PlayerSword>())
-            sword->boss = boss;
     }
 }

@@ -1,6 +1,8 @@
 #include "level/LevelBuilder.hpp"
 
+#include "characters/Kinds.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/World.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
@@ -20,7 +22,7 @@ void LevelBuilder::createBoundary(const tiled::Object& object, const tiled::Laye
     if (!hasProperties(object, schema::requiredNames(*schema::find("Boundary"), false)))
         return;
     const auto& properties = object.properties;
-    auto boundary = std::make_shared<GameObject>("Boundary" + properties.getString("Name"));
+    auto boundary = std::make_shared<GameObject>("Boundary" + properties.getString("Name"), Kinds::boundary());
 
     // Without graphics the collider keeps the map object's own size.
     const sf::Vector2f size(static_cast<float>(object.width), static_cast<float>(object.height));
@@ -35,5 +37,5 @@ void LevelBuilder::createBoundary(const tiled::Object& object, const tiled::Laye
     boundary->addComponent(
         std::make_shared<RigidBodyCP>(boundary, boundary->getId(), wallVelocity, wallMass, wallInverseMass));
 
-    gameObjects.push_back(boundary);
+    world.add(boundary);
 }

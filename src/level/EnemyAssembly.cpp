@@ -1,9 +1,12 @@
 #include "level/LevelBuilder.hpp"
 
 #include "core/AssetManager.hpp"
+#include "level/KindRegistry.hpp"
 #include "enemies/GraveCP.hpp"
 #include "enemies/SpawnerCP.hpp"
+#include "characters/Kinds.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/World.hpp"
 #include "objects/SpriteRenderCP.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/RectCollisionCP.hpp"
@@ -43,7 +46,9 @@ std::shared_ptr<GameObject> LevelBuilder::createEnemy(const tiled::Object& objec
 {
     const auto& properties = object.properties;
     const std::string kind = properties.getString("EnemyName");
-    auto enemy = std::make_shared<GameObject>(kind + suffix);
+    const schema::ObjectKind& entry = enemyKindOf(kind);
+    // Of the kind the schema knows it by, and an enemy.
+    auto enemy = std::make_shared<GameObject>(kind + suffix, Kinds::named(entry.name) | Kinds::enemy());
     const float animationSpeed = static_cast<float>(properties.getInt("AnimationSpeed"));
 
     auto& frames = framesOf(kind);
@@ -54,7 +59,6 @@ std::shared_ptr<GameObject> LevelBuilder::createEnemy(const tiled::Object& objec
         frames.assign(fallbackRows, 1);
     }
     // Every spawner of one kind shares the texture of the first one built, placeholder included.
-    const schema::ObjectKind& entry = enemyKindOf(kind);
     const auto texture =
         characterSheet(kind + "Texture", mapTexture(properties.getString(entry.textureProperty)), object, frames);
     auto animation = std::make_shared<EnemyAnimationCP>(enemy, "EnemySpriteCP", *texture, frames, animationSpeed,
@@ -94,12 +98,12 @@ void LevelBuilder::createSpawner(const tiled::Object& object, const tiled::Layer
     const auto& properties = object.properties;
     const std::string enemyNr = properties.getString("EnemyNr");
     const std::string kind = properties.getString("EnemyName");
-    const EnemyAssembly assembly = enemyAssembly(kind);
-    auto firstEnemy = assembly(*this, object, objectLayer, enemyNr);
-    auto secondEnemy = assembly(*this, object, objectLayer, enemyNr + enemyNr);
+    const KindRegistry::EnemyBody& body = KindRegistry::shared().enemyBody(kind);
+    auto firstEnemy = body(*this, object, objectLayer, enemyNr);
+    auto secondEnemy = body(*this, object, objectLayer, enemyNr + enemyNr);
 
-    auto spawner = std::make_shared<GameObject>("Spawner" + properties.getString("SpawnerNr"));
-    spawner->addComponent(std::make_shared<SpawnerCP>(gameObjects, firstEnemy, secondEnemy, spawner, "SpawnerCP", kind,
+    auto spawner = std::make_shared<GameObject>("Spawner" + properties.getString("SpawnerNr"), Kinds::named("Spawner"));
+    spawner->addComponent(std::make_shared<SpawnerCP>(firstEnemy, secondEnemy, spawner, "SpawnerCP", kind,
                                                       properties.getInt("MaxEnemies"), properties.getFloat("SpawnTime"),
                                                       grid, walls, cellSize, enemyKindOf(kind).strikeRange));
 
@@ -110,5 +114,5 @@ void LevelBuilder::createSpawner(const tiled::Object& object, const tiled::Layer
     spawner->addComponent(std::make_shared<GraveCP>(*textureOnce(graveTexture, graveFile), spawner, "GraveCP", middle));
     spawner->addComponent(std::make_shared<SpriteRenderCP>(spawner, "SpawnerRenderCP", window,
                                                            objectLayer.properties.getInt("LayerNr") - 1));
-    gameObjects.push_back(spawner);
+    world.add(spawner);
 }

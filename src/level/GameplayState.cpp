@@ -1,9 +1,8 @@
 #include "level/GameplayState.hpp"
-#include "map/ObjectSchema.hpp"
 #include "characters/Kinds.hpp"
 #include "screens/ScreenNames.hpp"
 
-#include "boss/CharmContactRules.hpp"
+#include "level/LevelContactRules.hpp"
 #include "boss/ScreenShakeCP.hpp"
 #include "core/AssetManager.hpp"
 #include "core/DataPaths.hpp"
@@ -83,8 +82,7 @@ sf::View cameraAt(sf::Vector2f centre, const sf::RenderWindow& window, const sf:
 // transformation's snapshot is the one thing that no longer ticks, and nobody reads a wall's.
 bool canRest(const GameObject& object)
 {
-    if (!object.is(Kinds::boundary()) || object.is(Kinds::player()) || object.is(Kinds::boss()) ||
-        object.is(Kinds::skeleton()))
+    if (!object.is(Kinds::boundary()) || object.is(Kinds::player() | Kinds::boss() | Kinds::enemy()))
         return false;
     for (const auto& component : object.getAllComponents()) {
         if (auto* transformation = dynamic_cast<const TransformationCP*>(component.get())) {
@@ -98,20 +96,11 @@ bool canRest(const GameObject& object)
     return true;
 }
 
-// Every enemy kind the schema knows walks through the others: the contact pass leaves them out.
-GameObject::Tag enemyKinds()
-{
-    GameObject::Tag tags = 0;
-    for (const schema::ObjectKind* kind : schema::enemyKinds())
-        tags |= GameObject::tagFor(kind->name);
-    return tags;
-}
-
 } // namespace
 
 GameplayState::GameplayState()
-    : assetRoot(DataPaths::locate(DataPaths::assetFolder)), builder(gameObjects, window, assetRoot),
-      physics(std::make_shared<CharmContactRules>(enemyKinds()))
+    : assetRoot(DataPaths::locate(DataPaths::assetFolder)), builder(world, window, assetRoot),
+      physics(std::make_shared<LevelContactRules>(Kinds::enemy()))
 {
 }
 
@@ -148,7 +137,7 @@ void GameplayState::init(sf::RenderWindow& target)
         music->setLoop(true);
     }
     for (const auto& effect : soundEffects)
-        AssetManager::loadMusic(effect.name, effect.path);
+        AssetManager::loadSound(effect.name, effect.path);
 
     const std::filesystem::path path = mapPath();
     const tiled::TiledMap map = tiled::parseMapFile(path);
@@ -189,8 +178,8 @@ std::string GameplayState::recordName() const
 void GameplayState::startLevel()
 {
     sf::Vector2f playerPosition(0.f, 0.f);
-    for (std::size_t i = 0; i < gameObjects.size(); ++i) {
-        const std::shared_ptr<GameObject> object = gameObjects[i];
+    for (std::size_t i = 0; i < objects().size(); ++i) {
+        const std::shared_ptr<GameObject> object = objects()[i];
         const auto& components = object->getAllComponents();
         for (std::size_t c = 0; c < components.size(); ++c) {
             const std::shared_ptr<Component> component = components[c];
@@ -208,7 +197,7 @@ void GameplayState::startLevel()
     camera = cameraAt(playerPosition, *window, builder.mapArea);
     window->setView(camera);
     hud.load();
-    hud.observe(gameObjects, camera, builder.bossTitle, 0.f);
+    hud.observe(world.list(), camera, builder.bossTitle, 0.f);
 }
 
 // One tick of the level: the frame loop calls it TickClock::tickSeconds apart in simulated time.
@@ -224,14 +213,17 @@ void GameplayState::update(float dt)
     runStats.seconds += static_cast<double>(dt);
 
     removeDeadCharacters();
-    const std::size_t kept = gameObjects.size();
-    leaveOnVictoryOrDefeat(kept);
+    if (endAsTheRuleSays())
+        return;
+    // The level's camera, not the view an end screen would lay out.
+    window->setView(camera);
+    const std::size_t kept = objects().size();
     gatherSkeletonCells();
     updateAwakeObjects(dt);
     runPhysics(dt);
     prepareNextFrame(kept);
     noteTickView();
-    hud.observe(gameObjects, camera, builder.bossTitle, dt);
+    hud.observe(world.list(), camera, builder.bossTitle, dt);
 }
 
 void GameplayState::noteTickView()
@@ -256,43 +248,41 @@ bool GameplayState::reloadChangedMap(float frameSeconds)
 }
 
 // The watcher outlives the level's exit for this; init makes a fresh one from the map it builds.
-bool GameplayState::watchFromAnotherScreen(sf::RenderWindow& target, float frameSeconds)
+bool GameplayState::watchFromAnotherScreen(sf::RenderWindow&, float frameSeconds)
 {
     if (!mapWatcher || !mapWatcher->update(frameSeconds))
         return false;
-    GameStateManager::instance().setCurrent(target, ScreenNames::gameplay);
+    GameStateManager::instance().request(ScreenNames::gameplay);
     return true;
 }
 
-// Dead characters leave the level, except the player and the boss, whose death ends it. The
-// rest of the frame looks at the objects that are not at rest alone.
+// Dead characters leave the level, except the players and the boss, whose deaths end it as its
+// rule says. The walk posts every death it sees to the world, and the rule hears of them before
+// the objects that leave are let go. The rest of the tick looks at the objects that are not at
+// rest alone.
 void GameplayState::removeDeadCharacters()
 {
     if (!removeTheDeadAsBefore())
         removeTheDead();
+    world.deliver([this](const WorldEvent& event) { endRule->hear(event); });
+    leaving.clear();
 }
 
-// A switch runs exit right here, so the rest of this update sees an empty level.
-void GameplayState::leaveOnVictoryOrDefeat(std::size_t kept)
+// Once the rule has decided, the run is handed to the end screen, which comes after this tick;
+// nothing more of the level runs.
+bool GameplayState::endAsTheRuleSays()
 {
-    const auto showEndScreen = [this](const char* screen) {
-        runStats.won = won;
-        RunStats::lastRun() = runStats;
-        camera = defaultView;
-        window->setView(camera);
-        GameStateManager::instance().setCurrent(*window, screen);
-    };
-    if (won)
-        showEndScreen(ScreenNames::win);
-    if (lost)
-        showEndScreen(ScreenNames::loose);
-    // An end screen has laid its view out for the window; the level's camera must not replace it
-    // (a level that was the first screen took the window's bare view as its default).
-    if (!won && !lost)
-        window->setView(camera);
-    // A switch has emptied the level.
-    if (gameObjects.size() != kept)
-        awake.clear();
+    const LevelEndRule::Outcome outcome = endRule->outcome();
+    if (outcome == LevelEndRule::Outcome::Playing)
+        return false;
+    won = outcome == LevelEndRule::Outcome::Won;
+    lost = !won;
+    runStats.won = won;
+    RunStats::lastRun() = runStats;
+    camera = defaultView;
+    window->setView(camera);
+    GameStateManager::instance().request(won ? ScreenNames::win : ScreenNames::loose);
+    return true;
 }
 
 // The cells path finding is told about, and the camera each boss's shake starts from; the scan
@@ -303,8 +293,8 @@ void GameplayState::gatherSkeletonCells()
 {
     skeletonCells.clear();
     for (std::size_t i : awake) {
-        const auto& object = gameObjects[i];
-        if (builder.tileSize != 0 && (object->is(Kinds::skeleton()) || object->hasComponent<AStarCP>())) {
+        const auto& object = objects()[i];
+        if (builder.tileSize != 0 && (object->is(Kinds::enemy()) || object->hasComponent<AStarCP>())) {
             if (object->hasComponent<TransformationCP>())
                 skeletonCells.push_back(AStarCP::standingCell(*object, builder.tileSize));
             if (skeletonCells.size() == maxReportedSkeletons)
@@ -323,18 +313,18 @@ void GameplayState::updateAwakeObjects(float dt)
     gatheredRenders.clear();
     // A wall at rest has nothing to update and nothing to draw.
     for (std::size_t i : awake) {
-        if (i >= gameObjects.size())
+        if (i >= objects().size())
             break;
-        const std::shared_ptr<GameObject> object = gameObjects[i];
+        // Borrowed: nothing takes an object out of the level, nor a component out of an object,
+        // while they update (what a spawner releases only joins the end of the list).
+        GameObject* object = objects()[i].get();
         if (auto* pathFinding = object->findComponent<AStarCP>())
             pathFinding->setOccupiedCells(skeletonCells);
         if (auto* movement = object->findComponent<TransformationCP>())
             movement->startTick();
         const auto& components = object->getAllComponents();
-        for (std::size_t c = 0; c < components.size(); ++c) {
-            const std::shared_ptr<Component> component = components[c];
-            component->update(dt);
-        }
+        for (std::size_t c = 0; c < components.size(); ++c)
+            components[c]->update(dt);
         object->appendComponents(gatheredRenders);
         object->atRest = canRest(*object);
     }
@@ -349,90 +339,98 @@ void GameplayState::updateAwakeObjects(float dt)
 void GameplayState::runPhysics(float dt)
 {
     const PhysicsWorld::Scope inThisLevel(physics);
-    physicsStep(dt, gameObjects);
+    physicsStep(dt, world.list());
 }
 
 // What the spawners released in this frame is awake in the next, and the list is noted as this
 // update leaves it, for the next removal to recognise.
 void GameplayState::prepareNextFrame(std::size_t kept)
 {
-    if (gameObjects.size() < kept) {
+    if (objects().size() < kept) {
         listAsLeft.clear();
         heldAsLeft.clear();
         return;
     }
-    for (std::size_t i = kept; i < gameObjects.size(); ++i)
-        if (!gameObjects[i]->atRest)
+    for (std::size_t i = kept; i < objects().size(); ++i)
+        if (!objects()[i]->atRest)
             awake.push_back(i);
     if (!listIsAsLeft()) {
-        const auto* handles = reinterpret_cast<const unsigned char*>(gameObjects.data());
-        listAsLeft.assign(handles, handles + gameObjects.size() * sizeof(gameObjects[0]));
-        heldAsLeft.assign(gameObjects.begin(), gameObjects.end());
+        const auto* handles = reinterpret_cast<const unsigned char*>(objects().data());
+        listAsLeft.assign(handles, handles + objects().size() * sizeof(objects()[0]));
+        heldAsLeft.assign(objects().begin(), objects().end());
     }
 }
 
 bool GameplayState::listIsAsLeft() const
 {
-    const std::size_t bytes = gameObjects.size() * sizeof(gameObjects[0]);
+    const std::size_t bytes = objects().size() * sizeof(objects()[0]);
     return listAsLeft.size() == bytes &&
-           std::memcmp(listAsLeft.data(), static_cast<const void*>(gameObjects.data()), bytes) == 0;
+           std::memcmp(listAsLeft.data(), static_cast<const void*>(objects().data()), bytes) == 0;
 }
 
 void GameplayState::removeTheDead()
 {
     awake.clear();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < gameObjects.size(); ++i) {
-        if (leavesTheLevel(*gameObjects[i]))
+    for (std::size_t i = 0; i < objects().size(); ++i) {
+        if (leavesTheLevel(*objects()[i])) {
+            // Kept until the rule has heard of its death.
+            leaving.push_back(objects()[i]);
             continue;
+        }
         if (kept != i)
-            gameObjects[kept] = std::move(gameObjects[i]);
-        if (!gameObjects[kept]->atRest)
+            objects()[kept] = std::move(objects()[i]);
+        if (!objects()[kept]->atRest)
             awake.push_back(kept);
         ++kept;
     }
-    gameObjects.resize(kept);
+    objects().resize(kept);
 }
 
 bool GameplayState::removeTheDeadAsBefore()
 {
     // While the list's handles are the bytes they were, it holds the same objects in the same
     // places, and every object not in awake is a wall at rest.
-    if (gameObjects.empty() || !listIsAsLeft())
+    if (objects().empty() || !listIsAsLeft())
         return false;
     std::size_t stillAwake = 0;
     for (std::size_t i : awake) {
-        // The rule's notes (defeat, victory, camera) come out the same when the whole list is
-        // walked again.
-        if (leavesTheLevel(*gameObjects[i]))
+        // A death is told once, by the walk over the whole list.
+        if (diedInTheLevel(*objects()[i]))
             return false;
-        if (!gameObjects[i]->atRest)
+        followPlayer(*objects()[i]);
+        if (!objects()[i]->atRest)
             awake[stillAwake++] = i;
     }
     awake.resize(stillAwake);
     return true;
 }
 
-bool GameplayState::leavesTheLevel(const GameObject& object)
+bool GameplayState::diedInTheLevel(const GameObject& object)
 {
     // Walls at rest carry no stats.
     if (object.atRest)
         return false;
     const auto* stats = object.findComponent<StatsCP>();
-    const bool dead = stats && stats->isDead;
-    if (object.is(Kinds::player())) {
-        if (dead)
-            lost = true;
-        if (auto* transformation = object.findComponent<TransformationCP>())
-            camera = cameraAt(transformation->getPosition(), *window, builder.mapArea);
+    return stats && stats->isDead;
+}
+
+void GameplayState::followPlayer(const GameObject& object)
+{
+    if (object.atRest || !object.is(Kinds::player()))
+        return;
+    if (auto* transformation = object.findComponent<TransformationCP>())
+        camera = cameraAt(transformation->getPosition(), *window, builder.mapArea);
+}
+
+bool GameplayState::leavesTheLevel(const GameObject& object)
+{
+    followPlayer(object);
+    if (!diedInTheLevel(object))
         return false;
-    }
-    if (object.is(Kinds::boss())) {
-        if (dead)
-            won = true;
-        return false;
-    }
-    return dead;
+    world.post({WorldEvent::Type::CharacterDied, &object});
+    // The players and the boss stay where they fell.
+    return !object.is(Kinds::player() | Kinds::boss());
 }
 
 void GameplayState::draw()
@@ -495,8 +493,8 @@ bool GameplayState::followFocus(float dt)
         if (chosen == "Resume")
             pauseOverlay.closeMenu();
         if (chosen == "Title") {
-            // Leaves the level here: exit runs before this returns.
-            GameStateManager::instance().setCurrent(*window, ScreenNames::menu);
+            // The level is left once this tick is over.
+            GameStateManager::instance().request(ScreenNames::menu);
             return true;
         }
     }
@@ -510,12 +508,14 @@ bool GameplayState::followFocus(float dt)
     return paused;
 }
 
-// Every stream that is playing waits: the music and any effect cut off mid-sound.
+// Every stream that is playing waits, and every voice: the music and any effect cut off
+// mid-sound.
 void GameplayState::pause()
 {
     paused = true;
     // Built when first needed: a level start has enough to do.
     pauseOverlay.load();
+    AssetManager::pauseVoices();
     for (const auto& entry : AssetManager::music()) {
         const auto& stream = entry.second;
         if (stream && stream->getStatus() == sf::SoundSource::Playing) {
@@ -532,6 +532,7 @@ void GameplayState::resume()
         if (stream->getStatus() == sf::SoundSource::Paused)
             stream->play();
     pausedStreams.clear();
+    AssetManager::resumeVoices();
 }
 
 void GameplayState::exit()
@@ -542,7 +543,10 @@ void GameplayState::exit()
     if (music)
         music->stop();
     // The map watcher stays: a watched run goes on watching on the end screens.
-    gameObjects.clear();
+    world.clear();
+    awake.clear();
+    listAsLeft.clear();
+    heldAsLeft.clear();
     renders.clear();
     hud.reset();
 }
@@ -551,21 +555,21 @@ void GameplayState::restartLevel(const tiled::TiledMap& map)
 {
     // The ground's pictures outlive the old level: chunks whose tiles did not change are not
     // composed again.
-    const std::shared_ptr<GroundCP> previousGround = groundOf(gameObjects);
-    gameObjects.clear();
+    const std::shared_ptr<GroundCP> previousGround = groundOf(world.list());
+    world.clear();
     renders.clear();
     // The old level's sprites are gone with it; changed pictures are read again.
     AssetManager::clearTextures();
     buildMap(map, mapPath(), sf::Vector2f(0.f, 0.f));
     if (previousGround)
-        if (const auto ground = groundOf(gameObjects))
+        if (const auto ground = groundOf(world.list()))
             ground->takePicturesFrom(*previousGround);
     startLevel();
 }
 
-std::shared_ptr<GroundCP> GameplayState::groundOf(const std::vector<std::shared_ptr<GameObject>>& objects)
+std::shared_ptr<GroundCP> GameplayState::groundOf(const std::vector<std::shared_ptr<GameObject>>& list)
 {
-    for (const auto& object : objects)
+    for (const auto& object : list)
         if (object->getId() == "Map")
             return object->getComponent<GroundCP>();
     return nullptr;
@@ -579,6 +583,7 @@ void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& off
 
 void GameplayState::buildMap(const tiled::TiledMap& map, const std::filesystem::path& file, const sf::Vector2f& offset)
 {
+    endRule = LevelEndRule::of(map);
     builder.assetRoot = assetRoot;
     builder.build(map, file, offset);
 }

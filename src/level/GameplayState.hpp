@@ -4,11 +4,13 @@
 #include "enemies/AStarCP.hpp"
 #include "level/HudOverlay.hpp"
 #include "level/LevelBuilder.hpp"
+#include "level/LevelEndRule.hpp"
 #include "level/PauseOverlay.hpp"
 #include "level/MapProblemBanner.hpp"
 #include "characters/RunStats.hpp"
 #include "map/MapWatcher.hpp"
 #include "map/TiledMap.hpp"
+#include "objects/World.hpp"
 #include "physics/Physics.hpp"
 #include "physics/PhysicsWorld.hpp"
 
@@ -60,12 +62,13 @@ public:
     // Borrowed from the Game, which owns the window for the whole run (see borrowWindow); empty
     // until init.
     std::shared_ptr<sf::RenderWindow> window;
-    std::vector<std::shared_ptr<GameObject>> gameObjects;
+    // The level's objects: it owns them and answers who is where.
+    World world;
     bool won = false;
     bool lost = false;
     std::shared_ptr<sf::Music> music;
     std::filesystem::path assetRoot;
-    // Builds the map into gameObjects; the tile layers, the navigation grid and the tileset
+    // Builds the map into the world; the tile layers, the navigation grid and the tileset
     // pictures it keeps from one build to the next are the level's.
     LevelBuilder builder;
     // The map file under assetRoot that init builds the level from.
@@ -76,7 +79,7 @@ public:
     // The first problem of a watched map, over the level until the map is clean.
     MapProblemBanner problemBanner;
     // Watches the map while another screen of the run is up (an end screen): a save that leaves
-    // the map clean starts the level from it at once. Answers whether it did.
+    // the map clean starts the level from it once this tick is over. Answers whether it asked.
     bool watchFromAnotherScreen(sf::RenderWindow& window, float frameSeconds);
     sf::View camera;
     sf::View defaultView;
@@ -106,13 +109,14 @@ private:
     // The gamepad's Start as the last update saw it.
     bool pauseStartWasDown = false;
 
-    static std::shared_ptr<GroundCP> groundOf(const std::vector<std::shared_ptr<GameObject>>& objects);
+    static std::shared_ptr<GroundCP> groundOf(const std::vector<std::shared_ptr<GameObject>>& list);
 
     // The steps of update, in the order it takes them; reloadChangedMap answers whether it
     // started the level again, which ends that update.
     bool reloadChangedMap(float frameSeconds);
     void removeDeadCharacters();
-    void leaveOnVictoryOrDefeat(std::size_t kept);
+    // Answers whether the level has ended, having asked for its end screen.
+    bool endAsTheRuleSays();
     void gatherSkeletonCells();
     void updateAwakeObjects(float dt);
     void runPhysics(float dt);
@@ -127,16 +131,25 @@ private:
     void restartLevel(const tiled::TiledMap& map);
 
     const std::vector<std::shared_ptr<RenderCP>>& sortedRenderList();
-    // The removal rule for one object; notes the player's and the boss's deaths and moves the
-    // camera to the player on the way.
+    // The removal rule for one object: posts its death, if it has died, and moves the camera to
+    // the player on the way.
     bool leavesTheLevel(const GameObject& object);
+    static bool diedInTheLevel(const GameObject& object);
+    void followPlayer(const GameObject& object);
     // The removal rule over the whole list; notes the places of the objects not at rest.
     void removeTheDead();
     // The same over the objects not at rest alone, while the list is as the last update left it
     // (walls at rest have no stats); false, having removed nothing, when one of them leaves.
     bool removeTheDeadAsBefore();
     bool listIsAsLeft() const;
+    // The world's list, for the level's own passes over it.
+    std::vector<std::shared_ptr<GameObject>>& objects() { return world.ownList(); }
+    const std::vector<std::shared_ptr<GameObject>>& objects() const { return world.list(); }
 
+    // How this level ends, as its map says.
+    std::unique_ptr<LevelEndRule> endRule = LevelEndRule::of(tiled::TiledMap());
+    // The dead the removal takes out, held until the end rule has heard of them.
+    std::vector<std::shared_ptr<GameObject>> leaving;
     // The places of this frame's objects that are not at rest.
     std::vector<std::size_t> awake;
     // What the level draws: rebuilt by every update, sorted by layer when drawn.

@@ -3,13 +3,16 @@
 #include "core/AssetManager.hpp"
 #include "core/DataPaths.hpp"
 #include "core/Placeholder.hpp"
+#include "level/KindRegistry.hpp"
 #include "level/TileAtlas.hpp"
 #include "map/MapChecker.hpp"
 #include "map/MapTextureFile.hpp"
+#include "characters/Kinds.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GroundCP.hpp"
 #include "objects/LayerCP.hpp"
 #include "objects/TransformationCP.hpp"
+#include "objects/World.hpp"
 #include "physics/RigidBodyCP.hpp"
 
 #include <SFML/System/Err.hpp>
@@ -115,48 +118,10 @@ sf::Sprite tileSprite(const TilePiece& piece, const sf::Vector2f& corner, std::u
 
 } // namespace
 
-LevelBuilder::LevelBuilder(std::vector<std::shared_ptr<GameObject>>& objects,
-                           std::shared_ptr<sf::RenderWindow>& levelWindow, std::filesystem::path root)
-    : gameObjects(objects), window(levelWindow), assetRoot(std::move(root))
+LevelBuilder::LevelBuilder(World& levelWorld, std::shared_ptr<sf::RenderWindow>& levelWindow,
+                           std::filesystem::path root)
+    : world(levelWorld), window(levelWindow), assetRoot(std::move(root))
 {
-}
-
-namespace {
-
-std::map<std::string, LevelBuilder::EnemyAssembly>& enemyAssemblies()
-{
-    static std::map<std::string, LevelBuilder::EnemyAssembly> table;
-    return table;
-}
-
-} // namespace
-
-const std::map<std::string, LevelBuilder::Assembly>& LevelBuilder::spawnTable()
-{
-    static const std::map<std::string, Assembly> table = {
-        {"Player", &LevelBuilder::createPlayer},
-        {"Boundary", &LevelBuilder::createBoundary},
-        {"Spawner",
-         [](LevelBuilder& builder, const tiled::Object& object, const tiled::Layer& layer) {
-             // Every layer has been read, so each spawner gets the whole navigation grid.
-             builder.createSpawner(object, layer, builder.gridSize, builder.blockedCells, builder.tileSize);
-         }},
-        {"Boss", &LevelBuilder::createBoss},
-    };
-    return table;
-}
-
-LevelBuilder::EnemyAssembly LevelBuilder::enemyAssembly(const std::string& kind)
-{
-    const auto own = enemyAssemblies().find(kind);
-    if (own != enemyAssemblies().end())
-        return own->second;
-    return &LevelBuilder::createEnemy;
-}
-
-void LevelBuilder::registerEnemyAssembly(const std::string& kind, EnemyAssembly assembly)
-{
-    enemyAssemblies()[kind] = std::move(assembly);
 }
 
 std::shared_ptr<sf::Texture> LevelBuilder::textureOnce(const std::string& name, const std::string& file)
@@ -217,17 +182,17 @@ void LevelBuilder::build(const tiled::TiledMap& map, const std::filesystem::path
         for (const auto& line : unplayable)
             sf::err() << "Map " << file << ": " << line << std::endl;
         sf::err() << "Map " << file << ": refused: no level can be played with these values" << std::endl;
-        gameObjects.push_back(std::make_shared<GameObject>("Map"));
+        world.add(std::make_shared<GameObject>("Map"));
         return;
     }
     loadTilesets(map, file);
     bossTitle.clear();
     blowDamage = 0;
-    gameObjects.push_back(buildTileLayers(map, offset));
+    world.add(buildTileLayers(map, offset));
     // Every layer has been read, so each spawner gets the whole navigation grid.
     createMapObjects(map);
     linkBossToPlayers();
-    moveFirstPlayerToFront(gameObjects);
+    moveFirstPlayerToFront(world.ownList());
 }
 
 // Says what map is built and reads its tilesets' pictures; a map that could not be read says why.
@@ -389,7 +354,7 @@ void LevelBuilder::placeTiles(const tiled::TiledMap& map, const tiled::Layer& la
     }
 }
 
-// Hands every map object to the assembly its "ObjectGroup" names.
+// Hands every map object to the body the kind registry has for its "ObjectGroup".
 void LevelBuilder::createMapObjects(const tiled::TiledMap& map)
 {
     for (const auto& layer : map.layers) {
@@ -400,9 +365,8 @@ void LevelBuilder::createMapObjects(const tiled::TiledMap& map)
                           << "\" has no property \"ObjectGroup\"; it is left out" << std::endl;
                 continue;
             }
-            const auto assembly = spawnTable().find(object.properties.getString("ObjectGroup"));
-            if (assembly != spawnTable().end())
-                assembly->second(*this, object, layer);
+            if (const auto* body = KindRegistry::shared().body(object.properties.getString("ObjectGroup")))
+                (*body)(*this, object, layer);
         }
     }
 }
@@ -451,7 +415,7 @@ void LevelBuilder::placeTile(sf::Sprite& sprite, const sf::IntRect& textureRect,
 void LevelBuilder::moveFirstPlayerToFront(std::vector<std::shared_ptr<GameObject>>& objects)
 {
     auto player = std::find_if(objects.begin(), objects.end(),
-                               [](const std::shared_ptr<GameObject>& object) { return object->idContains("Player"); });
+                               [](const std::shared_ptr<GameObject>& object) { return object->is(Kinds::player()); });
     if (player != objects.end())
         std::rotate(objects.begin(), player, player + 1);
 }

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -24,35 +23,25 @@ class GameObject;
 class GroundCP;
 class LayerCP;
 class TransformationCP;
+class World;
 
 // Builds a level from a Tiled map: reads its tilesets, lays its tiles out in layers, notes the
-// enemies' navigation grid and hands each map object to the assembly its kind names in the spawn
-// table. What it builds goes into the level's object list it was given.
+// enemies' navigation grid and asks the kind registry (KindRegistry) for the body of each map
+// object's kind. What it builds goes into the level's world it was given.
 class LevelBuilder {
 public:
     using GridSize = std::pair<int, int>;              // (rows, columns)
     using CellList = std::vector<std::pair<int, int>>; // (row, column) for walls
-    // Builds one map object of a kind into the level.
-    using Assembly = std::function<void(LevelBuilder&, const tiled::Object&, const tiled::Layer&)>;
-    // Builds one enemy a spawner owns, from the spawner's map object; `suffix` ends its id.
-    using EnemyAssembly = std::function<std::shared_ptr<GameObject>(LevelBuilder&, const tiled::Object& spawner,
-                                                                    const tiled::Layer&, const std::string& suffix)>;
 
-    // Both are the level's and outlive the builder: it appends to `objects` and hands `window`
-    // to what draws.
-    LevelBuilder(std::vector<std::shared_ptr<GameObject>>& objects, std::shared_ptr<sf::RenderWindow>& window,
-                 std::filesystem::path assetRoot);
+    // Both are the level's and outlive the builder: it adds to `world` and hands `window` to
+    // what draws.
+    LevelBuilder(World& world, std::shared_ptr<sf::RenderWindow>& window, std::filesystem::path assetRoot);
 
     // Builds the tile layers and the map's objects from a map read from `file`.
     void build(const tiled::TiledMap& map, const std::filesystem::path& file, const sf::Vector2f& offset);
 
-    // The assembly of each kind placed on the map, by its "ObjectGroup".
-    static const std::map<std::string, Assembly>& spawnTable();
-    // The assembly of an enemy kind; createEnemy for a kind that names none.
-    static EnemyAssembly enemyAssembly(const std::string& kind);
-    static void registerEnemyAssembly(const std::string& kind, EnemyAssembly assembly);
-
-    // The assemblies; each appends what it builds to the level's objects.
+    // The bodies of the game's kinds, as the kind registry hands them out; each adds what it
+    // builds to the level's world, except createEnemy, whose enemy its spawner holds.
     void createPlayer(const tiled::Object& object, const tiled::Layer& objectLayer);
     void createBoundary(const tiled::Object& object, const tiled::Layer& objectLayer);
     void createSpawner(const tiled::Object& object, const tiled::Layer& objectLayer, const GridSize& gridSize,
@@ -87,10 +76,10 @@ public:
     // `corner`, mirrored and turned as Tiled's flip flags say.
     static void placeTile(sf::Sprite& sprite, const sf::IntRect& textureRect, const sf::Vector2f& corner,
                           std::uint32_t flags);
-    // Moves the first object whose id contains "Player" to the front; the others keep their order.
+    // Moves the first player to the front; the others keep their order.
     static void moveFirstPlayerToFront(std::vector<std::shared_ptr<GameObject>>& objects);
 
-    std::vector<std::shared_ptr<GameObject>>& gameObjects;
+    World& world;
     std::shared_ptr<sf::RenderWindow>& window;
     std::filesystem::path assetRoot;
     // The frame tables of this build's characters, from the schema; a kind drawn without one is

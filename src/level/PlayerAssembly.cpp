@@ -4,7 +4,9 @@
 #include "core/GameStateManager.hpp"
 #include "characters/GameSettings.hpp"
 #include "level/LevelDifficulty.hpp"
+#include "characters/Kinds.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/World.hpp"
 #include "objects/SpriteRenderCP.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/RectCollisionCP.hpp"
@@ -46,11 +48,10 @@ void LevelBuilder::createPlayer(const tiled::Object& object, const tiled::Layer&
 
     // PlayerNr 1 makes "Player1"; only 0 to 9 give a digit.
     const char suffix = static_cast<char>('0' + properties.getInt("PlayerNr"));
-    auto player = std::make_shared<GameObject>(std::string("Player") + suffix);
+    auto player = std::make_shared<GameObject>(std::string("Player") + suffix, Kinds::player());
 
     const int animationSpeed = properties.getInt("AnimationSpeed");
     const int attackRange = properties.getInt("AttackRange");
-    const std::vector<std::weak_ptr<GameObject>> targets;
     // The controls come first: what the player asks for in a tick moves them in that tick.
     // One device for the whole life of the player: the menu's choice at the time the level is built.
     if (!gamepad) {
@@ -59,14 +60,14 @@ void LevelBuilder::createPlayer(const tiled::Object& object, const tiled::Layer&
         player->addComponent(std::make_shared<MovementInputWASDCP>(player, "MovementInputCP", keys));
         player->addComponent(
             std::make_shared<DashCP<sf::Keyboard::Key>>(keys.dash, animationSpeed, player, "SpaceDashCP"));
-        player->addComponent(std::make_shared<PlayerAttackCP<sf::Keyboard::Key>>(player, "PlayerAttackCP", attackRange,
-                                                                                 targets, keys.sword));
+        player->addComponent(
+            std::make_shared<PlayerAttackCP<sf::Keyboard::Key>>(player, "PlayerAttackCP", attackRange, keys.sword));
     } else {
         const int controller = properties.getInt("ControllerNr");
         player->addComponent(std::make_shared<MovementInputGamepadCP>(controller, player, "MovementInputCP"));
         player->addComponent(std::make_shared<DashCP<GamepadButton>>(Button0, animationSpeed, player, "XDashCP"));
         player->addComponent(
-            std::make_shared<PlayerAttackCP<GamepadButton>>(player, "PlayerAttackCP", attackRange, targets, Button2));
+            std::make_shared<PlayerAttackCP<GamepadButton>>(player, "PlayerAttackCP", attackRange, Button2));
     }
 
     const sf::Vector2f start(static_cast<float>(object.x), static_cast<float>(object.y));
@@ -111,5 +112,5 @@ void LevelBuilder::createPlayer(const tiled::Object& object, const tiled::Layer&
     const auto stun = textureOnce(stunName, stunFile);
     player->addComponent(std::make_shared<StatusEffectCP>(*stun, player, "StatusEffectCP"));
 
-    gameObjects.push_back(player);
+    world.add(player);
 }

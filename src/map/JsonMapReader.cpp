@@ -526,6 +526,8 @@ TiledMap readJsonMap(const std::string& text, Load& load)
     map.height = requireCount(root, "height", where);
     map.tileWidth = requireInt(root, "tilewidth", where);
     map.tileHeight = requireInt(root, "tileheight", where);
+    map.properties = readProperties(root, where);
+    spendProperties(load, map.properties.list.size(), where);
     checkTileSize(map.tileWidth, map.tileHeight);
 
     if (const json* tilesets = optionalArray(root, "tilesets", where)) {

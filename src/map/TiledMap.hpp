@@ -86,6 +86,8 @@ struct TiledMap {
     bool infinite = false;
     std::vector<Tileset> tilesets;
     std::vector<Layer> layers;
+    // The map's own custom properties (how the level ends, say).
+    TiledProperties properties;
     // Faults the map can still be played with, one line each (tilesets whose ids overlap).
     std::vector<std::string> warnings;
     // What the map asks to be drawn and the game leaves out (image layers, parallax factors, tint

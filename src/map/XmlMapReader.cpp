@@ -520,6 +520,8 @@ TiledMap readXmlMap(const std::string& text, Load& load)
     map.height = requireCount(root, "height", where);
     map.tileWidth = requireInt(root, "tilewidth", where);
     map.tileHeight = requireInt(root, "tileheight", where);
+    map.properties = readProperties(root, where, load);
+    spendProperties(load, map.properties.list.size(), where);
     checkTileSize(map.tileWidth, map.tileHeight);
 
     for (const xml_node& tileset : root.children("tileset")) {

@@ -5,7 +5,7 @@
 
 namespace {
 
-// The id parts the game has named, in the order of their bits. Set while the game names its
+// The kind names the game has given out, in the order of their bits. Set while the game names its
 // kinds and never changed after: the same for the whole process, like the kinds themselves.
 std::vector<std::string>& tagParts()
 {
@@ -15,32 +15,19 @@ std::vector<std::string>& tagParts()
 
 } // namespace
 
-GameObject::Tag GameObject::tagFor(const std::string& idPart)
+GameObject::Tag GameObject::tagFor(const std::string& kind)
 {
     auto& parts = tagParts();
-    const auto found = std::find(parts.begin(), parts.end(), idPart);
+    const auto found = std::find(parts.begin(), parts.end(), kind);
     if (found != parts.end())
         return Tag{1} << (found - parts.begin());
     if (parts.size() >= 32)
         throw std::length_error("more than 32 kinds of object");
-    parts.push_back(idPart);
+    parts.push_back(kind);
     return Tag{1} << (parts.size() - 1);
 }
 
-void GameObject::learn(Tag kind) const
-{
-    const auto& parts = tagParts();
-    for (std::size_t bit = 0; bit < parts.size(); ++bit) {
-        const Tag tag = Tag{1} << bit;
-        if ((kind & tag) && !(known & tag)) {
-            if (idContains(parts[bit].c_str()))
-                kinds |= tag;
-            known |= tag;
-        }
-    }
-}
-
-GameObject::GameObject(std::string name) : id(std::move(name)) {}
+GameObject::GameObject(std::string name, Tag kinds) : id(std::move(name)), kindTags(kinds) {}
 
 void GameObject::addComponent(std::shared_ptr<Component> component)
 {

@@ -9,30 +9,30 @@
 #include <string>
 #include <vector>
 
-// A named bag of components. The name carries the object's kind ("Player1", "Skeleton11").
+class World;
+
+// A named bag of components, of the kinds it was made as. The id names the object ("Player1",
+// "Skeleton11"); what the object is never comes from it.
 class GameObject {
 public:
-    // A kind of object the game tells apart by a part of the id ("Player" in "Player1"),
-    // case-sensitive and anywhere in it: one bit, given out by tagFor.
+    // A kind of object the game tells apart (its schema's "Player", "Skeleton", or a role such as
+    // "Enemy"): one bit, given out by tagFor. An object carries the bits of every kind it is.
     using Tag = std::uint32_t;
-    // The tag of the ids that contain idPart; the same part always gets the same tag. A game has
-    // at most 32 kinds.
-    static Tag tagFor(const std::string& idPart);
+    // The tag of the kind so named; the same name always gets the same tag. A game has at most
+    // 32 kinds.
+    static Tag tagFor(const std::string& kind);
 
-    explicit GameObject(std::string id);
+    // The kinds are fixed here, once: nothing changes them later.
+    explicit GameObject(std::string id, Tag kinds = 0);
 
     std::string getId() const { return id; }
-    // The id by reference, for the substring tests run every frame.
+    // The id by reference, for the passes run every tick.
     const std::string& idRef() const { return id; }
-    bool idContains(const char* part) const { return id.find(part) != std::string::npos; }
-    // idContains for a kind, answered from flags: the id never changes, so each kind is worked
-    // out once per object, and the passes that run every frame ask these.
-    bool is(Tag kind) const
-    {
-        if ((known & kind) != kind)
-            learn(kind);
-        return (kinds & kind) != 0;
-    }
+    // Whether the object is of any of `kinds`.
+    bool is(Tag kinds) const { return (kindTags & kinds) != 0; }
+    Tag kinds() const { return kindTags; }
+    // The world the object was last put into, or nullptr. Borrowed: valid while that world lives.
+    World* world() const { return home; }
 
     void addComponent(std::shared_ptr<Component> component);
 
@@ -131,11 +131,11 @@ private:
         return lookups.back().matches;
     }
 
-    void learn(Tag kind) const;
+    friend class World;
 
     std::string id;
-    mutable Tag kinds = 0;
-    mutable Tag known = 0;
+    Tag kindTags = 0;
+    World* home = nullptr;
     std::vector<std::shared_ptr<Component>> components;
     // A deque keeps every answer where it is while more are added.
     mutable std::deque<TypeLookup> lookups;

@@ -1,16 +1,23 @@
 #include "objects/RenderCP.hpp"
 
+#include "core/Locator.hpp"
+
 RenderCP::RenderCP(int drawLayer, std::weak_ptr<GameObject> ownerObject, std::string name,
                    std::weak_ptr<sf::RenderWindow> target)
     : Component(std::move(ownerObject), std::move(name)), window(target.lock()), layer(drawLayer)
 {
 }
 
-std::size_t& RenderCP::submittedDrawCalls()
-{
-    static std::size_t count = 0;
-    return count;
-}
+namespace {
+
+// The process's count of draw calls, kept with its other services.
+struct DrawCallCount {
+    std::size_t count = 0;
+};
+
+} // namespace
+
+std::size_t& RenderCP::submittedDrawCalls() { return Locator::get<DrawCallCount>().count; }
 
 void RenderCP::submit(sf::RenderTarget& target, const sf::Drawable& drawable, const sf::RenderStates& states)
 {

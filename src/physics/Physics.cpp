@@ -103,8 +103,8 @@ void resolveCollisions(const ManifoldList& manifolds)
         auto colliderB = b->getComponent<RectCollisionCP>();
         if (!colliderA || !colliderB)
             continue;
-        // Two solid colliders overlap without any response.
-        if (!colliderA->isTrigger && !colliderB->isTrigger)
+        // Two colliders neither of which is solid pass through each other.
+        if (!colliderA->solid && !colliderB->solid)
             continue;
         // Walls never move: the other body gives way.
         if (givesWay(*a, rules))

@@ -18,9 +18,9 @@ sf::Vector2f boxSize(const GameObject& object, const sf::Vector2f& ownSize)
 
 } // namespace
 
-RectCollisionCP::RectCollisionCP(bool trigger, std::weak_ptr<GameObject> ownerObject, std::string name,
+RectCollisionCP::RectCollisionCP(bool isSolid, std::weak_ptr<GameObject> ownerObject, std::string name,
                                  const sf::Vector2f& colliderSize, float colliderScale)
-    : Component(std::move(ownerObject), std::move(name)), size(colliderSize), scale(colliderScale), isTrigger(trigger)
+    : Component(std::move(ownerObject), std::move(name)), size(colliderSize), scale(colliderScale), solid(isSolid)
 {
 }
 

@@ -8,8 +8,7 @@
 // An axis-aligned rectangle collider that follows its object's position.
 class RectCollisionCP : public Component {
 public:
-    RectCollisionCP(bool isTrigger, std::weak_ptr<GameObject> owner, std::string id, const sf::Vector2f& size,
-                    float scale);
+    RectCollisionCP(bool solid, std::weak_ptr<GameObject> owner, std::string id, const sf::Vector2f& size, float scale);
 
     void init() override;
     void update(float dt) override;
@@ -17,6 +16,7 @@ public:
     sf::FloatRect bounds{0.f, 0.f, 0.f, 0.f};
     sf::Vector2f size;
     float scale;
-    // A contact is resolved only when at least one of its two colliders has this set.
-    bool isTrigger;
+    // A contact is resolved (the body that gives way is put back) only when at least one of its
+    // two colliders is solid. The maps call it "isTrigger", a name they keep.
+    bool solid;
 };

@@ -129,19 +129,3 @@ void DashCP<T>::startDash(const std::shared_ptr<AnimatedGraphicsCP<Player_Animat
 
 template class DashCP<sf::Keyboard::Key>;
 template class DashCP<GamepadButton>;
-
-bool canDash(const GameObject& player)
-{
-    return player.hasComponent<DashCP<sf::Keyboard::Key>>() || player.hasComponent<DashCP<GamepadButton>>();
-}
-
-bool dashProtects(const GameObject& player)
-{
-    // A player carries the dash of the one device it was built for; the keys are asked first.
-    if (auto dash = player.getComponent<DashCP<sf::Keyboard::Key>>())
-        return dash->invulnerable;
-    if (auto padDash = player.getComponent<DashCP<GamepadButton>>())
-        return padDash->invulnerable;
-    // The boss fights only players that can dodge it: one that cannot is left alone.
-    return true;
-}

@@ -24,6 +24,7 @@ public:
 
     void init() override;
     void update(float dt) override;
+    bool canDodge() const override { return true; }
     bool dodges(const Hit&) const override { return invulnerable; }
     void startDash(const std::shared_ptr<AnimatedGraphicsCP<Player_Animationtype>>& animation,
                    const std::shared_ptr<StatsCP>& stats, const std::shared_ptr<TransformationCP>& transformation,
@@ -52,10 +53,3 @@ private:
 
 extern template class DashCP<sf::Keyboard::Key>;
 extern template class DashCP<GamepadButton>;
-
-// Whether the player carries a dash of either kind: the boss fights only players that can dodge her.
-bool canDash(const GameObject& player);
-
-// Whether the player's dash keeps the boss's heart off it at this moment: true while the dash is
-// invulnerable, and for a player without a dash.
-bool dashProtects(const GameObject& player);

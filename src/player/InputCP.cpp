@@ -38,3 +38,5 @@ bool InputCP::toggleDisabled()
     disabled = !disabled;
     return disabled;
 }
+
+void InputCP::toggleStun() { toggleDisabled(); }

@@ -1,8 +1,10 @@
 #include "player/PlayerAttackCP.hpp"
 
+#include "characters/Kinds.hpp"
 #include "core/AssetManager.hpp"
 #include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/World.hpp"
 #include "objects/TransformationCP.hpp"
 #include "characters/AnimatedGraphicsCP.hpp"
 #include "player/DashCP.hpp"
@@ -10,6 +12,9 @@
 #include "player/InputCP.hpp"
 #include "player/PlayerTrigger.hpp"
 #include "characters/StatsCP.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -25,9 +30,8 @@ const char* const bonesSound = "Bones";
 
 } // namespace
 
-PlayerSword::PlayerSword(std::weak_ptr<GameObject> ownerObject, std::string name, int range,
-                         std::vector<std::weak_ptr<GameObject>> initialTargets)
-    : Component(std::move(ownerObject), std::move(name)), targets(std::move(initialTargets)), attackRange(range)
+PlayerSword::PlayerSword(std::weak_ptr<GameObject> ownerObject, std::string name, int range)
+    : Component(std::move(ownerObject), std::move(name)), attackRange(range)
 {
 }
 
@@ -113,8 +117,9 @@ void PlayerSword::startAttack(const std::shared_ptr<TransformationCP>& transform
     transformation->setSpeed(0.f);
     const sf::Vector2f player = transformation->getPosition();
     const int facing = animation->animationType;
-    hitBoss(player, facing, stats->damage);
-    hitEnemies(player, facing, stats->damage);
+    // The boss first, then the enemies, each in the order the level updates them.
+    strike(Kinds::boss(), player, facing, stats->damage);
+    strike(Kinds::enemy(), player, facing, stats->damage);
 }
 
 void PlayerSword::takeSwingRow(AnimatedGraphicsCP<Player_Animationtype>& animation)
@@ -130,45 +135,31 @@ void PlayerSword::takeSwingRow(AnimatedGraphicsCP<Player_Animationtype>& animati
     swing = animation.beginQuickMove(swingAnimationFactor);
 }
 
-void PlayerSword::hitBoss(const sf::Vector2f& player, int facing, int damage)
+void PlayerSword::strike(GameObject::Tag kinds, const sf::Vector2f& player, int facing, int damage)
 {
-    auto bossObject = boss.lock();
-    if (!bossObject)
+    const auto attacker = owner.lock();
+    const World* level = attacker ? attacker->world() : nullptr;
+    if (!level)
         return;
-    auto bossPlace = bossObject->getComponent<TransformationCP>();
-    auto bossStats = bossObject->getComponent<StatsCP>();
-    if (!bossPlace || !bossStats || !hits(player, bossPlace->getPosition(), facing))
-        return;
-    // Whether she flinches is hers to say (steady while she casts).
-    bossStats->takeDamage(Hit{damage, owner.lock().get()});
-}
-
-void PlayerSword::hitEnemies(const sf::Vector2f& player, int facing, int damage)
-{
-    auto attacker = owner.lock();
-    // Enemies that are gone leave the list on the way.
-    std::vector<std::weak_ptr<GameObject>> alive;
-    alive.reserve(targets.size());
-    for (const auto& entry : targets) {
-        auto enemy = entry.lock();
-        if (!enemy)
+    // The world answers who stands near, with a pixel to spare; hits has the last word.
+    const float reach = std::sqrt(static_cast<float>(std::max(attackRange, 0)) * rangeDivisor) + 1.f;
+    struck.clear();
+    level->within(kinds, player, reach, struck);
+    for (GameObject* target : struck) {
+        auto* place = target->findComponent<TransformationCP>();
+        auto* stats = target->findComponent<StatsCP>();
+        if (!place || !stats || !hits(player, place->getPosition(), facing))
             continue;
-        alive.push_back(entry);
-        auto enemyPlace = enemy->getComponent<TransformationCP>();
-        auto enemyStats = enemy->getComponent<StatsCP>();
-        if (!enemyPlace || !enemyStats || !hits(player, enemyPlace->getPosition(), facing))
-            continue;
-        // A blow that kills rattles the skeleton apart.
-        if (enemyStats->takeDamage(Hit{damage, attacker.get()}) == HitOutcome::Killed)
+        // Whether the target flinches is its own to say (the boss is steady while she casts). A
+        // blow that kills an enemy rattles its bones apart.
+        if (stats->takeDamage(Hit{damage, attacker.get()}) == HitOutcome::Killed && target->is(Kinds::enemy()))
             AssetManager::play(bonesSound);
     }
-    targets = std::move(alive);
 }
 
 template <typename T>
-PlayerAttackCP<T>::PlayerAttackCP(std::weak_ptr<GameObject> ownerObject, std::string name, int range,
-                                  std::vector<std::weak_ptr<GameObject>> initialTargets, T key)
-    : PlayerSword(std::move(ownerObject), std::move(name), range, std::move(initialTargets)), trigger(key)
+PlayerAttackCP<T>::PlayerAttackCP(std::weak_ptr<GameObject> ownerObject, std::string name, int range, T key)
+    : PlayerSword(std::move(ownerObject), std::move(name), range), trigger(key)
 {
 }
 

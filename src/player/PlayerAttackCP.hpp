@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/Component.hpp"
+#include "objects/GameObject.hpp"
 #include "player/GamepadButton.hpp"
 #include "player/PlayerTrigger.hpp"
 
@@ -16,13 +17,12 @@ class InputCP;
 class StatsCP;
 class TransformationCP;
 
-// The player's sword: a swing hits every known enemy and the boss within range on the faced
-// side, freezes the player for 0.2 s and can repeat after 0.4 s. One body for either device;
+// The player's sword: a swing hits the boss and every enemy of its world within range on the
+// faced side, freezes the player for 0.2 s and can repeat after 0.4 s. One body for either device;
 // the device's part (how its trigger is read, which dash a swing holds) is PlayerAttackCP's.
 class PlayerSword : public Component {
 public:
-    PlayerSword(std::weak_ptr<GameObject> owner, std::string id, int attackRange,
-                std::vector<std::weak_ptr<GameObject>> targets);
+    PlayerSword(std::weak_ptr<GameObject> owner, std::string id, int attackRange);
 
     void init() override;
     void update(float dt) override;
@@ -30,9 +30,7 @@ public:
                      const std::shared_ptr<AnimatedGraphicsCP<Player_Animationtype>>& animation,
                      const std::shared_ptr<StatsCP>& stats, const std::shared_ptr<InputCP>& input);
 
-    std::vector<std::weak_ptr<GameObject>> targets;
     int attackRange;
-    std::weak_ptr<GameObject> boss;
     bool attacking = false;
     bool inputRestorePending = false;
     bool animationRestorePending = false;
@@ -54,17 +52,18 @@ private:
     bool hits(const sf::Vector2f& player, const sf::Vector2f& target, int animationType) const;
     // The attack row on the faced side, played fast, unless something else holds the row.
     void takeSwingRow(AnimatedGraphicsCP<Player_Animationtype>& animation);
-    // The swing's blow on the boss and on each known enemy it reaches.
-    void hitBoss(const sf::Vector2f& player, int facing, int damage);
-    void hitEnemies(const sf::Vector2f& player, int facing, int damage);
+    // The swing's blow on each object of `kinds` in the owner's world that it reaches.
+    void strike(GameObject::Tag kinds, const sf::Vector2f& player, int facing, int damage);
+
+    // Who the world says stands within reach; kept from swing to swing for its storage.
+    std::vector<GameObject*> struck;
 };
 
 // The sword of one device; T is its trigger, a key or a pad button.
 template <typename T>
 class PlayerAttackCP : public PlayerSword {
 public:
-    PlayerAttackCP(std::weak_ptr<GameObject> owner, std::string id, int attackRange,
-                   std::vector<std::weak_ptr<GameObject>> targets, T trigger);
+    PlayerAttackCP(std::weak_ptr<GameObject> owner, std::string id, int attackRange, T trigger);
 
     T trigger;
 

@@ -149,9 +149,9 @@ void EndScreenState::update(float dt)
     auto& input = InputManager::instance();
     const std::string chosen = buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left),
                                               Joystick::isConnected(screenJoystick));
-    // Exits this screen before returning: nothing of it may be touched afterwards.
+    // The switch is made once the tick is over.
     if (chosen == "Start")
-        GameStateManager::instance().setCurrent(*window, ScreenNames::gameplay);
+        GameStateManager::instance().request(ScreenNames::gameplay);
     else if (chosen == "Exit")
         window->close();
 }

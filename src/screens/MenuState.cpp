@@ -165,11 +165,11 @@ void MenuState::update(float dt)
         buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left), step);
     if (buttons.focused() == "Difficulty" && step.horizontal != 0)
         changeDifficulty(step.horizontal);
-    // Each switch exits this screen before returning: nothing of it may be touched afterwards.
+    // The switch is made once the tick is over.
     if (chosen == "Start")
-        states.setCurrent(*window, ScreenNames::gameplay);
+        states.request(ScreenNames::gameplay);
     else if (chosen == "Options")
-        states.setCurrent(*window, ScreenNames::options);
+        states.request(ScreenNames::options);
     else if (chosen == "Difficulty")
         changeDifficulty(1);
     else if (chosen == "Exit")

@@ -102,7 +102,7 @@ void OptionsPanel::open(std::shared_ptr<sf::Font> labelFont)
     waiting.clear();
     messageText.clear();
     messageSeconds = 0.f;
-    AssetManager::loadMusic(sampleEffect, sampleEffectFile);
+    AssetManager::loadSound(sampleEffect, sampleEffectFile);
     refreshTexts();
 }
 

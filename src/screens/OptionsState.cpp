@@ -50,7 +50,7 @@ void OptionsState::update(float dt)
 {
     // The gamepad drives menus whenever one is plugged in.
     if (panel.update(dt, ControlChoice::current().useGamepad || Joystick::isConnected(screenJoystick)))
-        GameStateManager::instance().setCurrent(*window, ScreenNames::menu);
+        GameStateManager::instance().request(ScreenNames::menu);
 }
 
 void OptionsState::draw()

@@ -28,7 +28,7 @@ protected:
     static std::vector<std::string> objectIds(const GameplayState& level)
     {
         std::vector<std::string> ids;
-        for (const auto& object : level.gameObjects)
+        for (const auto& object : level.world.list())
             ids.push_back(object->getId());
         return ids;
     }

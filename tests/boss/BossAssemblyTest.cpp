@@ -3,6 +3,8 @@
 #include "core/AssetManager.hpp"
 #include "physics/RectCollisionCP.hpp"
 #include "player/PlayerAttackCP.hpp"
+#include "objects/World.hpp"
+#include "support/TestKinds.hpp"
 
 #include <filesystem>
 
@@ -31,15 +33,16 @@ TEST(BossAssembly, BuildsEightPiecesThenOneSchedulerPerPlayerAndPointsTheSwordAt
     EXPECT_FLOAT_EQ(fight.bossBody().getScale(), 2.f);
     auto collider = fight.boss->getComponent<RectCollisionCP>();
     EXPECT_FLOAT_EQ(collider->scale, 0.5f);
-    EXPECT_FALSE(collider->isTrigger);
+    EXPECT_FALSE(collider->solid);
     auto stats = fight.boss->getComponent<StatsCP>();
     EXPECT_EQ(stats->maxHealth, 50);
     EXPECT_EQ(stats->baseDamage, 25);
 
     EXPECT_EQ(fight.scheduler->target.lock(), fight.player);
-    auto sword = fight.player->getComponent<PlayerAttackCP<sf::Keyboard::Key>>();
-    ASSERT_TRUE(sword);
-    EXPECT_EQ(sword->boss.lock(), fight.boss);
+    // The sword finds her in the world it shares with her.
+    ASSERT_TRUE(fight.player->getComponent<PlayerAttackCP<sf::Keyboard::Key>>());
+    ASSERT_NE(fight.player->world(), nullptr);
+    EXPECT_EQ(fight.player->world()->first(Kinds::boss()), fight.boss.get());
 }
 
 TEST(BossAssembly, MissingSheetAndFrameTableGiveAStillBossThatStillFights)
@@ -75,8 +78,8 @@ TEST(BossAssembly, MissingAbilitySheetsAreReportedAndTheBossStillDecides)
     std::filesystem::create_directories(bare);
     std::filesystem::current_path(bare);
 
-    auto boss = std::make_shared<GameObject>("Boss1");
-    auto player = std::make_shared<GameObject>("Player1");
+    auto boss = makeNamedObject("Boss1");
+    auto player = makeNamedObject("Player1");
     boss->addComponent(std::make_shared<TransformationCP>(sf::Vector2f(0.f, 0.f), boss, "BossTransformationCP"));
     player->addComponent(
         std::make_shared<TransformationCP>(sf::Vector2f(400.f, 0.f), player, "PlayerTransformationCP"));

@@ -5,6 +5,7 @@
 #include "player/DashCP.hpp"
 #include "characters/StatsCP.hpp"
 #include "support/BlankTexture.hpp"
+#include "support/TestKinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST(MeleeBA, BlowTintsThePlayerInsideItsRingOrStartsItsDeathUnlessTheDashProtec
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto player = std::make_shared<GameObject>("Player1");
+        auto player = makeNamedObject("Player1");
         auto stats = std::make_shared<StatsCP>(player, "PlayerStatsCP", c.health, 25, "Player");
         auto look =
             std::make_shared<PlayerAnimationCP>(player, "PlayerSpriteCP", blankTexture(), std::vector<int>{1}, 10.f, 0);
@@ -65,7 +66,7 @@ TEST(MeleeBA, BlowTintsThePlayerInsideItsRingOrStartsItsDeathUnlessTheDashProtec
             player->addComponent(dash);
         }
         stats->init();
-        auto boss = std::make_shared<GameObject>("Boss1");
+        auto boss = makeNamedObject("Boss1");
         placeAt(boss, {300.f, 200.f});
         const sf::Vector2f playerMiddle = sf::Vector2f(300.f, 200.f) + sf::Vector2f(0.6f, 0.8f) * c.distance;
         placeAt(player, playerMiddle);

@@ -95,6 +95,37 @@ TEST_F(AssetManagerTest, ClearStopsAPlayingStreamEvenWhenSomeoneHoldsIt)
     EXPECT_TRUE(AssetManager::music().empty());
 }
 
+// Two skeletons falling together are both heard: an effect overlaps itself, on as many voices as
+// the pool has, and the effect started first gives its voice up to the newest.
+TEST_F(AssetManagerTest, AnEffectOverlapsItselfOnThePoolsVoices)
+{
+    AssetManager::loadSound("tone", "tests/fixtures/tone.mp3");
+    ASSERT_TRUE(AssetManager::getSound("tone"));
+    AssetManager::setVolume("tone", 50.f);
+    struct Case {
+        std::size_t plays;
+        std::size_t playing;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{AssetManager::voiceCount + 3, AssetManager::voiceCount}}) {
+        SCOPED_TRACE(c.plays);
+        AssetManager::pauseVoices();
+        AssetManager::clear();
+        AssetManager::loadSound("tone", "tests/fixtures/tone.mp3");
+        for (std::size_t i = 0; i < c.plays; ++i)
+            AssetManager::play("tone");
+        EXPECT_EQ(AssetManager::voicesOf("tone", sf::SoundSource::Playing), c.playing);
+        EXPECT_EQ(AssetManager::playsOf("tone"), c.plays);
+        // A pause holds every voice, and lets every one go on.
+        AssetManager::pauseVoices();
+        EXPECT_EQ(AssetManager::voicesOf("tone", sf::SoundSource::Paused), c.playing);
+        AssetManager::resumeVoices();
+        EXPECT_EQ(AssetManager::voicesOf("tone", sf::SoundSource::Playing), c.playing);
+    }
+    AssetManager::clear();
+    EXPECT_EQ(AssetManager::voicesOf("tone", sf::SoundSource::Playing), 0u);
+    EXPECT_TRUE(AssetManager::sounds().empty());
+}
+
 TEST_F(AssetManagerTest, NonMp3FilesAreNotClaimedByTheMp3Reader)
 {
     std::string path = (std::filesystem::temp_directory_path() / "quillmere_junk.mp3").string();

@@ -72,13 +72,16 @@ TEST_F(FolderArrows, TheSourcesKeepTheTableAndAWrongArrowByAnyPathFails)
         {"physics/Planted.cpp", "  #  include <boss/CharmBA.hpp>"},        // spaced, in angle brackets
         {"map/Planted.cpp", "#include \"core/AssetManager.hpp\""},         // the checker needs no window
         {"characters/Planted.hpp", "#include \"player/DashCP.hpp\""},      // downward only
+        {"enemies/Planted.cpp", "#include \"player/PlayerAttackCP.hpp\""}, // sideways: ask the world
+        {"boss/Planted.cpp", "#include \"player/InputCP.hpp\""},           // sideways: a stun is a question
         {"unlisted/Planted.cpp", "#include <vector>"},                     // a folder with no line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const fs::path tree = scratch / "src";
         fs::remove_all(tree);
-        for (const char* area : {"core", "objects", "physics", "map", "characters", "player", "boss", "screens"})
+        for (const char* area :
+             {"core", "objects", "physics", "map", "characters", "player", "enemies", "boss", "screens"})
             fs::create_directories(tree / area);
         fs::create_directories((tree / c.file).parent_path());
         std::ofstream(tree / c.file) << "#pragma once\n" << c.line << "\n";

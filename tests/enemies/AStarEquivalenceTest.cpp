@@ -8,6 +8,7 @@
 #include "enemies/SteeringCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
+#include "support/TestKinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -219,7 +220,7 @@ TEST(AStarEquivalence, EnemyTakesTheReferenceWayOrOneAsShortWhenWallsAndEnemiesC
     constexpr int rows = 12;
     constexpr int columns = 16;
     std::mt19937 random(7);
-    auto enemy = std::make_shared<GameObject>("Skeleton1");
+    auto enemy = makeNamedObject("Skeleton1");
     auto transformation = std::make_shared<TransformationCP>(sf::Vector2f(), enemy, "EnemyTransformationCP");
     auto steering = std::make_shared<SteeringCP>(enemy, "EnemySteeringCP");
     auto pathFinder = std::make_shared<AStarCP>(enemy, "EnemyAStarCP", Grid(rows, std::vector<int>(columns, 0)),

@@ -2,6 +2,7 @@
 #include "enemies/SteeringCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
+#include "support/TestKinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ struct Walker {
 
     Walker(const std::string& id, const sf::Vector2f& position, int rows, int columns,
            std::vector<std::pair<int, int>> walls = {})
-        : object(std::make_shared<GameObject>(id))
+        : object(makeNamedObject(id))
     {
         transformation = std::make_shared<TransformationCP>(position, object, "EnemyTransformationCP");
         pathFinder = std::make_shared<AStarCP>(object, "EnemyAStarCP", gridOf(rows, columns), std::move(walls),

@@ -134,7 +134,7 @@ TEST_F(EnemyAssembly, BuildsTheSevenTemplateComponentsFromTheSpawnersProperties)
     auto collider = enemy->getComponent<RectCollisionCP>();
     EXPECT_EQ(collider->size, sf::Vector2f(sheet.getSize()));
     EXPECT_FLOAT_EQ(collider->scale, 0.8f);
-    EXPECT_TRUE(collider->isTrigger);
+    EXPECT_TRUE(collider->solid);
 
     auto body = enemy->getComponent<RigidBodyCP>();
     EXPECT_EQ(body->mass, 0.f);
@@ -208,10 +208,10 @@ TEST_F(EnemyAssembly, AKindWithoutFramesGetsOneFramePerRowAndOneMessage)
 
 TEST_F(EnemyAssembly, ASpawnerHoldsTwoEnemiesNamedAfterItsEnemyNumber)
 {
-    level.gameObjects.push_back(std::make_shared<GameObject>("Map"));
+    level.world.add(std::make_shared<GameObject>("Map"));
     level.builder.createSpawner(spawnerObject(), objectLayer(), {6, 9}, {{0, 1}, {2, 3}}, 32);
-    ASSERT_EQ(level.gameObjects.size(), 2u);
-    const auto& spawner = level.gameObjects.back();
+    ASSERT_EQ(level.world.list().size(), 2u);
+    const auto& spawner = level.world.list().back();
     EXPECT_EQ(spawner->getId(), "Spawner3");
     // The spawner, and its grave drawn under the characters.
     ASSERT_EQ(spawner->getAllComponents().size(), 3u);
@@ -227,16 +227,16 @@ TEST_F(EnemyAssembly, ASpawnerHoldsTwoEnemiesNamedAfterItsEnemyNumber)
     EXPECT_EQ(component->gridSize, std::make_pair(6, 9));
     EXPECT_EQ(component->blockedCells, (std::vector<std::pair<int, int>>{{0, 1}, {2, 3}}));
     EXPECT_EQ(component->tileSize, 32);
-    EXPECT_EQ(&component->gameObjects, &level.gameObjects);
+    EXPECT_EQ(spawner->world(), &level.world);
 }
 
 // The grave rests while its spawner waits, stirs in the last three quarters of a second before a
 // release, opens as the skeleton comes out, and rests again while both skeletons are out.
 TEST_F(EnemyAssembly, TheGraveStirsAMomentBeforeItsSkeletonRises)
 {
-    level.gameObjects.push_back(std::make_shared<GameObject>("Map"));
+    level.world.add(std::make_shared<GameObject>("Map"));
     level.builder.createSpawner(spawnerObject(), objectLayer(), {6, 9}, {}, 32);
-    const auto spawner = level.gameObjects.back();
+    const auto spawner = level.world.list().back();
     auto grave = spawner->getComponent<GraveCP>();
     auto slots = spawner->getComponent<SpawnerCP>();
     ASSERT_TRUE(grave && slots);
@@ -286,7 +286,7 @@ TEST_F(EnemyAssembly, ASpawnerWithoutAPropertyIsSkipped)
                    list.end());
         Capture err(sf::err());
         level.builder.createSpawner(object, objectLayer(), {6, 9}, {}, 32);
-        EXPECT_TRUE(level.gameObjects.empty()) << missing;
+        EXPECT_TRUE(level.world.list().empty()) << missing;
         EXPECT_NE(err.text().find(missing), std::string::npos) << missing;
     }
 }

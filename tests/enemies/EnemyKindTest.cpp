@@ -1,8 +1,16 @@
 #include "support/LevelHarness.hpp"
 
 #include "characters/GameSettings.hpp"
+#include "characters/Kinds.hpp"
+#include "enemies/AISpriteUpdateCP.hpp"
+#include "enemies/AStarCP.hpp"
+#include "enemies/ControllerCP.hpp"
 #include "enemies/EnemyAttackCP.hpp"
+#include "enemies/EnemyBrains.hpp"
 #include "enemies/SpawnerCP.hpp"
+#include "enemies/SteeringCP.hpp"
+#include "level/KindRegistry.hpp"
+#include "level/LevelBuilder.hpp"
 #include "level/LevelDifficulty.hpp"
 #include "map/MapChecker.hpp"
 #include "map/ObjectSchema.hpp"
@@ -71,7 +79,7 @@ TEST(EnemyKind, ASchemaEntryAloneMakesAnEnemyThatIsReleasedChasesAndStrikesWithI
         EXPECT_EQ(wispOne->getId(), "Wisp1");
         EXPECT_EQ(wispOne->getComponent<EnemyAnimationCP>()->framesPerRow, wispFrames);
 
-        const auto& objects = harness.gameplay->gameObjects;
+        const auto& objects = harness.gameplay->world.list();
         const auto inLevel = [&] { return std::find(objects.begin(), objects.end(), wispOne) != objects.end(); };
         const auto distance = [&] {
             const sf::Vector2f d = wispOne->getComponent<TransformationCP>()->getPosition() -
@@ -101,6 +109,56 @@ TEST(EnemyKind, ASchemaEntryAloneMakesAnEnemyThatIsReleasedChasesAndStrikesWithI
     const std::vector<std::string> unknown = animationProblems(map);
     ASSERT_FALSE(unknown.empty());
     EXPECT_NE(unknown[0].find("expected \"Skeleton\""), std::string::npos) << unknown[0];
+}
+
+// A kind that brings its own body and mind, as a new kind's folder registers them: the spawner
+// builds a wisp with the wisp's body (a frailer one) and gives it the wisp's mind (it follows
+// the hero and never strikes).
+TEST(EnemyKind, ASpawnerBuildsTheKindItNamesWithThatKindsBodyAndMind)
+{
+    constexpr int wispHealth = 7;
+    const WispRegistered registered;
+    KindRegistry::shared().addEnemyBody("Wisp", [](LevelBuilder& builder, const tiled::Object& spawner,
+                                                   const tiled::Layer& layer, const std::string& suffix) {
+        auto wisp = builder.createEnemy(spawner, layer, suffix);
+        wisp->getComponent<StatsCP>()->maxHealth = wispHealth;
+        return wisp;
+    });
+    EnemyBrains::shared().add("Wisp", [](const std::shared_ptr<GameObject>& enemy, const BrainSetting& setting) {
+        // The skeleton's mind without its blow.
+        const AStarCP::Grid grid(static_cast<std::size_t>(setting.gridSize.first),
+                                 std::vector<int>(static_cast<std::size_t>(setting.gridSize.second), 0));
+        enemy->addComponent(std::make_shared<ControllerCP>(enemy, "WispControllerCP", setting.players));
+        enemy->addComponent(std::make_shared<AStarCP>(enemy, "WispAStarCP", grid, setting.blockedCells,
+                                                      sf::Vector2f(0.f, 0.f), setting.tileSize));
+        enemy->addComponent(std::make_shared<SteeringCP>(enemy, "WispSteeringCP"));
+        enemy->addComponent(std::make_shared<AISpriteUpdateCP>(enemy, "WispSpriteUpdateCP"));
+    });
+
+    LevelHarness harness("enemy_kind.tmj");
+    const auto player = harness.find("Player");
+    const auto wisp = harness.find("Spawner")->getComponent<SpawnerCP>()->enemies[0];
+    EXPECT_TRUE(wisp->is(Kinds::named("Wisp")));
+    EXPECT_TRUE(wisp->is(Kinds::enemy()));
+    EXPECT_FALSE(wisp->is(Kinds::skeleton()));
+    ASSERT_TRUE(wisp->hasComponent<ControllerCP>());
+    EXPECT_FALSE(wisp->hasComponent<EnemyAttackCP>());
+
+    const auto distance = [&] {
+        const sf::Vector2f d = wisp->getComponent<TransformationCP>()->getPosition() -
+                               player->getComponent<TransformationCP>()->getPosition();
+        return std::hypot(d.x, d.y);
+    };
+    float released = -1.f;
+    for (int frames = 0; frames < 20 * 60; ++frames) {
+        harness.step(1, frame);
+        if (released < 0.f && wisp->world())
+            released = distance();
+    }
+    ASSERT_GT(released, 0.f);
+    EXPECT_EQ(wisp->getComponent<StatsCP>()->health, wispHealth);
+    EXPECT_LT(distance(), released / 2.f);
+    EXPECT_EQ(player->getComponent<StatsCP>()->health, 1000);
 }
 
 } // namespace

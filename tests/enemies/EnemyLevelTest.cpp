@@ -43,7 +43,7 @@ protected:
 
     bool inLevel(const std::shared_ptr<GameObject>& object) const
     {
-        const auto& objects = harness.gameplay->gameObjects;
+        const auto& objects = harness.gameplay->world.list();
         return std::find(objects.begin(), objects.end(), object) != objects.end();
     }
 
@@ -190,7 +190,7 @@ TEST_F(EnemyLevel, AKilledSkeletonDiesDisappearsAndComesBackFresh)
     EXPECT_TRUE(stats->isDead);
 
     ASSERT_TRUE(stepUntil([&] { return inLevel(first); }, 1.5f));
-    const auto& objects = harness.gameplay->gameObjects;
+    const auto& objects = harness.gameplay->world.list();
     EXPECT_EQ(std::count(objects.begin(), objects.end(), first), 1);
     EXPECT_EQ(stats->health, 50);
     EXPECT_FALSE(stats->isDead);
@@ -283,19 +283,18 @@ TEST_F(EnemyLevel, ASwingStrikesNoDeadSkeletonAndAReleasedOneShowsItsHealth)
     const int healthAtDeath = stats->health;
 
     // A second swing at the dying skeleton finds nobody to strike.
-    auto bones = AssetManager::getMusic("Bones");
-    ASSERT_TRUE(bones);
-    bones->stop();
+    ASSERT_TRUE(AssetManager::getSound("Bones"));
+    const std::uint64_t rattles = AssetManager::playsOf("Bones");
     harness.step(static_cast<int>(0.5f / frame), frame);
     swing();
     EXPECT_EQ(stats->health, healthAtDeath);
-    EXPECT_NE(bones->getStatus(), sf::SoundSource::Playing);
+    EXPECT_EQ(AssetManager::playsOf("Bones"), rattles);
 
     // Nor one waiting to be released again.
     ASSERT_TRUE(stepUntil([&] { return !inLevel(first); }, 2.f));
     swing();
     EXPECT_EQ(stats->health, healthAtDeath);
-    EXPECT_NE(bones->getStatus(), sf::SoundSource::Playing);
+    EXPECT_EQ(AssetManager::playsOf("Bones"), rattles);
 
     // Released again, it shows a full bar, and a hit takes half of its 50.
     ASSERT_TRUE(stepUntil([&] { return inLevel(first); }, 1.5f));

@@ -13,6 +13,7 @@
 #include "characters/AnimatedGraphicsCP.hpp"
 #include "player/PlayerAttackCP.hpp"
 #include "characters/StatsCP.hpp"
+#include "support/TestKinds.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
 
@@ -38,7 +39,7 @@ constexpr float enemyAnimationSpeed = 10.f;
 // An enemy with its template components that the AI reads: animation, transformation, stats.
 inline std::shared_ptr<GameObject> makeEnemy(const std::string& id, const sf::Vector2f& position, float velocity = 60.f)
 {
-    auto enemy = std::make_shared<GameObject>(id);
+    auto enemy = makeNamedObject(id);
     enemy->addComponent(std::make_shared<EnemyAnimationCP>(enemy, "EnemySpriteCP", emptyTexture(), skeletonFrames,
                                                            enemyAnimationSpeed, 0));
     auto transformation = std::make_shared<TransformationCP>(position, enemy, "EnemyTransformationCP");
@@ -52,12 +53,12 @@ inline std::shared_ptr<GameObject> makeEnemy(const std::string& id, const sf::Ve
 // A keyboard player: transformation, animation, stats and sword.
 inline std::shared_ptr<GameObject> makePlayer(const std::string& id, const sf::Vector2f& position, int health = 100)
 {
-    auto player = std::make_shared<GameObject>(id);
+    auto player = makeNamedObject(id);
     player->addComponent(std::make_shared<TransformationCP>(position, player, "PlayerTransformationCP"));
     player->addComponent(
         std::make_shared<PlayerAnimationCP>(player, "PlayerSpriteCP", emptyTexture(), playerFrames, 10.f, 0));
-    player->addComponent(std::make_shared<PlayerAttackCP<sf::Keyboard::Key>>(
-        player, "PlayerAttackCP", 1000, std::vector<std::weak_ptr<GameObject>>{}, sf::Keyboard::LAlt));
+    player->addComponent(
+        std::make_shared<PlayerAttackCP<sf::Keyboard::Key>>(player, "PlayerAttackCP", 1000, sf::Keyboard::LAlt));
     player->addComponent(std::make_shared<StatsCP>(player, "PlayerStatsCP", health, 25, "Player"));
     return player;
 }

@@ -2,7 +2,8 @@
 
 #include "enemies/SpawnerCP.hpp"
 #include "map/ObjectSchema.hpp"
-#include "player/MovementInputGamepadCP.hpp"
+#include "objects/World.hpp"
+#include "support/TestKinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,47 +15,49 @@ using namespace enemy_test;
 
 const sf::Vector2f spawnPoint{64.f, 96.f};
 
-// A level list with a player and one spawner holding two enemies named like the builder names
+// A level's world with a player and one spawner holding two enemies named like the builder names
 // them: kind + number and kind + number twice.
 struct SpawnerRig {
-    std::vector<std::shared_ptr<GameObject>> level;
+    World world;
     std::shared_ptr<GameObject> player;
     std::vector<std::shared_ptr<GameObject>> enemies;
     std::shared_ptr<SpawnerCP> spawner;
 
     explicit SpawnerRig(float spawnTime, const std::string& enemyNr = "1", bool withPlayer = true)
     {
-        level.push_back(std::make_shared<GameObject>("Map"));
+        world.add(std::make_shared<GameObject>("Map"));
         if (withPlayer) {
             player = makePlayer("Player1", {300.f, 96.f});
-            level.push_back(player);
+            world.add(player);
         }
         enemies = {makeEnemy("Skeleton" + enemyNr, spawnPoint), makeEnemy("Skeleton" + enemyNr + enemyNr, spawnPoint)};
         auto object = std::make_shared<GameObject>("Spawner1");
-        spawner = std::make_shared<SpawnerCP>(
-            level, enemies[0], enemies[1], object, "SpawnerCP", "Skeleton", 2, spawnTime, std::make_pair(6, 10),
-            std::vector<std::pair<int, int>>{{0, 0}}, 32, schema::find("Skeleton")->strikeRange);
+        spawner = std::make_shared<SpawnerCP>(enemies[0], enemies[1], object, "SpawnerCP", "Skeleton", 2, spawnTime,
+                                              std::make_pair(6, 10), std::vector<std::pair<int, int>>{{0, 0}}, 32,
+                                              schema::find("Skeleton")->strikeRange);
         object->addComponent(spawner);
-        level.push_back(object);
-        for (const auto& each : level)
+        world.add(object);
+        for (const auto& each : world.list())
             initAll(*each);
     }
 
-    long copiesInLevel(std::size_t slot) const { return std::count(level.begin(), level.end(), enemies[slot]); }
+    const std::vector<std::shared_ptr<GameObject>>& level() const { return world.list(); }
+    long copiesInLevel(std::size_t slot) const { return std::count(level().begin(), level().end(), enemies[slot]); }
     void kill(std::size_t slot) { part<StatsCP>(enemies[slot])->health = 0; }
     // What the level's removal rule does once the death animation has finished.
     void removeFromLevel(std::size_t slot)
     {
-        level.erase(std::remove(level.begin(), level.end(), enemies[slot]), level.end());
+        auto& list = world.ownList();
+        list.erase(std::remove(list.begin(), list.end(), enemies[slot]), list.end());
     }
     // The frames (counted from 0) at which something was appended to the level.
     std::vector<int> releaseFrames(int frames, float dt)
     {
         std::vector<int> found;
         for (int frame = 0; frame < frames; ++frame) {
-            const std::size_t before = level.size();
+            const std::size_t before = world.size();
             spawner->update(dt);
-            if (level.size() != before)
+            if (world.size() != before)
                 found.push_back(frame);
         }
         return found;
@@ -67,8 +70,8 @@ TEST(SpawnerCP, ReleasesOneEnemyEverySpawnTimeWhileASlotIsFree)
 {
     SpawnerRig rig(1.f);
     EXPECT_EQ(rig.releaseFrames(24, dt), (std::vector<int>{4, 8}));
-    EXPECT_EQ(rig.level[rig.level.size() - 2], rig.enemies[0]);
-    EXPECT_EQ(rig.level.back(), rig.enemies[1]);
+    EXPECT_EQ(rig.level()[rig.level().size() - 2], rig.enemies[0]);
+    EXPECT_EQ(rig.level().back(), rig.enemies[1]);
     EXPECT_TRUE(rig.spawner->firstSlotActive);
     EXPECT_TRUE(rig.spawner->secondSlotActive);
 }
@@ -99,7 +102,7 @@ TEST(SpawnerCP, FreesTheSlotOfTheEnemyThatHasNoHealthLeft)
             rig.removeFromLevel(slot);
             // The release comes with the next restart of the timer, not spawnTime after the death.
             EXPECT_EQ(rig.releaseFrames(1, dt), (std::vector<int>{0})) << enemyNr << " slot " << slot;
-            EXPECT_EQ(rig.level.back(), rig.enemies[slot]) << enemyNr << " slot " << slot;
+            EXPECT_EQ(rig.level().back(), rig.enemies[slot]) << enemyNr << " slot " << slot;
             EXPECT_EQ(rig.copiesInLevel(0), 1);
             EXPECT_EQ(rig.copiesInLevel(1), 1);
             EXPECT_EQ(part<StatsCP>(rig.enemies[slot])->health, enemyHealth);
@@ -131,7 +134,7 @@ TEST(SpawnerCP, AWaitingSlotLetsTheOtherOneGoFirst)
     rig.kill(1);
     rig.removeFromLevel(1);
     EXPECT_EQ(rig.releaseFrames(4, dt).size(), 1u);
-    EXPECT_EQ(rig.level.back(), rig.enemies[1]);
+    EXPECT_EQ(rig.level().back(), rig.enemies[1]);
     EXPECT_EQ(rig.copiesInLevel(0), 1);
 }
 
@@ -167,7 +170,7 @@ TEST(SpawnerCP, AReleasedEnemyComesBackFresh)
     EXPECT_FALSE(part<TransformationCP>(enemy)->speedLocked);
 }
 
-TEST(SpawnerCP, GivesEachEnemyItsAIAndRegistersItWithTheSword)
+TEST(SpawnerCP, GivesEachEnemyItsAIChasingThePlayerOfItsWorld)
 {
     SpawnerRig rig(1.f);
     for (const auto& enemy : rig.enemies) {
@@ -186,30 +189,32 @@ TEST(SpawnerCP, GivesEachEnemyItsAIAndRegistersItWithTheSword)
         ASSERT_EQ(part<ControllerCP>(enemy)->players.size(), 1u);
         EXPECT_EQ(part<ControllerCP>(enemy)->players[0].lock(), rig.player);
     }
-    const auto& targets = part<PlayerAttackCP<sf::Keyboard::Key>>(rig.player)->targets;
-    ASSERT_EQ(targets.size(), 2u);
-    EXPECT_EQ(targets[0].lock(), rig.enemies[0]);
-    EXPECT_EQ(targets[1].lock(), rig.enemies[1]);
+    // Released, an enemy is in the player's world, where the sword looks for it.
+    rig.releaseFrames(5, dt);
+    EXPECT_EQ(rig.enemies[0]->world(), rig.player->world());
 }
 
-TEST(SpawnerCP, AGamepadPlayersSwordGetsTheEnemies)
+TEST(SpawnerCP, EnemiesChaseEveryPlayerOfTheWorldAndStrikeTheFirst)
 {
-    std::vector<std::shared_ptr<GameObject>> level;
-    auto player = std::make_shared<GameObject>("Player1");
-    player->addComponent(std::make_shared<TransformationCP>(sf::Vector2f(0.f, 0.f), player, "PlayerTransformationCP"));
-    player->addComponent(std::make_shared<MovementInputGamepadCP>(0, player, "MovementInputCP"));
-    auto sword = std::make_shared<PlayerAttackCP<GamepadButton>>(
-        player, "PlayerAttackCP", 1000, std::vector<std::weak_ptr<GameObject>>{}, GamepadButton::Button2);
-    player->addComponent(sword);
-    level.push_back(player);
-    auto first = makeEnemy("Skeleton1", spawnPoint);
-    auto second = makeEnemy("Skeleton11", spawnPoint);
+    World world;
+    auto first = makePlayer("Player1", {0.f, 0.f});
+    auto second = makePlayer("Player2", {300.f, 0.f});
+    world.add(first);
+    world.add(std::make_shared<GameObject>("Map"));
+    world.add(second);
+    auto enemy = makeEnemy("Skeleton1", spawnPoint);
     auto object = std::make_shared<GameObject>("Spawner1");
-    SpawnerCP spawner(level, first, second, object, "SpawnerCP", "Skeleton", 2, 1.f, {2, 2}, {}, 32,
-                      schema::find("Skeleton")->strikeRange);
-    spawner.init();
-    ASSERT_EQ(sword->targets.size(), 2u);
-    EXPECT_EQ(sword->targets[0].lock(), first);
+    auto spawner = std::make_shared<SpawnerCP>(
+        enemy, makeEnemy("Skeleton11", spawnPoint), object, "SpawnerCP", "Skeleton", 2, 1.f, std::make_pair(2, 2),
+        std::vector<std::pair<int, int>>{}, 32, schema::find("Skeleton")->strikeRange);
+    object->addComponent(spawner);
+    world.add(object);
+    spawner->init();
+    const auto controller = part<ControllerCP>(enemy);
+    ASSERT_EQ(controller->players.size(), 2u);
+    EXPECT_EQ(controller->players[0].lock(), first);
+    EXPECT_EQ(controller->players[1].lock(), second);
+    EXPECT_EQ(part<EnemyAttackCP>(enemy)->target.lock(), first);
 }
 
 TEST(SpawnerCP, WithoutAPlayerBuildsNoAIAndReleasesNothing)

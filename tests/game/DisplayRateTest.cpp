@@ -1,4 +1,5 @@
 #include "support/Events.hpp"
+#include "characters/Kinds.hpp"
 #include "support/GameSession.hpp"
 #include "support/ScriptedPlay.hpp"
 
@@ -22,8 +23,8 @@ constexpr double displayRates[] = {20.0, 30.0, 60.0, 144.0, 240.0};
 
 std::shared_ptr<GameObject> player(GameSession& game)
 {
-    for (const auto& object : game.level().gameObjects)
-        if (object->idContains("Player"))
+    for (const auto& object : game.level().world.list())
+        if (object->is(Kinds::player()))
             return object;
     return nullptr;
 }

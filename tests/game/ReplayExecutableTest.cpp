@@ -1,4 +1,5 @@
 #include "app/RecordedSettings.hpp"
+#include "characters/Kinds.hpp"
 #include "characters/GameSettings.hpp"
 #include "level/GameplayState.hpp"
 #include "objects/GameObject.hpp"
@@ -137,8 +138,8 @@ TEST(ReplayExecutable, DuringAReplayOnlyEscapeFromTheRealKeyboardCounts)
 
 float playerX(GameSession& game)
 {
-    for (const auto& object : game.level().gameObjects)
-        if (object->idContains("Player"))
+    for (const auto& object : game.level().world.list())
+        if (object->is(Kinds::player()))
             return object->getComponent<TransformationCP>()->getPosition().x;
     return 0.f;
 }

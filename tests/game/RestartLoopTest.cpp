@@ -5,7 +5,6 @@
 #include "level/GameplayState.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
-#include "player/PlayerAttackCP.hpp"
 #include "characters/StatsCP.hpp"
 
 #include <gtest/gtest.h>
@@ -83,8 +82,6 @@ std::string describe(const GameObject& object)
         text << " at " << place->getPosition().x << "," << place->getPosition().y;
     if (auto stats = object.getComponent<StatsCP>())
         text << " health " << stats->health << "/" << stats->maxHealth << " dead " << stats->isDead;
-    if (auto sword = object.getComponent<PlayerAttackCP<sf::Keyboard::Key>>())
-        text << " sword targets " << sword->targets.size();
     // Enemies wait inside their spawner until released; they must come fresh as well.
     if (auto spawner = object.getComponent<SpawnerCP>())
         for (const auto& enemy : spawner->enemies)
@@ -97,7 +94,7 @@ std::vector<std::string> levelAtStart(GameSession& game)
 {
     GameplayState& level = game.level();
     std::vector<std::string> lines;
-    for (const auto& object : level.gameObjects)
+    for (const auto& object : level.world.list())
         lines.push_back(describe(*object));
     std::ostringstream view;
     view << "camera " << level.camera.getCenter().x << "," << level.camera.getCenter().y << " size "
@@ -118,8 +115,8 @@ void expectFreshMusic(GameSession& game)
 
 std::shared_ptr<GameObject> find(GameSession& game, const char* idPart)
 {
-    for (const auto& object : game.level().gameObjects)
-        if (object->idContains(idPart))
+    for (const auto& object : game.level().world.list())
+        if (object->getId().find(idPart) != std::string::npos)
             return object;
     return nullptr;
 }

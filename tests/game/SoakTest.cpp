@@ -6,7 +6,6 @@
 #include "objects/GameObject.hpp"
 #include "objects/RenderCP.hpp"
 #include "physics/Physics.hpp"
-#include "player/PlayerAttackCP.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +50,8 @@ double residentMegabytes()
 struct LevelLimits {
     explicit LevelLimits(const GameplayState& level)
     {
-        objects = level.gameObjects.size();
-        for (const auto& object : level.gameObjects) {
+        objects = level.world.list().size();
+        for (const auto& object : level.world.list()) {
             components[object.get()] = object->getAllComponents().size();
             renders += object->getComponents<RenderCP>().size();
             if (auto spawner = object->getComponent<SpawnerCP>())
@@ -66,15 +65,12 @@ struct LevelLimits {
 
     void check(const GameplayState& level) const
     {
-        const auto& list = level.gameObjects;
+        const auto& list = level.world.list();
         ASSERT_LE(list.size(), objects + enemies);
         for (const auto& object : list) {
             const auto known = components.find(object.get());
             ASSERT_NE(known, components.end()) << object->getId() << " joined the level from nowhere";
             ASSERT_EQ(object->getAllComponents().size(), known->second) << object->getId();
-            if (auto sword = object->getComponent<PlayerAttackCP<sf::Keyboard::Key>>()) {
-                ASSERT_LE(sword->targets.size(), enemies);
-            }
         }
         ASSERT_LE(GameplayState::renderList().size(), renders);
         ASSERT_LE(level.physics.step().manifolds.size(), list.size() * list.size());
@@ -123,7 +119,7 @@ TEST(Soak, RandomPlayRestartsOnEveryEndScreenAndKeepsEveryListBounded)
             limits->check(level);
             if (::testing::Test::HasFatalFailure())
                 break;
-            mostObjects = std::max(mostObjects, level.gameObjects.size());
+            mostObjects = std::max(mostObjects, level.world.list().size());
         }
         if (game.ticks() % memoryEveryFrames == 0)
             peakMegabytes = std::max(peakMegabytes, residentMegabytes());

@@ -1,3 +1,4 @@
+#include "characters/Kinds.hpp"
 #include "support/LevelHarness.hpp"
 #include "characters/ControlChoice.hpp"
 
@@ -45,7 +46,7 @@ public:
         released = true;
         auto late = std::make_shared<GameObject>("Late");
         late->addComponent(std::make_shared<JournalCP>(late, "Late.update", journal));
-        level.gameObjects.push_back(late);
+        level.world.add(late);
     }
     GameplayState& level;
     Journal& journal;
@@ -70,10 +71,10 @@ public:
 
 class GameplayStateTest : public ::testing::Test {
 protected:
-    std::shared_ptr<GameObject> add(const std::string& id)
+    std::shared_ptr<GameObject> add(const std::string& id, GameObject::Tag kinds = 0)
     {
-        auto object = std::make_shared<GameObject>(id);
-        level.gameObjects.push_back(object);
+        auto object = std::make_shared<GameObject>(id, kinds);
+        level.world.add(object);
         return object;
     }
     std::shared_ptr<TransformationCP> placeAt(const std::shared_ptr<GameObject>& object, sf::Vector2f position)
@@ -93,7 +94,7 @@ protected:
     std::vector<std::string> ids() const
     {
         std::vector<std::string> result;
-        for (const auto& object : level.gameObjects)
+        for (const auto& object : level.world.list())
             result.push_back(object->getId());
         return result;
     }
@@ -165,28 +166,28 @@ TEST_F(GameplayStateTest, DeathOfThePlayerOrTheBossEndsTheLevel)
     const Case cases[] = {
         {true, false, {"Loose.init"}, "Loose"},
         {false, true, {"Win.init"}, "Win"},
-        {true, true, {"Win.init", "Win.exit", "Loose.init"}, "Loose"},
+        {true, true, {"Loose.init"}, "Loose"},
         {false, false, {}, "Gameplay"},
     };
     for (const auto& c : cases) {
         // Back to a fresh level after the previous case's switch.
         GameStateManager::instance().setCurrent(harness.window, "Gameplay");
         harness.screenLog.clear();
-        auto player = add("Player1");
+        auto player = add("Player1", Kinds::player());
         placeAt(player, {100.f, 100.f});
         giveStats(player, c.playerDead);
-        auto boss = add("Boss1");
+        auto boss = add("Boss1", Kinds::boss());
         giveStats(boss, c.bossDead);
 
         harness.step();
         EXPECT_EQ(harness.screenLog, c.screens) << c.current;
         EXPECT_EQ(harness.currentScreen(), c.current);
         if (harness.currentScreen() != "Gameplay") {
-            EXPECT_TRUE(level.gameObjects.empty());
+            EXPECT_TRUE(level.world.list().empty());
             EXPECT_TRUE(GameplayState::renderList().empty());
             EXPECT_EQ(harness.window.getView().getCenter(), level.defaultView.getCenter());
         }
-        level.gameObjects.clear();
+        level.world.clear();
     }
 }
 
@@ -194,9 +195,9 @@ TEST_F(GameplayStateTest, CameraCentresOnTheLastPlayerAndShowsTwoThirdsOfTheWind
 {
     // A world larger than the view, so that the camera is free to follow the player.
     level.builder.mapArea = sf::FloatRect(-2000.f, -2000.f, 4000.f, 4000.f);
-    placeAt(add("Player1"), {100.f, 50.f});
-    add("PlayerWithoutBody");
-    placeAt(add("Player2"), {400.f, 300.f});
+    placeAt(add("Player1", Kinds::player()), {100.f, 50.f});
+    add("PlayerWithoutBody", Kinds::player());
+    placeAt(add("Player2", Kinds::player()), {400.f, 300.f});
     harness.step();
     EXPECT_EQ(level.camera.getCenter(), sf::Vector2f(400.f, 300.f));
     EXPECT_EQ(level.camera.getSize(), sf::Vector2f(1280.f, 720.f));
@@ -206,10 +207,10 @@ TEST_F(GameplayStateTest, CameraCentresOnTheLastPlayerAndShowsTwoThirdsOfTheWind
 TEST_F(GameplayStateTest, PathFindingHearsOfFourSkeletonsAndTheScanStopsThere)
 {
     level.builder.mapArea = sf::FloatRect(-2000.f, -2000.f, 4000.f, 4000.f);
-    placeAt(add("Player1"), {300.f, 200.f});
+    placeAt(add("Player1", Kinds::player()), {300.f, 200.f});
     const AStarCP::Grid grid(8, std::vector<int>(8, 0));
     auto addBoss = [&](const std::string& id) {
-        auto boss = add(id);
+        auto boss = add(id, Kinds::boss());
         auto shake = std::make_shared<ScreenShakeCP>(nullptr, boss, "BossShakeCP", level.window);
         boss->addComponent(shake);
         return shake;
@@ -217,7 +218,7 @@ TEST_F(GameplayStateTest, PathFindingHearsOfFourSkeletonsAndTheScanStopsThere)
     auto bossBefore = addBoss("Boss1");
     std::vector<std::shared_ptr<AStarCP>> finders;
     for (int i = 0; i < 5; ++i) {
-        auto skeleton = add("Skeleton" + std::to_string(i));
+        auto skeleton = add("Skeleton" + std::to_string(i), Kinds::skeleton() | Kinds::enemy());
         // Cells (column, row) = (i, 1), placed mid-cell.
         placeAt(skeleton, {32.f * static_cast<float>(i) + 5.f, 40.f});
         auto finder = std::make_shared<AStarCP>(skeleton, "AStarCP", grid, std::vector<std::pair<int, int>>{},
@@ -253,11 +254,11 @@ TEST_F(GameplayStateTest, DrawGoesUpTheLayers)
 
 TEST_F(GameplayStateTest, ExitThrowsTheLevelAway)
 {
-    add("Skeleton1");
+    add("Skeleton1", Kinds::skeleton() | Kinds::enemy());
     harness.step();
     ASSERT_FALSE(GameplayState::renderList().empty());
     level.exit();
-    EXPECT_TRUE(level.gameObjects.empty());
+    EXPECT_TRUE(level.world.list().empty());
     EXPECT_TRUE(GameplayState::renderList().empty());
 }
 

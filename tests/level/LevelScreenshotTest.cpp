@@ -76,7 +76,7 @@ TEST(LevelScreenshot, ShippedLevelOpensOnThePlayer)
 
     auto player = harness.find("Player");
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(harness.level().gameObjects.front(), player);
+    EXPECT_EQ(harness.level().world.list().front(), player);
     const sf::Vector2f start = player->getComponent<TransformationCP>()->startPosition;
     EXPECT_EQ(harness.level().camera.getCenter(), start);
     EXPECT_NE(pixelAt(image, harness, start - sf::Vector2f(tile, tile)), background);

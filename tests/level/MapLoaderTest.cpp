@@ -1,3 +1,4 @@
+#include "support/TestKinds.hpp"
 #include "level/GameplayState.hpp"
 #include "level/TileAtlas.hpp"
 #include "objects/GameObject.hpp"
@@ -22,8 +23,8 @@ protected:
     {
         level.assetRoot = QUILLMERE_FIXTURE_DIR;
         level.loadMap(file, offset);
-        ASSERT_FALSE(level.gameObjects.empty());
-        for (auto& layer : level.gameObjects.front()->getComponents<LayerCP>())
+        ASSERT_FALSE(level.world.list().empty());
+        for (auto& layer : level.world.list().front()->getComponents<LayerCP>())
             layers.push_back(layer);
     }
 
@@ -36,8 +37,8 @@ TEST_F(MapLoaderTest, EveryLayerBecomesALayerComponentOfTheMapObject)
 {
     ErrCapture err;
     load("loader_grid.tmj");
-    ASSERT_EQ(level.gameObjects.size(), 1u);
-    EXPECT_EQ(level.gameObjects[0]->getId(), "Map");
+    ASSERT_EQ(level.world.list().size(), 1u);
+    EXPECT_EQ(level.world.list()[0]->getId(), "Map");
 
     struct Expected {
         const char* id;
@@ -167,8 +168,8 @@ TEST_F(MapLoaderTest, ObjectGroupMustMatchExactly)
     ErrCapture err;
     load("loader_grid.tmj");
     // "player", "Player " and "Decoration" build nothing.
-    ASSERT_EQ(level.gameObjects.size(), 1u);
-    EXPECT_EQ(level.gameObjects[0]->getId(), "Map");
+    ASSERT_EQ(level.world.list().size(), 1u);
+    EXPECT_EQ(level.world.list()[0]->getId(), "Map");
 }
 
 TEST_F(MapLoaderTest, UnreadableMapLeavesAnEmptyMapObjectAndSaysWhy)
@@ -176,8 +177,8 @@ TEST_F(MapLoaderTest, UnreadableMapLeavesAnEmptyMapObjectAndSaysWhy)
     ErrCapture err;
     level.builder.tileSize = 7;
     load("no_such_map.tmj");
-    ASSERT_EQ(level.gameObjects.size(), 1u);
-    EXPECT_TRUE(level.gameObjects[0]->getAllComponents().empty());
+    ASSERT_EQ(level.world.list().size(), 1u);
+    EXPECT_TRUE(level.world.list()[0]->getAllComponents().empty());
     EXPECT_EQ(level.builder.tileSize, 7);
     ASSERT_EQ(err.lines().size(), 1u);
     EXPECT_NE(err.lines()[0].find("no_such_map.tmj\": file not found"), std::string::npos) << err.lines()[0];
@@ -199,7 +200,7 @@ TEST(MapLoader, FirstPlayerMovesToTheFrontAndTheRestKeepTheirOrder)
     for (const auto& c : cases) {
         std::vector<std::shared_ptr<GameObject>> objects;
         for (const auto& id : c.before)
-            objects.push_back(std::make_shared<GameObject>(id));
+            objects.push_back(makeNamedObject(id));
         LevelBuilder::moveFirstPlayerToFront(objects);
         std::vector<std::string> ids;
         for (const auto& object : objects)

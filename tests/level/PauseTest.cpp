@@ -47,7 +47,7 @@ std::string snapshot(LevelHarness& level)
 {
     std::ostringstream out;
     out << "physics clock " << level.level().physics.step().accumulator << "\n";
-    for (const auto& object : level.level().gameObjects) {
+    for (const auto& object : level.level().world.list()) {
         out << object->getId();
         if (auto transformation = object->getComponent<TransformationCP>())
             out << " at " << transformation->getPosition().x << "," << transformation->getPosition().y << " speed "
@@ -154,17 +154,18 @@ TEST(Pause, EffectsCutOffByThePauseGoOnAfterIt)
 {
     LevelHarness level(LevelHarness::Options{});
     level.step(1, dt);
-    const auto swing = AssetManager::getMusic("Player_Hit");
-    ASSERT_TRUE(swing);
+    ASSERT_TRUE(AssetManager::getSound("Player_Hit"));
+    const auto voices = [](sf::SoundSource::Status status) { return AssetManager::voicesOf("Player_Hit", status); };
     level.press(sf::Keyboard::LAlt);
     level.step(1, dt);
-    ASSERT_EQ(swing->getStatus(), sf::Music::Playing);
+    ASSERT_EQ(voices(sf::SoundSource::Playing), 1u);
     loseFocus();
     level.step(1, dt);
-    EXPECT_EQ(swing->getStatus(), sf::Music::Paused);
+    EXPECT_EQ(voices(sf::SoundSource::Paused), 1u);
+    EXPECT_EQ(voices(sf::SoundSource::Playing), 0u);
     gainFocus();
     level.step(1, dt);
-    EXPECT_EQ(swing->getStatus(), sf::Music::Playing);
+    EXPECT_EQ(voices(sf::SoundSource::Playing), 1u);
 }
 
 TEST(Pause, PausedLevelIsDimmedUnderTheWordPaused)

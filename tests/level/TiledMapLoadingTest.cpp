@@ -21,8 +21,8 @@ std::vector<std::shared_ptr<LayerCP>> loadLayers(GameplayState& level, const std
     level.assetRoot = root;
     level.loadMap(file, {0.f, 0.f});
     sf::err().rdbuf(previous);
-    return level.gameObjects.empty() ? std::vector<std::shared_ptr<LayerCP>>{}
-                                     : level.gameObjects.front()->getComponents<LayerCP>();
+    return level.world.list().empty() ? std::vector<std::shared_ptr<LayerCP>>{}
+                                      : level.world.list().front()->getComponents<LayerCP>();
 }
 
 TEST(TiledMapLoading, AGroupsOffsetOpacityAndVisibilityReachItsTiles)

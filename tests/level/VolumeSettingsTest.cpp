@@ -46,9 +46,15 @@ TEST(VolumeSettings, MusicAndEffectsAreScaledByThePlayersVolumes)
         session.frame();
         ASSERT_EQ(session.currentScreen(), "Gameplay");
         for (const Stream& stream : levelStreams) {
-            auto played = AssetManager::getMusic(stream.name);
-            ASSERT_TRUE(played) << stream.name;
-            EXPECT_FLOAT_EQ(played->getVolume(), stream.designed * (stream.music ? music : effects)) << stream.name;
+            const float heard = stream.designed * (stream.music ? music : effects);
+            if (stream.music) {
+                auto played = AssetManager::getMusic(stream.name);
+                ASSERT_TRUE(played) << stream.name;
+                EXPECT_FLOAT_EQ(played->getVolume(), heard) << stream.name;
+            } else {
+                ASSERT_TRUE(AssetManager::getSound(stream.name)) << stream.name;
+                EXPECT_FLOAT_EQ(AssetManager::effectVolume(stream.name), heard) << stream.name;
+            }
         }
     }
 }
@@ -59,5 +65,13 @@ TEST(VolumeSettings, EffectsSetByNameAreScaled)
     AssetManager::loadMusic("Beep", "tests/fixtures/tone.mp3");
     AssetManager::setVolume("Beep", 30.f);
     EXPECT_FLOAT_EQ(AssetManager::getMusic("Beep")->getVolume(), 12.f);
+    // An effect read into a buffer: every voice that plays it, this one and the next, is scaled.
+    AssetManager::loadSound("Boop", "tests/fixtures/tone.mp3");
+    AssetManager::setVolume("Boop", 30.f);
+    AssetManager::play("Boop");
+    EXPECT_FLOAT_EQ(AssetManager::effectVolume("Boop"), 12.f);
+    Settings::current().effectsVolume = 20;
+    AssetManager::applyPlayerVolumes();
+    EXPECT_FLOAT_EQ(AssetManager::effectVolume("Boop"), 6.f);
     Locator::reset();
 }

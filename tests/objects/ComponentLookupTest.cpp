@@ -9,6 +9,7 @@
 #include "physics/RigidBodyCP.hpp"
 #include "characters/HealthbarCP.hpp"
 #include "characters/StatsCP.hpp"
+#include "support/TestKinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ void expectAllLookupsAgree(const GameObject& object)
 TEST(ComponentLookup, RememberedAnswersMatchAFreshSearchAfterEveryAddition)
 {
     const sf::Texture texture;
-    auto object = std::make_shared<GameObject>("Skeleton1");
+    auto object = makeNamedObject("Skeleton1");
     // Built the way the builders do, with lookups in between, as init and the level's update make.
     const std::vector<std::function<std::shared_ptr<Component>()>> additions = {
         [&] { return std::make_shared<HealthbarCP>(texture, object, "HealthbarCP"); },
@@ -87,7 +88,7 @@ TEST(ComponentLookup, RememberedAnswersMatchAFreshSearchAfterEveryAddition)
 TEST(ComponentLookup, VisitorMayLookUpOtherTypesOfTheSameObject)
 {
     const sf::Texture texture;
-    auto object = std::make_shared<GameObject>("Player1");
+    auto object = makeNamedObject("Player1");
     object->addComponent(std::make_shared<GraphicsCP>(texture, object, "PlayerSpriteCP"));
     object->addComponent(std::make_shared<HealthbarCP>(texture, object, "HealthbarCP"));
     object->addComponent(std::make_shared<StatsCP>(object, "PlayerStatsCP", 200, 25, "Player"));

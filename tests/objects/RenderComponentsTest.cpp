@@ -2,6 +2,7 @@
 #include "objects/GraphicsCP.hpp"
 #include "objects/LayerCP.hpp"
 #include "objects/SpriteRenderCP.hpp"
+#include "support/TestKinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST(LayerCP, TileIsCulledByItsWholeBoxWithSixteenPixelsToSpare)
 TEST(SpriteRenderCP, FollowsTheGraphicsOfItsObject)
 {
     const sf::Texture texture;
-    auto object = std::make_shared<GameObject>("Skeleton1");
+    auto object = makeNamedObject("Skeleton1");
     auto renderer = std::make_shared<SpriteRenderCP>(object, "EnemyRenderCP", std::weak_ptr<sf::RenderWindow>(), 2);
     object->addComponent(renderer);
     renderer->init();
@@ -60,7 +61,7 @@ TEST(GraphicsCP, SetTextureKeepsTheTextureRectangle)
     auto texture = std::make_shared<sf::Texture>();
     ASSERT_TRUE(texture->loadFromImage(pixels));
     const sf::Texture empty;
-    auto object = std::make_shared<GameObject>("Boss1");
+    auto object = makeNamedObject("Boss1");
     GraphicsCP graphics(empty, object, "BossSpriteCP");
     graphics.getSprite()->setTextureRect(sf::IntRect(16, 8, 24, 12));
     graphics.setTexture(texture);

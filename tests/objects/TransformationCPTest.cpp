@@ -2,6 +2,7 @@
 #include "objects/GraphicsCP.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/RigidBodyCP.hpp"
+#include "support/TestKinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 constexpr float dt = 0.5f;
 
 struct Mover {
-    std::shared_ptr<GameObject> object = std::make_shared<GameObject>("Skeleton1");
+    std::shared_ptr<GameObject> object = makeNamedObject("Skeleton1");
     std::shared_ptr<TransformationCP> transformation;
 
     explicit Mover(sf::Vector2f start = {10.f, 20.f})

@@ -10,6 +10,7 @@
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
 #include "physics/StaticGrid.hpp"
+#include "support/TestKinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ constexpr float oneSubStep = 0.0015f;
 // No collider is a trigger, so the response moves nobody and both passes see the same rectangles.
 std::shared_ptr<GameObject> makeObject(const std::string& id, const sf::FloatRect& box, bool body = true)
 {
-    auto object = std::make_shared<GameObject>(id);
+    auto object = makeNamedObject(id);
     auto collider =
         std::make_shared<RectCollisionCP>(false, object, id + "CollisionCP", sf::Vector2f(box.width, box.height), 1.f);
     object->addComponent(collider);

@@ -7,6 +7,7 @@
 #include "characters/Kinds.hpp"
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
+#include "support/TestKinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace {
 std::shared_ptr<GameObject> makeBody(const std::string& id, const sf::Vector2f& corner, bool trigger,
                                      bool withRigidBody = true, const sf::Vector2f& size = {32.f, 32.f})
 {
-    auto object = std::make_shared<GameObject>(id);
+    auto object = makeNamedObject(id);
     object->addComponent(std::make_shared<RectCollisionCP>(trigger, object, id + "CollisionCP", size, 1.f));
     object->addComponent(std::make_shared<TransformationCP>(corner, object, id + "TransformationCP"));
     if (withRigidBody)
@@ -78,7 +79,7 @@ TEST(Overlap, NormalPointsFromBTowardsAAlongTheAxisOfLeastOverlap)
 
 TEST(Collider, InitCentresOnTheStartAndUpdatePutsTheCornerThere)
 {
-    auto wall = std::make_shared<GameObject>("BoundaryA");
+    auto wall = makeNamedObject("BoundaryA");
     auto collider = std::make_shared<RectCollisionCP>(true, wall, "BoundaryCollisionCP", sf::Vector2f(40.f, 20.f), 2.f);
     wall->addComponent(std::make_shared<TransformationCP>(sf::Vector2f(100.f, 50.f), wall, "EnemyTransformationCP"));
     wall->addComponent(collider);
@@ -92,7 +93,7 @@ TEST(Collider, InitCentresOnTheStartAndUpdatePutsTheCornerThere)
 TEST(Collider, AnObjectWithGraphicsCollidesWithItsPicture)
 {
     static const sf::Texture blank;
-    auto hero = std::make_shared<GameObject>("Player1");
+    auto hero = makeNamedObject("Player1");
     auto graphics = std::make_shared<GraphicsCP>(blank, hero, "PlayerSpriteCP");
     graphics->getSprite()->setTextureRect(sf::IntRect(0, 0, 48, 36));
     graphics->getSprite()->setScale(2.f, 2.f);
@@ -134,7 +135,7 @@ TEST(Detection, PairsAreFormedOnceInListOrderWithoutSkeletons)
 
 TEST(Detection, BodyWithoutATransformationSitsThePassOut)
 {
-    auto broken = std::make_shared<GameObject>("Player1");
+    auto broken = makeNamedObject("Player1");
     const sf::Vector2f size(32.f, 32.f);
     broken->addComponent(std::make_shared<RectCollisionCP>(true, broken, "PlayerCollisionCP", size, 1.f));
     broken->addComponent(std::make_shared<RigidBodyCP>(broken, "PlayerRigidBodyCP", sf::Vector2f(), 1.f, 1.f));

@@ -166,10 +166,10 @@ protected:
         // Each level steps its own physics clock.
         fast.update(dt);
         fastClock = fast.physics.step().accumulator;
-        fastState = stateOf(fast.gameObjects, fast.physics.step().manifolds);
+        fastState = stateOf(fast.world.list(), fast.physics.step().manifolds);
         literal.update(dt);
         literalClock = literal.physics.step().accumulator;
-        literalState = stateOf(literal.gameObjects, literal.physics.step().manifolds);
+        literalState = stateOf(literal.world.list(), literal.physics.step().manifolds);
         InputManager::instance().resetFrame();
     }
     virtual std::string mapFile() const { return "game.tmj"; }
@@ -211,10 +211,10 @@ const sf::Vector2f hallFromBoss(-364.f, 24.f);
 void carryIntoTheHall(GameplayState& level)
 {
     sf::Vector2f boss;
-    for (const auto& object : level.gameObjects)
-        if (object->idContains("Boss"))
+    for (const auto& object : level.world.list())
+        if (object->is(Kinds::boss()))
             boss = object->findComponent<TransformationCP>()->position;
-    auto* transformation = level.gameObjects.front()->findComponent<TransformationCP>();
+    auto* transformation = level.world.list().front()->findComponent<TransformationCP>();
     transformation->position = boss + hallFromBoss;
     transformation->savedPosition = boss + hallFromBoss;
 }
@@ -235,7 +235,7 @@ TEST_F(SideBySide, OnePassPerFrameLeavesEveryObjectAsTheSubStepLoopDoes)
         ASSERT_EQ(fastState, literalState) << "frame " << i;
         ASSERT_EQ(fastClock, literalClock) << "frame " << i;
         contacts += fast.physics.step().manifolds.empty() ? 0 : 1;
-        if (fast.gameObjects.front()->findComponent<StatusEffectCP>()->visible)
+        if (fast.world.list().front()->findComponent<StatusEffectCP>()->visible)
             ++charmedFrames;
     }
     // The script is only worth something if it made the pass do its work.
@@ -263,7 +263,7 @@ protected:
 
 void putPlayer(GameplayState& level, const sf::Vector2f& at)
 {
-    auto* transformation = level.gameObjects.front()->findComponent<TransformationCP>();
+    auto* transformation = level.world.list().front()->findComponent<TransformationCP>();
     transformation->position = at;
     transformation->savedPosition = at;
 }
@@ -273,7 +273,7 @@ TEST_F(SideBySideLarge, PlayerRunningIntoWallsAllOverTheMapMeetsTheSameContacts)
     // Walls from every part of the map, taken in list order.
     std::vector<sf::FloatRect> walls;
     frame(frameSeconds); // the first update puts every wall's collider in place
-    for (const auto& object : fast.gameObjects)
+    for (const auto& object : fast.world.list())
         if (object->is(Kinds::boundary()))
             walls.push_back(object->findComponent<RectCollisionCP>()->bounds);
     ASSERT_GT(walls.size(), 800u);

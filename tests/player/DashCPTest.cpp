@@ -1,5 +1,6 @@
 #include "objects/GameObject.hpp"
 #include "player/DashCP.hpp"
+#include "support/TestKinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +35,13 @@ TEST(Dash, ProtectsWhileInvulnerableAndLeavesAPlayerWithoutOneAlone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto player = std::make_shared<GameObject>("Player1");
+        auto player = makeNamedObject("Player1");
         if (c.dash == Device::Keyboard)
             giveDash(player, sf::Keyboard::Space, c.invulnerable);
         else if (c.dash == Device::Gamepad)
             giveDash(player, Button0, c.invulnerable);
-        EXPECT_EQ(dashProtects(*player), c.protects);
+        EXPECT_EQ(slipsThroughNow(*player), c.protects);
+        EXPECT_EQ(canDodge(*player), c.dash != Device::None);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "characters/HealthbarCP.hpp"
 #include "characters/StatsCP.hpp"
 #include "characters/StatusEffectCP.hpp"
+#include "support/TestKinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ TEST(Healthbar, WidthFollowsHealthInWholePixelsAndNeverGoesNegative)
     const Case cases[] = {{100, 101}, {50, 50}, {99, 99}, {1, 1}, {0, 0}, {-30, 0}, {150, 101}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.health);
-        auto hero = std::make_shared<GameObject>("Player1");
+        auto hero = makeNamedObject("Player1");
         auto transformation =
             std::make_shared<TransformationCP>(sf::Vector2f(200.f, 120.f), hero, "PlayerTransformationCP");
         auto stats = std::make_shared<StatsCP>(hero, "PlayerStatsCP", 100, 25, "Player");
@@ -48,7 +49,7 @@ TEST(Healthbar, WidthFollowsHealthInWholePixelsAndNeverGoesNegative)
 
 TEST(Healthbar, CharacterWithoutHealthShowsAnEmptyBar)
 {
-    auto hero = std::make_shared<GameObject>("Player1");
+    auto hero = makeNamedObject("Player1");
     auto stats = std::make_shared<StatsCP>(hero, "PlayerStatsCP", 0, 25, "Player");
     auto bar = std::make_shared<HealthbarCP>(blank(), hero, "HealthbarCP");
     bar->getSprite()->setTextureRect(sf::IntRect(0, 0, 64, 8));
@@ -62,7 +63,7 @@ TEST(Healthbar, CharacterWithoutHealthShowsAnEmptyBar)
 
 TEST(StatusEffect, StunIconStandsUpAndLeftOfThePlayerAndStartsHidden)
 {
-    auto hero = std::make_shared<GameObject>("Player1");
+    auto hero = makeNamedObject("Player1");
     hero->addComponent(std::make_shared<TransformationCP>(sf::Vector2f(300.f, 90.f), hero, "PlayerTransformationCP"));
     auto stun = std::make_shared<StatusEffectCP>(blank(), hero, "StatusEffectCP");
     hero->addComponent(stun);

@@ -129,16 +129,16 @@ TEST_F(PlayerAssembly, BuildsFromThePropertiesOrSkipsAnObjectThatLacksOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ControlChoice::current().useGamepad = c.gamepad;
-        level.gameObjects.clear();
+        level.world.clear();
         tiled::Object object = hero();
         c.change(object);
         level.builder.createPlayer(object, layer);
         if (c.id.empty()) {
-            EXPECT_TRUE(level.gameObjects.empty());
+            EXPECT_TRUE(level.world.list().empty());
             continue;
         }
-        ASSERT_EQ(level.gameObjects.size(), 1u);
-        const auto player = level.gameObjects.front();
+        ASSERT_EQ(level.world.list().size(), 1u);
+        const auto player = level.world.list().front();
         EXPECT_EQ(player->getId(), c.id);
         EXPECT_EQ(player->getAllComponents().size(), 12u);
         if (c.gamepad) {
@@ -160,12 +160,12 @@ TEST_F(PlayerAssembly, MassOfZeroOrOfTheWrongTypeGivesNoInverseMass)
         {intProperty("Mass", 3), 0.f, 0.f},
     };
     for (const auto& c : cases) {
-        level.gameObjects.clear();
+        level.world.clear();
         tiled::Object object = hero();
         replace(object, c.mass);
         level.builder.createPlayer(object, layer);
-        ASSERT_EQ(level.gameObjects.size(), 1u);
-        const auto body = level.gameObjects.front()->getComponent<RigidBodyCP>();
+        ASSERT_EQ(level.world.list().size(), 1u);
+        const auto body = level.world.list().front()->getComponent<RigidBodyCP>();
         EXPECT_EQ(body->mass, c.expectedMass);
         EXPECT_EQ(body->inverseMass, c.expectedInverse);
         EXPECT_EQ(body->velocity, sf::Vector2f(0.f, 0.f));
@@ -185,8 +185,8 @@ TEST_F(PlayerAssembly, ReadsTheSheetOnceAndSurvivesAMissingOne)
     tiled::Object lost = hero();
     replace(lost, stringProperty("PlayerTexture", "Assets\\Textures\\no_such_sheet.png"));
     level.builder.createPlayer(lost, layer);
-    ASSERT_EQ(level.gameObjects.size(), 3u);
-    const auto player = level.gameObjects.back();
+    ASSERT_EQ(level.world.list().size(), 3u);
+    const auto player = level.world.list().back();
     for (const auto& component : player->getAllComponents())
         component->init();
     for (const auto& component : player->getAllComponents())
@@ -202,8 +202,8 @@ TEST_F(PlayerAssembly, ReadsTheSheetOnceAndSurvivesAMissingOne)
 TEST_F(PlayerAssembly, ColliderTakesTheObjectsBoxAndTheRendererItsLayer)
 {
     level.builder.createPlayer(hero(), layer);
-    ASSERT_EQ(level.gameObjects.size(), 1u);
-    const auto player = level.gameObjects.front();
+    ASSERT_EQ(level.world.list().size(), 1u);
+    const auto player = level.world.list().front();
     EXPECT_EQ(player->getComponent<TransformationCP>()->startPosition, sf::Vector2f(96.f, 64.f));
     EXPECT_EQ(player->getComponent<TransformationCP>()->getBaseSpeed(), 200.f);
     EXPECT_EQ(player->getComponent<RectCollisionCP>()->size, sf::Vector2f(48.f, 48.f));
@@ -222,8 +222,8 @@ TEST(BoundaryAssembly, WallIsACollisionTransformationAndBodyNamedAfterIt)
     object.height = 256;
     object.properties.list = {stringProperty("Name", "North"), boolProperty("isTrigger", true)};
     level.builder.createBoundary(object, tiled::Layer());
-    ASSERT_EQ(level.gameObjects.size(), 1u);
-    const auto wall = level.gameObjects.front();
+    ASSERT_EQ(level.world.list().size(), 1u);
+    const auto wall = level.world.list().front();
     EXPECT_EQ(wall->getId(), "BoundaryNorth");
 
     std::vector<std::string> ids;
@@ -231,14 +231,14 @@ TEST(BoundaryAssembly, WallIsACollisionTransformationAndBodyNamedAfterIt)
         ids.push_back(component->getId());
     EXPECT_EQ(ids, (std::vector<std::string>{"BoundaryCollisionCP", "EnemyTransformationCP", "BoundaryNorth"}));
     const auto collider = wall->getComponent<RectCollisionCP>();
-    EXPECT_TRUE(collider->isTrigger);
+    EXPECT_TRUE(collider->solid);
     EXPECT_EQ(collider->size, sf::Vector2f(64.f, 256.f));
     const auto body = wall->getComponent<RigidBodyCP>();
     EXPECT_EQ(body->velocity, sf::Vector2f(1.f, 1.f));
     EXPECT_EQ(body->inverseMass, 1.f);
 
-    level.gameObjects.clear();
+    level.world.clear();
     object.properties.list.pop_back();
     level.builder.createBoundary(object, tiled::Layer());
-    EXPECT_TRUE(level.gameObjects.empty());
+    EXPECT_TRUE(level.world.list().empty());
 }

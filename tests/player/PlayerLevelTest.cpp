@@ -19,6 +19,7 @@
 #include "player/PlayerAttackCP.hpp"
 #include "characters/StatsCP.hpp"
 #include "characters/StatusEffectCP.hpp"
+#include "support/TestKinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -70,14 +71,17 @@ struct Player {
     std::shared_ptr<StatsCP> stats;
 };
 
-// A skeleton standing still, outside the level's list, that the sword can be pointed at.
+// Every row of the sheets, so that the level can play a hurt or a dying target on.
+const std::vector<int> skeletonRows{11, 11, 13, 13, 18, 18, 4, 4, 8, 8, 15, 15, 15, 15};
+const std::vector<int> bossRows{4, 4, 4, 6, 6, 6, 4, 8};
+
+// A skeleton standing still, not yet in the level's world: the sword strikes it once it is put there.
 std::shared_ptr<GameObject> makeTarget(const sf::Vector2f& position)
 {
     static const sf::Texture blank;
-    auto target = std::make_shared<GameObject>("Skeleton9");
+    auto target = makeNamedObject("Skeleton9");
     target->addComponent(std::make_shared<TransformationCP>(position, target, "EnemyTransformationCP"));
-    target->addComponent(
-        std::make_shared<EnemyAnimationCP>(target, "EnemySpriteCP", blank, std::vector<int>{11, 11}, 10.f, 0));
+    target->addComponent(std::make_shared<EnemyAnimationCP>(target, "EnemySpriteCP", blank, skeletonRows, 10.f, 0));
     target->addComponent(std::make_shared<StatsCP>(target, "EnemyStatsCP", 100, 25, "Enemy"));
     for (const auto& component : target->getAllComponents())
         component->init();
@@ -88,9 +92,9 @@ std::shared_ptr<GameObject> makeTarget(const sf::Vector2f& position)
 std::shared_ptr<GameObject> makeBoss(const sf::Vector2f& position, int health)
 {
     static const sf::Texture blank;
-    auto boss = std::make_shared<GameObject>("Boss1");
+    auto boss = makeNamedObject("Boss1");
     boss->addComponent(std::make_shared<TransformationCP>(position, boss, "BossTransformationCP"));
-    boss->addComponent(std::make_shared<BossAnimationCP>(boss, "BossSpriteCP", blank, std::vector<int>{4, 6}, 4.f, 0));
+    boss->addComponent(std::make_shared<BossAnimationCP>(boss, "BossSpriteCP", blank, bossRows, 4.f, 0));
     boss->addComponent(std::make_shared<StatsCP>(boss, "BossStatsCP", health, 25, "Boss"));
     for (const auto& component : boss->getAllComponents())
         component->init();
@@ -124,7 +128,7 @@ TEST(PlayerLevel, AssemblesTwelveComponentsInOrderForEachDevice)
         auto player = level.find("Player");
         ASSERT_TRUE(player);
         EXPECT_EQ(player->getId(), "Player1");
-        EXPECT_EQ(level.level().gameObjects.front(), player);
+        EXPECT_EQ(level.level().world.list().front(), player);
 
         std::vector<std::string> ids;
         for (const auto& component : player->getAllComponents())
@@ -137,7 +141,7 @@ TEST(PlayerLevel, AssemblesTwelveComponentsInOrderForEachDevice)
 
         const auto collider = player->getComponent<RectCollisionCP>();
         EXPECT_EQ(collider->size, sf::Vector2f(boxSize, boxSize));
-        EXPECT_TRUE(collider->isTrigger);
+        EXPECT_TRUE(collider->solid);
         EXPECT_EQ(player->getComponent<RigidBodyCP>()->inverseMass, 1.f);
         EXPECT_EQ(player->getComponent<SpriteRenderCP>()->getLayer(), 3);
         EXPECT_EQ(player->getComponent<StatsCP>()->health, 100);
@@ -435,17 +439,13 @@ TEST(PlayerLevel, SwingHitsTargetsInRangeOnTheFacedSideOnly)
         level.release(facing.key);
         level.step(1, dt);
 
-        auto sword = player.object->getComponent<PlayerAttackCP<sf::Keyboard::Key>>();
         std::vector<std::shared_ptr<GameObject>> placed;
         for (const auto& target : targets) {
             placed.push_back(makeTarget(player.position() + target.offset));
-            sword->targets.push_back(placed.back());
+            level.level().world.add(placed.back());
         }
-        {
-            // An enemy that is gone by the time of the swing is dropped from the list.
-            auto gone = makeTarget(player.position());
-            sword->targets.push_back(gone);
-        }
+        // An enemy in reach but outside the level's world is nobody the sword can find.
+        const auto outside = makeTarget(player.position() + sf::Vector2f(facing.right ? 50.f : -50.f, 0.f));
 
         level.press(Key::LAlt);
         level.step(1, dt);
@@ -455,7 +455,7 @@ TEST(PlayerLevel, SwingHitsTargetsInRangeOnTheFacedSideOnly)
             EXPECT_EQ(placed[i]->getComponent<StatsCP>()->health, hit ? 75 : 100);
             EXPECT_EQ(placed[i]->getComponent<EnemyAnimationCP>()->oneShot, hit);
         }
-        EXPECT_EQ(sword->targets.size(), placed.size());
+        EXPECT_EQ(outside->getComponent<StatsCP>()->health, 100);
     }
 }
 
@@ -463,10 +463,9 @@ TEST(PlayerLevel, SwingThatKillsStartsTheTargetsDeath)
 {
     LevelHarness level(fixtureMap);
     Player player(level);
-    auto sword = player.object->getComponent<PlayerAttackCP<sf::Keyboard::Key>>();
     auto target = makeTarget(player.position() + sf::Vector2f(50.f, 0.f));
     target->getComponent<StatsCP>()->health = 25;
-    sword->targets.push_back(target);
+    level.level().world.add(target);
     level.press(Key::LAlt);
     level.step(1, dt);
     EXPECT_EQ(target->getComponent<StatsCP>()->health, 0);
@@ -487,9 +486,8 @@ TEST(PlayerLevel, SwingHurtsTheBossOrStartsItsDeath)
         SCOPED_TRACE(c.health);
         LevelHarness level(fixtureMap);
         Player player(level);
-        auto sword = player.object->getComponent<PlayerAttackCP<sf::Keyboard::Key>>();
         auto boss = makeBoss(player.position() + sf::Vector2f(50.f, 20.f), c.health);
-        sword->boss = boss;
+        level.level().world.add(boss);
         level.press(Key::LAlt);
         level.step(1, dt);
         EXPECT_EQ(boss->getComponent<StatsCP>()->health, c.left);

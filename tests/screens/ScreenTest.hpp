@@ -109,6 +109,7 @@ protected:
     {
         auto& states = GameStateManager::instance();
         states.getCurrent()->update(dt);
+        states.applyRequest(window);
         InputManager::instance().resetFrame();
         if (window.isOpen())
             states.getCurrent()->draw();

@@ -127,6 +127,7 @@ void GameSession::tick()
     TickClock::beginTick();
     if (auto current = GameStateManager::instance().getCurrent())
         current->update(tickSeconds);
+    GameStateManager::instance().applyRequest(window);
     InputManager::instance().resetFrame();
     report.observe(tickSeconds);
     ++tickCount;

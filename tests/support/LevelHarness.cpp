@@ -98,6 +98,7 @@ void LevelHarness::tick(float dt)
     TickClock::beginTick();
     if (auto current = GameStateManager::instance().getCurrent())
         current->update(dt);
+    GameStateManager::instance().applyRequest(window);
     InputManager::instance().resetFrame();
 }
 
@@ -136,7 +137,7 @@ sf::Image LevelHarness::screenshot()
 
 std::shared_ptr<GameObject> LevelHarness::find(const std::string& idPart) const
 {
-    for (const auto& object : gameplay->gameObjects)
+    for (const auto& object : gameplay->world.list())
         if (object->getId().find(idPart) != std::string::npos)
             return object;
     return nullptr;

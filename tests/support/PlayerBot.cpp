@@ -1,4 +1,5 @@
 #include "PlayerBot.hpp"
+#include "characters/Kinds.hpp"
 
 #include "Events.hpp"
 #include "GameSession.hpp"
@@ -67,8 +68,8 @@ float lengthOf(const sf::Vector2f& v) { return std::hypot(v.x, v.y); }
 
 std::shared_ptr<GameObject> firstWith(const GameplayState& level, const char* idPart)
 {
-    for (const auto& object : level.gameObjects)
-        if (object->idContains(idPart))
+    for (const auto& object : level.world.list())
+        if (object->getId().find(idPart) != std::string::npos)
             return object;
     return nullptr;
 }
@@ -227,8 +228,8 @@ void PlayerBot::learnLevel(GameplayState& level, const std::shared_ptr<GameObjec
 
 void PlayerBot::countKills(const GameplayState& level)
 {
-    for (const auto& object : level.gameObjects) {
-        if (!object->idContains("Skeleton"))
+    for (const auto& object : level.world.list()) {
+        if (!object->is(Kinds::skeleton()))
             continue;
         auto animation = object->getComponent<EnemyAnimationCP>();
         const bool dying = animation && animation->dying;
@@ -293,8 +294,8 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
         const float reach = std::sqrt(static_cast<float>(sword->attackRange) * rangeDivisor) - reachSafetyPixels;
         std::shared_ptr<GameObject> target;
         float nearest = reach;
-        for (const auto& object : level.gameObjects) {
-            if (!object->idContains("Skeleton"))
+        for (const auto& object : level.world.list()) {
+            if (!object->is(Kinds::skeleton()))
                 continue;
             auto enemyPlace = object->getComponent<TransformationCP>();
             auto enemyStats = object->getComponent<StatsCP>();

@@ -1,4 +1,5 @@
 #include "RandomPlayer.hpp"
+#include "characters/Kinds.hpp"
 
 #include "Events.hpp"
 #include "GameSession.hpp"
@@ -112,14 +113,14 @@ void RandomPlayer::mashKeys()
 
 bool RandomPlayer::somethingInReach() const
 {
-    const auto& objects = session.level().gameObjects;
-    if (objects.empty() || !objects.front()->idContains("Player"))
+    const auto& objects = session.level().world.list();
+    if (objects.empty() || !objects.front()->is(Kinds::player()))
         return false;
     auto player = objects.front()->getComponent<TransformationCP>();
     if (!player)
         return false;
     for (const auto& object : objects) {
-        if (!object->idContains("Skeleton") && !object->idContains("Boss"))
+        if (!object->is(Kinds::skeleton()) && !object->is(Kinds::boss()))
             continue;
         if (auto place = object->getComponent<TransformationCP>()) {
             const sf::Vector2f offset = place->getPosition() - player->getPosition();

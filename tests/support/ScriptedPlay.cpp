@@ -21,8 +21,8 @@ constexpr long long ticksPerShot = 120;
 
 std::shared_ptr<GameObject> find(GameSession& game, const char* idPart)
 {
-    for (const auto& object : game.level().gameObjects)
-        if (object->idContains(idPart))
+    for (const auto& object : game.level().world.list())
+        if (object->getId().find(idPart) != std::string::npos)
             return object;
     return nullptr;
 }

@@ -3,14 +3,13 @@
 #include "physics/ContactRules.hpp"
 #include "characters/Kinds.hpp"
 
-// The level's rules for the contact pass: the engine's, and the boss's thrown heart, which
-// charms the player it was thrown at unless a dash protects them, and ends on a wall.
-class CharmContactRules : public ContactRules {
+// The whole level's rules for the contact pass: every enemy sits it out, the boundaries are its
+// walls, and what the boss throws (her heart) charms the player it was thrown at unless a dodge
+// lets it pass, and ends on a wall.
+class LevelContactRules : public ContactRules {
 public:
     // The game's contact defaults: the enemy kinds sit the pass out, boundaries are the walls.
-    explicit CharmContactRules(GameObject::Tag enemies = Kinds::skeleton()) : ContactRules(enemies, Kinds::boundary())
-    {
-    }
+    explicit LevelContactRules(GameObject::Tag enemies = Kinds::enemy()) : ContactRules(enemies, Kinds::boundary()) {}
 
     // The pairs that end in a boss.
     bool watches(const GameObject& object) const override;

@@ -1,19 +1,19 @@
-#include "boss/CharmContactRules.hpp"
+#include "level/LevelContactRules.hpp"
 #include "characters/Kinds.hpp"
 
 #include "boss/BossAbility.hpp"
 #include "boss/BossAttackCP.hpp"
 #include "objects/GameObject.hpp"
-#include "player/DashCP.hpp"
+#include "characters/Hit.hpp"
 
-bool CharmContactRules::watches(const GameObject& object) const { return object.is(Kinds::boss()); }
+bool LevelContactRules::watches(const GameObject& object) const { return object.is(Kinds::boss()); }
 
 // Runs for every pair, whether or not they touch.
-void CharmContactRules::pairWatched(const GameObject& first, const GameObject& boss, const sf::FloatRect& firstBounds)
+void LevelContactRules::pairWatched(const GameObject& first, const GameObject& boss, const sf::FloatRect& firstBounds)
 {
     const bool wall = first.is(Kinds::boundary());
-    // Only the dash's invulnerability lets the player pass through a heart.
-    const bool player = first.is(Kinds::player()) && !dashProtects(first);
+    // Only a dodge (the dash's invulnerability) lets the player pass through a heart.
+    const bool player = first.is(Kinds::player()) && !slipsThroughNow(first);
     if (!player && !wall)
         return;
 
@@ -27,7 +27,7 @@ void CharmContactRules::pairWatched(const GameObject& first, const GameObject& b
     });
 }
 
-void CharmContactRules::wallAreas(const GameObject& boss, std::vector<sf::FloatRect>& areas) const
+void LevelContactRules::wallAreas(const GameObject& boss, std::vector<sf::FloatRect>& areas) const
 {
     boss.forEachComponent<BossAttackCP>([&](const BossAttackCP& scheduler) {
         for (const auto& ability : scheduler.abilities)

@@ -1,0 +1,43 @@
+#include "enemies/EnemyBrains.hpp"
+
+#include "core/Locator.hpp"
+#include "enemies/AISpriteUpdateCP.hpp"
+#include "enemies/AStarCP.hpp"
+#include "enemies/ControllerCP.hpp"
+#include "enemies/EnemyAttackCP.hpp"
+#include "enemies/SteeringCP.hpp"
+#include "objects/GameObject.hpp"
+
+#include <algorithm>
+
+namespace {
+
+const char* const skeletonKind = "Skeleton";
+
+} // namespace
+
+EnemyBrains::EnemyBrains() { add(skeletonKind, &EnemyBrains::skeletonBrain); }
+
+EnemyBrains& EnemyBrains::shared() { return Locator::get<EnemyBrains>(); }
+
+void EnemyBrains::add(const std::string& kind, Brain brain) { brains[kind] = std::move(brain); }
+
+const EnemyBrains::Brain& EnemyBrains::of(const std::string& kind) const
+{
+    const auto own = brains.find(kind);
+    return own != brains.end() ? own->second : brains.at(skeletonKind);
+}
+
+void EnemyBrains::skeletonBrain(const std::shared_ptr<GameObject>& enemy, const BrainSetting& setting)
+{
+    const std::weak_ptr<GameObject> self = enemy;
+    const AStarCP::Grid emptyGrid(static_cast<std::size_t>(std::max(setting.gridSize.first, 0)),
+                                  std::vector<int>(static_cast<std::size_t>(std::max(setting.gridSize.second, 0)), 0));
+    enemy->addComponent(std::make_shared<ControllerCP>(self, "EnemyControllerCP", setting.players));
+    enemy->addComponent(std::make_shared<AStarCP>(self, "EnemyAStarCP", emptyGrid, setting.blockedCells,
+                                                  sf::Vector2f(0.f, 0.f), setting.tileSize));
+    enemy->addComponent(std::make_shared<SteeringCP>(self, "EnemySteeringCP"));
+    enemy->addComponent(std::make_shared<AISpriteUpdateCP>(self, "EnemyAISpriteUpdateCP"));
+    enemy->addComponent(
+        std::make_shared<EnemyAttackCP>(self, "EnemyAttackCP", setting.players.front(), setting.strikeRange));
+}

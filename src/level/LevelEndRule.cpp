@@ -1,0 +1,52 @@
+#include "level/LevelEndRule.hpp"
+
+#include "characters/Kinds.hpp"
+#include "map/TiledMap.hpp"
+
+#include <SFML/System/Err.hpp>
+
+#include <algorithm>
+
+namespace {
+
+const char* const enemiesToDefeatProperty = "EnemiesToDefeat";
+
+class BossDefeated : public LevelEndRule {
+protected:
+    bool winsBy(const GameObject& fallen) override { return fallen.is(Kinds::boss()); }
+};
+
+class EnemiesDefeated : public LevelEndRule {
+public:
+    explicit EnemiesDefeated(int count) : left(std::max(count, 1)) {}
+
+protected:
+    bool winsBy(const GameObject& fallen) override { return fallen.is(Kinds::enemy()) && --left == 0; }
+
+private:
+    int left;
+};
+
+} // namespace
+
+std::unique_ptr<LevelEndRule> LevelEndRule::of(const tiled::TiledMap& map)
+{
+    const std::string name = map.properties.has(property) ? map.properties.getString(property) : bossDefeated;
+    if (name == enemiesDefeated)
+        return std::make_unique<EnemiesDefeated>(map.properties.getInt(enemiesToDefeatProperty));
+    if (name != bossDefeated)
+        sf::err() << "The map's \"" << property << "\" names no rule the game knows (\"" << name
+                  << "\"); the level ends when the boss is defeated" << std::endl;
+    return std::make_unique<BossDefeated>();
+}
+
+void LevelEndRule::hear(const WorldEvent& event)
+{
+    if (event.type != WorldEvent::Type::CharacterDied || !event.subject || decided == Outcome::Lost)
+        return;
+    // A player's death loses the level, even beside the death that would have won it.
+    if (event.subject->is(Kinds::player()))
+        decided = Outcome::Lost;
+    else if (winsBy(*event.subject))
+        decided = Outcome::Won;
+}
