@@ -1,5 +1,6 @@
 // quillmere_bench: the engine's benchmarks, run from the repository root (the level opens its
 // files from Assets/) under a display or Xvfb. Accepts Google Benchmark's usual flags.
+#include "FileBenchmarks.hpp"
 #include "LevelBenchmarks.hpp"
 #include "RatioReporter.hpp"
 #include "TickBenchmarks.hpp"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         return 1;
     registerLevelBenchmarks();
     registerTickBenchmarks();
+    registerFileBenchmarks();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

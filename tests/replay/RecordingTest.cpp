@@ -150,21 +150,25 @@ TEST(Recording, WhatTheWriterWritesReadsBackExactly)
     EXPECT_EQ(replayed.keys, played.keys);
     EXPECT_EQ(replayed.difficulty, Difficulty::Hard);
     EXPECT_EQ(recording.tickCount, 5u);
-    ASSERT_EQ(recording.inputs.size(), 2u) << "ticks without input are not kept";
-    EXPECT_EQ(recording.inputs[0].tick, 1u);
-    EXPECT_EQ(recording.inputs[1].tick, 4u);
+    ASSERT_EQ(recording.inputCount(), 2u) << "ticks without input are not kept";
+    const RecordedTick first = recording.input(0);
+    const RecordedTick second = recording.input(1);
+    EXPECT_EQ(first.tick, 1u);
+    EXPECT_EQ(recording.inputTick(0), 1u);
+    EXPECT_EQ(second.tick, 4u);
+    EXPECT_EQ(recording.inputTick(1), 4u);
     const auto kinds = everyKind();
-    ASSERT_EQ(recording.inputs[0].events.size(), kinds.size());
+    ASSERT_EQ(first.events.size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         SCOPED_TRACE("event " + std::to_string(i));
-        expectSameEvent(recording.inputs[0].events[i], kinds[i]);
+        expectSameEvent(first.events[i], kinds[i]);
     }
-    ASSERT_EQ(recording.inputs[0].padChanges.size(), 1u);
-    EXPECT_EQ(recording.inputs[0].padChanges[0], pad);
-    EXPECT_TRUE(std::signbit(recording.inputs[0].padChanges[0].axes[3])) << "-0 stays -0";
-    EXPECT_TRUE(recording.inputs[1].padChanges.empty());
-    ASSERT_EQ(recording.inputs[1].events.size(), 1u);
-    expectSameEvent(recording.inputs[1].events[0], {press, {}});
+    ASSERT_EQ(first.padChanges.size(), 1u);
+    EXPECT_EQ(first.padChanges[0], pad);
+    EXPECT_TRUE(std::signbit(first.padChanges[0].axes[3])) << "-0 stays -0";
+    EXPECT_TRUE(second.padChanges.empty());
+    ASSERT_EQ(second.events.size(), 1u);
+    expectSameEvent(second.events[0], {press, {}});
 }
 
 TEST(Recording, AnyFileThatIsNotAWholeRecordingIsExplainedInOneLine)
