@@ -229,7 +229,7 @@ KeptFile::Written Records::save(std::ostream& console)
         now.readFrom(file, console);
         if (!now.refusal.empty()) {
             refusal = now.refusal;
-            written.problem = "the records file cannot be read: " + refusal;
+            written.problem = "records file: " + refusal;
             return written;
         }
         refusal.clear();
@@ -276,7 +276,7 @@ Records::Kept Records::keep(const std::string& map, const std::string& difficult
     kept.before = best(map, difficulty);
     if (!refusal.empty()) {
         // The times are unknown: whether this one beats them cannot be said, and it cannot be written.
-        kept.problem = "the records file cannot be read: " + refusal;
+        kept.problem = "records file: " + refusal;
         return kept;
     }
     if (!offer(map, difficulty, seconds))

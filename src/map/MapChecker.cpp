@@ -84,16 +84,24 @@ bool isRegularFile(const std::filesystem::path& path)
     return std::filesystem::is_regular_file(path, code);
 }
 
-// Whether `file` lies in `folder` or below it, by their names alone ("a/../../b" leaves "a").
+// Whether `file` lies in `folder` or below it, by their names ("a/../../b" leaves "a") or once
+// their links are followed (a data folder reached through a link, as a build tree's is).
 bool liesWithin(const std::filesystem::path& file, const std::filesystem::path& folder)
 {
+    const auto within = [](const std::filesystem::path& inner, const std::filesystem::path& outer) {
+        const std::filesystem::path relative = inner.lexically_relative(outer);
+        return !relative.empty() && *relative.begin() != "..";
+    };
     std::error_code error;
     const std::filesystem::path absoluteFile = std::filesystem::absolute(file, error).lexically_normal();
     const std::filesystem::path absoluteFolder = std::filesystem::absolute(folder, error).lexically_normal();
     if (error)
         return false;
-    const std::filesystem::path relative = absoluteFile.lexically_relative(absoluteFolder);
-    return !relative.empty() && *relative.begin() != "..";
+    if (within(absoluteFile, absoluteFolder))
+        return true;
+    const std::filesystem::path realFile = std::filesystem::weakly_canonical(absoluteFile, error);
+    const std::filesystem::path realFolder = std::filesystem::weakly_canonical(absoluteFolder, error);
+    return !error && within(realFile, realFolder);
 }
 
 // The places a file was looked for, as a reader says them: "a" nor "b".

@@ -39,8 +39,8 @@ const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
 const char* const newBestLine = "NEW BEST!";
 const char* const notSavedLine = "TIME NOT SAVED:";
 const sf::Color warningColour(255, 120, 96);
-// A line alone in the panel holds this many of the font's letters.
-constexpr std::size_t warningLineChars = 28;
+// A line alone in the panel holds this many of the font's letters, with a margin.
+constexpr std::size_t warningLineChars = 44;
 
 // Minutes, seconds and hundredths: "1:23.45".
 std::string clockText(double seconds)

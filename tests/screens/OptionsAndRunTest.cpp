@@ -241,7 +241,7 @@ TEST_F(OptionsAndRunTest, ABestTimeTheRecordsFileCannotTakeIsSaidNotSaved)
     std::string reason;
     for (std::size_t i = 1; i < alone.size(); ++i)
         reason += (i > 1 ? " " : "") + alone[i];
-    EXPECT_EQ(reason, "THE RECORDS FILE CANNOT BE READ: IT IS NOT A REGULAR FILE");
+    EXPECT_EQ(reason, "RECORDS FILE: IT IS NOT A REGULAR FILE");
     EXPECT_EQ(std::find(alone.begin(), alone.end(), "NEW BEST!"), alone.end());
     EXPECT_TRUE(fs::is_fifo(recordsFile));
 }
