@@ -147,11 +147,15 @@ void Records::readFrom(const fs::path& path, std::ostream& console)
         double seconds = 0.0;
         std::string_view difficulty;
         std::string_view map;
-        if (parseLine(line, seconds, difficulty, map) && offer(std::string(map), std::string(difficulty), seconds))
+        if (parseLine(line, seconds, difficulty, map)) {
+            std::pair<std::string, std::string> key(map, difficulty);
+            // The game writes its lines in order: each then goes at the end, without a search.
+            if (times.empty() || times.rbegin()->first < key)
+                times.emplace_hint(times.end(), std::move(key), seconds);
+            else
+                offer(key.first, key.second, seconds); // a repeated map keeps its best line
             continue;
-        // A repeated map keeps its best line; only a line that cannot be read is damage.
-        if (parseLine(line, seconds, difficulty, map))
-            continue;
+        }
         if (badLines++ == 0) {
             firstBad = number;
             firstBadText = line;
@@ -179,10 +183,12 @@ bool Records::offer(const std::string& map, const std::string& difficulty, doubl
     if (map.find('\n') != std::string::npos || difficulty.find('\t') != std::string::npos ||
         difficulty.find('\n') != std::string::npos)
         return false;
-    const auto found = times.find({map, difficulty});
-    if (found != times.end() && found->second <= seconds)
+    const auto [found, added] = times.try_emplace({map, difficulty}, seconds);
+    if (added)
+        return true;
+    if (found->second <= seconds)
         return false;
-    times[{map, difficulty}] = seconds;
+    found->second = seconds;
     return true;
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -229,6 +231,33 @@ TEST(Recording, AMissingFileIsExplained)
     const Recording::ReadResult read = Recording::readFile(scratchFile("never_written.qrec"));
     EXPECT_FALSE(read.ok);
     EXPECT_NE(read.error.find("cannot open"), std::string::npos);
+}
+
+// What is not a file of a recording's size is refused before a byte of it is read: a FIFO with no
+// writer would hold the game, a file past the limit would cost seconds and memory.
+TEST(Recording, AFileThatCannotBeARecordingIsRefusedUnread)
+{
+    const std::string oversized = scratchFile("oversized.qrec");
+    std::ofstream(oversized) << Recording::headerText("1.0.0", 0, RecordedSettings::lines(GameSettings()));
+    std::filesystem::resize_file(oversized, Recording::largestFileBytes + 1);
+    const std::string fifo = scratchFile("fifo.qrec");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* explanation;
+    };
+    const Case cases[] = {{oversized, "larger than any recording (64 MiB); it is not read"},
+                          {fifo, "not a regular file"},
+                          {"/dev/zero", "not a regular file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Recording::ReadResult read = Recording::readFile(c.path, RecordedSettings::rules());
+        EXPECT_FALSE(read.ok);
+        EXPECT_NE(read.error.find(c.explanation), std::string::npos) << read.error;
+    }
+    std::remove(oversized.c_str());
+    std::remove(fifo.c_str());
 }
 
 TEST(FrozenJoystick, AnswersEveryReadFromTheStateItWasGiven)
