@@ -71,9 +71,7 @@ int main(int argc, char** argv)
     // A bad recording is the player's input, named in one line before anything else is looked for.
     std::optional<Recording> replay;
     if (!options.replayFile.empty()) {
-        std::vector<Recording::GameLineRule> rules = RecordedSettings::rules();
-        rules.push_back(RecordedMap::rule());
-        Recording::ReadResult read = Recording::readFile(options.replayFile, rules);
+        Recording::ReadResult read = Recording::readFile(options.replayFile, RecordedSettings::rules());
         if (!read.ok) {
             std::cerr << program << ": " << options.replayFile << ": " << read.error << std::endl;
             return badRecordingStatus;
