@@ -1,6 +1,7 @@
 // quillmere_bench: the engine's benchmarks, run from the repository root (the level opens its
 // files from Assets/) under a display or Xvfb. Accepts Google Benchmark's usual flags.
 #include "Allocations.hpp"
+#include "FileBenchmarks.hpp"
 #include "LevelBenchmarks.hpp"
 #include "RatioReporter.hpp"
 #include "TickBenchmarks.hpp"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
         return 1;
     registerLevelBenchmarks();
     registerTickBenchmarks();
+    registerFileBenchmarks();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -20,9 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Recording& recording = read.recording;
         if (recording.tickCount > Recording::mostTicks)
             __builtin_trap();
-        for (std::size_t i = 0; i < recording.inputs.size(); ++i) {
-            const RecordedTick& tick = recording.inputs[i];
-            if (tick.tick >= recording.tickCount || (i > 0 && tick.tick <= recording.inputs[i - 1].tick))
+        for (std::size_t i = 0; i < recording.inputCount(); ++i) {
+            const RecordedTick tick = recording.input(i);
+            if (tick.tick != recording.inputTick(i) || tick.tick >= recording.tickCount ||
+                (i > 0 && tick.tick <= recording.inputTick(i - 1)))
                 __builtin_trap();
             for (const auto& pad : tick.padChanges)
                 if (pad.joystick >= sf::Joystick::Count)

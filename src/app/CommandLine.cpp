@@ -48,6 +48,8 @@ const std::vector<OptionRow>& optionTable()
          [](LaunchOptions& o, const std::string& v) { o.replayFile = v; }},
         {"--fast", "", "", "with --replay: play as fast as the machine goes rather than at the recorded pace",
          [](LaunchOptions& o, const std::string&) { o.fast = true; }},
+        {"--any-map", "", "", "with --replay: play the recording even on a map other than the one it was made on",
+         [](LaunchOptions& o, const std::string&) { o.anyMap = true; }},
         {"--report", "", "FILE", "write the run's end state as JSON into FILE when the game ends",
          [](LaunchOptions& o, const std::string& v) { o.reportFile = v; }},
         {"--help", "-h", "", "show this help and exit",
@@ -108,6 +110,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
         result.error = "--record and --replay cannot be used together";
     else if (result.options.fast && result.options.replayFile.empty())
         result.error = "--fast only applies to --replay";
+    else if (result.options.anyMap && result.options.replayFile.empty())
+        result.error = "--any-map only applies to --replay";
     else if (result.options.frameLimit && *result.options.frameLimit < 0)
         result.error =
             "option '--fps' needs a whole number of frames a second from 0 to " + std::to_string(mostFramesPerSecond);

@@ -18,6 +18,7 @@ struct LaunchOptions {
     std::string replayFile; // non-empty: this recording is played back instead of the real input
     std::string reportFile; // non-empty: the run's end state is written here as JSON
     bool fast = false;      // a replay runs ticks back to back without waiting
+    bool anyMap = false;    // a replay plays even on a map other than the one it was recorded on
     // Set: vertical sync off and at most this many frames drawn a second, 0 for no limit (the
     // rules run 60 ticks a second whatever it is). -1 when the value given was no such number.
     std::optional<int> frameLimit;

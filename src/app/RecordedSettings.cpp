@@ -1,4 +1,5 @@
 #include "app/RecordedSettings.hpp"
+#include "app/RecordedMap.hpp"
 
 #include <array>
 #include <charconv>
@@ -60,6 +61,7 @@ const std::vector<Recording::GameLineRule>& rules()
     static const std::vector<Recording::GameLineRule> held = {
         {keysTag, true, [](const std::string& value) { return readKeys(value, nullptr); }},
         {difficultyTag, false, [](const std::string& value) { return readDifficulty(value).has_value(); }},
+        RecordedMap::rule(),
     };
     return held;
 }

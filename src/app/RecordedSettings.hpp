@@ -14,7 +14,8 @@ namespace RecordedSettings {
 // The header lines for a run played with these settings.
 std::vector<Recording::GameLine> lines(const GameSettings& settings);
 
-// What the reader holds those lines to: every recording has its keys line.
+// What the reader holds the game's header lines to: every recording has its keys line; the
+// difficulty and the map (RecordedMap's line) may be left out.
 const std::vector<Recording::GameLineRule>& rules();
 
 // Sets in `settings` what a recording read under rules() keeps: the keys and the difficulty its

@@ -1,25 +1,19 @@
 #include "app/SettingsFile.hpp"
 #include "core/Locator.hpp"
 
+#include "core/KeptFile.hpp"
 #include "core/KeyNames.hpp"
+#include "core/PrintableText.hpp"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <system_error>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -83,10 +77,10 @@ std::string lower(std::string text)
     return text;
 }
 
-// The start of a text, short enough for one console line.
+// The start of a text, short enough for one console line, and safe to print there.
 std::string lineStart(const std::string& text)
 {
-    return text.size() <= quotedChars ? text : text.substr(0, quotedChars) + "...";
+    return printableText(text.size() <= quotedChars ? text : text.substr(0, quotedChars) + "...");
 }
 
 template <std::size_t N>
@@ -168,7 +162,7 @@ std::string apply(const Entry& entry, const std::string& value, GameSettings& se
 // screens of text, not a million).
 class Reporter {
 public:
-    Reporter(std::string fileSource, std::ostream& out) : source(std::move(fileSource)), console(out) {}
+    Reporter(const std::string& fileSource, std::ostream& out) : source(printableText(fileSource)), console(out) {}
 
     void line(int number, const std::string& text, const std::string& problem, const std::string& fallback)
     {
@@ -194,47 +188,6 @@ private:
     std::ostream& console;
     long long badLines = 0;
 };
-
-// Why a settings file cannot be read, or "" when `text` holds it. Only a regular file of a
-// settings file's size is read: a FIFO would hold the start until someone wrote to it (so the
-// file is opened without blocking and looked at before any read), a device such as /dev/zero
-// never ends, and a huge file would fill the memory.
-std::string readSettingsText(const std::filesystem::path& path, std::string& text)
-{
-    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (file < 0)
-        return std::strerror(errno);
-    const std::string tooLarge =
-        "it is larger than " + std::to_string(maxFileBytes / 1024) + " KiB, which no settings file is";
-    std::string problem;
-    struct stat info {};
-    if (::fstat(file, &info) != 0)
-        problem = std::strerror(errno);
-    else if (S_ISDIR(info.st_mode))
-        problem = "it is a folder";
-    else if (!S_ISREG(info.st_mode))
-        problem = "it is not a regular file";
-    else if (static_cast<std::uintmax_t>(info.st_size) > maxFileBytes)
-        problem = tooLarge;
-    text.clear();
-    // One byte past the limit tells a file that grew since it was looked at.
-    char buffer[4096];
-    while (problem.empty()) {
-        const ssize_t got = ::read(file, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            problem = std::strerror(errno);
-        else if (got == 0)
-            break;
-        else if (text.size() + static_cast<std::size_t>(got) > maxFileBytes)
-            problem = tooLarge;
-        else
-            text.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(file);
-    return problem;
-}
 
 // A key the file gave an action, and where.
 struct KeyLine {
@@ -456,32 +409,29 @@ GameSettings load(const std::filesystem::path& path, std::ostream& console)
         return GameSettings();
     }
 
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        std::filesystem::create_directories(path.parent_path(), error);
-        // "x": create only, so a file another start wrote meanwhile is never overwritten.
-        std::FILE* file = std::fopen(path.c_str(), "wx");
-        if (!file) {
-            report.file(std::string("cannot be created (") + std::strerror(errno) + "); the defaults are used");
-            return GameSettings();
-        }
-        const std::string text = defaultText();
-        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        if (std::fclose(file) != 0 || !written)
-            report.file("could not be written in full; the defaults are used");
-        else
+    const KeptFile::Read read = KeptFile::read(path, maxFileBytes);
+    if (read.state == KeptFile::Read::State::missing) {
+        // Made whole or not at all (a full disk leaves no empty file behind), and only if no
+        // other start made it meanwhile.
+        const KeptFile::Written created = KeptFile::write(path, defaultText(), KeptFile::Existing::keep);
+        if (created.ok)
             report.file("created with the defaults");
+        else if (!created.nameTaken)
+            report.file("cannot be created (" + created.problem + "); the defaults are used");
         return GameSettings();
     }
-
-    std::string text;
-    const std::string problem = readSettingsText(path, text);
-    if (!problem.empty()) {
-        report.file("cannot be read (" + problem + "); the defaults are used");
+    if (!read.ok()) {
+        report.file("cannot be read (" + read.problem + "); the defaults are used");
         return GameSettings();
     }
-    return parse(text, "Settings file " + path.string(), console);
+    if (read.text.empty()) {
+        // What a full disk left behind before files were written whole: filled in, and said.
+        const KeptFile::Written filled = KeptFile::write(path, defaultText());
+        report.file(filled.ok ? "was empty; filled in with the defaults"
+                              : "is empty and cannot be filled in (" + filled.problem + "); the defaults are used");
+        return GameSettings();
+    }
+    return parse(read.text, "Settings file " + path.string(), console);
 }
 
 } // namespace SettingsFile
@@ -641,59 +591,41 @@ std::string rewrite(const std::string& text, const GameSettings& settings)
     return out;
 }
 
-bool save(const std::filesystem::path& path, const GameSettings& settings, std::ostream& console)
+KeptFile::Written save(const std::filesystem::path& path, const GameSettings& settings, std::ostream& console)
 {
     Reporter report(path.empty() ? std::string("Settings") : "Settings file " + path.string(), console);
+    KeptFile::Written written;
     if (path.empty()) {
-        report.file("no configuration folder (neither XDG_CONFIG_HOME nor HOME is set); the settings are not kept");
-        return false;
+        written.problem = "no configuration folder (neither XDG_CONFIG_HOME nor HOME is set)";
+        report.file(written.problem + "; the settings are not kept");
+        return written;
     }
-    std::string text = defaultText();
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) {
-        // Read as start-up reads it: a file that is not a small regular file is left alone.
-        const std::string problem = readSettingsText(path, text);
-        if (!problem.empty()) {
-            report.file("cannot be read (" + problem +
-                        "), so it is not changed; the new settings last until the game ends");
-            return false;
-        }
+    // Read as start-up reads it: a file that is not a small regular file is left alone.
+    KeptFile::Read read = KeptFile::read(path, maxFileBytes);
+    if (read.state == KeptFile::Read::State::refused) {
+        written.problem = "it cannot be read: " + read.problem;
+        report.file("cannot be read (" + read.problem +
+                    "), so it is not changed; the new settings last until the game ends");
+        return written;
     }
-    std::filesystem::create_directories(path.parent_path(), error);
-    // Written beside the file and renamed over it: a crash leaves the old file or the new one.
-    const std::filesystem::path temporary = path.string() + ".new";
-    const std::string updated = rewrite(text, settings);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << updated;
-        out.flush();
-        if (!out) {
-            report.file("cannot be written (" + std::string(std::strerror(errno)) +
-                        "); the new settings last until the game ends");
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        report.file("cannot be replaced (" + error.message() + "); the new settings last until the game ends");
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    const std::string text = read.ok() && !read.text.empty() ? std::move(read.text) : defaultText();
+    written = KeptFile::write(path, rewrite(text, settings));
+    if (!written.ok)
+        report.file("cannot be written (" + written.problem + "); the new settings last until the game ends");
+    return written;
 }
 
 namespace {
 
-struct KeptFile {
+struct KeptSettings {
     std::filesystem::path path;
     GameSettings settings;
 };
 
-KeptFile& keptFile()
+KeptSettings& keptSettings()
 {
     // The program's one settings file, named once at start-up, and what it holds.
-    return Locator::get<KeptFile>();
+    return Locator::get<KeptSettings>();
 }
 
 void copySetting(const Entry& entry, const GameSettings& from, GameSettings& to)
@@ -719,25 +651,24 @@ void copySetting(const Entry& entry, const GameSettings& from, GameSettings& to)
 
 void keepIn(const std::filesystem::path& path, const GameSettings& asRead)
 {
-    keptFile() = {path, asRead};
+    keptSettings() = {path, asRead};
     // The screens hand their changes to the game's settings keeper; from now on they land here.
-    GameSettings::setKeeper(
-        [](const GameSettings& before, const GameSettings& after) { saveChanges(before, after, std::cerr); });
+    GameSettings::setKeeper([](const GameSettings& before, const GameSettings& after) {
+        return saveChanges(before, after, std::cerr).problem;
+    });
 }
 
-bool saveChanges(const GameSettings& before, const GameSettings& after, std::ostream& console)
+KeptFile::Written saveChanges(const GameSettings& before, const GameSettings& after, std::ostream& console)
 {
-    KeptFile& kept = keptFile();
-    if (kept.path.empty())
-        return false;
+    KeptSettings& kept = keptSettings();
     GameSettings file = kept.settings;
     for (const Entry& entry : entries)
         if (valueText(entry, before) != valueText(entry, after))
             copySetting(entry, after, file);
-    if (!save(kept.path, file, console))
-        return false;
-    kept.settings = file;
-    return true;
+    const KeptFile::Written written = save(kept.path, file, console);
+    if (written.ok)
+        kept.settings = file;
+    return written;
 }
 
 } // namespace SettingsFile

@@ -5,7 +5,9 @@
 #include "core/DataPaths.hpp"
 #include "app/DisplayCheck.hpp"
 #include "core/Game.hpp"
+#include "core/PrintableOutput.hpp"
 #include "characters/GameSettings.hpp"
+#include "app/RecordedMap.hpp"
 #include "app/RecordedSettings.hpp"
 #include "app/SettingsFile.hpp"
 #include "replay/Recording.hpp"
@@ -14,12 +16,15 @@
 #include "replay/TapeRecorder.hpp"
 #include "app/RunReport.hpp"
 
+#include <SFML/System/Err.hpp>
+
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +33,8 @@ const char* const program = "quillmere";
 // The game draws on no chance; the seed is kept in recordings all the same, so that a source of
 // chance takes it from there.
 constexpr std::uint64_t gameSeed = 0;
+// The level the title menu starts, in the data's asset folder.
+const char* const shippedMap = "game.tmj";
 // A recording that cannot be read is bad input, like a bad command line.
 constexpr int badRecordingStatus = CommandLine::usageStatus;
 
@@ -43,6 +50,8 @@ std::string boolText(bool value) { return value ? "true" : "false"; }
 
 int main(int argc, char** argv)
 {
+    // Messages quote names and lines from files the player was handed: none may drive the terminal.
+    const PrintableOutput printable({&std::cerr, &std::cout, &sf::err()});
     const CommandLine::Result parsed = CommandLine::parse(argc, argv);
     if (!parsed.ok()) {
         std::cerr << program << ": " << parsed.error << '\n' << CommandLine::usageLine(program) << std::endl;
@@ -67,10 +76,6 @@ int main(int argc, char** argv)
             std::cerr << program << ": " << options.replayFile << ": " << read.error << std::endl;
             return badRecordingStatus;
         }
-        if (read.recording.gameVersion != QUILLMERE_VERSION)
-            std::cerr << program << ": " << options.replayFile << " was recorded by version "
-                      << read.recording.gameVersion << " and this is " << QUILLMERE_VERSION
-                      << ": it plays on, but may not play the same" << std::endl;
         replay = std::move(read.recording);
     }
 
@@ -81,6 +86,22 @@ int main(int argc, char** argv)
     std::error_code ignored;
     if (!options.mapFile.empty() && !std::filesystem::is_regular_file(options.mapFile, ignored))
         return fail("no map file " + options.mapFile);
+    // The map the run plays on: a recording names it, and a replay must be on the same one.
+    const std::filesystem::path mapFile = options.mapFile.empty() ? data.folder / DataPaths::assetFolder / shippedMap
+                                                                  : std::filesystem::path(options.mapFile);
+    const RecordedMap::Identity map =
+        replay || !options.recordFile.empty() ? RecordedMap::of(mapFile) : RecordedMap::Identity();
+    if (replay && !options.anyMap) {
+        const std::string mismatch = RecordedMap::mismatch(*replay, map);
+        if (!mismatch.empty()) {
+            std::cerr << program << ": " << options.replayFile << ": " << mismatch
+                      << "; --any-map plays it all the same" << std::endl;
+            return badRecordingStatus;
+        }
+    }
+    if (replay && replay->gameVersion != QUILLMERE_VERSION)
+        std::cerr << program << ": " << options.replayFile << " was recorded by version " << replay->gameVersion
+                  << " and this is " << QUILLMERE_VERSION << ": it plays on, but may not play the same" << std::endl;
     // Held open until the game has ended, so that the X server never sees its last client leave
     // while the game's own window is on its way.
     const DisplayCheck display;
@@ -95,7 +116,7 @@ int main(int argc, char** argv)
     // A replay plays with the settings it finds and changes nothing of the player's.
     if (!replay) {
         SettingsFile::keepIn(SettingsFile::location(), settings);
-        Records::keepIn(Records::location());
+        Records::keepIn(Records::location(), std::cerr);
     }
     // The command line speaks for this run only, over the settings file.
     if (options.windowed)
@@ -108,8 +129,9 @@ int main(int argc, char** argv)
     }
     std::shared_ptr<TapeRecorder> recorder;
     if (!options.recordFile.empty()) {
-        recorder = std::make_shared<TapeRecorder>(options.recordFile, QUILLMERE_VERSION, gameSeed,
-                                                  RecordedSettings::lines(settings));
+        std::vector<Recording::GameLine> lines = RecordedSettings::lines(settings);
+        lines.push_back(RecordedMap::line(map));
+        recorder = std::make_shared<TapeRecorder>(options.recordFile, QUILLMERE_VERSION, gameSeed, lines);
         if (!recorder->isOpen()) {
             std::cerr << program << ": cannot write the recording " << options.recordFile << std::endl;
             return CommandLine::usageStatus;

@@ -6,6 +6,7 @@
 // it on Assets/ after changing the schema.
 
 #include "app/DataSearch.hpp"
+#include "core/PrintableOutput.hpp"
 #include "map/MapChecker.hpp"
 #include "map/ObjectTemplates.hpp"
 #include "map/TiledMap.hpp"
@@ -25,6 +26,8 @@ const char* const usage =
 
 int main(int argc, char** argv)
 {
+    // Every line quotes names from the map: none may drive the designer's terminal.
+    const PrintableOutput printable({&std::cout, &std::cerr});
     std::string dataOption;
     std::string mapArgument;
     for (int i = 1; i < argc; ++i) {

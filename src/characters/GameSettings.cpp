@@ -68,8 +68,7 @@ GameSettings& GameSettings::current() { return held().settings; }
 
 void GameSettings::setKeeper(Keeper kept) { held().keeper = std::move(kept); }
 
-void GameSettings::keepChanges(const GameSettings& before, const GameSettings& after)
+std::string GameSettings::keepChanges(const GameSettings& before, const GameSettings& after)
 {
-    if (held().keeper)
-        held().keeper(before, after);
+    return held().keeper ? held().keeper(before, after) : std::string();
 }

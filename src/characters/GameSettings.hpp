@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The keys the keyboard player acts with.
@@ -44,8 +45,9 @@ struct GameSettings : Settings {
     static GameSettings& current();
 
     // What keeps the player's changes for the next run (the program's settings file); none keeps
-    // nothing. A screen that changed settings hands over the settings before and after.
-    using Keeper = std::function<void(const GameSettings& before, const GameSettings& after)>;
+    // nothing. A screen that changed settings hands over the settings before and after, and is
+    // answered why they could not be kept ("" when they are, or when nothing keeps them).
+    using Keeper = std::function<std::string(const GameSettings& before, const GameSettings& after)>;
     static void setKeeper(Keeper keeper);
-    static void keepChanges(const GameSettings& before, const GameSettings& after);
+    static std::string keepChanges(const GameSettings& before, const GameSettings& after);
 };

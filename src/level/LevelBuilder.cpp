@@ -176,12 +176,12 @@ void LevelBuilder::build(const tiled::TiledMap& map, const std::filesystem::path
 {
     setUpAnimationFrames();
     // A level that can be neither won nor lost is not built: the map is refused as a map over a
-    // limit is, with a line for each value.
-    const std::vector<std::string> unplayable = MapChecker::unplayableValues(map);
+    // limit is, with the checker's line for each reason.
+    const std::vector<std::string> unplayable = MapChecker::unplayable(map);
     if (!unplayable.empty()) {
         for (const auto& line : unplayable)
             sf::err() << "Map " << file << ": " << line << std::endl;
-        sf::err() << "Map " << file << ": refused: no level can be played with these values" << std::endl;
+        sf::err() << "Map " << file << ": refused: no level can be played on it as it is" << std::endl;
         world.add(std::make_shared<GameObject>("Map"));
         return;
     }

@@ -84,6 +84,26 @@ bool isRegularFile(const std::filesystem::path& path)
     return std::filesystem::is_regular_file(path, code);
 }
 
+// Whether `file` lies in `folder` or below it, by their names ("a/../../b" leaves "a") or once
+// their links are followed (a data folder reached through a link, as a build tree's is).
+bool liesWithin(const std::filesystem::path& file, const std::filesystem::path& folder)
+{
+    const auto within = [](const std::filesystem::path& inner, const std::filesystem::path& outer) {
+        const std::filesystem::path relative = inner.lexically_relative(outer);
+        return !relative.empty() && *relative.begin() != "..";
+    };
+    std::error_code error;
+    const std::filesystem::path absoluteFile = std::filesystem::absolute(file, error).lexically_normal();
+    const std::filesystem::path absoluteFolder = std::filesystem::absolute(folder, error).lexically_normal();
+    if (error)
+        return false;
+    if (within(absoluteFile, absoluteFolder))
+        return true;
+    const std::filesystem::path realFile = std::filesystem::weakly_canonical(absoluteFile, error);
+    const std::filesystem::path realFolder = std::filesystem::weakly_canonical(absoluteFolder, error);
+    return !error && within(realFile, realFolder);
+}
+
 // The places a file was looked for, as a reader says them: "a" nor "b".
 std::string placesText(const std::vector<std::filesystem::path>& places)
 {
@@ -380,6 +400,9 @@ void MapChecker::checkTilesets()
             report("tilesets whose image is missing",
                    "tileset " + quoted(tileset.name) + ": image " + quoted(tileset.image) + " not found (looked for " +
                        placesText(mapTilesetPlaces(tileset.image, folder, textureRoot)) + ")");
+        } else {
+            checkWithinFolders("tileset " + quoted(tileset.name) + ": image " + quoted(tileset.image),
+                               mapTilesetFile(tileset.image, folder, textureRoot));
         }
         if (tileset.imageWidth > 0 && map.tileWidth > 0 && tileset.imageWidth < map.tileWidth)
             report("tilesets narrower than a tile",
@@ -508,9 +531,11 @@ std::vector<std::string> MapChecker::valueProblems(const tiled::Object& object, 
     return lines;
 }
 
-std::vector<std::string> MapChecker::unplayableValues(const tiled::TiledMap& map)
+std::vector<std::string> MapChecker::unplayable(const tiled::TiledMap& map)
 {
     std::vector<std::string> lines;
+    std::vector<const tiled::Object*> heroes;
+    std::vector<const tiled::Object*> walls;
     for (const auto& layer : map.layers)
         for (const auto& object : layer.objects) {
             const tiled::Property* group = object.properties.find("ObjectGroup");
@@ -518,23 +543,38 @@ std::vector<std::string> MapChecker::unplayableValues(const tiled::TiledMap& map
                 continue;
             for (auto& line : valueProblems(object, group->stringValue))
                 lines.push_back(std::move(line));
+            if (group->stringValue == "Player")
+                heroes.push_back(&object);
+            else if (group->stringValue == "Boundary")
+                walls.push_back(&object);
+        }
+    for (auto& line : heroesInsideWalls(heroes, walls))
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<std::string> MapChecker::heroesInsideWalls(const std::vector<const tiled::Object*>& heroes,
+                                                       const std::vector<const tiled::Object*>& walls)
+{
+    std::vector<std::string> lines;
+    for (const tiled::Object* hero : heroes)
+        for (const tiled::Object* wall : walls) {
+            const bool overlap = hero->x < static_cast<long long>(wall->x) + wall->width &&
+                                 wall->x < static_cast<long long>(hero->x) + hero->width &&
+                                 hero->y < static_cast<long long>(wall->y) + wall->height &&
+                                 wall->y < static_cast<long long>(hero->y) + hero->height;
+            if (overlap)
+                lines.push_back(describe(*hero) + " (Player): starts inside boundary " + quoted(wall->name) +
+                                " (object " + std::to_string(wall->id) +
+                                "): the hero is held where it stands and can never move");
         }
     return lines;
 }
 
 void MapChecker::checkHeroesOutsideBoundaries()
 {
-    for (const tiled::Object* hero : heroes)
-        for (const tiled::Object* wall : boundaries) {
-            const bool overlap = hero->x < static_cast<long long>(wall->x) + wall->width &&
-                                 wall->x < static_cast<long long>(hero->x) + hero->width &&
-                                 hero->y < static_cast<long long>(wall->y) + wall->height &&
-                                 wall->y < static_cast<long long>(hero->y) + hero->height;
-            if (overlap)
-                report("heroes that start inside a wall",
-                       describe(*hero) + " (Player): starts inside boundary " + quoted(wall->name) + " (object " +
-                           std::to_string(wall->id) + "): the hero is held where it stands and can never move");
-        }
+    for (const auto& line : heroesInsideWalls(heroes, boundaries))
+        report("heroes that start inside a wall", line);
 }
 
 const schema::ObjectKind* MapChecker::kindOf(const tiled::Object& object, const tiled::Layer& layer)
@@ -672,11 +712,26 @@ void MapChecker::checkTexture(const tiled::Object& object, const std::string& pr
     if (value.empty())
         return; // reported as missing or mistyped already
     const std::filesystem::path folder = mapPath.parent_path();
-    if (isRegularFile(mapTextureFile(value, folder, textureRoot)))
+    const std::filesystem::path file = mapTextureFile(value, folder, textureRoot);
+    if (isRegularFile(file)) {
+        checkWithinFolders(describe(object) + ": property " + quoted(property) + ": texture " + quoted(value), file);
         return;
+    }
     report("missing textures", describe(object) + ": property " + quoted(property) + ": texture " + quoted(value) +
                                    " not found (looked for " +
                                    placesText(mapTexturePlaces(value, folder, textureRoot)) + ")");
+}
+
+// A map that reaches out of its own folder and the game's (an absolute name, or "../../etc/passwd")
+// is a map that reads the player's files when it is shared.
+void MapChecker::checkWithinFolders(const std::string& what, const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = mapPath.parent_path().empty() ? "." : mapPath.parent_path();
+    if (liesWithin(file, folder) || liesWithin(file, textureRoot.empty() ? "." : textureRoot))
+        return;
+    report("files outside the map's folder and the data folder",
+           what + ": read from " + quoted(file.lexically_normal().string()) +
+               ", outside the map's folder and the game's data folder; keep the files a map uses beside it");
 }
 
 // Walls (tiles of layers with "LayerNr" 2) against "Boundary" rectangles, in time proportional to

@@ -22,10 +22,11 @@ public:
 
     std::vector<std::string> run();
 
-    // The values no level can be played with (a character without health, an animation that never
-    // moves on, a sword that never hurts or never reaches), one line each naming the object. The
-    // checker lists them among its problems; the game refuses a map that holds any.
-    static std::vector<std::string> unplayableValues(const tiled::TiledMap& map);
+    // What no level can be played with: a value (a character without health, an animation that
+    // never moves on, a sword that never hurts or never reaches) or a place (a hero that starts
+    // inside a wall), one line each naming the object. The checker lists them among its problems,
+    // in the same words; the game refuses a map that holds any.
+    static std::vector<std::string> unplayable(const tiled::TiledMap& map);
 
 private:
     void checkMap();
@@ -39,11 +40,15 @@ private:
     void tally(const tiled::Object& object, const schema::ObjectKind& kind);
     void checkProperties(const tiled::Object& object, const schema::ObjectKind& kind);
     void checkTexture(const tiled::Object& object, const std::string& property);
+    // Warns about a file the map names that lies outside both its own folder and the data folder.
+    void checkWithinFolders(const std::string& what, const std::filesystem::path& file);
     void checkAnimationTable(const tiled::Object& object, const schema::ObjectKind& kind);
     void checkIds(const tiled::Object& object, const std::string& group);
     void checkWallsAgainstBoundaries();
     // A hero that starts inside a boundary is held there for good.
     void checkHeroesOutsideBoundaries();
+    static std::vector<std::string> heroesInsideWalls(const std::vector<const tiled::Object*>& heroes,
+                                                      const std::vector<const tiled::Object*>& walls);
     static std::vector<std::string> valueProblems(const tiled::Object& object, const std::string& group);
 
     static std::string describe(const tiled::Object& object);

@@ -1,8 +1,11 @@
 #include "replay/Recording.hpp"
 
+#include "core/KeptFile.hpp"
+#include "core/PrintableText.hpp"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
@@ -10,10 +13,6 @@ namespace {
 
 // Gamepad axes run from -100 to 100.
 constexpr float axisLimit = 100.f;
-// A recording grows by a few dozen bytes per tick with input: an hour of play is a few megabytes.
-// Anything past this is not one of ours, whatever its first line says; what is read of it stays
-// within a small multiple of this.
-constexpr std::size_t largestRecordingBytes = std::size_t{64} << 20;
 constexpr std::size_t longestLineBytes = 256;
 
 // Modifier bits on key lines.
@@ -209,14 +208,80 @@ Recording::ReadResult failure(std::size_t lineNumber, const std::string& what)
     return result;
 }
 
-// Reads a recording a line at a time: what the file asks for is held only as parsed input, never
-// as a copy of the whole file. Each step answers whether to go on; one that fails leaves its
-// error in the result.
+// Where the reader's lines come from: a stream (tests, the fuzzer) or a file.
+class LineSource {
+public:
+    enum class Got { line, end, tooLong, tooLarge, failed };
+    virtual ~LineSource() = default;
+    // The next line without its '\n'; `ended` tells whether a '\n' closed it.
+    virtual Got next(std::string& line, bool& ended) = 0;
+    // Why the source failed, for Got::failed.
+    virtual std::string problem() const { return ""; }
+    // How many bytes it holds, when that is known before reading.
+    virtual std::uintmax_t size() const { return 0; }
+};
+
+class StreamLines : public LineSource {
+public:
+    explicit StreamLines(std::istream& input) : in(input) {}
+
+    Got next(std::string& line, bool& ended) override
+    {
+        line.clear();
+        ended = false;
+        char c = 0;
+        bool any = false;
+        while (in.get(c)) {
+            any = true;
+            if (c == '\n') {
+                ended = true;
+                break;
+            }
+            if (line.size() >= longestLineBytes)
+                return Got::tooLong;
+            line += c;
+        }
+        bytes += line.size() + 1;
+        if (bytes > Recording::largestFileBytes)
+            return Got::tooLarge;
+        return any ? Got::line : Got::end;
+    }
+
+private:
+    std::istream& in;
+    std::uintmax_t bytes = 0;
+};
+
+class FileLines : public LineSource {
+public:
+    explicit FileLines(const std::string& path) : lines(path, Recording::largestFileBytes, longestLineBytes) {}
+
+    Got next(std::string& line, bool& ended) override
+    {
+        if (lines.next(line)) {
+            ended = lines.lineEnded();
+            return Got::line;
+        }
+        ended = false;
+        if (lines.problem().empty())
+            return Got::end;
+        return lines.lineTooLong() ? Got::tooLong : Got::failed;
+    }
+    std::string problem() const override { return lines.problem(); }
+    std::uintmax_t size() const override { return lines.size(); }
+
+    KeptFile::LineReader lines;
+};
+
+// Reads a recording a line at a time: what the file asks for is held only as checked input
+// lines, never as a copy of the whole file. Each step answers whether to go on; one that fails
+// leaves its error in the result.
 class RecordingReader {
 public:
-    RecordingReader(std::istream& input, const std::vector<Recording::GameLineRule>& rules)
-        : in(input), gameRules(rules), gameLineSeen(rules.size(), false)
+    RecordingReader(LineSource& source, const std::vector<Recording::GameLineRule>& rules)
+        : in(source), gameRules(rules), gameLineSeen(rules.size(), false)
     {
+        recording().reserveInput(in.size());
     }
 
     Recording::ReadResult read()
@@ -234,8 +299,8 @@ public:
                 endLine(words);
                 break;
             }
-            sum = Recording::checksum(text + "\n", sum);
-            const Step step = recording().inputs.empty() ? headerLine(tag, words) : Step::notHeader;
+            sum = Recording::checksum("\n", Recording::checksum(text, sum));
+            const Step step = recording().inputCount() == 0 ? headerLine(tag, words) : Step::notHeader;
             if (step == Step::failed || (step == Step::notHeader && !inputLine(tag, words)))
                 break;
         }
@@ -257,11 +322,12 @@ private:
     bool formatLine()
     {
         std::string first;
-        char c = 0;
-        while (first.size() <= longestLineBytes && in.get(c) && c != '\n')
-            first += c;
+        bool ended = false;
+        const LineSource::Got got = in.next(first, ended);
+        if (got == LineSource::Got::failed)
+            return fail(0, "cannot read the recording (" + in.problem() + ")");
         const std::string expectedStart = std::string(Recording::magic) + " ";
-        if (first.rfind(expectedStart, 0) != 0)
+        if (got != LineSource::Got::line || first.rfind(expectedStart, 0) != 0)
             return fail(0, "not a QUILLMERE recording (its first line is not \"" + std::string(Recording::magic) +
                                " N\")");
         Words formatWords(std::string_view(first).substr(expectedStart.size()));
@@ -277,10 +343,9 @@ private:
         if (format != Recording::formatVersion)
             return fail(1, "recording format " + std::to_string(format) + ", this game reads format " +
                                std::to_string(Recording::formatVersion));
-        if (c != '\n')
+        if (!ended)
             return fail(1, "the recording ends inside its first line");
         sum = Recording::checksum(first + "\n");
-        bytesRead = first.size() + 1;
         lineNumber = 1;
         return true;
     }
@@ -289,25 +354,21 @@ private:
     bool nextLine()
     {
         ++lineNumber;
-        text.clear();
         bool ended = false;
-        char c = 0;
-        while (in.get(c)) {
-            if (c == '\n') {
-                ended = true;
-                break;
-            }
-            if (text.size() >= longestLineBytes)
-                return fail(lineNumber, "line too long");
-            text += c;
-        }
-        bytesRead += text.size() + 1;
-        if (bytesRead > largestRecordingBytes)
+        switch (in.next(text, ended)) {
+        case LineSource::Got::tooLong:
+            return fail(lineNumber, "line too long");
+        case LineSource::Got::tooLarge:
             return fail(0, "the file is far larger than any recording");
-        if (!ended && !text.empty())
-            return fail(lineNumber, "the recording is cut off in the middle of a line");
-        if (!ended)
+        case LineSource::Got::failed:
+            return fail(0, "cannot read the recording (" + in.problem() + ")");
+        case LineSource::Got::end:
             return fail(lineNumber, "the recording is cut off: no end line");
+        case LineSource::Got::line:
+            break;
+        }
+        if (!ended)
+            return fail(lineNumber, "the recording is cut off in the middle of a line");
         return true;
     }
 
@@ -375,57 +436,47 @@ private:
     // A tick line, or the input of the tick before it.
     bool inputLine(std::string_view tag, Words& words)
     {
-        auto& inputs = recording().inputs;
         if (tag == "tick") {
             if (!headerComplete())
                 return fail(lineNumber, "a tick before the header's " + requiredLines("and") + " lines");
-            RecordedTick tick;
-            if (!words.integer(tick.tick, std::uint64_t{0}, Recording::mostTicks - 1) || !words.done())
+            std::uint64_t tick = 0;
+            if (!words.integer(tick, std::uint64_t{0}, Recording::mostTicks - 1) || !words.done())
                 return fail(lineNumber, "malformed tick line");
-            if (!inputs.empty() && tick.tick <= inputs.back().tick)
-                return fail(lineNumber, "tick " + std::to_string(tick.tick) + " comes after tick " +
-                                            std::to_string(inputs.back().tick));
-            inputs.push_back(std::move(tick));
+            if (haveTick && tick <= lastTick)
+                return fail(lineNumber,
+                            "tick " + std::to_string(tick) + " comes after tick " + std::to_string(lastTick));
+            recording().addTick(tick);
+            haveTick = true;
+            lastTick = tick;
             return true;
         }
-        if (inputs.empty())
-            return fail(lineNumber, "unexpected \"" + std::string(tag) + "\" before the first tick");
-        if (tag == "pad") {
-            PadState pad;
-            if (!readPad(words, pad) || !words.done())
-                return fail(lineNumber, "malformed pad line");
-            inputs.back().padChanges.push_back(pad);
-            return true;
-        }
-        const EventName* known = nullptr;
-        for (const EventName& entry : eventNames)
-            if (tag == entry.name)
-                known = &entry;
-        if (!known)
-            return fail(lineNumber, "unknown line \"" + std::string(tag.substr(0, 32)) + "\"");
-        RecordedEvent event;
-        if (!readEvent(known->type, words, event) || !words.done())
-            return fail(lineNumber, "malformed " + std::string(known->name) + " line");
-        inputs.back().events.push_back(event);
+        if (!haveTick)
+            return fail(lineNumber, "unexpected \"" + printableText(tag.substr(0, 32)) + "\" before the first tick");
+        checked.events.clear();
+        checked.padChanges.clear();
+        const std::string problem = Recording::inputLine(text, checked);
+        if (!problem.empty())
+            return fail(lineNumber, problem);
+        recording().addInputLine(text);
         return true;
     }
 
     // The end line: the tick count and the checksum of everything above it, and nothing after.
     bool endLine(Words& words)
     {
-        const auto& inputs = recording().inputs;
         std::uint64_t tickCount = 0;
         std::uint64_t stored = 0;
         if (!words.integer(tickCount, std::uint64_t{0}, Recording::mostTicks) ||
             !words.integer(stored, std::uint64_t{0}, ~std::uint64_t{0}, 16) || !words.done())
             return fail(lineNumber, "malformed end line");
-        if (!inputs.empty() && tickCount <= inputs.back().tick)
+        if (haveTick && tickCount <= lastTick)
             return fail(lineNumber, "the end line counts " + std::to_string(tickCount) +
-                                        " ticks, the recording has input for tick " +
-                                        std::to_string(inputs.back().tick));
+                                        " ticks, the recording has input for tick " + std::to_string(lastTick));
         if (stored != sum)
             return fail(lineNumber, "checksum mismatch: the recording was changed or damaged");
-        if (in.peek() != std::char_traits<char>::eof())
+        bool ended = false;
+        std::string after;
+        if (in.next(after, ended) != LineSource::Got::end)
             return fail(lineNumber + 1, "text after the end line");
         if (!headerComplete())
             return fail(lineNumber, "the header lacks its " + requiredLines("or") + " line");
@@ -434,15 +485,17 @@ private:
         return true;
     }
 
-    std::istream& in;
+    LineSource& in;
     const std::vector<Recording::GameLineRule>& gameRules;
     std::vector<bool> gameLineSeen;
     Recording::ReadResult result;
+    RecordedTick checked; // a line parsed only to check it
     std::uint64_t sum = 0;
-    std::size_t bytesRead = 0;
     std::size_t lineNumber = 0;
     bool haveVersion = false;
     bool haveSeed = false;
+    bool haveTick = false;
+    std::uint64_t lastTick = 0;
     std::string text;
 };
 
@@ -529,7 +582,7 @@ std::string Recording::endLine(std::uint64_t tickCount, std::uint64_t sum)
     return "end " + std::to_string(tickCount) + " " + hex64(sum) + "\n";
 }
 
-std::uint64_t Recording::checksum(const std::string& text, std::uint64_t hash)
+std::uint64_t Recording::checksum(std::string_view text, std::uint64_t hash)
 {
     constexpr std::uint64_t prime = 1099511628211ull;
     for (char letter : text) {
@@ -541,13 +594,80 @@ std::uint64_t Recording::checksum(const std::string& text, std::uint64_t hash)
 
 Recording::ReadResult Recording::read(std::istream& in, const std::vector<GameLineRule>& gameRules)
 {
-    return RecordingReader(in, gameRules).read();
+    StreamLines lines(in);
+    return RecordingReader(lines, gameRules).read();
 }
 
 Recording::ReadResult Recording::readFile(const std::string& path, const std::vector<GameLineRule>& gameRules)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return failure(0, "cannot open the recording");
-    return read(in, gameRules);
+    FileLines lines(path);
+    switch (lines.lines.state()) {
+    case KeptFile::Read::State::missing:
+        return failure(0, "cannot open the recording (" + lines.problem() + ")");
+    case KeptFile::Read::State::refused:
+        if (lines.lines.size() > largestFileBytes || lines.problem().find("larger than") != std::string::npos)
+            return failure(0, "the file is larger than any recording (" + KeptFile::sizeText(largestFileBytes) +
+                                  "); it is not read");
+        return failure(0, "cannot open the recording (" + lines.problem() + ")");
+    case KeptFile::Read::State::read:
+        break;
+    }
+    return RecordingReader(lines, gameRules).read();
+}
+
+RecordedTick Recording::input(std::size_t index) const
+{
+    RecordedTick tick;
+    tick.tick = ticks[index].tick;
+    const std::size_t end = index + 1 < ticks.size() ? ticks[index + 1].offset : inputLines.size();
+    std::string_view lines = std::string_view(inputLines).substr(ticks[index].offset, end - ticks[index].offset);
+    while (!lines.empty()) {
+        const std::size_t lineEnd = lines.find('\n');
+        inputLine(lines.substr(0, lineEnd), tick);
+        lines.remove_prefix(lineEnd + 1);
+    }
+    return tick;
+}
+
+void Recording::reserveInput(std::uintmax_t fileBytes)
+{
+    // Room for all the input at once, so that a long recording never holds two copies of it while
+    // its text grows; pages never written to cost no memory.
+    inputLines.reserve(static_cast<std::size_t>(std::min(fileBytes, largestFileBytes)));
+}
+
+void Recording::addTick(std::uint64_t tick)
+{
+    ticks.push_back({static_cast<std::uint32_t>(tick), static_cast<std::uint32_t>(inputLines.size())});
+}
+
+void Recording::addInputLine(std::string_view line)
+{
+    inputLines.append(line);
+    inputLines += '\n';
+}
+
+std::string Recording::inputLine(std::string_view line, RecordedTick& tick)
+{
+    Words words(line);
+    std::string_view tag;
+    words.word(tag);
+    if (tag == "pad") {
+        PadState pad;
+        if (!readPad(words, pad) || !words.done())
+            return "malformed pad line";
+        tick.padChanges.push_back(pad);
+        return "";
+    }
+    const EventName* known = nullptr;
+    for (const EventName& entry : eventNames)
+        if (tag == entry.name)
+            known = &entry;
+    if (!known)
+        return "unknown line \"" + printableText(tag.substr(0, 32)) + "\"";
+    RecordedEvent event;
+    if (!readEvent(known->type, words, event) || !words.done())
+        return "malformed " + std::string(known->name) + " line";
+    tick.events.push_back(event);
+    return "";
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One gamepad as the game saw it during a frame.
@@ -56,6 +57,9 @@ struct Recording {
     static constexpr const char* magic = "QUILLMERE-RECORDING";
     // A day of play: a longer run is not one of ours.
     static constexpr std::uint64_t mostTicks = 24ull * 60 * 60 * 60;
+    // An hour of play is a few megabytes: a larger file is not one of ours, and is refused from
+    // its size before a byte of it is read.
+    static constexpr std::uintmax_t largestFileBytes = std::uintmax_t{64} << 20;
 
     // A header line of the game's own: its tag and the words after it.
     struct GameLine {
@@ -76,8 +80,20 @@ struct Recording {
     std::vector<GameLine> gameLines;
     // How many ticks the run lasted.
     std::uint64_t tickCount = 0;
-    // The ticks that had input, in order.
-    std::vector<RecordedTick> inputs;
+
+    // The ticks that had input, in order. The input is held as the text of its lines, a little
+    // over the file's own size however long the run, and a tick's lines are read when it is asked
+    // for (the reader has checked every one already).
+    std::size_t inputCount() const { return ticks.size(); }
+    std::uint64_t inputTick(std::size_t index) const { return ticks[index].tick; }
+    RecordedTick input(std::size_t index) const;
+    // How the reader builds a recording: a tick, then its input lines, each checked by inputLine
+    // and given without its line break.
+    void reserveInput(std::uintmax_t fileBytes);
+    void addTick(std::uint64_t tick);
+    void addInputLine(std::string_view line);
+    // Reads one input line into `tick`; answers why it cannot ("malformed pad line"), or "".
+    static std::string inputLine(std::string_view line, RecordedTick& tick);
 
     // Whether the game keeps this kind of event in a recording (joystick, touch and sensor
     // events are left out: the gamepad is kept as state, the others are never acted on).
@@ -95,14 +111,24 @@ struct Recording {
     static std::string endLine(std::uint64_t tickCount, std::uint64_t checksum);
 
     // FNV-1a 64 of `text`, continued from `hash`.
-    static std::uint64_t checksum(const std::string& text, std::uint64_t hash = checksumStart);
+    static std::uint64_t checksum(std::string_view text, std::uint64_t hash = checksumStart);
     static constexpr std::uint64_t checksumStart = 14695981039346656037ull;
 
     struct ReadResult;
     // Reads a recording whose header lines of the game follow `gameRules` (a line with another tag
     // is refused); anything that is not a whole, intact recording gives an error.
     static ReadResult read(std::istream& in, const std::vector<GameLineRule>& gameRules = {});
+    // The same for a file, read as KeptFile reads (never waiting on a FIFO, a file over
+    // largestFileBytes refused unread), a line at a time.
     static ReadResult readFile(const std::string& path, const std::vector<GameLineRule>& gameRules = {});
+
+private:
+    struct TickStart {
+        std::uint32_t tick;   // below mostTicks
+        std::uint32_t offset; // where its lines start in inputLines, below largestFileBytes
+    };
+    std::vector<TickStart> ticks;
+    std::string inputLines; // each line ends in '\n'
 };
 
 struct Recording::ReadResult {

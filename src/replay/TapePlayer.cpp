@@ -31,8 +31,8 @@ bool TapePlayer::beginTick(const std::function<void(const sf::Event&)>& handle)
 {
     if (tick >= recording.tickCount)
         return false;
-    if (nextInput < recording.inputs.size() && recording.inputs[nextInput].tick == tick) {
-        const RecordedTick& input = recording.inputs[nextInput++];
+    if (nextInput < recording.inputCount() && recording.inputTick(nextInput) == tick) {
+        const RecordedTick input = recording.input(nextInput++);
         for (const PadState& pad : input.padChanges)
             frozen->set(pad);
         for (const RecordedEvent& recorded : input.events) {

@@ -6,6 +6,7 @@
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
 #include "core/LayoutView.hpp"
+#include "core/PrintableText.hpp"
 #include "core/Records.hpp"
 #include "characters/RunStats.hpp"
 #include "screens/ScreenPictures.hpp"
@@ -36,6 +37,10 @@ const sf::Color newBestColour(255, 214, 90);
 const char* const fontName = "Perfect";
 const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
 const char* const newBestLine = "NEW BEST!";
+const char* const notSavedLine = "TIME NOT SAVED:";
+const sf::Color warningColour(255, 120, 96);
+// A line alone in the panel holds this many of the font's letters, with a margin.
+constexpr std::size_t warningLineChars = 44;
 
 // Minutes, seconds and hundredths: "1:23.45".
 std::string clockText(double seconds)
@@ -44,6 +49,36 @@ std::string clockText(double seconds)
     char text[32];
     std::snprintf(text, sizeof text, "%lld:%02lld.%02lld", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
     return text;
+}
+
+// Words into lines of at most `width` characters (a longer word is cut).
+std::vector<std::string> wrapped(const std::string& text, std::size_t width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string word = text.substr(start, end - start);
+        start = end + 1;
+        while (word.size() > width) {
+            if (!line.empty())
+                lines.push_back(std::move(line));
+            line.clear();
+            lines.push_back(word.substr(0, width));
+            word.erase(0, width);
+        }
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    return lines;
 }
 
 std::string upper(std::string text)
@@ -83,18 +118,28 @@ void EndScreenState::describeRun()
                 {"DAMAGE DEALT", std::to_string(run.damageDealt)},
                 {"BLOWS DODGED", std::to_string(run.blowsDodged)},
                 {"DIFFICULTY", upper(difficulty)}};
-    // Only a victory sets a time to beat; the records are kept when the program names their file.
-    if (!Records::kept().empty()) {
-        Records records = Records::load(Records::kept(), std::cerr);
-        const std::optional<double> before = records.best(run.map, difficulty);
-        const bool newBest = run.won && records.offer(run.map, difficulty, run.seconds);
-        if (newBest)
-            records.save(Records::kept(), std::cerr);
-        const std::optional<double> best = records.best(run.map, difficulty);
-        runLines.emplace_back("BEST TIME (" + upper(difficulty) + ")", best ? clockText(*best) : "NONE YET");
-        if (newBest)
-            runLines.emplace_back(before ? std::string(newBestLine) + " (WAS " + clockText(*before) + ")" : newBestLine,
-                                  "");
+    // Only a victory sets a time to beat; the records are kept when the program reads their file.
+    firstWarning = std::string::npos;
+    if (Records* records = Records::kept()) {
+        Records::Kept kept;
+        if (run.won)
+            kept = records->keep(run.map, difficulty, run.seconds, std::cerr);
+        const std::optional<double> best = records->best(run.map, difficulty);
+        const bool known = records->unreadable().empty();
+        runLines.emplace_back("BEST TIME (" + upper(difficulty) + ")", best    ? clockText(*best)
+                                                                       : known ? "NONE YET"
+                                                                               : "UNKNOWN");
+        if (kept.newBest)
+            runLines.emplace_back(
+                kept.before ? std::string(newBestLine) + " (WAS " + clockText(*kept.before) + ")" : newBestLine, "");
+        if (!kept.problem.empty()) {
+            // Said on the screen, not only on the console: the player must not leave thinking the
+            // time is kept.
+            firstWarning = runLines.size();
+            runLines.emplace_back(notSavedLine, "");
+            for (const std::string& part : wrapped(upper(printableText(kept.problem)), warningLineChars))
+                runLines.emplace_back(part, "");
+        }
     }
 
     runTexts.clear();
@@ -109,7 +154,7 @@ void EndScreenState::describeRun()
         const float y = panelTop + lineSpacing * (static_cast<float>(i) + 0.5f);
         const bool alone = runLines[i].second.empty();
         sf::Text label(runLines[i].first, *font, linePixels);
-        label.setFillColor(alone ? newBestColour : wordColour);
+        label.setFillColor(i >= firstWarning ? warningColour : alone ? newBestColour : wordColour);
         const sf::FloatRect labelBounds = label.getLocalBounds();
         label.setOrigin(std::round(labelBounds.left + (alone ? labelBounds.width / 2.f : 0.f)),
                         std::round(labelBounds.top + labelBounds.height / 2.f));

@@ -31,7 +31,8 @@ public:
 
     const ScreenButtons& getButtons() const { return buttons; }
     const sf::Sprite& getBackground() const { return background; }
-    // The run's lines as drawn, label and value ("TIME", "1:23.45"); "NEW BEST" stands alone.
+    // The run's lines as drawn, label and value ("TIME", "1:23.45"); "NEW BEST", or why the time
+    // was not kept, stands alone.
     const std::vector<std::pair<std::string, std::string>>& getRunLines() const { return runLines; }
 
 protected:
@@ -55,6 +56,8 @@ private:
     // The run that led here, and the best time, as lines of words.
     void describeRun();
     std::vector<std::pair<std::string, std::string>> runLines;
+    // The first of the lines that say the time was not kept, if any.
+    std::size_t firstWarning = std::string::npos;
     std::vector<sf::Text> runTexts;
     sf::RectangleShape runPanel;
 };

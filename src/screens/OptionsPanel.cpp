@@ -5,6 +5,7 @@
 #include "core/InputManager.hpp"
 #include "core/KeyNames.hpp"
 #include "core/LayoutView.hpp"
+#include "core/PrintableText.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -231,7 +232,11 @@ void OptionsPanel::applyChange(const GameSettings& before)
     }
     if (now.fullscreen != before.fullscreen || now.vsync != before.vsync)
         Game::requestDisplayChange();
-    GameSettings::keepChanges(before, now);
+    // Stays under the rows until a change is kept again: the player must not believe a change will
+    // last when it will not.
+    const std::string problem = GameSettings::keepChanges(before, now);
+    notKeptText = problem.empty() ? std::string()
+                                  : "NOT SAVED (" + upper(printableText(problem)) + "): CHANGES LAST ONLY THIS RUN";
 }
 
 void OptionsPanel::say(const std::string& text)
@@ -307,7 +312,7 @@ void OptionsPanel::refreshTexts()
     heading.setOrigin(std::round(headingBounds.left + headingBounds.width / 2.f),
                       std::round(headingBounds.top + headingBounds.height / 2.f));
     heading.setPosition(centreX, headingY);
-    messageLine = sf::Text(messageText, *font, rowPixels);
+    messageLine = sf::Text(message(), *font, rowPixels);
     messageLine.setFillColor(messageColour);
     const sf::FloatRect messageBounds = messageLine.getLocalBounds();
     messageLine.setOrigin(std::round(messageBounds.left + messageBounds.width / 2.f),

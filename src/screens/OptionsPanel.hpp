@@ -28,8 +28,9 @@ public:
     const ScreenButtons& getButtons() const { return buttons; }
     // What a row shows as its value ("80%", "WINDOWED", "LEFT ALT", "PRESS A KEY").
     std::string valueOf(const std::string& row) const;
-    // The line under the rows: why a key was refused, or how to set one.
-    const std::string& message() const { return messageText; }
+    // The line under the rows: why a key was refused, or how to set one; else, while the changes
+    // cannot be kept, why.
+    const std::string& message() const { return messageText.empty() ? notKeptText : messageText; }
     // The action waiting for its key, if any ("dash").
     const std::string& waitingFor() const { return waiting; }
 
@@ -56,6 +57,7 @@ private:
     sf::Text heading;
     sf::Text messageLine;
     std::string messageText;
+    std::string notKeptText;
     float messageSeconds = 0.f;
     std::string waiting;
 };

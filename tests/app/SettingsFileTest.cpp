@@ -479,7 +479,7 @@ TEST_F(SettingsFolder, SavingReplacesTheFileWholeAndKeepsComments)
     writeFile(file, "# hand-edited\n[audio]\nmusic_volume = 5 # late nights\n");
     std::ostringstream console;
     const GameSettings wanted = everyOptionChanged();
-    ASSERT_TRUE(SettingsFile::save(file, wanted, console)) << console.str();
+    ASSERT_TRUE(SettingsFile::save(file, wanted, console).ok) << console.str();
     EXPECT_EQ(console.str(), "");
     const std::string text = readFile(file);
     EXPECT_EQ(text.rfind("# hand-edited\n[audio]\nmusic_volume = 35 # late nights\n", 0), 0u) << text;
@@ -489,7 +489,7 @@ TEST_F(SettingsFolder, SavingReplacesTheFileWholeAndKeepsComments)
 
     // A missing file starts from the commented defaults.
     std::filesystem::remove(file);
-    ASSERT_TRUE(SettingsFile::save(file, wanted, console));
+    ASSERT_TRUE(SettingsFile::save(file, wanted, console).ok);
     EXPECT_EQ(SettingsFile::load(file, console), wanted);
     EXPECT_NE(readFile(file).find("# fullscreen or windowed"), std::string::npos);
 
@@ -499,8 +499,50 @@ TEST_F(SettingsFolder, SavingReplacesTheFileWholeAndKeepsComments)
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::geteuid() != 0) {
         std::ostringstream refused;
-        EXPECT_FALSE(SettingsFile::save(file, GameSettings(), refused));
+        EXPECT_FALSE(SettingsFile::save(file, GameSettings(), refused).ok);
         EXPECT_EQ(lineCount(refused.str()), 1u) << refused.str();
         EXPECT_EQ(readFile(file), before);
     }
+}
+
+// A player who keeps settings.ini elsewhere (a dotfiles folder) and links to it keeps the link.
+TEST_F(SettingsFolder, ALinkedFileIsChangedWhereItLeads)
+{
+    const std::filesystem::path real = folder / "dotfiles" / "quillmere.ini";
+    writeFile(real, "[audio]\nmusic_volume = 40\n");
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_symlink(real, file);
+    std::ostringstream console;
+    GameSettings settings = SettingsFile::load(file, console);
+    EXPECT_EQ(settings.musicVolume, 40);
+    settings.musicVolume = 70;
+    ASSERT_TRUE(SettingsFile::save(file, settings, console).ok) << console.str();
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(readFile(real), "[audio]\nmusic_volume = 70\n");
+}
+
+// What a full disk left before files were written whole: an empty file, said and filled in.
+TEST_F(SettingsFolder, AnEmptyFileIsSaidAndFilledWithTheDefaults)
+{
+    writeFile(file, "");
+    std::ostringstream console;
+    EXPECT_EQ(SettingsFile::load(file, console), GameSettings());
+    EXPECT_EQ(lineCount(console.str()), 1u) << console.str();
+    EXPECT_NE(console.str().find("was empty"), std::string::npos) << console.str();
+    EXPECT_EQ(readFile(file), SettingsFile::defaultText());
+}
+
+// A settings line quoted back can never drive the player's terminal.
+TEST(SettingsFile, ControlBytesInAQuotedLineAreShownEscaped)
+{
+    std::ostringstream console;
+    SettingsFile::parse("[keys]\nup = \x1b]0;owned\x07\r\n[audio]\nmusic_volume = 5\x1b[2J\n", "settings\x1b[31m.ini",
+                        console);
+    const std::string told = console.str();
+    EXPECT_EQ(told.find('\x1b'), std::string::npos) << told;
+    EXPECT_EQ(told.find('\x07'), std::string::npos) << told;
+    EXPECT_EQ(told.find('\r'), std::string::npos) << told;
+    EXPECT_NE(told.find("up = \\x1b]0;owned\\x07"), std::string::npos) << told;
+    EXPECT_NE(told.find("music_volume = 5\\x1b[2J"), std::string::npos) << told;
+    EXPECT_NE(told.find("settings\\x1b[31m.ini"), std::string::npos) << told;
 }

@@ -90,10 +90,68 @@ TEST(ReplayExecutable, ARecordingFromAnotherVersionSaysSoInOneLineAndPlaysOn)
     EXPECT_TRUE(run.report["player"].is_null());
 }
 
+// A recording names the map it was made on. On another map, or on the same one changed, it would
+// play to another end: it is refused in one line naming both, before any window opens, unless
+// --any-map asks for it. A recording from before the line plays anywhere (the test above).
+TEST(ReplayExecutable, ARecordingFromAnotherMapIsRefusedInOneLineUnlessForced)
+{
+    struct Case {
+        const char* name;
+        const char* mapLine;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"another map", "0123456789abcdef elsewhere.tmj",
+         "recorded on elsewhere.tmj (map 0123456789abcdef), not on game.tmj (map "},
+        {"the same map changed", "0123456789abcdef game.tmj",
+         "recorded on game.tmj (map 0123456789abcdef), not on a changed game.tmj (map "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path recording = scratch("other_map.qrec");
+        const fs::path report = scratch("other_map.json");
+        std::vector<Recording::GameLine> lines = RecordedSettings::lines(GameSettings());
+        lines.push_back({"map", c.mapLine});
+        writeBytes(recording,
+                   badRecordings::sealed(Recording::headerText(QUILLMERE_VERSION, 0, lines) + "tick 1\nclose\n", 2));
+        const GameProcess::Result refused =
+            GameProcess(QUILLMERE_SOURCE_DIR).arguments({"--replay", recording.string()}).runAlone(60);
+        EXPECT_EQ(refused.exitStatus, badInputStatus);
+        EXPECT_EQ(lineCount(refused.err), 1) << refused.err;
+        EXPECT_NE(refused.err.find(c.said), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("--any-map"), std::string::npos) << refused.err;
+        EXPECT_EQ(refused.out, "") << "no window may open for a refused recording";
+
+        std::remove(report.string().c_str());
+        const GameProcess::Result forced =
+            GameProcess(QUILLMERE_SOURCE_DIR)
+                .arguments({"--replay", recording.string(), "--any-map", "--fast", "--report", report.string()})
+                .runAlone();
+        EXPECT_EQ(forced.exitStatus, 0) << forced.err;
+        std::ifstream written(report);
+        EXPECT_TRUE(written.good()) << forced.err;
+    }
+}
+
+// Bytes from a hostile recording reach the terminal escaped.
+TEST(ReplayExecutable, ControlBytesFromARecordingAreShownEscaped)
+{
+    const fs::path recording = scratch("escape.qrec");
+    const std::string header = Recording::headerText("1.0.0", 0, RecordedSettings::lines(GameSettings()));
+    writeBytes(recording, badRecordings::sealed(header + "tick 0\n\x1b]0;owned\x07\r\n", 1));
+    const GameProcess::Result run =
+        GameProcess(QUILLMERE_SOURCE_DIR).arguments({"--replay", recording.string()}).runAlone(60);
+    EXPECT_EQ(run.exitStatus, badInputStatus);
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("unknown line \"\\x1b]0;owned\\x07\\r\""), std::string::npos) << run.err;
+}
+
 TEST(ReplayExecutable, MisusedOptionsAreRefusedBeforeAnyWindowOpens)
 {
     const std::vector<std::vector<std::string>> cases = {
         {"--fast"},
+        {"--any-map"},
         {"--record"},
         {"--replay", ""},
         {"--record", scratch("a.qrec").string(), "--replay", scratch("b.qrec").string()},

@@ -105,9 +105,9 @@ TEST_F(ChangedMaps, ValuesNoLevelCanPlayAreRefusedByTheGameAndTheChecker)
     }
 }
 
-// A hero put over a wall stays where the map put it, however it is steered, instead of being
-// thrown to the corner of the world; the checker names the boundary that holds it.
-TEST_F(ChangedMaps, AHeroPlacedInsideAWallStaysWhereItWasPlaced)
+// A hero put over a wall could never move: the game refuses the map with the checker's own line
+// for it (naming the boundary that holds it), and builds no level.
+TEST_F(ChangedMaps, AHeroPlacedInsideAWallIsRefusedWithTheCheckersLine)
 {
     const fs::path file = write("boss_wall.tmj", [](json& map) {
         for (auto& layer : map["layers"])
@@ -119,27 +119,21 @@ TEST_F(ChangedMaps, AHeroPlacedInsideAWallStaysWhereItWasPlaced)
     const tiled::TiledMap map = tiled::parseMapFile(file);
     ASSERT_EQ(map.status, tiled::ParseStatus::OK) << map.error;
     const auto problems = MapChecker(map, file, QUILLMERE_SOURCE_DIR).run();
-    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const std::string& line) {
-        return line.find("\"Hero\"") != std::string::npos &&
-               line.find("starts inside boundary \"Wall\"") != std::string::npos;
-    }));
+    const auto line = std::find_if(problems.begin(), problems.end(), [](const std::string& problem) {
+        return problem.find("\"Hero\"") != std::string::npos &&
+               problem.find("starts inside boundary \"Wall\"") != std::string::npos;
+    });
+    ASSERT_NE(line, problems.end());
 
+    ErrCapture err;
     LevelHarness::Options options;
     options.assetRoot = folder;
     options.mapFile = "boss_wall.tmj";
     LevelHarness harness(options);
-    const auto hero = harness.find("Player");
-    ASSERT_TRUE(hero);
-    for (sf::Keyboard::Key key : {sf::Keyboard::A, sf::Keyboard::S}) {
-        harness.press(key);
-        for (int frame = 0; frame < 30; ++frame) {
-            harness.step();
-            const sf::Vector2f at = hero->getComponent<TransformationCP>()->getPosition();
-            EXPECT_GT(at.x, 400.f) << "frame " << frame;
-            EXPECT_GT(at.y, 150.f) << "frame " << frame;
-        }
-        harness.release(key);
-    }
+    ASSERT_EQ(harness.level().gameObjects.size(), 1u);
+    EXPECT_EQ(harness.level().gameObjects.front()->getId(), "Map");
+    EXPECT_EQ(err.count(*line), 1) << err.all();
+    EXPECT_EQ(err.count("refused"), 1) << err.all();
 }
 
 } // namespace

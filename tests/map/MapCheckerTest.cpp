@@ -150,6 +150,24 @@ TEST(MapCheckerCommand, ExitStatusSaysCleanProblemsOrUnreadable)
     EXPECT_NE(output.find("infinite maps are not supported"), std::string::npos) << output;
 }
 
+// A shared map that reads files from outside its folder and the game's is named for it, and no
+// name from the map reaches the terminal unescaped.
+TEST(MapCheckerCommand, WarnsOfFilesOutsideTheFoldersAndEscapesTheMapsBytes)
+{
+    const std::string outside = scratchFile("outside.tmj");
+    std::ofstream(outside) << replaced(
+        replaced(cleanMapText(), R"("image": "test_tiles.png")", R"("image": "../../../../../../../../etc/passwd")"),
+        R"("name": "test")", R"("name": "te\u001b[2Jst\r")");
+    std::string output;
+    EXPECT_EQ(runMapcheck(outside, output), 1) << output;
+    EXPECT_NE(output.find("tileset \"te\\x1b[2Jst\\r\": image \"../../../../../../../../etc/passwd\": read from "
+                          "\"/etc/passwd\", outside the map's folder and the game's data folder"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find('\x1b'), std::string::npos) << output;
+    EXPECT_EQ(output.find('\r'), std::string::npos) << output;
+}
+
 // A designer's map in a folder of its own names a sheet kept beside it: the checker finds it
 // there, as the game does, and says where it looked when it is gone.
 TEST(MapCheckerCommand, FindsACharacterSheetBesideTheMapAsTheGameDoes)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -150,21 +152,25 @@ TEST(Recording, WhatTheWriterWritesReadsBackExactly)
     EXPECT_EQ(replayed.keys, played.keys);
     EXPECT_EQ(replayed.difficulty, Difficulty::Hard);
     EXPECT_EQ(recording.tickCount, 5u);
-    ASSERT_EQ(recording.inputs.size(), 2u) << "ticks without input are not kept";
-    EXPECT_EQ(recording.inputs[0].tick, 1u);
-    EXPECT_EQ(recording.inputs[1].tick, 4u);
+    ASSERT_EQ(recording.inputCount(), 2u) << "ticks without input are not kept";
+    const RecordedTick first = recording.input(0);
+    const RecordedTick second = recording.input(1);
+    EXPECT_EQ(first.tick, 1u);
+    EXPECT_EQ(recording.inputTick(0), 1u);
+    EXPECT_EQ(second.tick, 4u);
+    EXPECT_EQ(recording.inputTick(1), 4u);
     const auto kinds = everyKind();
-    ASSERT_EQ(recording.inputs[0].events.size(), kinds.size());
+    ASSERT_EQ(first.events.size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         SCOPED_TRACE("event " + std::to_string(i));
-        expectSameEvent(recording.inputs[0].events[i], kinds[i]);
+        expectSameEvent(first.events[i], kinds[i]);
     }
-    ASSERT_EQ(recording.inputs[0].padChanges.size(), 1u);
-    EXPECT_EQ(recording.inputs[0].padChanges[0], pad);
-    EXPECT_TRUE(std::signbit(recording.inputs[0].padChanges[0].axes[3])) << "-0 stays -0";
-    EXPECT_TRUE(recording.inputs[1].padChanges.empty());
-    ASSERT_EQ(recording.inputs[1].events.size(), 1u);
-    expectSameEvent(recording.inputs[1].events[0], {press, {}});
+    ASSERT_EQ(first.padChanges.size(), 1u);
+    EXPECT_EQ(first.padChanges[0], pad);
+    EXPECT_TRUE(std::signbit(first.padChanges[0].axes[3])) << "-0 stays -0";
+    EXPECT_TRUE(second.padChanges.empty());
+    ASSERT_EQ(second.events.size(), 1u);
+    expectSameEvent(second.events[0], {press, {}});
 }
 
 TEST(Recording, AnyFileThatIsNotAWholeRecordingIsExplainedInOneLine)
@@ -225,6 +231,33 @@ TEST(Recording, AMissingFileIsExplained)
     const Recording::ReadResult read = Recording::readFile(scratchFile("never_written.qrec"));
     EXPECT_FALSE(read.ok);
     EXPECT_NE(read.error.find("cannot open"), std::string::npos);
+}
+
+// What is not a file of a recording's size is refused before a byte of it is read: a FIFO with no
+// writer would hold the game, a file past the limit would cost seconds and memory.
+TEST(Recording, AFileThatCannotBeARecordingIsRefusedUnread)
+{
+    const std::string oversized = scratchFile("oversized.qrec");
+    std::ofstream(oversized) << Recording::headerText("1.0.0", 0, RecordedSettings::lines(GameSettings()));
+    std::filesystem::resize_file(oversized, Recording::largestFileBytes + 1);
+    const std::string fifo = scratchFile("fifo.qrec");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* explanation;
+    };
+    const Case cases[] = {{oversized, "larger than any recording (64 MiB); it is not read"},
+                          {fifo, "not a regular file"},
+                          {"/dev/zero", "not a regular file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Recording::ReadResult read = Recording::readFile(c.path, RecordedSettings::rules());
+        EXPECT_FALSE(read.ok);
+        EXPECT_NE(read.error.find(c.explanation), std::string::npos) << read.error;
+    }
+    std::remove(oversized.c_str());
+    std::remove(fifo.c_str());
 }
 
 TEST(FrozenJoystick, AnswersEveryReadFromTheStateItWasGiven)

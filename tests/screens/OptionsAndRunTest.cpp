@@ -6,6 +6,9 @@
 #include "characters/RunStats.hpp"
 #include "screens/OptionsState.hpp"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -23,7 +26,7 @@ protected:
         fs::create_directories(settingsFile.parent_path());
         std::ofstream(settingsFile) << "# mine\n[audio]\nmusic_volume = 100 # as loud as it goes\n";
         SettingsFile::keepIn(settingsFile, GameSettings());
-        Records::keepIn(recordsFile);
+        Records::keepIn(recordsFile, std::cerr);
     }
     void TearDown() override
     {
@@ -216,6 +219,54 @@ TEST_F(OptionsAndRunTest, ADamagedRecordsFileDoesNotStopTheEndScreen)
     frame();
     EXPECT_EQ(win->getRunLines().back().first, "NEW BEST!");
     EXPECT_EQ(Records::load(recordsFile, std::cerr).best("game.tmj", "normal"), 200.0);
+}
+
+// Nothing the player earned or changed is lost without a word on the screen.
+TEST_F(OptionsAndRunTest, ABestTimeTheRecordsFileCannotTakeIsSaidNotSaved)
+{
+    fs::create_directories(recordsFile.parent_path());
+    ASSERT_EQ(mkfifo(recordsFile.c_str(), 0600), 0);
+    Records::keepIn(recordsFile, std::cerr);
+    RunStats::lastRun().map = "game.tmj";
+    RunStats::lastRun().seconds = 200.0;
+    RunStats::lastRun().won = true;
+    enter("Win");
+    frame();
+    std::vector<std::string> alone;
+    for (const auto& [label, value] : win->getRunLines())
+        if (value.empty())
+            alone.push_back(label);
+    ASSERT_GE(alone.size(), 2u);
+    EXPECT_EQ(alone.front(), "TIME NOT SAVED:");
+    std::string reason;
+    for (std::size_t i = 1; i < alone.size(); ++i)
+        reason += (i > 1 ? " " : "") + alone[i];
+    EXPECT_EQ(reason, "RECORDS FILE: IT IS NOT A REGULAR FILE");
+    EXPECT_EQ(std::find(alone.begin(), alone.end(), "NEW BEST!"), alone.end());
+    EXPECT_TRUE(fs::is_fifo(recordsFile));
+}
+
+TEST_F(OptionsAndRunTest, AChangeTheSettingsFileCannotTakeIsSaidToLastThisRunOnly)
+{
+    // A file where the folder should be: no one, not even root, can write the settings there.
+    const fs::path blocked = sandbox / "blocked";
+    std::ofstream(blocked) << "in the way\n";
+    SettingsFile::keepIn(blocked / "settings.ini", GameSettings());
+    enter("Options");
+    frame();
+    EXPECT_EQ(panel().message(), "");
+    tapThenFrame(sf::Keyboard::Left);
+    EXPECT_EQ(GameSettings::current().musicVolume, 95);
+    EXPECT_EQ(panel().message().rfind("NOT SAVED (", 0), 0u) << panel().message();
+    EXPECT_NE(panel().message().find("): CHANGES LAST ONLY THIS RUN"), std::string::npos) << panel().message();
+    // A key's own message comes and goes; the warning stays under it until a change is kept.
+    for (int i = 0; i < 300; ++i)
+        frame();
+    EXPECT_NE(panel().message().find("CHANGES LAST ONLY THIS RUN"), std::string::npos);
+    SettingsFile::keepIn(settingsFile, GameSettings());
+    tapThenFrame(sf::Keyboard::Left);
+    EXPECT_EQ(panel().message(), "");
+    EXPECT_NE(file().find("music_volume = 90"), std::string::npos) << file();
 }
 
 } // namespace
