@@ -130,8 +130,8 @@ TEST_F(ChangedMaps, AHeroPlacedInsideAWallIsRefusedWithTheCheckersLine)
     options.assetRoot = folder;
     options.mapFile = "boss_wall.tmj";
     LevelHarness harness(options);
-    ASSERT_EQ(harness.level().gameObjects.size(), 1u);
-    EXPECT_EQ(harness.level().gameObjects.front()->getId(), "Map");
+    ASSERT_EQ(harness.level().world.list().size(), 1u);
+    EXPECT_EQ(harness.level().world.list().front()->getId(), "Map");
     EXPECT_EQ(err.count(*line), 1) << err.all();
     EXPECT_EQ(err.count("refused"), 1) << err.all();
 }
