@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (tick.tick >= recording.tickCount || (i > 0 && tick.tick <= recording.inputs[i - 1].tick))
                 __builtin_trap();
             for (const auto& pad : tick.padChanges)
-                if (pad.joystick >= sf::Joystick::Count)
+                if (pad.joystick >= JoystickBackend::slotCount || pad.buttons >= (1u << padButtonCount))
                     __builtin_trap();
             for (const auto& event : tick.events)
                 if (!Recording::keeps(event.event))

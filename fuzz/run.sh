@@ -47,4 +47,5 @@ cp -f Assets/game.tmj tests/fixtures/*.tmj "$out/corpus-map_reader_fuzz/" 2>/dev
 # through counts and sizes written in the file.
 run_fuzzer map_reader_fuzz fuzz/seeds 1048576 fuzz/map_reader_fuzz.cpp src/map/*.cpp -lsfml-system
 run_fuzzer recording_reader_fuzz fuzz/seeds-recording 65536 fuzz/recording_reader_fuzz.cpp src/replay/Recording.cpp \
-  src/app/RecordedSettings.cpp src/characters/GameSettings.cpp src/core/Settings.cpp src/core/Locator.cpp
+  src/app/RecordedSettings.cpp src/characters/GameSettings.cpp src/core/Settings.cpp src/core/Locator.cpp \
+  src/core/PadLayout.cpp

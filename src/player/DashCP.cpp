@@ -128,19 +128,19 @@ void DashCP<T>::startDash(const std::shared_ptr<AnimatedGraphicsCP<Player_Animat
 }
 
 template class DashCP<sf::Keyboard::Key>;
-template class DashCP<GamepadButton>;
+template class DashCP<ActionTrigger>;
 
 bool canDash(const GameObject& player)
 {
-    return player.hasComponent<DashCP<sf::Keyboard::Key>>() || player.hasComponent<DashCP<GamepadButton>>();
+    return player.hasComponent<DashCP<sf::Keyboard::Key>>() || player.hasComponent<DashCP<ActionTrigger>>();
 }
 
 bool dashProtects(const GameObject& player)
 {
-    // A player carries the dash of the one device it was built for; the keys are asked first.
+    // A player carries one dash: of the keys alone, or of the keys and the pad together.
     if (auto dash = player.getComponent<DashCP<sf::Keyboard::Key>>())
         return dash->invulnerable;
-    if (auto padDash = player.getComponent<DashCP<GamepadButton>>())
+    if (auto padDash = player.getComponent<DashCP<ActionTrigger>>())
         return padDash->invulnerable;
     // The boss fights only players that can dodge it: one that cannot is left alone.
     return true;

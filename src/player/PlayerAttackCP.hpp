@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/Component.hpp"
-#include "player/GamepadButton.hpp"
+#include "player/ActionTrigger.hpp"
 #include "player/PlayerTrigger.hpp"
 
 #include <SFML/System/Vector2.hpp>
@@ -74,4 +74,4 @@ protected:
 };
 
 extern template class PlayerAttackCP<sf::Keyboard::Key>;
-extern template class PlayerAttackCP<GamepadButton>;
+extern template class PlayerAttackCP<ActionTrigger>;

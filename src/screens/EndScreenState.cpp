@@ -20,7 +20,6 @@ constexpr int startBelowCentrePixels = 150;
 constexpr int exitBelowCentrePixels = 250;
 constexpr float imageScale = 0.5f;
 constexpr float soundVolume = 30.f;
-constexpr unsigned int screenJoystick = 0;
 
 // The run's panel, between the picture's title and the buttons.
 constexpr float panelTop = 372.f;
@@ -147,8 +146,7 @@ void EndScreenState::update(float dt)
     if (mapWatch && mapWatch(*window, dt))
         return;
     auto& input = InputManager::instance();
-    const std::string chosen = buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left),
-                                              Joystick::isConnected(screenJoystick));
+    const std::string chosen = buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left));
     // Exits this screen before returning: nothing of it may be touched afterwards.
     if (chosen == "Start")
         GameStateManager::instance().setCurrent(*window, ScreenNames::gameplay);

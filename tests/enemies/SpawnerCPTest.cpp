@@ -2,7 +2,7 @@
 
 #include "enemies/SpawnerCP.hpp"
 #include "map/ObjectSchema.hpp"
-#include "player/MovementInputGamepadCP.hpp"
+#include "player/MovementInputWASDCP.hpp"
 
 #include <gtest/gtest.h>
 
@@ -197,9 +197,10 @@ TEST(SpawnerCP, AGamepadPlayersSwordGetsTheEnemies)
     std::vector<std::shared_ptr<GameObject>> level;
     auto player = std::make_shared<GameObject>("Player1");
     player->addComponent(std::make_shared<TransformationCP>(sf::Vector2f(0.f, 0.f), player, "PlayerTransformationCP"));
-    player->addComponent(std::make_shared<MovementInputGamepadCP>(0, player, "MovementInputCP"));
-    auto sword = std::make_shared<PlayerAttackCP<GamepadButton>>(
-        player, "PlayerAttackCP", 1000, std::vector<std::weak_ptr<GameObject>>{}, GamepadButton::Button2);
+    player->addComponent(std::make_shared<MovementInputWASDCP>(player, "MovementInputCP"));
+    auto sword = std::make_shared<PlayerAttackCP<ActionTrigger>>(player, "PlayerAttackCP", 1000,
+                                                                 std::vector<std::weak_ptr<GameObject>>{},
+                                                                 ActionTrigger{sf::Keyboard::LAlt, PadButton::West});
     player->addComponent(sword);
     level.push_back(player);
     auto first = makeEnemy("Skeleton1", spawnPoint);

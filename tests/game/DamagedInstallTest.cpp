@@ -1,5 +1,4 @@
 #include "core/AssetManager.hpp"
-#include "characters/ControlChoice.hpp"
 #include "core/Locator.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
@@ -90,7 +89,6 @@ void playThroughEveryScreen(sf::RenderWindow& window, bool withGamepad)
         auto pad = std::make_shared<ScriptedJoystick>();
         pad->plug(0);
         Joystick::setBackend(pad);
-        ControlChoice::current().useGamepad = true;
     }
     states.registerState("Menu", std::make_shared<MenuState>());
     states.registerState("Gameplay", std::make_shared<GameplayState>());

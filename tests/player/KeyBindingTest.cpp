@@ -6,6 +6,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "characters/AnimatedGraphicsCP.hpp"
+#include "core/AssetManager.hpp"
 #include "player/ControlsUI.hpp"
 #include "player/DashCP.hpp"
 #include "characters/StatsCP.hpp"
@@ -153,12 +154,32 @@ TEST(KeyBinding, ControlsSheetPrintsTheBoundKeys)
         EXPECT_EQ(cellOf(sheets[0], point.x, point.y).toInteger(), bareCell(point.x, point.y).toInteger());
 }
 
-TEST(KeyBinding, GamepadPlayerSeesThePadSheetAsDrawn)
+// The sheet follows the device in hand: the pad's once a pad button is pressed, the keys' once a
+// key is; the pad's controls button takes the sheet down and brings it back.
+TEST(KeyBinding, SheetFollowsTheDeviceInHandAndThePadsControlsButtonHidesIt)
 {
     useSettings(reboundKeys);
     auto options = LevelHarness::fixture(fixtureMap);
     options.useGamepad = true;
     LevelHarness level(options);
     const auto controls = level.find("Player")->getComponent<ControlsUI>();
-    EXPECT_FALSE(controls->keys);
+    ASSERT_TRUE(controls->keys);
+    EXPECT_FALSE(controls->showsPad());
+    level.joystick->press(0, PadButton::North);
+    level.step();
+    EXPECT_TRUE(controls->showsPad());
+    EXPECT_EQ(controls->getSprite()->getTexture(), &AssetManager::getLoadedTexture("gamepadControls"));
+    level.press(sf::Keyboard::LShift);
+    level.step();
+    EXPECT_FALSE(controls->showsPad());
+
+    EXPECT_TRUE(controls->isShown());
+    level.joystick->press(0, PadButton::Back);
+    level.step(3);
+    EXPECT_FALSE(controls->isShown());
+    level.joystick->release(0, PadButton::Back);
+    level.step();
+    level.joystick->press(0, PadButton::Back);
+    level.step();
+    EXPECT_TRUE(controls->isShown());
 }

@@ -416,6 +416,12 @@ int PlayerBot::framesToHeart(GameObject& player, const std::shared_ptr<GameObjec
 
 void PlayerBot::apply(const Decision& decision)
 {
+    if (options.hands) {
+        options.hands(decision.held, decision.swing, decision.dash);
+        swingCount += decision.swing;
+        dashCount += decision.dash;
+        return;
+    }
     // Taps last one frame.
     for (Key key : tapped)
         session.post(events::keyReleased(key));
