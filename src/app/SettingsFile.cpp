@@ -432,7 +432,8 @@ GameSettings parse(const std::string& text, const std::string& source, std::ostr
             section = known ? name : "";
             inUnknownSection = !known;
             if (!known)
-                report.line(number, line, "unknown section (the sections are [audio], [display], [keys], [game] and [pad])",
+                report.line(number, line,
+                            "unknown section (the sections are [audio], [display], [keys], [game] and [pad])",
                             "its settings are ignored");
             continue;
         }

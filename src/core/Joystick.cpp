@@ -26,6 +26,8 @@ struct Pads {
     std::shared_ptr<JoystickBackend> device;
     std::array<PadMemory, JoystickBackend::slotCount> before{};
     std::array<PadMemory, JoystickBackend::slotCount> now{};
+    // Per slot, buttons a menu took: not held until let go.
+    std::array<std::uint32_t, JoystickBackend::slotCount> taken{};
     std::optional<unsigned int> active;
     bool lost = false;
 
@@ -78,6 +80,7 @@ void Joystick::update()
     for (unsigned int pad = 0; pad < JoystickBackend::slotCount; ++pad) {
         const PadMemory& before = state.before[pad];
         PadMemory& now = state.now[pad] = read(backend, pad);
+        state.taken[pad] &= now.buttons;
         const bool newPress = (now.buttons & ~before.buttons) != 0;
         const bool newPush = (now.pushedSticks & ~before.pushedSticks) != 0;
         if (!used && (newPress || newPush))
@@ -100,7 +103,14 @@ std::optional<unsigned int> Joystick::active() { return pads().active; }
 bool Joystick::held(PadButton button)
 {
     const Pads& state = pads();
-    return state.active && (state.now[*state.active].buttons & bitOf(button)) != 0;
+    return state.active && (state.now[*state.active].buttons & ~state.taken[*state.active] & bitOf(button)) != 0;
+}
+
+void Joystick::takeHeld()
+{
+    Pads& state = pads();
+    if (state.active)
+        state.taken[*state.active] = state.now[*state.active].buttons;
 }
 
 bool Joystick::pressed(PadButton button)
@@ -146,6 +156,7 @@ void Joystick::setBackend(std::shared_ptr<JoystickBackend> backend)
     state.device = std::move(backend);
     // What the old backend held says nothing about the new one's pads.
     state.before = state.now = {};
+    state.taken = {};
     state.active.reset();
     state.lost = false;
 }

@@ -24,6 +24,9 @@ public:
     static bool held(PadButton button);
     static bool pressed(PadButton button);
     static float axis(PadAxis axis);
+    // The buttons held now on the pad that plays were a menu's to take: none of them reads as held
+    // again until it is let go (the press that chose "Resume" does not also dash).
+    static void takeHeld();
     // The first button that went down at the last update, if any (for rebinding).
     static std::optional<PadButton> anyPressed();
     // The style of the pad that plays (Xbox when none does).

@@ -6,7 +6,7 @@
 namespace {
 
 const char* const buttonNames[padButtonCount] = {
-    "south", "east",          "west",           "north",   "back",      "guide",     "start",     "left_stick",
+    "south",       "east",          "west",           "north",   "back",      "guide",     "start",      "left_stick",
     "right_stick", "left_shoulder", "right_shoulder", "dpad_up", "dpad_down", "dpad_left", "dpad_right",
 };
 

@@ -15,8 +15,8 @@ constexpr float oldAxisLimit = 100.f;
 // Format 2 kept a pad's numbered buttons and SFML's eight axes. They read as the roles the game
 // gave those numbers then, the common layout of Xbox pads (button 0 the south one, 7 Start).
 constexpr PadButton oldButtonRoles[] = {
-    PadButton::South,        PadButton::East,          PadButton::West, PadButton::North,
-    PadButton::LeftShoulder, PadButton::RightShoulder, PadButton::Back, PadButton::Start,
+    PadButton::South,        PadButton::East,          PadButton::West,       PadButton::North,
+    PadButton::LeftShoulder, PadButton::RightShoulder, PadButton::Back,       PadButton::Start,
     PadButton::Guide,        PadButton::LeftStick,     PadButton::RightStick,
 };
 // SFML's d-pad axes count as pressed a fifth of the way, as the game read them; their vertical

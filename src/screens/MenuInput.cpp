@@ -64,6 +64,9 @@ MenuStep MenuInput::read()
         step.horizontal = 1;
     step.choose = anyPressed({sf::Keyboard::Enter, sf::Keyboard::Space}) || Joystick::pressed(PadButton::South);
     step.back = Joystick::pressed(PadButton::East);
+    // A press a menu acts on is the menu's: held on into the level, it neither dashes nor swings.
+    if (Joystick::pressed(PadButton::South) || step.back)
+        Joystick::takeHeld();
 
     const int vertical = padDirection(PadAxis::LeftY, PadButton::DPadUp, PadButton::DPadDown);
     const int horizontal = padDirection(PadAxis::LeftX, PadButton::DPadLeft, PadButton::DPadRight);

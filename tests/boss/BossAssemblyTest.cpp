@@ -37,7 +37,7 @@ TEST(BossAssembly, BuildsEightPiecesThenOneSchedulerPerPlayerAndPointsTheSwordAt
     EXPECT_EQ(stats->baseDamage, 25);
 
     EXPECT_EQ(fight.scheduler->target.lock(), fight.player);
-    auto sword = fight.player->getComponent<PlayerAttackCP<sf::Keyboard::Key>>();
+    auto sword = fight.player->getComponent<PlayerAttackCP<ActionTrigger>>();
     ASSERT_TRUE(sword);
     EXPECT_EQ(sword->boss.lock(), fight.boss);
 }

@@ -83,7 +83,7 @@ std::string describe(const GameObject& object)
         text << " at " << place->getPosition().x << "," << place->getPosition().y;
     if (auto stats = object.getComponent<StatsCP>())
         text << " health " << stats->health << "/" << stats->maxHealth << " dead " << stats->isDead;
-    if (auto sword = object.getComponent<PlayerAttackCP<sf::Keyboard::Key>>())
+    if (auto sword = object.getComponent<PlayerAttackCP<ActionTrigger>>())
         text << " sword targets " << sword->targets.size();
     // Enemies wait inside their spawner until released; they must come fresh as well.
     if (auto spawner = object.getComponent<SpawnerCP>())

@@ -72,7 +72,7 @@ struct LevelLimits {
             const auto known = components.find(object.get());
             ASSERT_NE(known, components.end()) << object->getId() << " joined the level from nowhere";
             ASSERT_EQ(object->getAllComponents().size(), known->second) << object->getId();
-            if (auto sword = object->getComponent<PlayerAttackCP<sf::Keyboard::Key>>()) {
+            if (auto sword = object->getComponent<PlayerAttackCP<ActionTrigger>>()) {
                 ASSERT_LE(sword->targets.size(), enemies);
             }
         }

@@ -38,22 +38,34 @@ const PadCase pads[] = {
       "a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,rightshoulder:b5,back:b6,start:b7,guide:b8,leftstick:b9,rightstick:b10,"
       "leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5,dpup:h0.1,dpright:h0.2,dpdown:h0.4,"
       "dpleft:h0.8,"},
-     PadStyle::Xbox, "A", "X", scripted::padXbox360},
+     PadStyle::Xbox,
+     "A",
+     "X",
+     scripted::padXbox360},
     {{"Sony DualShock 4", 0x054c, 0x05c4, 13, 6, 1,
       "a:b0,b:b1,y:b2,x:b3,leftshoulder:b4,rightshoulder:b5,back:b8,start:b9,guide:b10,leftstick:b11,"
       "rightstick:b12,leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5,dpup:h0.1,dpright:h0.2,"
       "dpdown:h0.4,dpleft:h0.8,"},
-     PadStyle::PlayStation, "Cross", "Square", scripted::padDualShock4},
+     PadStyle::PlayStation,
+     "Cross",
+     "Square",
+     scripted::padDualShock4},
     {{"Nintendo Switch Pro Controller", 0x057e, 0x2009, 16, 4, 1,
       "a:b0,b:b1,y:b2,x:b3,leftshoulder:b5,rightshoulder:b6,lefttrigger:b7,righttrigger:b8,back:b9,start:b10,"
       "guide:b11,leftstick:b12,rightstick:b13,leftx:a0,lefty:a1,rightx:a2,righty:a3,dpup:h0.1,dpright:h0.2,"
       "dpdown:h0.4,dpleft:h0.8,"},
-     PadStyle::Nintendo, "B", "Y", scripted::padSwitchPro},
+     PadStyle::Nintendo,
+     "B",
+     "Y",
+     scripted::padSwitchPro},
     {{"Steam Virtual Gamepad", 0x28de, 0x11ff, 11, 6, 1,
       "a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,rightshoulder:b5,back:b6,start:b7,guide:b8,leftstick:b9,rightstick:b10,"
       "leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5,dpup:h0.1,dpright:h0.2,dpdown:h0.4,"
       "dpleft:h0.8,"},
-     PadStyle::Xbox, "A", "X", scripted::padSteamVirtual},
+     PadStyle::Xbox,
+     "A",
+     "X",
+     scripted::padSteamVirtual},
 };
 
 // A drift a worn stick shows at rest, inside the default dead zone.
@@ -168,8 +180,10 @@ void playByPad(const PadCase& c)
     walker.fight = false;
     walker.pushIntoBoss = true;
     walker.hands = [&hand](const std::set<sf::Keyboard::Key>& held, bool swing, bool dash) {
-        const float x = static_cast<float>(held.count(sf::Keyboard::D)) - static_cast<float>(held.count(sf::Keyboard::A));
-        const float y = static_cast<float>(held.count(sf::Keyboard::S)) - static_cast<float>(held.count(sf::Keyboard::W));
+        const float x =
+            static_cast<float>(held.count(sf::Keyboard::D)) - static_cast<float>(held.count(sf::Keyboard::A));
+        const float y =
+            static_cast<float>(held.count(sf::Keyboard::S)) - static_cast<float>(held.count(sf::Keyboard::W));
         hand.pad.push(PadAxis::LeftX, x);
         hand.pad.push(PadAxis::LeftY, y);
         hand.pad.hold(PadButton::West, swing);
@@ -183,8 +197,8 @@ void playByPad(const PadCase& c)
     game.everyTick(nullptr);
     hand.pad.push(PadAxis::LeftX, 0.f);
     hand.pad.push(PadAxis::LeftY, 0.f);
-    std::cout << c.kind.name << ": " << game.currentScreen() << " after " << game.simulatedSeconds()
-              << " simulated s" << std::endl;
+    std::cout << c.kind.name << ": " << game.currentScreen() << " after " << game.simulatedSeconds() << " simulated s"
+              << std::endl;
     ASSERT_EQ(game.currentScreen(), "Loose");
 
     // South on the defeat screen plays again; pulling the pad out pauses the level and says so.

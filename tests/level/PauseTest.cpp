@@ -57,7 +57,7 @@ std::string snapshot(LevelHarness& level)
         describeAnimation<PlayerAnimationCP>(out, *object);
         describeAnimation<EnemyAnimationCP>(out, *object);
         describeAnimation<BossAnimationCP>(out, *object);
-        if (auto dash = object->getComponent<DashCP<sf::Keyboard::Key>>())
+        if (auto dash = object->getComponent<DashCP<ActionTrigger>>())
             out << " dash " << dash->dashTimer << "/" << dash->cooldownTimer;
         object->forEachComponent<BossAttackCP>(
             [&](const BossAttackCP& scheduler) { out << " boss schedule " << scheduler.timer; });

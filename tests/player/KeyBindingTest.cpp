@@ -165,13 +165,20 @@ TEST(KeyBinding, SheetFollowsTheDeviceInHandAndThePadsControlsButtonHidesIt)
     const auto controls = level.find("Player")->getComponent<ControlsUI>();
     ASSERT_TRUE(controls->keys);
     EXPECT_FALSE(controls->showsPad());
+    const sf::Texture* keysSheet = controls->getSprite()->getTexture();
+    const sf::FloatRect keysBounds = controls->getSprite()->getGlobalBounds();
     level.joystick->press(0, PadButton::North);
     level.step();
     EXPECT_TRUE(controls->showsPad());
-    EXPECT_EQ(controls->getSprite()->getTexture(), &AssetManager::getLoadedTexture("gamepadControls"));
+    EXPECT_NE(controls->getSprite()->getTexture(), keysSheet);
+    // The same size on screen, a tenth of the pad sheet's picture, whichever device it shows.
+    const sf::Vector2u picture = AssetManager::getLoadedTexture("gamepadControls").getSize();
+    EXPECT_EQ(controls->getSprite()->getGlobalBounds().width, picture.x * 0.1f);
+    EXPECT_EQ(controls->getSprite()->getGlobalBounds().height, keysBounds.height);
     level.press(sf::Keyboard::LShift);
     level.step();
     EXPECT_FALSE(controls->showsPad());
+    EXPECT_EQ(controls->getSprite()->getTexture(), keysSheet);
 
     EXPECT_TRUE(controls->isShown());
     level.joystick->press(0, PadButton::Back);

@@ -102,10 +102,13 @@ std::shared_ptr<GameObject> makeBoss(const sf::Vector2f& position, int health)
 
 TEST(PlayerLevel, AssemblesThirteenComponentsInOrderWithOrWithoutAPad)
 {
-    const std::vector<std::string> expected = {
-        "MovementInputCP",   "DashCP",         "PlayerAttackCP", "PlayerTransformationCP",  "PlayerSpriteCP",
-        "PlayerCollisionCP", "PlayerRigidBodyCP", "PlayerRenderCP", "ControlsUI", "PlayerDecisionHandlerCP",
-        "PlayerStatsCP",     "StatusEffectCP", "RumbleCP"};
+    const std::vector<std::string> expected = {"MovementInputCP",   "DashCP",
+                                               "PlayerAttackCP",    "PlayerTransformationCP",
+                                               "PlayerSpriteCP",    "PlayerCollisionCP",
+                                               "PlayerRigidBodyCP", "PlayerRenderCP",
+                                               "ControlsUI",        "PlayerDecisionHandlerCP",
+                                               "PlayerStatsCP",     "StatusEffectCP",
+                                               "RumbleCP"};
     for (const bool padPlugged : {false, true}) {
         SCOPED_TRACE(padPlugged ? "pad plugged in" : "no pad");
         auto options = LevelHarness::fixture(fixtureMap);
@@ -388,7 +391,7 @@ TEST(PlayerLevel, SwingDuringTheDashDoesNothing)
 {
     LevelHarness level(fixtureMap);
     Player player(level);
-    auto sword = player.object->getComponent<PlayerAttackCP<sf::Keyboard::Key>>();
+    auto sword = player.object->getComponent<PlayerAttackCP<ActionTrigger>>();
     level.press(Key::Space);
     level.step(10, dt);
     level.press(Key::LAlt);
@@ -424,7 +427,7 @@ TEST(PlayerLevel, SwingHitsTargetsInRangeOnTheFacedSideOnly)
         level.release(facing.key);
         level.step(1, dt);
 
-        auto sword = player.object->getComponent<PlayerAttackCP<sf::Keyboard::Key>>();
+        auto sword = player.object->getComponent<PlayerAttackCP<ActionTrigger>>();
         std::vector<std::shared_ptr<GameObject>> placed;
         for (const auto& target : targets) {
             placed.push_back(makeTarget(player.position() + target.offset));
@@ -452,7 +455,7 @@ TEST(PlayerLevel, SwingThatKillsStartsTheTargetsDeath)
 {
     LevelHarness level(fixtureMap);
     Player player(level);
-    auto sword = player.object->getComponent<PlayerAttackCP<sf::Keyboard::Key>>();
+    auto sword = player.object->getComponent<PlayerAttackCP<ActionTrigger>>();
     auto target = makeTarget(player.position() + sf::Vector2f(50.f, 0.f));
     target->getComponent<StatsCP>()->health = 25;
     sword->targets.push_back(target);
@@ -476,7 +479,7 @@ TEST(PlayerLevel, SwingHurtsTheBossOrStartsItsDeath)
         SCOPED_TRACE(c.health);
         LevelHarness level(fixtureMap);
         Player player(level);
-        auto sword = player.object->getComponent<PlayerAttackCP<sf::Keyboard::Key>>();
+        auto sword = player.object->getComponent<PlayerAttackCP<ActionTrigger>>();
         auto boss = makeBoss(player.position() + sf::Vector2f(50.f, 20.f), c.health);
         sword->boss = boss;
         level.press(Key::LAlt);
@@ -650,8 +653,8 @@ TEST(PlayerLevelGamepad, DeadZoneSettingHoldsADriftingStick)
         float stick;
         bool moves;
     };
-    const Case cases[] = {{20, 0.15f, false}, {20, 0.25f, true}, {30, 0.25f, false}, {0, 0.05f, true},
-                          {0, 0.f, false},    {50, 0.45f, false}};
+    const Case cases[] = {{20, 0.15f, false}, {20, 0.25f, true}, {30, 0.25f, false},
+                          {0, 0.05f, true},   {0, 0.f, false},   {50, 0.45f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.deadZonePercent << "% dead zone, stick at " << c.stick);
         GameSettings::current().padDeadZone = c.deadZonePercent;
@@ -736,4 +739,26 @@ TEST(PlayerLevelGamepad, UnpluggedPadPausesTheLevelAndSaysSo)
     level.joystick->setAxis(0, PadAxis::LeftX, 1.f);
     level.step(2, dt);
     EXPECT_GT(player.position().x, before.x);
+}
+
+// The pad that plays shakes when the hero is hit, hardest for the boss's blow, unless rumble is off.
+TEST(PlayerLevelGamepad, AHitShakesThePadUnlessRumbleIsOff)
+{
+    struct Case {
+        const char* attacker;
+        bool rumble;
+        float strength; // 0: no shake
+    };
+    const Case cases[] = {{"Skeleton1", true, 0.45f}, {"Boss1", true, 1.f}, {"Boss1", false, 0.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.attacker << (c.rumble ? ", rumble on" : ", rumble off"));
+        GameSettings::current().rumble = c.rumble;
+        LevelHarness level(gamepadLevel());
+        Player player(level);
+        level.step(1, dt);
+        const GameObject attacker(c.attacker);
+        player.stats->takeDamage(Hit{1, &attacker});
+        const auto shaken = level.joystick->rumbles.find(0);
+        EXPECT_EQ(shaken != level.joystick->rumbles.end() ? shaken->second : 0.f, c.strength);
+    }
 }

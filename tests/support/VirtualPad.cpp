@@ -11,8 +11,21 @@ namespace {
 
 // SDL's word for each role in a mapping string, in PadButton's order.
 const char* const buttonWords[padButtonCount] = {
-    "a",           "b",            "x",             "y",    "back",   "guide",  "start",   "leftstick",
-    "rightstick",  "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright",
+    "a",
+    "b",
+    "x",
+    "y",
+    "back",
+    "guide",
+    "start",
+    "leftstick",
+    "rightstick",
+    "leftshoulder",
+    "rightshoulder",
+    "dpup",
+    "dpdown",
+    "dpleft",
+    "dpright",
 };
 const char* const axisWords[padAxisCount] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
 
@@ -92,7 +105,10 @@ void VirtualPad::hold(PadButton button, bool down)
     setRaw(rawOf(buttonWords[static_cast<unsigned int>(button)]), down ? 1.f : 0.f);
 }
 
-void VirtualPad::push(PadAxis axis, float position) { setRaw(rawOf(axisWords[static_cast<unsigned int>(axis)]), position); }
+void VirtualPad::push(PadAxis axis, float position)
+{
+    setRaw(rawOf(axisWords[static_cast<unsigned int>(axis)]), position);
+}
 
 void VirtualPad::unplug()
 {
