@@ -15,9 +15,10 @@ namespace PadGlyphs {
 
 std::shared_ptr<sf::Texture> atlas()
 {
-    if (!AssetManager::getTextureOrEmpty(atlasName))
+    // Read once a store: a missing file is told once, not every frame.
+    if (!AssetManager::textures().count(atlasName))
         AssetManager::loadTexture(atlasName, atlasFile);
-    return AssetManager::getTextureOrEmpty(atlasName);
+    return AssetManager::getTexture(atlasName);
 }
 
 sf::IntRect rect(PadButton button, PadStyle style)

@@ -97,6 +97,17 @@ void drawCap(sf::RenderTarget& target, Cap& cap, float left, float top, const sf
     target.draw(cap.word, transform);
 }
 
+// The bare picture at the sheet's two texels a grid cell, copied as it is: blending the see-through
+// panel onto an empty texture would darken it.
+void copyPicture(sf::RenderTexture& sheet, const sf::Texture& picture)
+{
+    sheet.clear(sf::Color::Transparent);
+    sf::Sprite bare(picture);
+    const float reduction = static_cast<float>(cellTexels) / static_cast<float>(pictureCell);
+    bare.setScale(reduction, reduction);
+    sheet.draw(bare, sf::RenderStates(sf::BlendNone));
+}
+
 // A row of caps squeezed sideways when the words are too long for the sheet.
 sf::Transform fitBetween(float width)
 {
@@ -207,12 +218,7 @@ void ControlsUI::composeSheet()
         return;
     }
 
-    // Copied as it is: blending the see-through panel onto an empty texture would darken it.
-    sheet->clear(sf::Color::Transparent);
-    sf::Sprite bare(*picture);
-    const float reduction = static_cast<float>(cellTexels) / static_cast<float>(pictureCell);
-    bare.setScale(reduction, reduction);
-    sheet->draw(bare, sf::RenderStates(sf::BlendNone));
+    copyPicture(*sheet, *picture);
 
     // Movement: left, down and right side by side, up above down, as on a keyboard's arrows.
     Cap up = makeCap(keys->up, *font);
@@ -251,11 +257,7 @@ void ControlsUI::composePadSheet(PadStyle style, const PadBindings& buttons)
         padSheet.reset();
         return;
     }
-    padSheet->clear(sf::Color::Transparent);
-    sf::Sprite bare(*padPicture);
-    const float reduction = static_cast<float>(cellTexels) / static_cast<float>(pictureCell);
-    bare.setScale(reduction, reduction);
-    padSheet->draw(bare, sf::RenderStates(sf::BlendNone));
+    copyPicture(*padSheet, *padPicture);
     const float glyphTexels = padGlyphCells * cell;
     for (const auto& [button, centre] : {std::pair{buttons.dash, padDashCentre}, {buttons.sword, padSwordCentre}}) {
         sf::Sprite glyph = PadGlyphs::sprite(button, style, glyphTexels);

@@ -21,7 +21,7 @@ constexpr float rowHeight = 40.f;
 constexpr int deadZoneStep = 5;
 constexpr float headingY = 120.f;
 constexpr float messageY = 1010.f;
-constexpr float padPromptY = 56.f;
+constexpr float padPromptY = 44.f;
 // Within a 750-pixel row: the title from the left edge, the value ending at the right edge.
 constexpr float titleInset = 24.f;
 constexpr float valueInset = 24.f;

@@ -11,6 +11,8 @@
 namespace {
 
 const sf::Color wordColour(235, 228, 210);
+// The pictures at their own size, every art pixel two screen pixels.
+constexpr float glyphPixels = 48.f;
 // Between a picture and its word, and between two items, in parts of the line's height.
 constexpr float wordGap = 0.3f;
 constexpr float itemGap = 1.2f;
@@ -25,7 +27,7 @@ void draw(sf::RenderTarget& target, const sf::Font& font, sf::Vector2f centre, c
           unsigned int pixels)
 {
     const PadStyle style = Joystick::activeStyle();
-    const float height = static_cast<float>(pixels);
+    const float height = glyphPixels;
     std::vector<sf::Text> words;
     float width = 0.f;
     for (const Item& item : items) {

@@ -17,7 +17,7 @@ using Item = std::pair<PadButton, std::string>;
 
 // Whether a prompt shows now: a pad plays and was the last thing the player touched.
 bool shown();
-// Draws the items centred on `centre`, the pictures `pixels` tall beside words of that size.
+// Draws the items centred on `centre`: each button's picture beside its word, `pixels` tall.
 void draw(sf::RenderTarget& target, const sf::Font& font, sf::Vector2f centre, const std::vector<Item>& items,
           unsigned int pixels = 32);
 

@@ -33,15 +33,14 @@ struct PadCase {
     const char* recording;
 };
 
+// The Xbox 360 pad's layout under Linux's xpad driver; Steam's virtual pad shows itself the same way.
+const char* const xinputLayout =
+    "a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,rightshoulder:b5,back:b6,start:b7,guide:b8,leftstick:b9,rightstick:b10,"
+    "leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5,dpup:h0.1,dpright:h0.2,dpdown:h0.4,"
+    "dpleft:h0.8,";
+
 const PadCase pads[] = {
-    {{"Xbox 360 Controller", 0x045e, 0x028e, 11, 6, 1,
-      "a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,rightshoulder:b5,back:b6,start:b7,guide:b8,leftstick:b9,rightstick:b10,"
-      "leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5,dpup:h0.1,dpright:h0.2,dpdown:h0.4,"
-      "dpleft:h0.8,"},
-     PadStyle::Xbox,
-     "A",
-     "X",
-     scripted::padXbox360},
+    {{"Xbox 360 Controller", 0x045e, 0x028e, 11, 6, 1, xinputLayout}, PadStyle::Xbox, "A", "X", scripted::padXbox360},
     {{"Sony DualShock 4", 0x054c, 0x05c4, 13, 6, 1,
       "a:b0,b:b1,y:b2,x:b3,leftshoulder:b4,rightshoulder:b5,back:b8,start:b9,guide:b10,leftstick:b11,"
       "rightstick:b12,leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5,dpup:h0.1,dpright:h0.2,"
@@ -58,10 +57,7 @@ const PadCase pads[] = {
      "B",
      "Y",
      scripted::padSwitchPro},
-    {{"Steam Virtual Gamepad", 0x28de, 0x11ff, 11, 6, 1,
-      "a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,rightshoulder:b5,back:b6,start:b7,guide:b8,leftstick:b9,rightstick:b10,"
-      "leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5,dpup:h0.1,dpright:h0.2,dpdown:h0.4,"
-      "dpleft:h0.8,"},
+    {{"Steam Virtual Gamepad", 0x28de, 0x11ff, 11, 6, 1, xinputLayout},
      PadStyle::Xbox,
      "A",
      "X",
@@ -95,6 +91,14 @@ public:
     VirtualPad pad;
 };
 
+// With QUILLMERE_PAD_SHOTS set to a folder, the screens the pad's prompts show on are saved there
+// for a person to look at.
+void shoot(GameSession& game, const PadCase& c, const char* screen)
+{
+    if (const char* folder = std::getenv("QUILLMERE_PAD_SHOTS"))
+        game.screenshot().saveToFile(std::string(folder) + "/" + c.recording + "_" + screen + ".png");
+}
+
 std::shared_ptr<GameObject> playerOf(GameSession& game)
 {
     for (const auto& object : game.level().gameObjects)
@@ -125,6 +129,7 @@ void playByPad(const PadCase& c)
     hand.tap(PadButton::DPadDown);
     EXPECT_EQ(menu->getButtons().focused(), "Options");
     EXPECT_NE(menu->hintMessage().find(c.southLabel), std::string::npos) << menu->hintMessage();
+    shoot(game, c, "title");
 
     // Options: the dash goes to north; the sword cannot take north too.
     hand.tap(PadButton::South);
@@ -142,6 +147,7 @@ void playByPad(const PadCase& c)
     hand.tap(PadButton::North);
     EXPECT_EQ(GameSettings::current().pad.sword, PadButton::West) << "a button two actions share is refused";
     EXPECT_NE(options->getPanel().message().find("already"), std::string::npos) << options->getPanel().message();
+    shoot(game, c, "options");
     // And back: the dash on south again, so that south dashes in the level as by default.
     hand.tap(PadButton::DPadUp);
     hand.tap(PadButton::South);
@@ -163,6 +169,7 @@ void playByPad(const PadCase& c)
     hand.pad.push(PadAxis::LeftY, -drift);
     const sf::Vector2f start = player->getComponent<TransformationCP>()->getPosition();
     game.runTicks(60);
+    shoot(game, c, "level");
     EXPECT_EQ(player->getComponent<TransformationCP>()->getPosition(), start) << "a 15% drift stays still";
     hand.pad.push(PadAxis::LeftX, 0.f);
     hand.pad.push(PadAxis::LeftY, 0.f);
@@ -171,6 +178,7 @@ void playByPad(const PadCase& c)
     hand.tap(PadButton::Start);
     EXPECT_TRUE(game.level().paused);
     EXPECT_TRUE(game.level().pauseOverlay.isMenuOpen());
+    shoot(game, c, "pause");
     hand.tap(PadButton::South);
     EXPECT_FALSE(game.level().paused);
 
@@ -209,6 +217,7 @@ void playByPad(const PadCase& c)
     game.runTicks(2);
     EXPECT_TRUE(game.level().paused);
     EXPECT_NE(game.level().pauseOverlay.noteText().find("unplugged"), std::string::npos);
+    shoot(game, c, "unplugged");
     EXPECT_FALSE(Joystick::active().has_value());
 }
 
