@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -67,6 +68,8 @@ const PadCase pads[] = {
 // A drift a worn stick shows at rest, inside the default dead zone.
 constexpr float drift = 0.15f;
 constexpr long long loseWithinTicks = 5 * 60 * 60;
+// Within this distance of the boss the hero is in the reach of her blow.
+constexpr float bossReachPixels = 250.f;
 
 // The game with SDL's pads in place of the session's scripted ones, and the test's hand on one.
 class PadPlayer {
@@ -198,7 +201,21 @@ void playByPad(const PadCase& c)
         hand.pad.hold(PadButton::South, dash);
     };
     PlayerBot bot(game, walker);
-    game.everyTick([&] { bot.act(); });
+    float distanceToBoss = 0.f;
+    game.everyTick([&] {
+        bot.act();
+        if (game.currentScreen() != "Gameplay")
+            return;
+        std::shared_ptr<GameObject> boss;
+        for (const auto& object : game.level().gameObjects)
+            if (object->getId().find("Boss") != std::string::npos)
+                boss = object;
+        if (auto hero = playerOf(game); hero && boss) {
+            const sf::Vector2f apart = hero->getComponent<TransformationCP>()->getPosition() -
+                                       boss->getComponent<TransformationCP>()->getPosition();
+            distanceToBoss = std::hypot(apart.x, apart.y);
+        }
+    });
     const long long end = game.ticks() + loseWithinTicks;
     while (game.currentScreen() == "Gameplay" && game.ticks() < end)
         game.frame();
@@ -208,6 +225,7 @@ void playByPad(const PadCase& c)
     std::cout << c.kind.name << ": " << game.currentScreen() << " after " << game.simulatedSeconds() << " simulated s"
               << std::endl;
     ASSERT_EQ(game.currentScreen(), "Loose");
+    EXPECT_LT(distanceToBoss, bossReachPixels) << "the stick took the hero all the way to the boss";
 
     // South on the defeat screen plays again; pulling the pad out pauses the level and says so.
     game.runTicks(2);
