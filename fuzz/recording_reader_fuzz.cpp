@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 (i > 0 && tick.tick <= recording.inputTick(i - 1)))
                 __builtin_trap();
             for (const auto& pad : tick.padChanges)
-                if (pad.joystick >= sf::Joystick::Count)
+                if (pad.joystick >= JoystickBackend::slotCount || pad.buttons >= (1u << padButtonCount))
                     __builtin_trap();
             for (const auto& event : tick.events)
                 if (!Recording::keeps(event.event))

@@ -48,4 +48,5 @@ cp -f Assets/game.tmj tests/fixtures/*.tmj tests/fixtures/*.tmx "$out/corpus-map
 run_fuzzer map_reader_fuzz fuzz/seeds 1048576 fuzz/map_reader_fuzz.cpp src/map/*.cpp -lsfml-system
 run_fuzzer recording_reader_fuzz fuzz/seeds-recording 65536 fuzz/recording_reader_fuzz.cpp src/replay/Recording.cpp \
   src/app/RecordedSettings.cpp src/characters/GameSettings.cpp src/core/Settings.cpp src/core/Locator.cpp \
-  src/core/KeptFile.cpp src/core/PrintableText.cpp src/app/RecordedMap.cpp
+  src/core/KeptFile.cpp src/core/PrintableText.cpp src/app/RecordedMap.cpp \
+  src/core/PadLayout.cpp

@@ -3,12 +3,43 @@
 
 #include <array>
 #include <charconv>
+#include <sstream>
 #include <string>
 
 namespace {
 
 const char* const keysTag = "keys";
 const char* const difficultyTag = "difficulty";
+// The pad's buttons by role and its dead zone: "buttons south west start back 20".
+const char* const buttonsTag = "buttons";
+
+constexpr PadButton PadBindings::*buttonOrder[] = {&PadBindings::dash, &PadBindings::sword, &PadBindings::pause,
+                                                   &PadBindings::controls};
+
+bool readButtons(const std::string& value, GameSettings* settings)
+{
+    std::istringstream words(value);
+    GameSettings read;
+    for (const auto button : buttonOrder) {
+        std::string word;
+        const auto role = words >> word ? padButtonNamed(word) : std::nullopt;
+        if (!role || word != padButtonName(*role))
+            return false;
+        read.pad.*button = *role;
+    }
+    std::string zone;
+    if (!(words >> zone) || zone.empty() || zone.size() > 2 ||
+        zone.find_first_not_of("0123456789") != std::string::npos || std::stoi(zone) > GameSettings::maxPadDeadZone)
+        return false;
+    std::string more;
+    if (words >> more)
+        return false;
+    if (settings) {
+        settings->pad = read.pad;
+        settings->padDeadZone = std::stoi(zone);
+    }
+    return true;
+}
 
 using BoundKeys = std::array<sf::Keyboard::Key KeyBindings::*, 6>;
 // The order of the keys line.
@@ -53,7 +84,11 @@ std::vector<Recording::GameLine> lines(const GameSettings& settings)
     std::string keys;
     for (const auto key : keyOrder)
         keys += (keys.empty() ? "" : " ") + std::to_string(static_cast<int>(settings.keys.*key));
-    return {{keysTag, keys}, {difficultyTag, difficultyName(settings.difficulty)}};
+    std::string buttons;
+    for (const auto button : buttonOrder)
+        buttons += std::string(padButtonName(settings.pad.*button)) + " ";
+    buttons += std::to_string(settings.padDeadZone);
+    return {{keysTag, keys}, {difficultyTag, difficultyName(settings.difficulty)}, {buttonsTag, buttons}};
 }
 
 const std::vector<Recording::GameLineRule>& rules()
@@ -62,6 +97,8 @@ const std::vector<Recording::GameLineRule>& rules()
         {keysTag, true, [](const std::string& value) { return readKeys(value, nullptr); }},
         {difficultyTag, false, [](const std::string& value) { return readDifficulty(value).has_value(); }},
         RecordedMap::rule(),
+        // Older recordings have none: they play with the pad as it was then, which is the default.
+        {buttonsTag, false, [](const std::string& value) { return readButtons(value, nullptr); }},
     };
     return held;
 }
@@ -72,6 +109,11 @@ void playWith(const Recording& recording, GameSettings& settings)
         readKeys(*keys, &settings.keys);
     const std::string* difficulty = recording.gameLine(difficultyTag);
     settings.difficulty = difficulty ? readDifficulty(*difficulty).value_or(Difficulty::Normal) : Difficulty::Normal;
+    const GameSettings defaults;
+    settings.pad = defaults.pad;
+    settings.padDeadZone = defaults.padDeadZone;
+    if (const std::string* buttons = recording.gameLine(buttonsTag))
+        readButtons(*buttons, &settings);
 }
 
 } // namespace RecordedSettings

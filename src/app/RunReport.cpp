@@ -1,5 +1,4 @@
 #include "app/RunReport.hpp"
-#include "characters/ControlChoice.hpp"
 #include "characters/Kinds.hpp"
 #include "screens/ScreenNames.hpp"
 
@@ -114,7 +113,7 @@ void hashObject(StateHash& hash, const GameObject& object)
     hashAnimations<Enemy_Animationtype>(hash, object);
     hashAnimations<Boss_Animationtype>(hash, object);
     hashPlayerActions<sf::Keyboard::Key>(hash, object);
-    hashPlayerActions<GamepadButton>(hash, object);
+    hashPlayerActions<ActionTrigger>(hash, object);
     object.forEachComponent<RigidBodyCP>([&hash](const RigidBodyCP& r) { hash.add(r.position).add(r.velocity); });
     object.forEachComponent<StatusEffectCP>([&hash](const StatusEffectCP& s) { hash.add(s.visible); });
     object.forEachComponent<EnemyAttackCP>(
@@ -326,7 +325,7 @@ std::uint64_t RunReport::runHash() const
     StateHash hash;
     const auto& input = InputManager::instance();
     const auto& screens = GameStateManager::instance();
-    hash.add(currentScreen()).add(ControlChoice::current().useGamepad).add(static_cast<std::uint64_t>(ticks));
+    hash.add(currentScreen()).add(InputManager::instance().padInUse()).add(static_cast<std::uint64_t>(ticks));
     for (const auto& [key, held] : input.keysHeld)
         hash.add(static_cast<int>(key)).add(held);
     for (const auto& [button, held] : input.mouseButtonsHeld)

@@ -35,7 +35,7 @@ const char* const windowedWord = "windowed";
 const char* const trueWords[] = {"on", "true", "yes", "1"};
 const char* const falseWords[] = {"off", "false", "no", "0"};
 
-enum class Kind { Volume, DisplayMode, Switch, Key, Level };
+enum class Kind { Volume, DisplayMode, Switch, Key, Level, PadButton, DeadZone };
 
 // One setting the file may hold: where it lives, what its value is, and which field it sets.
 struct Entry {
@@ -46,6 +46,7 @@ struct Entry {
     bool GameSettings::*flag = nullptr;
     sf::Keyboard::Key KeyBindings::*key = nullptr;
     Difficulty GameSettings::*difficulty = nullptr;
+    PadButton PadBindings::*button = nullptr;
 };
 
 const Entry entries[] = {
@@ -60,7 +61,17 @@ const Entry entries[] = {
     {"keys", "dash", Kind::Key, nullptr, nullptr, &KeyBindings::dash},
     {"keys", "sword", Kind::Key, nullptr, nullptr, &KeyBindings::sword},
     {"game", "difficulty", Kind::Level, nullptr, nullptr, nullptr, &GameSettings::difficulty},
+    {"pad", "dash", Kind::PadButton, nullptr, nullptr, nullptr, nullptr, &PadBindings::dash},
+    {"pad", "sword", Kind::PadButton, nullptr, nullptr, nullptr, nullptr, &PadBindings::sword},
+    {"pad", "pause", Kind::PadButton, nullptr, nullptr, nullptr, nullptr, &PadBindings::pause},
+    {"pad", "controls", Kind::PadButton, nullptr, nullptr, nullptr, nullptr, &PadBindings::controls},
+    {"pad", "dead_zone", Kind::DeadZone, &GameSettings::padDeadZone},
+    {"pad", "rumble", Kind::Switch, nullptr, &GameSettings::rumble},
 };
+
+// The pad's actions, whose buttons must differ.
+constexpr PadButton PadBindings::*padActions[] = {&PadBindings::dash, &PadBindings::sword, &PadBindings::pause,
+                                                  &PadBindings::controls};
 
 std::string trim(const std::string& text)
 {
@@ -103,6 +114,10 @@ std::string valueText(const Entry& entry, const GameSettings& settings)
         return KeyNames::name(settings.keys.*entry.key);
     case Kind::Level:
         return difficultyName(settings.*entry.difficulty);
+    case Kind::PadButton:
+        return padButtonName(settings.pad.*entry.button);
+    case Kind::DeadZone:
+        return std::to_string(settings.*entry.volume);
     }
     return "";
 }
@@ -153,6 +168,22 @@ std::string apply(const Entry& entry, const std::string& value, GameSettings& se
             return "";
         }
         return "the difficulty is easy, normal or hard";
+    case Kind::PadButton:
+        if (const auto button = padButtonNamed(value)) {
+            settings.pad.*entry.button = *button;
+            return "";
+        }
+        return "the buttons are south, east, west, north, left_shoulder, right_shoulder, back, start, "
+               "left_stick, right_stick and dpad_up, dpad_down, dpad_left, dpad_right";
+    case Kind::DeadZone: {
+        const bool digits = !value.empty() && value.size() <= 9 &&
+                            std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); });
+        if (!digits || std::stoi(value) > GameSettings::maxPadDeadZone)
+            return "the dead zone is a whole number of percent from 0 to " +
+                   std::to_string(GameSettings::maxPadDeadZone);
+        settings.*entry.volume = std::stoi(value);
+        return "";
+    }
     }
     return "";
 }
@@ -278,9 +309,11 @@ std::string defaultText()
             "\n"
             "[audio]\n"
             "# Loudness in percent of the game's own mix: 0 is silent, 100 as designed.\n";
+    // The section being written: [keys] and [pad] both name a dash and a sword.
+    std::string section = "audio";
     const auto write = [&](const char* name) {
         for (const Entry& entry : entries)
-            if (std::string(entry.name) == name)
+            if (std::string(entry.name) == name && entry.section == section)
                 text << entry.name << " = " << defaultValue(entry) << "\n";
     };
     write("music_volume");
@@ -288,6 +321,7 @@ std::string defaultText()
     text << "\n"
             "[display]\n"
             "# fullscreen or windowed\n";
+    section = "display";
     write("mode");
     text << "# on: wait for the screen's refresh before showing a frame (no tearing); off: don't\n";
     write("vsync");
@@ -296,12 +330,26 @@ std::string defaultText()
             "# Keyboard keys by their SFML names: A to Z, Num0 to Num9, Up, Down, Left, Right, Space,\n"
             "# Enter, Tab, Backspace, LShift, RShift, LControl, RControl, LAlt, RAlt, Numpad0 to\n"
             "# Numpad9, F1 to F15, Comma, Period, Semicolon, Slash, ... Escape always closes the game.\n";
+    section = "keys";
     for (const char* name : {"up", "left", "down", "right", "dash", "sword"})
         write(name);
     text << "\n"
             "[game]\n"
             "# easy, normal or hard\n";
+    section = "game";
     write("difficulty");
+    text << "\n"
+            "[pad]\n"
+            "# Gamepad buttons by where they sit, the same on every pad: south, east, west, north (the\n"
+            "# four face buttons), left_shoulder, right_shoulder, back, start, left_stick, right_stick,\n"
+            "# dpad_up, dpad_down, dpad_left, dpad_right. South chooses and east goes back in menus.\n";
+    section = "pad";
+    for (const char* name : {"dash", "sword", "pause", "controls"})
+        write(name);
+    text << "# How far a stick must move, in percent of its travel (0 to 50), before it moves anything\n";
+    write("dead_zone");
+    text << "# on: the pad shakes when the hero is hit (if it can)\n";
+    write("rumble");
     return text.str();
 }
 
@@ -337,7 +385,8 @@ GameSettings parse(const std::string& text, const std::string& source, std::ostr
             section = known ? name : "";
             inUnknownSection = !known;
             if (!known)
-                report.line(number, line, "unknown section (the sections are [audio], [display], [keys] and [game])",
+                report.line(number, line,
+                            "unknown section (the sections are [audio], [display], [keys], [game] and [pad])",
                             "its settings are ignored");
             continue;
         }
@@ -397,6 +446,13 @@ GameSettings parse(const std::string& text, const std::string& source, std::ostr
     std::stable_sort(bindings.begin(), bindings.end(),
                      [](const Binding& a, const Binding& b) { return a.line < b.line; });
     settleKeyClashes(settings, bindings, report);
+    // Two pad actions on one button would fire together: the pad's buttons go back to the defaults.
+    for (std::size_t i = 0; i < std::size(padActions); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (settings.pad.*padActions[i] == settings.pad.*padActions[j] && settings.pad != PadBindings()) {
+                report.file("two pad actions are on one button; the pad's buttons use their defaults");
+                settings.pad = PadBindings();
+            }
     report.finish();
     return settings;
 }
@@ -643,6 +699,12 @@ void copySetting(const Entry& entry, const GameSettings& from, GameSettings& to)
         break;
     case Kind::Level:
         to.*entry.difficulty = from.*entry.difficulty;
+        break;
+    case Kind::PadButton:
+        to.pad.*entry.button = from.pad.*entry.button;
+        break;
+    case Kind::DeadZone:
+        to.*entry.volume = from.*entry.volume;
         break;
     }
 }

@@ -6,6 +6,8 @@
 #include "app/DisplayCheck.hpp"
 #include "core/Game.hpp"
 #include "core/PrintableOutput.hpp"
+#include "core/Joystick.hpp"
+#include "core/SdlJoystick.hpp"
 #include "characters/GameSettings.hpp"
 #include "app/RecordedMap.hpp"
 #include "app/RecordedSettings.hpp"
@@ -29,6 +31,7 @@
 namespace {
 
 const char* const program = "quillmere";
+const char* const mappingFile = "gamecontrollerdb.txt";
 
 // The game draws on no chance; the seed is kept in recordings all the same, so that a source of
 // chance takes it from there.
@@ -137,6 +140,16 @@ int main(int argc, char** argv)
             return CommandLine::usageStatus;
         }
     }
+
+    // SDL's own mapping database, then a gamecontrollerdb.txt the player dropped beside the data
+    // or the settings, the later file's mapping winning for a pad both name.
+    auto pads = std::make_shared<SdlJoystick>();
+    for (const std::filesystem::path& folder : {data.folder, SettingsFile::location().parent_path()}) {
+        std::string error;
+        if (!folder.empty() && pads->addMappings(folder / mappingFile, error) < 0)
+            std::cerr << program << ": " << (folder / mappingFile).string() << ": " << error << std::endl;
+    }
+    Joystick::setBackend(pads);
 
     std::cout << "Press ESC to close the window" << std::endl;
     RunReport report;

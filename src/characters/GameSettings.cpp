@@ -27,6 +27,11 @@ bool KeyBindings::operator==(const KeyBindings& other) const
            sword == other.sword;
 }
 
+bool PadBindings::operator==(const PadBindings& other) const
+{
+    return dash == other.dash && sword == other.sword && pause == other.pause && controls == other.controls;
+}
+
 const char* difficultyName(Difficulty difficulty)
 {
     switch (difficulty) {
@@ -61,7 +66,8 @@ Difficulty nextDifficulty(Difficulty now, int step)
 
 bool GameSettings::operator==(const GameSettings& other) const
 {
-    return Settings::operator==(other) && keys == other.keys && difficulty == other.difficulty;
+    return Settings::operator==(other) && keys == other.keys && difficulty == other.difficulty && pad == other.pad &&
+           padDeadZone == other.padDeadZone && rumble == other.rumble;
 }
 
 GameSettings& GameSettings::current() { return held().settings; }

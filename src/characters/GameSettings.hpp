@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PadLayout.hpp"
 #include "core/Settings.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -22,6 +23,17 @@ struct KeyBindings {
     bool operator!=(const KeyBindings& other) const { return !(*this == other); }
 };
 
+// The gamepad buttons, by role, the player acts with; the stick and the d-pad always move.
+struct PadBindings {
+    PadButton dash = PadButton::South;
+    PadButton sword = PadButton::West;
+    PadButton pause = PadButton::Start;
+    PadButton controls = PadButton::Back;
+
+    bool operator==(const PadBindings& other) const;
+    bool operator!=(const PadBindings& other) const { return !(*this == other); }
+};
+
 // How hard the level fights back; the level decides what each step changes.
 enum class Difficulty { Easy, Normal, Hard };
 
@@ -35,8 +47,18 @@ Difficulty nextDifficulty(Difficulty now, int step);
 // Everything the player chooses: the engine's loudness and display, and this game's keys and
 // difficulty. The defaults are the game as designed.
 struct GameSettings : Settings {
+    static constexpr int maxPadDeadZone = 50;
+
     KeyBindings keys;
     Difficulty difficulty = Difficulty::Normal;
+    PadBindings pad;
+    // Percent of a stick's travel that moves nothing, so that a worn stick's drift stays still.
+    int padDeadZone = 20;
+    // Whether the pad shakes when the player is hit.
+    bool rumble = true;
+
+    // The dead zone as a fraction of the stick's travel.
+    float deadZone() const { return static_cast<float>(padDeadZone) / 100.f; }
 
     bool operator==(const GameSettings& other) const;
     bool operator!=(const GameSettings& other) const { return !(*this == other); }

@@ -1,4 +1,5 @@
 #include "core/Game.hpp"
+#include "core/Joystick.hpp"
 #include "core/Locator.hpp"
 
 #include "core/GameStateManager.hpp"
@@ -198,6 +199,8 @@ bool Game::runTick()
     // A taped close or Escape ends the run before the tick, as the real one does.
     if (!window.isOpen())
         return false;
+    // The pads as this tick finds them (a tape has just set them when it plays one).
+    Joystick::update();
     TickClock::beginTick();
     update(TickClock::tickSeconds);
     if (tickObserver)

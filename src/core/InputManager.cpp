@@ -47,6 +47,7 @@ void InputManager::handleEvent(const sf::Event& event)
 {
     switch (event.type) {
     case sf::Event::KeyPressed:
+        padUsedLast = false;
         keysPressed[event.key.code] = true;
         heldKeyTable[event.key.code] = true;
         break;
@@ -55,6 +56,7 @@ void InputManager::handleEvent(const sf::Event& event)
         heldKeyTable[event.key.code] = false;
         break;
     case sf::Event::MouseButtonPressed:
+        padUsedLast = false;
         mouseButtonsPressed[event.mouseButton.button] = true;
         heldButtonTable[event.mouseButton.button] = true;
         break;
@@ -125,6 +127,7 @@ void InputManager::reset()
     heldButtonTable.clear();
     mousePosition = {0, 0};
     focused = true;
+    padUsedLast = false;
     window = nullptr;
     pointerReader = nullptr;
 }

@@ -29,6 +29,11 @@ public:
     sf::Vector2i getMousePosition() const { return mousePosition; }
     // Whether the window has the keyboard, as its last focus event said (true until one arrives).
     bool hasFocus() const { return focused; }
+    // Whether the player's last press was on a gamepad rather than the keyboard or the mouse: the
+    // screens name the buttons of the device in hand.
+    bool padInUse() const { return padUsedLast; }
+    // A pad was used (the gamepads' reader says so when a button goes down or a stick is pushed).
+    void notePadUsed() { padUsedLast = true; }
 
     // Where a mouse move or a resize finds the pointer. By default that is the real mouse over the
     // bound window; a replay installs the positions its recording kept. Empty restores the default.
@@ -64,6 +69,7 @@ private:
     ButtonTable heldButtonTable;
     sf::Vector2i mousePosition{0, 0};
     bool focused = true;
+    bool padUsedLast = false;
     // The window mouse positions are measured in; without one the events' own coordinates count.
     sf::RenderWindow* window = nullptr;
 };

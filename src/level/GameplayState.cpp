@@ -39,8 +39,7 @@ constexpr float musicVolumePercent = 2.f;
 // Path finding is told about this many enemies at most; the rest walk through each other.
 constexpr std::size_t maxReportedSkeletons = 4;
 const sf::Keyboard::Key pauseKey = sf::Keyboard::P;
-constexpr unsigned int padJoystick = 0;
-constexpr unsigned int padStartButton = 7;
+const char* const padLostNote = "The gamepad was unplugged";
 const sf::Color outsideTheMapColour = sf::Color::Black;
 
 struct AudioFile {
@@ -154,8 +153,6 @@ void GameplayState::init(sf::RenderWindow& target)
     runStats = RunStats();
     runStats.map = recordName();
     runStats.difficulty = GameSettings::current().difficulty;
-    // A Start still held from the title is not a press.
-    pauseStartWasDown = Joystick::isButtonPressed(padJoystick, padStartButton);
 
     mapWatcher.reset();
     // The characters' sheets are named from the folder the game runs in.
@@ -474,9 +471,14 @@ sf::View GameplayState::drawnView(const sf::View& tickView) const
 bool GameplayState::followFocus(float dt)
 {
     const bool focused = InputManager::instance().hasFocus();
-    const bool startDown = Joystick::isButtonPressed(padJoystick, padStartButton);
-    const bool padPause = startDown && !pauseStartWasDown;
-    pauseStartWasDown = startDown;
+    const bool padPause = Joystick::pressed(GameSettings::current().pad.pause);
+    // The pad in the player's hands is gone: the level waits in its pause menu, saying why.
+    if (Joystick::activeLost() && !pauseOverlay.isMenuOpen()) {
+        if (!paused)
+            pause();
+        pauseOverlay.openMenu();
+        pauseOverlay.setNote(padLostNote);
+    }
     // P is a key like any other while the options wait for one.
     const bool pauseAsked = focused && (InputManager::instance().isKeyPressed(pauseKey) || padPause) &&
                             pauseOverlay.mode() != PauseOverlay::Mode::Options;
@@ -489,7 +491,7 @@ bool GameplayState::followFocus(float dt)
             pauseOverlay.openMenu();
         }
     } else if (pauseOverlay.isMenuOpen() && focused) {
-        const std::string chosen = pauseOverlay.updateMenu(dt, Joystick::isConnected(padJoystick));
+        const std::string chosen = pauseOverlay.updateMenu(dt);
         if (chosen == "Resume")
             pauseOverlay.closeMenu();
         if (chosen == "Title") {

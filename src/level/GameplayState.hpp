@@ -106,8 +106,6 @@ private:
     void resume();
 
     std::vector<std::shared_ptr<sf::Music>> pausedStreams;
-    // The gamepad's Start as the last update saw it.
-    bool pauseStartWasDown = false;
 
     static std::shared_ptr<GroundCP> groundOf(const std::vector<std::shared_ptr<GameObject>>& list);
 

@@ -199,7 +199,8 @@ void HudOverlay::drawTo(sf::RenderTarget& target) const
     const sf::View worldView = target.getView();
     // The controls sheet keeps the place its component gave it against the camera of the tick,
     // whatever view (between two ticks, shaken) the world is drawn with.
-    if (controls && controls->getSprite()) {
+    const auto sheet = std::dynamic_pointer_cast<ControlsUI>(controls);
+    if (controls && controls->getSprite() && (!sheet || sheet->isShown())) {
         target.setView(camera);
         target.draw(*controls->getSprite());
     }

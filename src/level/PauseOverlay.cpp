@@ -3,6 +3,7 @@
 #include "core/AssetManager.hpp"
 #include "core/InputManager.hpp"
 #include "core/LayoutView.hpp"
+#include "screens/PadPrompt.hpp"
 
 #include <SFML/Graphics/View.hpp>
 
@@ -25,8 +26,11 @@ constexpr unsigned int hintPixels = 32;
 constexpr float hintGapPixels = 40.f;
 // The menu's column, on the screen layout.
 constexpr float menuHeadingY = 360.f;
+constexpr float noteY = 430.f;
+const sf::Color noteColour(255, 196, 120);
 constexpr float firstButtonY = 500.f;
 constexpr float buttonSpacing = 80.f;
+constexpr float padPromptY = firstButtonY + 3.f * buttonSpacing;
 
 void centreOn(sf::Text& text, const sf::Vector2f& point)
 {
@@ -50,6 +54,14 @@ void PauseOverlay::load()
     hint.setFillColor(hintColour);
 }
 
+void PauseOverlay::setNote(const std::string& words)
+{
+    noteWords = words;
+    note = font ? sf::Text(words, *font, hintPixels) : sf::Text();
+    note.setFillColor(noteColour);
+    centreOn(note, {LayoutView::centre().x, noteY});
+}
+
 void PauseOverlay::openMenu()
 {
     shown = Mode::Menu;
@@ -66,10 +78,10 @@ void PauseOverlay::openMenu()
     }
 }
 
-std::string PauseOverlay::updateMenu(float dt, bool gamepadActive)
+std::string PauseOverlay::updateMenu(float dt)
 {
     if (shown == Mode::Options) {
-        if (options.update(dt, gamepadActive)) {
+        if (options.update(dt)) {
             openMenu();
             buttons.setFocus("Options");
         }
@@ -78,8 +90,12 @@ std::string PauseOverlay::updateMenu(float dt, bool gamepadActive)
     if (shown != Mode::Menu)
         return "";
     auto& input = InputManager::instance();
+    const MenuStep step = buttons.input().read();
     const std::string chosen =
-        buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left), gamepadActive);
+        buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left), step);
+    // The pad's back button leaves the menu as "Resume" does.
+    if (step.back)
+        return "Resume";
     if (chosen == "Options") {
         shown = Mode::Options;
         options.open(font);
@@ -109,8 +125,13 @@ void PauseOverlay::drawTo(sf::RenderTarget& target) const
         // The menu stands on the screen layout, like the title's, where the mouse is measured.
         target.setView(LayoutView::screenView(size));
         if (shown == Mode::Menu) {
-            if (font)
+            if (font) {
                 target.draw(menuHeading);
+                target.draw(note);
+                if (PadPrompt::shown())
+                    PadPrompt::draw(target, *font, {LayoutView::centre().x, padPromptY},
+                                    {{PadButton::South, "CHOOSE"}, {PadButton::East, "RESUME"}});
+            }
             buttons.draw(target);
         } else {
             options.draw(target);

@@ -27,11 +27,18 @@ public:
 
     // Shows the player's pause menu, its focus on "Resume"; or leaves it.
     void openMenu();
-    void closeMenu() { shown = Mode::FocusLost; }
+    void closeMenu()
+    {
+        shown = Mode::FocusLost;
+        setNote("");
+    }
+    // A line under the menu's heading, until the menu closes (why the level paused itself).
+    void setNote(const std::string& words);
+    const std::string& noteText() const { return noteWords; }
     bool isMenuOpen() const { return shown != Mode::FocusLost; }
     Mode mode() const { return shown; }
     // One frame of the menu; answers "Resume", "Title" or "" as the player chose.
-    std::string updateMenu(float dt, bool gamepadActive);
+    std::string updateMenu(float dt);
 
     const sf::Text& title() const { return heading; }
     const ScreenButtons& getButtons() const { return buttons; }
@@ -43,6 +50,8 @@ private:
     sf::Text heading;
     sf::Text hint;
     sf::Text menuHeading;
+    sf::Text note;
+    std::string noteWords;
     sf::Vector2u size;
     Mode shown = Mode::FocusLost;
     ScreenButtons buttons;

@@ -1,5 +1,4 @@
 #include "level/LevelBuilder.hpp"
-#include "characters/ControlChoice.hpp"
 
 #include "core/GameStateManager.hpp"
 #include "characters/GameSettings.hpp"
@@ -15,9 +14,9 @@
 #include "player/ControlsUI.hpp"
 #include "player/DashCP.hpp"
 #include "player/DecisionHandlerCP.hpp"
-#include "player/MovementInputGamepadCP.hpp"
 #include "player/MovementInputWASDCP.hpp"
 #include "player/PlayerAttackCP.hpp"
+#include "player/RumbleCP.hpp"
 #include "characters/StatsCP.hpp"
 #include "characters/StatusEffectCP.hpp"
 
@@ -38,11 +37,8 @@ const char* const stunFile = "Assets\\UI\\stun.png";
 
 void LevelBuilder::createPlayer(const tiled::Object& object, const tiled::Layer& objectLayer)
 {
-    const bool gamepad = ControlChoice::current().useGamepad;
     const schema::ObjectKind& kind = *schema::find("Player");
     if (!hasProperties(object, schema::requiredNames(kind, false)))
-        return;
-    if (gamepad && !hasProperties(object, {"ControllerNr"}))
         return;
     const auto& properties = object.properties;
 
@@ -53,22 +49,15 @@ void LevelBuilder::createPlayer(const tiled::Object& object, const tiled::Layer&
     const int animationSpeed = properties.getInt("AnimationSpeed");
     const int attackRange = properties.getInt("AttackRange");
     // The controls come first: what the player asks for in a tick moves them in that tick.
-    // One device for the whole life of the player: the menu's choice at the time the level is built.
-    if (!gamepad) {
-        // The player's own keys, as the settings file gave them at start-up.
-        const KeyBindings& keys = GameSettings::current().keys;
-        player->addComponent(std::make_shared<MovementInputWASDCP>(player, "MovementInputCP", keys));
-        player->addComponent(
-            std::make_shared<DashCP<sf::Keyboard::Key>>(keys.dash, animationSpeed, player, "SpaceDashCP"));
-        player->addComponent(
-            std::make_shared<PlayerAttackCP<sf::Keyboard::Key>>(player, "PlayerAttackCP", attackRange, keys.sword));
-    } else {
-        const int controller = properties.getInt("ControllerNr");
-        player->addComponent(std::make_shared<MovementInputGamepadCP>(controller, player, "MovementInputCP"));
-        player->addComponent(std::make_shared<DashCP<GamepadButton>>(Button0, animationSpeed, player, "XDashCP"));
-        player->addComponent(
-            std::make_shared<PlayerAttackCP<GamepadButton>>(player, "PlayerAttackCP", attackRange, Button2));
-    }
+    // Keys and pad alike, whichever the player takes up: the player's own keys and buttons, as the
+    // settings had them when the level was built. The pad that plays is the one used last.
+    const KeyBindings& keys = GameSettings::current().keys;
+    const PadBindings& pad = GameSettings::current().pad;
+    player->addComponent(std::make_shared<MovementInputWASDCP>(player, "MovementInputCP", keys));
+    player->addComponent(
+        std::make_shared<DashCP<ActionTrigger>>(ActionTrigger{keys.dash, pad.dash}, animationSpeed, player, "DashCP"));
+    player->addComponent(std::make_shared<PlayerAttackCP<ActionTrigger>>(player, "PlayerAttackCP", attackRange,
+                                                                         ActionTrigger{keys.sword, pad.sword}));
 
     const sf::Vector2f start(static_cast<float>(object.x), static_cast<float>(object.y));
     auto transformation = std::make_shared<TransformationCP>(start, player, "PlayerTransformationCP");
@@ -91,15 +80,13 @@ void LevelBuilder::createPlayer(const tiled::Object& object, const tiled::Layer&
     player->addComponent(
         std::make_shared<SpriteRenderCP>(player, "PlayerRenderCP", window, objectLayer.properties.getInt("LayerNr")));
 
-    // The sheet of the controls, for the same device.
-    if (!gamepad) {
-        const auto picture = textureOnce(keyboardPictureName, keyboardPictureFile);
-        player->addComponent(
-            std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window, GameSettings::current().keys));
-    } else {
-        const auto picture = textureOnce(gamepadPictureName, gamepadPictureFile);
-        player->addComponent(std::make_shared<ControlsUI>(player, "ControlsUI", *picture, window));
-    }
+    // The sheet of the controls, for the device in hand.
+    const auto keyboardPicture = textureOnce(keyboardPictureName, keyboardPictureFile);
+    const auto padPicture = textureOnce(gamepadPictureName, gamepadPictureFile);
+    auto controls =
+        std::make_shared<ControlsUI>(player, "ControlsUI", *keyboardPicture, window, GameSettings::current().keys);
+    controls->padPicture = padPicture.get();
+    player->addComponent(controls);
 
     player->addComponent(std::make_shared<DecisionHandlerCP>(player, "PlayerDecisionHandlerCP"));
     auto stats = std::make_shared<StatsCP>(player, "PlayerStatsCP", properties.getInt("Health"),
@@ -111,6 +98,7 @@ void LevelBuilder::createPlayer(const tiled::Object& object, const tiled::Layer&
     // head where the skeletons' bars crowd round it.
     const auto stun = textureOnce(stunName, stunFile);
     player->addComponent(std::make_shared<StatusEffectCP>(*stun, player, "StatusEffectCP"));
+    player->addComponent(std::make_shared<RumbleCP>(player, "RumbleCP"));
 
     world.add(player);
 }

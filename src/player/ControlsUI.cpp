@@ -2,7 +2,10 @@
 #include "core/Locator.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/InputManager.hpp"
+#include "core/Joystick.hpp"
 #include "core/KeyNames.hpp"
+#include "characters/PadGlyphs.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -41,6 +44,10 @@ constexpr float upperMoveRowTop = 6.f;
 constexpr float lowerMoveRowTop = 22.f;
 constexpr float dashRowTop = 46.f;
 constexpr float swordRowTop = 78.f;
+// The pad sheet's button places: centres in grid cells, and the pictures' height.
+const sf::Vector2f padDashCentre(22.f, 56.f);
+const sf::Vector2f padSwordCentre(22.f, 92.f);
+constexpr float padGlyphCells = 24.f;
 // A cap seen slightly from above: a light top face over a darker front edge.
 constexpr float capFrontHeight = 2.f;
 constexpr float capBorder = 1.f;
@@ -90,6 +97,17 @@ void drawCap(sf::RenderTarget& target, Cap& cap, float left, float top, const sf
     target.draw(cap.word, transform);
 }
 
+// The bare picture at the sheet's two texels a grid cell, copied as it is: blending the see-through
+// panel onto an empty texture would darken it.
+void copyPicture(sf::RenderTexture& sheet, const sf::Texture& picture)
+{
+    sheet.clear(sf::Color::Transparent);
+    sf::Sprite bare(picture);
+    const float reduction = static_cast<float>(cellTexels) / static_cast<float>(pictureCell);
+    bare.setScale(reduction, reduction);
+    sheet.draw(bare, sf::RenderStates(sf::BlendNone));
+}
+
 // A row of caps squeezed sideways when the words are too long for the sheet.
 sf::Transform fitBetween(float width)
 {
@@ -116,11 +134,50 @@ void ControlsUI::init()
     composedScale = pictureScale;
     if (keys)
         composeSheet();
-    sprite->setScale(composedScale, composedScale);
+    shown = true;
+    // Shown afresh for whichever device is in hand.
+    const bool pad = InputManager::instance().padInUse() && padPicture;
+    padShown = !pad;
+    showDevice(pad);
     placeInView();
 }
 
-void ControlsUI::update(float) { placeInView(); }
+void ControlsUI::update(float)
+{
+    if (Joystick::pressed(GameSettings::current().pad.controls))
+        shown = !shown;
+    showDevice(InputManager::instance().padInUse());
+    placeInView();
+}
+
+void ControlsUI::showDevice(bool pad)
+{
+    pad = pad && padPicture;
+    const PadStyle style = Joystick::activeStyle();
+    const PadBindings& buttons = GameSettings::current().pad;
+    const bool padChanged = pad && (!padSheet || style != padSheetStyle || buttons != padSheetButtons);
+    if (pad == padShown && !padChanged)
+        return;
+    padShown = pad;
+    if (pad) {
+        if (padChanged)
+            composePadSheet(style, buttons);
+        if (padSheet) {
+            sprite->setTexture(padSheet->getTexture(), true);
+            const float scale = pictureScale * static_cast<float>(pictureCell) / static_cast<float>(cellTexels);
+            sprite->setScale(scale, scale);
+        } else {
+            sprite->setTexture(*padPicture, true);
+            sprite->setScale(pictureScale, pictureScale);
+        }
+    } else if (sheet) {
+        showSheet();
+        sprite->setScale(composedScale, composedScale);
+    } else {
+        sprite->setTexture(*picture, true);
+        sprite->setScale(pictureScale, pictureScale);
+    }
+}
 
 // The camera follows the player, so the picture is placed against the view, not the world.
 void ControlsUI::placeInView()
@@ -161,12 +218,7 @@ void ControlsUI::composeSheet()
         return;
     }
 
-    // Copied as it is: blending the see-through panel onto an empty texture would darken it.
-    sheet->clear(sf::Color::Transparent);
-    sf::Sprite bare(*picture);
-    const float reduction = static_cast<float>(cellTexels) / static_cast<float>(pictureCell);
-    bare.setScale(reduction, reduction);
-    sheet->draw(bare, sf::RenderStates(sf::BlendNone));
+    copyPicture(*sheet, *picture);
 
     // Movement: left, down and right side by side, up above down, as on a keyboard's arrows.
     Cap up = makeCap(keys->up, *font);
@@ -190,6 +242,29 @@ void ControlsUI::composeSheet()
     sheet->display();
     composedSheets().push_back({*keys, picture->getSize(), sheet});
     showSheet();
+}
+
+void ControlsUI::composePadSheet(PadStyle style, const PadBindings& buttons)
+{
+    padSheetStyle = style;
+    padSheetButtons = buttons;
+    const sf::Vector2u size = padPicture->getSize() / pictureCell * cellTexels;
+    if (size.x == 0 || size.y == 0)
+        return;
+    if (!padSheet)
+        padSheet = std::make_shared<sf::RenderTexture>();
+    if (padSheet->getSize() != size && !padSheet->create(size.x, size.y)) {
+        padSheet.reset();
+        return;
+    }
+    copyPicture(*padSheet, *padPicture);
+    const float glyphTexels = padGlyphCells * cell;
+    for (const auto& [button, centre] : {std::pair{buttons.dash, padDashCentre}, {buttons.sword, padSwordCentre}}) {
+        sf::Sprite glyph = PadGlyphs::sprite(button, style, glyphTexels);
+        glyph.setPosition(centre * cell - sf::Vector2f(glyphTexels, glyphTexels) / 2.f);
+        padSheet->draw(glyph);
+    }
+    padSheet->display();
 }
 
 void ControlsUI::showSheet()

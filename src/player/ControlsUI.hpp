@@ -18,13 +18,22 @@ public:
                std::weak_ptr<sf::RenderWindow> window, std::optional<KeyBindings> keys = std::nullopt);
 
     void init() override;
+    // Follows the device in hand (the sheet of the keys or of the pad) and the pad's controls
+    // button, which hides and shows the sheet.
     void update(float dt) override;
     bool drawnWithWorld() const override { return false; }
+    // Whether the sheet is up (the pad's controls button takes it down and brings it back).
+    bool isShown() const { return shown; }
+    // Whether the sheet shows the pad's buttons rather than the keys.
+    bool showsPad() const { return padShown; }
 
     std::weak_ptr<sf::RenderWindow> window;
     sf::Vector2f margin{10.f, 10.f};
     // The keys printed on the sheet; none for a gamepad player, whose sheet is shown as drawn.
     std::optional<KeyBindings> keys;
+    // The pad's sheet, shown while a pad is in hand (none: the keys' sheet stays). Borrowed from
+    // the asset store, which keeps it as long as the level.
+    const sf::Texture* padPicture = nullptr;
 
 private:
     void placeInView();
@@ -42,7 +51,16 @@ private:
     void composeSheet();
     void showSheet();
 
+    void showDevice(bool pad);
+    // The pad's sheet with the pictures of the bound buttons, as the pad in hand prints them.
+    void composePadSheet(PadStyle style, const PadBindings& buttons);
+
     const sf::Texture* picture;
     std::shared_ptr<sf::RenderTexture> sheet;
     float composedScale = 0.f;
+    bool shown = true;
+    bool padShown = false;
+    std::shared_ptr<sf::RenderTexture> padSheet;
+    PadStyle padSheetStyle = PadStyle::Xbox;
+    PadBindings padSheetButtons;
 };

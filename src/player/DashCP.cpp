@@ -128,4 +128,4 @@ void DashCP<T>::startDash(const std::shared_ptr<AnimatedGraphicsCP<Player_Animat
 }
 
 template class DashCP<sf::Keyboard::Key>;
-template class DashCP<GamepadButton>;
+template class DashCP<ActionTrigger>;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/Component.hpp"
-#include "player/GamepadButton.hpp"
+#include "player/ActionTrigger.hpp"
 #include "characters/Hit.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -15,7 +15,8 @@ class StatsCP;
 class TransformationCP;
 
 // The player's dodge: three times the walking speed for 0.3 s, invulnerable for 0.25 s, no
-// steering, a dash animation; the next dash after 0.5 s. T is the trigger: a key or a button.
+// steering, a dash animation; the next dash after 0.5 s. T is the trigger: a key, or a key and a
+// pad button (ActionTrigger).
 // Every blow that finds the player inside the invulnerable part slips through.
 template <typename T>
 class DashCP : public Component, public DamageReaction {
@@ -52,4 +53,4 @@ private:
 };
 
 extern template class DashCP<sf::Keyboard::Key>;
-extern template class DashCP<GamepadButton>;
+extern template class DashCP<ActionTrigger>;

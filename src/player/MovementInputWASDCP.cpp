@@ -4,6 +4,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "player/DecisionHandlerCP.hpp"
+#include "player/PadStick.hpp"
 
 #include <optional>
 
@@ -60,6 +61,15 @@ void MovementInputWASDCP::handleInput()
             decisions->move(direction, row.vector, moveSpeed);
         facing = direction;
         moveVector = row.vector;
+        return;
+    }
+    // The keys come first; where they ask for nothing, the pad that plays may.
+    if (const auto pad = PadStick::read(GameSettings::current().deadZone())) {
+        const MoveDirection direction = pad->facing == MoveDirection::None ? facing : pad->facing;
+        if (decisions)
+            decisions->move(direction, pad->vector, moveSpeed * pad->speedFactor);
+        facing = direction;
+        moveVector = pad->vector;
         return;
     }
     moving = false;

@@ -3,7 +3,8 @@
 #include "characters/GameSettings.hpp"
 #include "player/InputCP.hpp"
 
-// Keyboard movement with the four direction keys (W, A, S and D unless the player bound others).
+// The player's movement: the four direction keys (W, A, S and D unless the player bound others)
+// and, where no key is held, the left stick or the d-pad of the pad that plays.
 class MovementInputWASDCP : public InputCP {
 public:
     MovementInputWASDCP(std::weak_ptr<GameObject> owner, std::string id, const KeyBindings& keys = KeyBindings());
@@ -11,6 +12,6 @@ public:
     void init() override {}
     void handleInput() override;
 
-    // Only the four directions are read.
+    // Only the four directions are read of them.
     KeyBindings keys;
 };

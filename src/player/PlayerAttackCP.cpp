@@ -171,4 +171,4 @@ void PlayerAttackCP<T>::holdDash(const GameObject& player, bool held) const
 }
 
 template class PlayerAttackCP<sf::Keyboard::Key>;
-template class PlayerAttackCP<GamepadButton>;
+template class PlayerAttackCP<ActionTrigger>;

@@ -2,7 +2,7 @@
 
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
-#include "player/GamepadButton.hpp"
+#include "player/ActionTrigger.hpp"
 #include "player/PlayerTrigger.hpp"
 
 #include <SFML/System/Vector2.hpp>
@@ -73,4 +73,4 @@ protected:
 };
 
 extern template class PlayerAttackCP<sf::Keyboard::Key>;
-extern template class PlayerAttackCP<GamepadButton>;
+extern template class PlayerAttackCP<ActionTrigger>;

@@ -4,17 +4,14 @@
 #include "core/Joystick.hpp"
 #include "objects/GameObject.hpp"
 #include "characters/AnimationTypes.hpp"
-#include "player/MovementInputGamepadCP.hpp"
 
 namespace PlayerTrigger {
 
 bool isDown(sf::Keyboard::Key key, const GameObject&) { return InputManager::instance().isKeyPressed(key); }
 
-bool isDown(GamepadButton button, const GameObject& player)
+bool isDown(ActionTrigger trigger, const GameObject& player)
 {
-    auto pad = player.getComponent<MovementInputGamepadCP>();
-    return pad && pad->connected &&
-           Joystick::isButtonPressed(static_cast<unsigned int>(pad->controllerNr), static_cast<unsigned int>(button));
+    return isDown(trigger.key, player) || Joystick::held(trigger.button);
 }
 
 bool facesLeft(int playerAnimationType)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/GamepadButton.hpp"
+#include "player/ActionTrigger.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -11,9 +11,9 @@ namespace PlayerTrigger {
 
 // A key counts only in the frame of its press (an edge).
 bool isDown(sf::Keyboard::Key key, const GameObject& player);
-// A button of the player's own pad counts while it is held (a level), and only while that pad
-// is connected.
-bool isDown(GamepadButton button, const GameObject& player);
+// Either device: the key in the frame of its press, or the button while it is held (a level) on
+// the pad that plays.
+bool isDown(ActionTrigger trigger, const GameObject& player);
 
 // Whether a player row faces left: idle, run, attack and dash to the left.
 bool facesLeft(int playerAnimationType);

@@ -2,30 +2,27 @@
 
 FrozenJoystick::FrozenJoystick()
 {
-    for (unsigned int joystick = 0; joystick < sf::Joystick::Count; ++joystick)
+    for (unsigned int joystick = 0; joystick < slotCount; ++joystick)
         pads[joystick].joystick = joystick;
 }
 
-bool FrozenJoystick::isConnected(unsigned int joystick)
+bool FrozenJoystick::isConnected(unsigned int joystick) { return joystick < slotCount && pads[joystick].connected; }
+
+bool FrozenJoystick::isButtonPressed(unsigned int joystick, PadButton button)
 {
-    return joystick < sf::Joystick::Count && pads[joystick].connected;
+    const auto index = static_cast<unsigned int>(button);
+    return isConnected(joystick) && index < padButtonCount && ((pads[joystick].buttons >> index) & 1u) != 0;
 }
 
-bool FrozenJoystick::isButtonPressed(unsigned int joystick, unsigned int button)
-{
-    return isConnected(joystick) && button < sf::Joystick::ButtonCount &&
-           ((pads[joystick].buttons >> button) & 1u) != 0;
-}
-
-float FrozenJoystick::getAxisPosition(unsigned int joystick, sf::Joystick::Axis axis)
+float FrozenJoystick::getAxisPosition(unsigned int joystick, PadAxis axis)
 {
     const auto index = static_cast<unsigned int>(axis);
-    return isConnected(joystick) && index < sf::Joystick::AxisCount ? pads[joystick].axes[index] : 0.f;
+    return isConnected(joystick) && index < padAxisCount ? pads[joystick].axes[index] : 0.f;
 }
 
 void FrozenJoystick::set(const PadState& pad)
 {
-    if (pad.joystick < sf::Joystick::Count)
+    if (pad.joystick < slotCount)
         pads[pad.joystick] = pad;
 }
 
@@ -36,10 +33,10 @@ PadState FrozenJoystick::sample(JoystickBackend& live, unsigned int joystick)
     pad.connected = live.isConnected(joystick);
     if (!pad.connected)
         return pad;
-    for (unsigned int button = 0; button < sf::Joystick::ButtonCount; ++button)
-        if (live.isButtonPressed(joystick, button))
+    for (unsigned int button = 0; button < padButtonCount; ++button)
+        if (live.isButtonPressed(joystick, static_cast<PadButton>(button)))
             pad.buttons |= 1u << button;
-    for (unsigned int axis = 0; axis < sf::Joystick::AxisCount; ++axis)
-        pad.axes[axis] = live.getAxisPosition(joystick, static_cast<sf::Joystick::Axis>(axis));
+    for (unsigned int axis = 0; axis < padAxisCount; ++axis)
+        pad.axes[axis] = live.getAxisPosition(joystick, static_cast<PadAxis>(axis));
     return pad;
 }

@@ -11,8 +11,20 @@
 
 namespace {
 
-// Gamepad axes run from -100 to 100.
-constexpr float axisLimit = 100.f;
+// Gamepad axes run from -1 to 1; format 2 kept them from -100 to 100.
+constexpr float axisLimit = 1.f;
+constexpr float oldAxisLimit = 100.f;
+// Format 2 kept a pad's numbered buttons and SFML's eight axes. They read as the roles the game
+// gave those numbers then, the common layout of Xbox pads (button 0 the south one, 7 Start).
+constexpr PadButton oldButtonRoles[] = {
+    PadButton::South,        PadButton::East,          PadButton::West,       PadButton::North,
+    PadButton::LeftShoulder, PadButton::RightShoulder, PadButton::Back,       PadButton::Start,
+    PadButton::Guide,        PadButton::LeftStick,     PadButton::RightStick,
+};
+// SFML's d-pad axes count as pressed a fifth of the way, as the game read them; their vertical
+// one points up.
+constexpr float oldDPadPush = 20.f;
+enum OldAxis { OldX, OldY, OldZ, OldR, OldU, OldV, OldPovX, OldPovY, OldAxisCount };
 constexpr std::size_t longestLineBytes = 256;
 
 // Modifier bits on key lines.
@@ -188,11 +200,47 @@ bool readEvent(sf::Event::EventType type, Words& words, RecordedEvent& out)
     }
 }
 
+void setButton(PadState& pad, PadButton button, bool down)
+{
+    if (down)
+        pad.buttons |= 1u << static_cast<unsigned int>(button);
+}
+
+// A format-2 pad line: `joystick connected buttons` and eight axes from -100 to 100.
+bool readOldPad(Words& words, PadState& pad)
+{
+    int connected = 0;
+    std::uint32_t numbered = 0;
+    if (!words.integer(pad.joystick, 0u, JoystickBackend::slotCount - 1) || !words.integer(connected, 0, 1) ||
+        !words.integer(numbered, std::uint32_t{0}, ~std::uint32_t{0}, 16))
+        return false;
+    pad.connected = connected == 1;
+    float axes[OldAxisCount] = {};
+    for (float& axis : axes)
+        if (!words.real(axis, -oldAxisLimit, oldAxisLimit))
+            return false;
+    for (unsigned int n = 0; n < std::size(oldButtonRoles); ++n)
+        setButton(pad, oldButtonRoles[n], ((numbered >> n) & 1u) != 0);
+    setButton(pad, PadButton::DPadRight, axes[OldPovX] >= oldDPadPush);
+    setButton(pad, PadButton::DPadLeft, axes[OldPovX] <= -oldDPadPush);
+    setButton(pad, PadButton::DPadUp, axes[OldPovY] >= oldDPadPush);
+    setButton(pad, PadButton::DPadDown, axes[OldPovY] <= -oldDPadPush);
+    const auto at = [](PadAxis axis) { return static_cast<std::size_t>(axis); };
+    pad.axes[at(PadAxis::LeftX)] = axes[OldX] / oldAxisLimit;
+    pad.axes[at(PadAxis::LeftY)] = axes[OldY] / oldAxisLimit;
+    pad.axes[at(PadAxis::RightX)] = axes[OldU] / oldAxisLimit;
+    pad.axes[at(PadAxis::RightY)] = axes[OldV] / oldAxisLimit;
+    pad.axes[at(PadAxis::LeftTrigger)] = std::max(0.f, axes[OldZ] / oldAxisLimit);
+    pad.axes[at(PadAxis::RightTrigger)] = std::max(0.f, axes[OldR] / oldAxisLimit);
+    return true;
+}
+
 bool readPad(Words& words, PadState& pad)
 {
     int connected = 0;
-    if (!words.integer(pad.joystick, 0u, static_cast<unsigned int>(sf::Joystick::Count) - 1) ||
-        !words.integer(connected, 0, 1) || !words.integer(pad.buttons, std::uint32_t{0}, ~std::uint32_t{0}, 16))
+    const std::uint32_t allButtons = (1u << padButtonCount) - 1u;
+    if (!words.integer(pad.joystick, 0u, JoystickBackend::slotCount - 1) || !words.integer(connected, 0, 1) ||
+        !words.integer(pad.buttons, std::uint32_t{0}, allButtons, 16))
         return false;
     pad.connected = connected == 1;
     for (float& axis : pad.axes)
@@ -331,16 +379,15 @@ private:
             return fail(0, "not a QUILLMERE recording (its first line is not \"" + std::string(Recording::magic) +
                                " N\")");
         Words formatWords(std::string_view(first).substr(expectedStart.size()));
-        int format = 0;
         if (!formatWords.integer(format, 1, 1 << 30) || !formatWords.done())
             return fail(1, "the recording format is not a number");
-        if (format < Recording::formatVersion)
+        if (format < Recording::oldestFormat)
             return fail(1, "this recording comes from an earlier version of the game (recording format " +
                                std::to_string(format) +
                                "), which timed its frames differently; this version plays "
                                "format " +
-                               std::to_string(Recording::formatVersion) + " only");
-        if (format != Recording::formatVersion)
+                               std::to_string(Recording::oldestFormat) + " and later only");
+        if (format > Recording::formatVersion)
             return fail(1, "recording format " + std::to_string(format) + ", this game reads format " +
                                std::to_string(Recording::formatVersion));
         if (!ended)
@@ -452,6 +499,15 @@ private:
         }
         if (!haveTick)
             return fail(lineNumber, "unexpected \"" + printableText(tag.substr(0, 32)) + "\" before the first tick");
+        if (tag == "pad" && format < Recording::padRolesFormat) {
+            // Kept as the line format 3 would have written, so that playing it reads one format.
+            PadState pad;
+            if (!readOldPad(words, pad) || !words.done())
+                return fail(lineNumber, "malformed pad line");
+            const std::string line = Recording::padLine(pad);
+            recording().addInputLine(std::string_view(line).substr(0, line.size() - 1));
+            return true;
+        }
         checked.events.clear();
         checked.padChanges.clear();
         const std::string problem = Recording::inputLine(text, checked);
@@ -492,6 +548,7 @@ private:
     RecordedTick checked; // a line parsed only to check it
     std::uint64_t sum = 0;
     std::size_t lineNumber = 0;
+    int format = 0;
     bool haveVersion = false;
     bool haveSeed = false;
     bool haveTick = false;

@@ -2,7 +2,8 @@
 
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Event.hpp>
-#include <SFML/Window/Joystick.hpp>
+
+#include "core/JoystickBackend.hpp"
 
 #include <array>
 #include <cstdint>
@@ -12,12 +13,13 @@
 #include <string_view>
 #include <vector>
 
-// One gamepad as the game saw it during a frame.
+// One gamepad as the game saw it during a frame, by its buttons' roles: a run plays the same on
+// any pad, or on none.
 struct PadState {
-    unsigned int joystick = 0;
+    unsigned int joystick = 0; // the slot
     bool connected = false;
-    std::uint32_t buttons = 0; // bit n: button n held
-    std::array<float, sf::Joystick::AxisCount> axes{};
+    std::uint32_t buttons = 0; // bit n: the PadButton of value n held
+    std::array<float, padAxisCount> axes{};
 
     bool operator==(const PadState& other) const;
     bool operator!=(const PadState& other) const { return !(*this == other); }
@@ -40,20 +42,25 @@ struct RecordedTick {
 
 // A whole recorded run, and the text form it is kept in (documented in the README):
 //
-//   QUILLMERE-RECORDING 2          format line
+//   QUILLMERE-RECORDING 3          format line
 //   game 1.0.0                     the game's version
 //   seed 0                         the seed of the game's chance
 //   keys 22 0 18 3 57 39           lines the game keeps of its own (here its key bindings and
 //   difficulty normal              difficulty); the engine keeps their words as they are
 //   tick 0                         the input of tick 0 follows ...
 //   key+ 22 0                      ... its events ...
-//   pad 0 1 00000001 0 0 0 0 0 0 0 0   ... and gamepads
+//   pad 0 1 41 0 0 0 0 0 0        ... and gamepads: slot, connected, the buttons held (bit n
+//                                  the PadButton n), six axes from -1 to 1
 //   tick 37                        ticks 1 to 36 had no input
 //   end 5400 0123456789abcdef      the run's tick count and FNV-1a 64 checksum of everything above
 //
 // Every tick is TickClock::tickSeconds long, so a recording plays the same at any frame rate.
 struct Recording {
-    static constexpr int formatVersion = 2;
+    static constexpr int formatVersion = 3;
+    // The oldest format this game plays. Format 2 kept a pad's numbered buttons and SFML's axes
+    // (read as the roles the game gave them then); format 3 keeps the buttons' roles.
+    static constexpr int oldestFormat = 2;
+    static constexpr int padRolesFormat = 3;
     static constexpr const char* magic = "QUILLMERE-RECORDING";
     // A day of play: a longer run is not one of ours.
     static constexpr std::uint64_t mostTicks = 24ull * 60 * 60 * 60;

@@ -4,7 +4,7 @@ RecordingWriter::RecordingWriter(const std::string& path, const std::string& gam
                                  const std::vector<Recording::GameLine>& gameLines)
     : out(path, std::ios::binary | std::ios::trunc)
 {
-    for (unsigned int joystick = 0; joystick < sf::Joystick::Count; ++joystick)
+    for (unsigned int joystick = 0; joystick < JoystickBackend::slotCount; ++joystick)
         lastPads[joystick].joystick = joystick;
     put(Recording::headerText(gameVersion, seed, gameLines));
 }
@@ -17,7 +17,7 @@ void RecordingWriter::event(const RecordedEvent& event)
 
 void RecordingWriter::pad(const PadState& pad)
 {
-    if (pad.joystick >= sf::Joystick::Count || pad == lastPads[pad.joystick])
+    if (pad.joystick >= JoystickBackend::slotCount || pad == lastPads[pad.joystick])
         return;
     lastPads[pad.joystick] = pad;
     pending += Recording::padLine(pad);

@@ -36,6 +36,6 @@ private:
     std::uint64_t tickCount = 0;
     // The lines of the next tick's input.
     std::string pending;
-    PadState lastPads[sf::Joystick::Count];
+    PadState lastPads[JoystickBackend::slotCount];
     bool finished = false;
 };

@@ -26,7 +26,7 @@ bool TapeRecorder::beginTick(const std::function<void(const sf::Event&)>&)
 {
     if (live) {
         live->update();
-        for (unsigned int joystick = 0; joystick < sf::Joystick::Count; ++joystick) {
+        for (unsigned int joystick = 0; joystick < JoystickBackend::slotCount; ++joystick) {
             const PadState pad = FrozenJoystick::sample(*live, joystick);
             frozen->set(pad);
             writer.pad(pad);

@@ -21,7 +21,6 @@ constexpr int startBelowCentrePixels = 150;
 constexpr int exitBelowCentrePixels = 250;
 constexpr float imageScale = 0.5f;
 constexpr float soundVolume = 30.f;
-constexpr unsigned int screenJoystick = 0;
 
 // The run's panel, between the picture's title and the buttons.
 constexpr float panelTop = 372.f;
@@ -192,8 +191,7 @@ void EndScreenState::update(float dt)
     if (mapWatch && mapWatch(*window, dt))
         return;
     auto& input = InputManager::instance();
-    const std::string chosen = buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left),
-                                              Joystick::isConnected(screenJoystick));
+    const std::string chosen = buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left));
     // The switch is made once the tick is over.
     if (chosen == "Start")
         GameStateManager::instance().request(ScreenNames::gameplay);

@@ -4,32 +4,32 @@
 #include "core/Joystick.hpp"
 #include "characters/GameSettings.hpp"
 
+#include <algorithm>
+
 namespace {
 
-constexpr unsigned int menuJoystick = 0;
-constexpr unsigned int chooseButton = 0;
-// Axis positions run from -100 to 100; a push past a fifth of the way counts.
-constexpr float axisThreshold = 20.f;
+// A stick moves a menu's focus only when pushed past half its travel, and never inside the
+// player's dead zone: a drifting stick leaves the focus where it is.
+constexpr float menuStickPush = 0.5f;
 
 // -1, 0 or +1 for an axis pushed past the threshold.
-int direction(float position)
+int direction(float position, float threshold)
 {
-    if (position >= axisThreshold)
+    if (position >= threshold)
         return 1;
-    if (position <= -axisThreshold)
+    if (position <= -threshold)
         return -1;
     return 0;
 }
 
-// The stick if it is pushed, else the d-pad. SFML gives the d-pad's vertical axis up-positive,
-// the stick's down-positive.
-int padDirection(sf::Joystick::Axis stick, sf::Joystick::Axis pad, bool padUpPositive)
+// The stick if it is pushed, else the d-pad.
+int padDirection(PadAxis stick, PadButton less, PadButton more)
 {
-    const int pushed = direction(Joystick::getAxisPosition(menuJoystick, stick));
+    const float threshold = std::max(menuStickPush, GameSettings::current().deadZone());
+    const int pushed = direction(Joystick::axis(stick), threshold);
     if (pushed != 0)
         return pushed;
-    const int hat = direction(Joystick::getAxisPosition(menuJoystick, pad));
-    return padUpPositive ? -hat : hat;
+    return static_cast<int>(Joystick::held(more)) - static_cast<int>(Joystick::held(less));
 }
 
 bool anyPressed(std::initializer_list<sf::Keyboard::Key> keys)
@@ -45,13 +45,12 @@ bool anyPressed(std::initializer_list<sf::Keyboard::Key> keys)
 
 void MenuInput::reset()
 {
-    // A stick held into the screen still moves the focus once; only the button waits.
+    // A stick held into the screen still moves the focus once.
     stickVertical = 0;
     stickHorizontal = 0;
-    chooseWasDown = Joystick::isButtonPressed(menuJoystick, chooseButton);
 }
 
-MenuStep MenuInput::read(bool gamepadActive)
+MenuStep MenuInput::read()
 {
     MenuStep step;
     const KeyBindings& keys = GameSettings::current().keys;
@@ -63,17 +62,14 @@ MenuStep MenuInput::read(bool gamepadActive)
         step.horizontal = -1;
     if (anyPressed({sf::Keyboard::Right, keys.right}))
         step.horizontal = 1;
-    step.choose = anyPressed({sf::Keyboard::Enter, sf::Keyboard::Space});
+    step.choose = anyPressed({sf::Keyboard::Enter, sf::Keyboard::Space}) || Joystick::pressed(PadButton::South);
+    step.back = Joystick::pressed(PadButton::East);
+    // A press a menu acts on is the menu's: held on into the level, it neither dashes nor swings.
+    if (Joystick::pressed(PadButton::South) || step.back)
+        Joystick::takeHeld();
 
-    const bool down = gamepadActive && Joystick::isButtonPressed(menuJoystick, chooseButton);
-    step.choose = step.choose || (down && !chooseWasDown);
-    chooseWasDown = down;
-    if (!gamepadActive) {
-        stickVertical = stickHorizontal = 0;
-        return step;
-    }
-    const int vertical = padDirection(sf::Joystick::Y, sf::Joystick::PovY, true);
-    const int horizontal = padDirection(sf::Joystick::X, sf::Joystick::PovX, false);
+    const int vertical = padDirection(PadAxis::LeftY, PadButton::DPadUp, PadButton::DPadDown);
+    const int horizontal = padDirection(PadAxis::LeftX, PadButton::DPadLeft, PadButton::DPadRight);
     if (vertical != 0 && vertical != stickVertical)
         step.vertical = vertical;
     if (horizontal != 0 && horizontal != stickHorizontal)

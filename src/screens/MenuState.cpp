@@ -1,5 +1,4 @@
 #include "screens/MenuState.hpp"
-#include "characters/ControlChoice.hpp"
 #include "screens/ScreenNames.hpp"
 
 #include "core/AssetManager.hpp"
@@ -8,6 +7,7 @@
 #include "core/Joystick.hpp"
 #include "core/LayoutView.hpp"
 #include "characters/GameSettings.hpp"
+#include "screens/PadPrompt.hpp"
 #include "screens/ScreenPictures.hpp"
 
 #include <cmath>
@@ -23,19 +23,18 @@ constexpr int exitBelowCentrePixels = 290;
 // The hint stands at the foot of the screen, well apart from every button, so it cannot be read
 // as a button's label.
 constexpr int hintBelowCentrePixels = 480;
+// The pad's buttons, over the hint, while a pad is in hand.
+constexpr float padPromptBelowCentrePixels = 420.f;
 constexpr float imageScale = 0.5f;
 const sf::Vector2f gamepadIconPosition{1800.f, 100.f};
 constexpr unsigned int hintCharacterSize = 24;
-constexpr unsigned int screenJoystick = 0;
-constexpr unsigned int startButton = 7;
-constexpr float toggleCooldownSeconds = 0.2f;
 
 const char* const musicName = "Celestial_Wanderer";
 const char* const musicFile = "Assets\\Music\\Celestial_Wanderer.mp3";
 const char* const fontName = "perfect";
 const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
-const char* const hintOff = "Press Start to enable Gamepad!";
-const char* const hintOn = "Gamepad connected!";
+const char* const hintNoPad = "A gamepad works as soon as it is plugged in";
+const char* const hintKeys = "Arrows move, Enter chooses";
 
 std::string difficultyLabel()
 {
@@ -118,8 +117,6 @@ void MenuState::init(sf::RenderWindow& target)
                   font ? AssetManager::getFont(fontName) : nullptr);
 
     finished = false;
-    // A Start still held from before this visit is not a press.
-    startWasDown = Joystick::isButtonPressed(screenJoystick, startButton);
 
     hintText = sf::Text();
     if (font)
@@ -144,23 +141,13 @@ void MenuState::exit()
 void MenuState::update(float dt)
 {
     auto& states = GameStateManager::instance();
-    toggleTimer += dt;
     blinkTime += dt;
 
-    // One flip per press, however long Start is held; the cooldown also swallows a bouncing button.
-    const bool startDown = Joystick::isButtonPressed(screenJoystick, startButton);
-    if (startDown && !startWasDown && toggleTimer >= toggleCooldownSeconds) {
-        ControlChoice::current().useGamepad = !ControlChoice::current().useGamepad;
-        toggleTimer = 0.f;
-    }
-    startWasDown = startDown;
-    if (!Joystick::isConnected(screenJoystick) && ControlChoice::current().useGamepad)
-        ControlChoice::current().useGamepad = false;
-    screen::showStoredTexture(gamepadIcon, ControlChoice::current().useGamepad ? "gamePad" : "noGamePad");
+    screen::showStoredTexture(gamepadIcon, Joystick::active() ? "gamePad" : "noGamePad");
     refreshHint();
 
     auto& input = InputManager::instance();
-    const MenuStep step = buttons.input().read(ControlChoice::current().useGamepad);
+    const MenuStep step = buttons.input().read();
     const std::string chosen =
         buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left), step);
     if (buttons.focused() == "Difficulty" && step.horizontal != 0)
@@ -186,7 +173,15 @@ void MenuState::changeDifficulty(int step)
 
 bool MenuState::isHintVisible() const { return std::lround(blinkTime) % 2 == 0; }
 
-std::string MenuState::hintMessage() const { return ControlChoice::current().useGamepad ? hintOn : hintOff; }
+std::string MenuState::hintMessage() const
+{
+    if (!Joystick::active())
+        return hintNoPad;
+    if (!InputManager::instance().padInUse())
+        return hintKeys;
+    const PadStyle style = Joystick::activeStyle();
+    return std::string(padButtonLabel(PadButton::South, style)) + " chooses, stick or d-pad moves";
+}
 
 void MenuState::refreshHint()
 {
@@ -208,4 +203,7 @@ void MenuState::draw()
     window->draw(gamepadIcon);
     if (isHintVisible())
         window->draw(hintText);
+    if (const sf::Font* font = titleFont(fontWarned); font && PadPrompt::shown())
+        PadPrompt::draw(*window, *font, LayoutView::centre() + sf::Vector2f(0.f, padPromptBelowCentrePixels),
+                        {{PadButton::South, "CHOOSE"}, {PadButton::DPadDown, "MOVE"}});
 }

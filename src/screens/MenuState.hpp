@@ -42,10 +42,7 @@ private:
     sf::Sprite exitImage;
     sf::Sprite gamepadIcon;
     ScreenButtons buttons;
-    // Kept across visits, so re-entering the menu cannot toggle faster than the cooldown.
-    float toggleTimer = 0.f;
     float blinkTime = 0.f;
-    bool startWasDown = false;
     // Whether this visit has already said that the font is missing.
     bool fontWarned = false;
     sf::Text hintText;

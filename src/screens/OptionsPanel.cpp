@@ -3,9 +3,11 @@
 #include "core/AssetManager.hpp"
 #include "core/Game.hpp"
 #include "core/InputManager.hpp"
+#include "core/Joystick.hpp"
 #include "core/KeyNames.hpp"
 #include "core/LayoutView.hpp"
 #include "core/PrintableText.hpp"
+#include "screens/PadPrompt.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +15,14 @@
 
 namespace {
 
-constexpr float firstRowY = 220.f;
-constexpr float rowSpacing = 62.f;
+// Eighteen rows between the heading and the message line.
+constexpr float firstRowY = 190.f;
+constexpr float rowSpacing = 44.f;
+constexpr float rowHeight = 40.f;
+constexpr int deadZoneStep = 5;
 constexpr float headingY = 120.f;
 constexpr float messageY = 1010.f;
+constexpr float padPromptY = 44.f;
 // Within a 750-pixel row: the title from the left edge, the value ending at the right edge.
 constexpr float titleInset = 24.f;
 constexpr float valueInset = 24.f;
@@ -48,6 +54,32 @@ const KeyRow keyRows[] = {
     {"Key down", "down", &KeyBindings::down}, {"Key right", "right", &KeyBindings::right},
     {"Key dash", "dash", &KeyBindings::dash}, {"Key sword", "sword", &KeyBindings::sword},
 };
+
+struct PadRow {
+    const char* name;
+    const char* action;
+    PadButton PadBindings::*button;
+};
+const PadRow padRows[] = {
+    {"Pad dash", "dash", &PadBindings::dash},
+    {"Pad sword", "sword", &PadBindings::sword},
+    {"Pad pause", "pause", &PadBindings::pause},
+    {"Pad controls", "controls", &PadBindings::controls},
+};
+
+const PadRow* padRowOf(const std::string& name)
+{
+    for (const PadRow& row : padRows)
+        if (name == row.name || name == row.action)
+            return &row;
+    return nullptr;
+}
+
+bool isDPad(PadButton button)
+{
+    return button == PadButton::DPadUp || button == PadButton::DPadDown || button == PadButton::DPadLeft ||
+           button == PadButton::DPadRight;
+}
 
 const KeyRow* keyRowOf(const std::string& name)
 {
@@ -93,21 +125,26 @@ void OptionsPanel::open(std::shared_ptr<sf::Font> labelFont)
             {"Difficulty", "DIFFICULTY"}};
     for (const KeyRow& key : keyRows)
         rows.push_back({key.name, "KEY: " + upper(key.action)});
+    for (const PadRow& pad : padRows)
+        rows.push_back({pad.name, "PAD: " + upper(pad.action)});
+    rows.push_back({"Dead zone", "STICK DEAD ZONE"});
+    rows.push_back({"Rumble", "RUMBLE"});
     rows.push_back({"Back", "BACK"});
 
     std::vector<ScreenButtons::Slot> slots;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        slots.push_back({rows[i].name, sf::Vector2f(LayoutView::centre().x, rowY(i)), ""});
+        slots.push_back({rows[i].name, sf::Vector2f(LayoutView::centre().x, rowY(i)), "", rowHeight});
     buttons.place(slots);
     buttons.setFocus(rows.front().name);
     waiting.clear();
+    waitingPad.clear();
     messageText.clear();
     messageSeconds = 0.f;
     AssetManager::loadSound(sampleEffect, sampleEffectFile);
     refreshTexts();
 }
 
-bool OptionsPanel::update(float dt, bool gamepadActive)
+bool OptionsPanel::update(float dt)
 {
     auto& input = InputManager::instance();
     if (messageSeconds > 0.f) {
@@ -126,19 +163,36 @@ bool OptionsPanel::update(float dt, bool gamepadActive)
         refreshTexts();
         return false;
     }
+    if (!waitingPad.empty()) {
+        // Waiting for a pad button: the next one pressed is the answer; a key or a click gives up.
+        if (const auto button = Joystick::anyPressed())
+            takeButton(*button);
+        else if (input.anyKeyPressed() || input.isMouseButtonReleased(sf::Mouse::Left)) {
+            waitingPad.clear();
+            say("");
+        }
+        refreshTexts();
+        return false;
+    }
 
-    const MenuStep move = buttons.input().read(gamepadActive);
+    const MenuStep move = buttons.input().read();
     const std::string chosen =
         buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left), move);
     if (move.horizontal != 0)
         step(buttons.focused(), move.horizontal);
     const bool dragged = dragSlider();
+    if (move.back)
+        return true;
     if (!chosen.empty() && !dragged) {
         if (chosen == "Back")
             return true;
         if (keyRowOf(chosen)) {
             waiting = keyRowOf(chosen)->action;
             say("Press the new key for " + upper(waiting) + " (Escape closes the game, so it cannot be one)");
+            messageSeconds = 0.f;
+        } else if (const PadRow* pad = padRowOf(chosen)) {
+            waitingPad = pad->action;
+            say("Press the new pad button for " + upper(waitingPad) + " (a key gives up)");
             messageSeconds = 0.f;
         } else if (!volumeOf(GameSettings::current(), chosen)) {
             step(chosen, 1);
@@ -188,6 +242,11 @@ void OptionsPanel::step(const std::string& row, int direction)
         settings.vsync = !settings.vsync;
     else if (row == "Difficulty")
         settings.difficulty = nextDifficulty(settings.difficulty, direction);
+    else if (row == "Dead zone")
+        settings.padDeadZone =
+            std::clamp(settings.padDeadZone + direction * deadZoneStep, 0, GameSettings::maxPadDeadZone);
+    else if (row == "Rumble")
+        settings.rumble = !settings.rumble;
     if (settings != before)
         applyChange(before);
 }
@@ -215,6 +274,35 @@ void OptionsPanel::takeKey(sf::Keyboard::Key key)
     const GameSettings before = GameSettings::current();
     keys.*row->key = key;
     waiting.clear();
+    say("");
+    if (GameSettings::current() != before)
+        applyChange(before);
+}
+
+void OptionsPanel::takeButton(PadButton button)
+{
+    const PadRow* row = padRowOf(waitingPad);
+    if (!row)
+        return;
+    PadBindings& pad = GameSettings::current().pad;
+    const PadStyle style = Joystick::activeStyle();
+    const std::string label = upper(padButtonLabel(button, style));
+    if (isDPad(button)) {
+        say("The d-pad moves the hero and cannot be bound; " + upper(waitingPad) + " keeps " +
+            upper(padButtonLabel(pad.*row->button, style)));
+        waitingPad.clear();
+        return;
+    }
+    for (const PadRow& other : padRows)
+        if (&other != row && pad.*other.button == button) {
+            say(label + " is already the pad button for " + upper(other.action) + "; " + upper(waitingPad) + " keeps " +
+                upper(padButtonLabel(pad.*row->button, style)));
+            waitingPad.clear();
+            return;
+        }
+    const GameSettings before = GameSettings::current();
+    pad.*row->button = button;
+    waitingPad.clear();
     say("");
     if (GameSettings::current() != before)
         applyChange(before);
@@ -258,6 +346,14 @@ std::string OptionsPanel::valueOf(const std::string& row) const
         return upper(difficultyName(settings.difficulty));
     if (const KeyRow* key = keyRowOf(row))
         return waiting == key->action ? "PRESS A KEY" : KeyNames::label(settings.keys.*key->key);
+    if (row == "Dead zone")
+        return std::to_string(settings.padDeadZone) + "%";
+    if (row == "Rumble")
+        return settings.rumble ? "ON" : "OFF";
+    for (const PadRow& pad : padRows)
+        if (row == pad.name)
+            return waitingPad == pad.action ? "PRESS A BUTTON"
+                                            : upper(padButtonLabel(settings.pad.*pad.button, Joystick::activeStyle()));
     return "";
 }
 
@@ -334,5 +430,8 @@ void OptionsPanel::draw(sf::RenderTarget& target) const
     if (font) {
         target.draw(heading);
         target.draw(messageLine);
+        if (PadPrompt::shown())
+            PadPrompt::draw(target, *font, {LayoutView::centre().x, padPromptY},
+                            {{PadButton::South, "CHOOSE"}, {PadButton::DPadLeft, "CHANGE"}, {PadButton::East, "BACK"}});
     }
 }

@@ -14,15 +14,15 @@
 #include <vector>
 
 // The player's settings as a column of rows on the screen layout: music and effects volume
-// (sliders), display mode, vertical sync, difficulty, the six keys (set by pressing the key) and
-// "Back". Every change takes effect at once and is written to the settings file. The title's
+// (sliders), display mode, vertical sync, difficulty, the six keys (set by pressing the key), the
+// pad's four buttons (set by pressing the button), the sticks' dead zone, rumble and "Back". Every change takes effect at once and is written to the settings file. The title's
 // options screen and the level's pause menu both show it.
 class OptionsPanel {
 public:
     // Builds the rows from GameSettings::current(); without a font the rows show no words.
     void open(std::shared_ptr<sf::Font> font);
     // One frame of the player's input; answers whether "Back" was chosen.
-    bool update(float dt, bool gamepadActive);
+    bool update(float dt);
     void draw(sf::RenderTarget& target) const;
 
     const ScreenButtons& getButtons() const { return buttons; }
@@ -33,6 +33,8 @@ public:
     const std::string& message() const { return messageText.empty() ? notKeptText : messageText; }
     // The action waiting for its key, if any ("dash").
     const std::string& waitingFor() const { return waiting; }
+    // The action waiting for its pad button, if any ("sword").
+    const std::string& waitingForButton() const { return waitingPad; }
 
 private:
     struct Row {
@@ -43,6 +45,7 @@ private:
     void applyChange(const GameSettings& before);
     void step(const std::string& row, int direction);
     void takeKey(sf::Keyboard::Key key);
+    void takeButton(PadButton button);
     bool dragSlider();
     void refreshTexts();
     void say(const std::string& text);
@@ -60,4 +63,5 @@ private:
     std::string notKeptText;
     float messageSeconds = 0.f;
     std::string waiting;
+    std::string waitingPad;
 };

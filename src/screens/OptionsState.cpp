@@ -1,10 +1,8 @@
 #include "screens/OptionsState.hpp"
-#include "characters/ControlChoice.hpp"
 #include "screens/ScreenNames.hpp"
 
 #include "core/AssetManager.hpp"
 #include "core/GameStateManager.hpp"
-#include "core/Joystick.hpp"
 #include "core/LayoutView.hpp"
 #include "screens/ScreenPictures.hpp"
 
@@ -17,7 +15,6 @@ constexpr float musicVolume = 3.f;
 const char* const fontName = "Perfect";
 const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
 const sf::Color dimColour(10, 6, 16, 200);
-constexpr unsigned int screenJoystick = 0;
 
 } // namespace
 
@@ -48,8 +45,7 @@ void OptionsState::exit()
 
 void OptionsState::update(float dt)
 {
-    // The gamepad drives menus whenever one is plugged in.
-    if (panel.update(dt, ControlChoice::current().useGamepad || Joystick::isConnected(screenJoystick)))
+    if (panel.update(dt))
         GameStateManager::instance().request(ScreenNames::menu);
 }
 

@@ -16,10 +16,11 @@ const sf::Color focusFill(36, 26, 52);
 constexpr unsigned int labelPixels = 32;
 const sf::Color labelColour(235, 228, 210);
 
-sf::RectangleShape makeButton(const sf::Vector2f& centre)
+sf::RectangleShape makeButton(const sf::Vector2f& centre, float height)
 {
-    sf::RectangleShape button(buttonSize);
-    button.setOrigin(buttonSize.x / 2.f, buttonSize.y / 2.f);
+    const sf::Vector2f size(buttonSize.x, height);
+    sf::RectangleShape button(size);
+    button.setOrigin(size.x / 2.f, size.y / 2.f);
     button.setFillColor(sf::Color::Black);
     button.setPosition(centre);
     return button;
@@ -41,7 +42,7 @@ void ScreenButtons::place(const std::vector<Slot>& slots, std::shared_ptr<sf::Fo
     order.clear();
     font = std::move(labelFont);
     for (const Slot& slot : slots) {
-        buttons[slot.name] = makeButton(slot.centre);
+        buttons[slot.name] = makeButton(slot.centre, slot.height);
         order.push_back(slot.name);
         if (!slot.label.empty())
             setLabel(slot.name, slot.label);
@@ -66,9 +67,9 @@ void ScreenButtons::setLabel(const std::string& name, const std::string& label)
     centreText(text, button->second.getPosition());
 }
 
-std::string ScreenButtons::update(const sf::Vector2i& mouse, bool clicked, bool gamepadActive)
+std::string ScreenButtons::update(const sf::Vector2i& mouse, bool clicked)
 {
-    return update(mouse, clicked, menuInput.read(gamepadActive));
+    return update(mouse, clicked, menuInput.read());
 }
 
 std::string ScreenButtons::update(const sf::Vector2i& mouse, bool clicked, const MenuStep& step)

@@ -14,7 +14,7 @@
 #include <vector>
 
 // A column of menu buttons with one focus: the mouse focuses the button it moves onto and a
-// left release over a button chooses it; the keyboard and joystick 0 move the focus up and down
+// left release over a button chooses it; the keyboard and the pad that plays move the focus up and down
 // and choose the focused button. The focused button is outlined white, the others red.
 class ScreenButtons {
 public:
@@ -23,6 +23,8 @@ public:
         sf::Vector2f centre;
         // Words drawn on the button; empty when a picture of the screen's own says it.
         std::string label;
+        // How tall the button is: a long column packs its buttons closer.
+        float height = 50.f;
     };
 
     // Puts the buttons, top to bottom, replacing any earlier ones. The focus stays on the button
@@ -30,7 +32,7 @@ public:
     // screen starts here: a gamepad button held down now counts only once it is let go.
     void place(const std::vector<Slot>& slots, std::shared_ptr<sf::Font> labelFont = nullptr);
     // Restyles the buttons for this frame and answers the name of the button chosen, "" for none.
-    std::string update(const sf::Vector2i& mouse, bool clicked, bool gamepadActive);
+    std::string update(const sf::Vector2i& mouse, bool clicked);
     // The same with the frame's step already read (a screen that also reads left and right).
     std::string update(const sf::Vector2i& mouse, bool clicked, const MenuStep& step);
     void draw(sf::RenderTarget& target) const;

@@ -189,6 +189,26 @@ TEST(SettingsFile, LinesAreReadOrToldAndDefaulted)
          [](GameSettings& s) { s.keys.dash = Key::Q; },
          {"line 3", "repeats line 2", "later line counts"}},
         {"byte order mark", "\xEF\xBB\xBF[audio]\nmusic_volume = 7\n", [](GameSettings& s) { s.musicVolume = 7; }, {}},
+        // The pad's buttons by role, in any case; the keys' dash and the pad's are two settings.
+        {"pad buttons",
+         "[keys]\ndash = Q\n[pad]\ndash = Right_Shoulder\nsword = north\ndead_zone = 35\nrumble = off\n",
+         [](GameSettings& s) {
+             s.keys.dash = Key::Q;
+             s.pad.dash = PadButton::RightShoulder;
+             s.pad.sword = PadButton::North;
+             s.padDeadZone = 35;
+             s.rumble = false;
+         },
+         {}},
+        {"a button no pad has",
+         "[pad]\ndash = trigger\n",
+         [](GameSettings&) {},
+         {"line 2", "south, east, west, north", "default south"}},
+        {"a dead zone past half", "[pad]\ndead_zone = 60\n", [](GameSettings&) {}, {"line 2", "0 to 50", "default 20"}},
+        {"two pad actions on one button",
+         "[pad]\nsword = south\n",
+         [](GameSettings&) {},
+         {"two pad actions are on one button", "defaults"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,6 +39,7 @@ const char* const pictures[] = {
     "Assets\\Textures\\tiles.png",
     "Assets\\UI\\Keyboard.png",
     "Assets\\UI\\Gamepad.png",
+    "Assets\\UI\\PadGlyphs.png",
     "Assets\\UI\\stun.png",
     "Assets\\Textures\\grave.png",
     "Assets\\UI\\hud.png",

@@ -40,7 +40,7 @@ TEST(BossAssembly, BuildsEightPiecesThenOneSchedulerPerPlayerAndPointsTheSwordAt
 
     EXPECT_EQ(fight.scheduler->target.lock(), fight.player);
     // The sword finds her in the world it shares with her.
-    ASSERT_TRUE(fight.player->getComponent<PlayerAttackCP<sf::Keyboard::Key>>());
+    ASSERT_TRUE(fight.player->getComponent<PlayerAttackCP<ActionTrigger>>());
     ASSERT_NE(fight.player->world(), nullptr);
     EXPECT_EQ(fight.player->world()->first(Kinds::boss()), fight.boss.get());
 }

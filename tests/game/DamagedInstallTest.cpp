@@ -1,5 +1,4 @@
 #include "core/AssetManager.hpp"
-#include "characters/ControlChoice.hpp"
 #include "core/Locator.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
@@ -90,7 +89,6 @@ void playThroughEveryScreen(sf::RenderWindow& window, bool withGamepad)
         auto pad = std::make_shared<ScriptedJoystick>();
         pad->plug(0);
         Joystick::setBackend(pad);
-        ControlChoice::current().useGamepad = true;
     }
     states.registerState("Menu", std::make_shared<MenuState>());
     states.registerState("Gameplay", std::make_shared<GameplayState>());
@@ -100,6 +98,11 @@ void playThroughEveryScreen(sf::RenderWindow& window, bool withGamepad)
         for (sf::Keyboard::Key key : keys)
             InputManager::instance().handleEvent(events::keyPressed(key));
         for (int i = 0; i < count; ++i) {
+            if (withGamepad) {
+                // The pad in hand: its prompts and its controls sheet are the ones shown.
+                Joystick::update();
+                InputManager::instance().notePadUsed();
+            }
             states.getCurrent()->update(1.f / 60.f);
             InputManager::instance().resetFrame();
             if (i % 30 == 0) {
@@ -146,8 +149,10 @@ TEST(DamagedInstall, EveryMissingAssetIsReportedAndPlayGoesOn)
         {
             CurrentFolder here(root);
             ConsoleCapture capture;
-            // The gamepad's controls picture is only shown to a gamepad player.
-            playThroughEveryScreen(window, leftOut == fs::path("UI") / "Gamepad.png");
+            // The pad's pictures are only shown to a player with a pad in hand.
+            const bool padPicture =
+                leftOut == fs::path("UI") / "Gamepad.png" || leftOut == fs::path("UI") / "PadGlyphs.png";
+            playThroughEveryScreen(window, padPicture);
             console = capture.text();
         }
         // The map's templates are part of the map: without one, the map cannot be read.

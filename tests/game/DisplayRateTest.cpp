@@ -73,7 +73,7 @@ Moves measure(double rate)
     game.runTicks(1);
     game.clickStart();
     game.runTicks(1);
-    auto sword = player(game)->getComponent<PlayerAttackCP<sf::Keyboard::Key>>();
+    auto sword = player(game)->getComponent<PlayerAttackCP<ActionTrigger>>();
     const sf::Keyboard::Key key = GameSettings::current().keys.sword;
     // A tap shorter than a tick: pressed and released between two ticks, it still swings once.
     game.post(events::keyPressed(key));

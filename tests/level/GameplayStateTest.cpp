@@ -1,6 +1,5 @@
 #include "characters/Kinds.hpp"
 #include "support/LevelHarness.hpp"
-#include "characters/ControlChoice.hpp"
 
 #include "boss/ScreenShakeCP.hpp"
 #include "core/GameStateManager.hpp"
@@ -269,12 +268,11 @@ TEST(LevelHarness, GamepadLevelGetsAScriptedPadThatLeavesWithTheHarness)
         options.useGamepad = true;
         LevelHarness harness(options);
         ASSERT_NE(harness.joystick, nullptr);
-        EXPECT_TRUE(ControlChoice::current().useGamepad);
         EXPECT_TRUE(Joystick::isConnected(0));
-        harness.joystick->press(0, 2);
-        EXPECT_TRUE(Joystick::isButtonPressed(0, 2));
+        harness.joystick->press(0, PadButton::West);
+        EXPECT_TRUE(Joystick::isButtonPressed(0, PadButton::West));
     }
-    EXPECT_FALSE(ControlChoice::current().useGamepad);
+    EXPECT_FALSE(Joystick::isConnected(0));
     EXPECT_EQ(GameStateManager::instance().getCurrent(), nullptr);
     EXPECT_TRUE(GameplayState::renderList().empty());
 }

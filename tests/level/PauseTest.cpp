@@ -57,7 +57,7 @@ std::string snapshot(LevelHarness& level)
         describeAnimation<PlayerAnimationCP>(out, *object);
         describeAnimation<EnemyAnimationCP>(out, *object);
         describeAnimation<BossAnimationCP>(out, *object);
-        if (auto dash = object->getComponent<DashCP<sf::Keyboard::Key>>())
+        if (auto dash = object->getComponent<DashCP<ActionTrigger>>())
             out << " dash " << dash->dashTimer << "/" << dash->cooldownTimer;
         object->forEachComponent<BossAttackCP>(
             [&](const BossAttackCP& scheduler) { out << " boss schedule " << scheduler.timer; });
@@ -295,7 +295,8 @@ TEST(Pause, PauseMenuOpensTheOptionsAndGoesBackToTheTitle)
     tap(level, sf::Keyboard::P);
     EXPECT_EQ(level.level().pauseOverlay.mode(), PauseOverlay::Mode::Options);
     EXPECT_TRUE(level.level().paused);
-    for (int i = 0; i < 11; ++i)
+    // Down from Music to Back: five settings, six keys, four pad buttons, the dead zone, rumble.
+    for (int i = 0; i < 17; ++i)
         tap(level, sf::Keyboard::Down);
     tap(level, sf::Keyboard::Enter);
     EXPECT_EQ(level.level().pauseOverlay.mode(), PauseOverlay::Mode::Menu);
@@ -315,12 +316,12 @@ TEST(Pause, GamepadStartOpensTheMenuOncePerPress)
     options.useGamepad = true;
     LevelHarness level(options);
     level.step(2, dt);
-    level.joystick->press(0, 7);
+    level.joystick->press(0, PadButton::Start);
     level.step(5, dt);
     EXPECT_TRUE(level.level().pauseOverlay.isMenuOpen());
-    level.joystick->release(0, 7);
+    level.joystick->release(0, PadButton::Start);
     level.step(1, dt);
-    level.joystick->press(0, 0);
+    level.joystick->press(0, PadButton::South);
     level.step(1, dt);
     EXPECT_FALSE(level.level().pauseOverlay.isMenuOpen());
     EXPECT_FALSE(level.level().paused);

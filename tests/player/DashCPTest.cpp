@@ -29,8 +29,8 @@ TEST(Dash, ProtectsWhileInvulnerableAndLeavesAPlayerWithoutOneAlone)
     const Case cases[] = {
         {"keyboard dash, invulnerable", Device::Keyboard, true, true},
         {"keyboard dash, vulnerable", Device::Keyboard, false, false},
-        {"pad dash, invulnerable", Device::Gamepad, true, true},
-        {"pad dash, vulnerable", Device::Gamepad, false, false},
+        {"keys-and-pad dash, invulnerable", Device::Gamepad, true, true},
+        {"keys-and-pad dash, vulnerable", Device::Gamepad, false, false},
         {"no dash", Device::None, false, true},
     };
     for (const auto& c : cases) {
@@ -39,7 +39,7 @@ TEST(Dash, ProtectsWhileInvulnerableAndLeavesAPlayerWithoutOneAlone)
         if (c.dash == Device::Keyboard)
             giveDash(player, sf::Keyboard::Space, c.invulnerable);
         else if (c.dash == Device::Gamepad)
-            giveDash(player, Button0, c.invulnerable);
+            giveDash(player, ActionTrigger{sf::Keyboard::Space, PadButton::South}, c.invulnerable);
         EXPECT_EQ(slipsThroughNow(*player), c.protects);
         EXPECT_EQ(canDodge(*player), c.dash != Device::None);
     }

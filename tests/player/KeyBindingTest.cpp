@@ -6,6 +6,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "characters/AnimatedGraphicsCP.hpp"
+#include "core/AssetManager.hpp"
 #include "player/ControlsUI.hpp"
 #include "player/DashCP.hpp"
 #include "characters/StatsCP.hpp"
@@ -153,12 +154,39 @@ TEST(KeyBinding, ControlsSheetPrintsTheBoundKeys)
         EXPECT_EQ(cellOf(sheets[0], point.x, point.y).toInteger(), bareCell(point.x, point.y).toInteger());
 }
 
-TEST(KeyBinding, GamepadPlayerSeesThePadSheetAsDrawn)
+// The sheet follows the device in hand: the pad's once a pad button is pressed, the keys' once a
+// key is; the pad's controls button takes the sheet down and brings it back.
+TEST(KeyBinding, SheetFollowsTheDeviceInHandAndThePadsControlsButtonHidesIt)
 {
     useSettings(reboundKeys);
     auto options = LevelHarness::fixture(fixtureMap);
     options.useGamepad = true;
     LevelHarness level(options);
     const auto controls = level.find("Player")->getComponent<ControlsUI>();
-    EXPECT_FALSE(controls->keys);
+    ASSERT_TRUE(controls->keys);
+    EXPECT_FALSE(controls->showsPad());
+    const sf::Texture* keysSheet = controls->getSprite()->getTexture();
+    const sf::FloatRect keysBounds = controls->getSprite()->getGlobalBounds();
+    level.joystick->press(0, PadButton::North);
+    level.step();
+    EXPECT_TRUE(controls->showsPad());
+    EXPECT_NE(controls->getSprite()->getTexture(), keysSheet);
+    // The same size on screen, a tenth of the pad sheet's picture, whichever device it shows.
+    const sf::Vector2u picture = AssetManager::getLoadedTexture("gamepadControls").getSize();
+    EXPECT_EQ(controls->getSprite()->getGlobalBounds().width, picture.x * 0.1f);
+    EXPECT_EQ(controls->getSprite()->getGlobalBounds().height, keysBounds.height);
+    level.press(sf::Keyboard::LShift);
+    level.step();
+    EXPECT_FALSE(controls->showsPad());
+    EXPECT_EQ(controls->getSprite()->getTexture(), keysSheet);
+
+    EXPECT_TRUE(controls->isShown());
+    level.joystick->press(0, PadButton::Back);
+    level.step(3);
+    EXPECT_FALSE(controls->isShown());
+    level.joystick->release(0, PadButton::Back);
+    level.step();
+    level.joystick->press(0, PadButton::Back);
+    level.step();
+    EXPECT_TRUE(controls->isShown());
 }

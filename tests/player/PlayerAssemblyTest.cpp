@@ -1,6 +1,5 @@
 #include "core/AssetManager.hpp"
 #include "core/Locator.hpp"
-#include "characters/ControlChoice.hpp"
 #include "core/GameStateManager.hpp"
 #include "level/GameplayState.hpp"
 #include "objects/GameObject.hpp"
@@ -9,7 +8,6 @@
 #include "physics/RectCollisionCP.hpp"
 #include "physics/RigidBodyCP.hpp"
 #include "characters/AnimatedGraphicsCP.hpp"
-#include "player/MovementInputGamepadCP.hpp"
 
 #include <gtest/gtest.h>
 
@@ -112,23 +110,20 @@ TEST_F(PlayerAssembly, BuildsFromThePropertiesOrSkipsAnObjectThatLacksOne)
 {
     struct Case {
         const char* name;
-        bool gamepad;
         std::function<void(tiled::Object&)> change;
         std::string id; // empty: nothing is built
     };
     const Case cases[] = {
-        {"keyboard hero needs no controller", false, [](tiled::Object&) {}, "Player1"},
-        {"gamepad hero needs one", true, [](tiled::Object&) {}, ""},
-        {"gamepad hero with one", true, [](tiled::Object& o) { replace(o, intProperty("ControllerNr", 1)); },
-         "Player1"},
-        {"no velocity", false, [](tiled::Object& o) { erase(o, "Velocity"); }, ""},
-        {"no texture property", false, [](tiled::Object& o) { erase(o, "PlayerTexture"); }, ""},
-        {"player number 10", false, [](tiled::Object& o) { replace(o, intProperty("PlayerNr", 10)); }, "Player:"},
-        {"player number 0", false, [](tiled::Object& o) { replace(o, intProperty("PlayerNr", 0)); }, "Player0"},
+        // The pad that plays is the one used last: a controller number picks none.
+        {"a hero needs no controller", [](tiled::Object&) {}, "Player1"},
+        {"a hero with one", [](tiled::Object& o) { replace(o, intProperty("ControllerNr", 1)); }, "Player1"},
+        {"no velocity", [](tiled::Object& o) { erase(o, "Velocity"); }, ""},
+        {"no texture property", [](tiled::Object& o) { erase(o, "PlayerTexture"); }, ""},
+        {"player number 10", [](tiled::Object& o) { replace(o, intProperty("PlayerNr", 10)); }, "Player:"},
+        {"player number 0", [](tiled::Object& o) { replace(o, intProperty("PlayerNr", 0)); }, "Player0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ControlChoice::current().useGamepad = c.gamepad;
         level.world.clear();
         tiled::Object object = hero();
         c.change(object);
@@ -140,10 +135,7 @@ TEST_F(PlayerAssembly, BuildsFromThePropertiesOrSkipsAnObjectThatLacksOne)
         ASSERT_EQ(level.world.list().size(), 1u);
         const auto player = level.world.list().front();
         EXPECT_EQ(player->getId(), c.id);
-        EXPECT_EQ(player->getAllComponents().size(), 12u);
-        if (c.gamepad) {
-            EXPECT_EQ(player->getComponent<MovementInputGamepadCP>()->controllerNr, 1);
-        }
+        EXPECT_EQ(player->getAllComponents().size(), 13u);
     }
 }
 

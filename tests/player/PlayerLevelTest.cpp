@@ -14,7 +14,8 @@
 #include "player/DecisionHandlerCP.hpp"
 #include "characters/HealthbarCP.hpp"
 #include "player/InputCP.hpp"
-#include "player/MovementInputGamepadCP.hpp"
+#include "core/Joystick.hpp"
+#include "characters/GameSettings.hpp"
 #include "player/MovementInputWASDCP.hpp"
 #include "player/PlayerAttackCP.hpp"
 #include "characters/StatsCP.hpp"
@@ -103,27 +104,19 @@ std::shared_ptr<GameObject> makeBoss(const sf::Vector2f& position, int health)
 
 } // namespace
 
-TEST(PlayerLevel, AssemblesTwelveComponentsInOrderForEachDevice)
+TEST(PlayerLevel, AssemblesThirteenComponentsInOrderWithOrWithoutAPad)
 {
-    struct Case {
-        bool gamepad;
-        std::vector<std::string> ids;
-    };
-    // The controls come before the transformation, so a key moves the player in the tick it is read.
-    const Case cases[] = {
-        {false,
-         {"MovementInputCP", "SpaceDashCP", "PlayerAttackCP", "PlayerTransformationCP", "PlayerSpriteCP",
-          "PlayerCollisionCP", "PlayerRigidBodyCP", "PlayerRenderCP", "ControlsUI", "PlayerDecisionHandlerCP",
-          "PlayerStatsCP", "StatusEffectCP"}},
-        {true,
-         {"MovementInputCP", "XDashCP", "PlayerAttackCP", "PlayerTransformationCP", "PlayerSpriteCP",
-          "PlayerCollisionCP", "PlayerRigidBodyCP", "PlayerRenderCP", "ControlsUI", "PlayerDecisionHandlerCP",
-          "PlayerStatsCP", "StatusEffectCP"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.gamepad ? "gamepad" : "keyboard");
+    const std::vector<std::string> expected = {"MovementInputCP",   "DashCP",
+                                               "PlayerAttackCP",    "PlayerTransformationCP",
+                                               "PlayerSpriteCP",    "PlayerCollisionCP",
+                                               "PlayerRigidBodyCP", "PlayerRenderCP",
+                                               "ControlsUI",        "PlayerDecisionHandlerCP",
+                                               "PlayerStatsCP",     "StatusEffectCP",
+                                               "RumbleCP"};
+    for (const bool padPlugged : {false, true}) {
+        SCOPED_TRACE(padPlugged ? "pad plugged in" : "no pad");
         auto options = LevelHarness::fixture(fixtureMap);
-        options.useGamepad = c.gamepad;
+        options.useGamepad = padPlugged;
         LevelHarness level(options);
         auto player = level.find("Player");
         ASSERT_TRUE(player);
@@ -133,11 +126,10 @@ TEST(PlayerLevel, AssemblesTwelveComponentsInOrderForEachDevice)
         std::vector<std::string> ids;
         for (const auto& component : player->getAllComponents())
             ids.push_back(component->getId());
-        EXPECT_EQ(ids, c.ids);
-        EXPECT_EQ(player->hasComponent<MovementInputGamepadCP>(), c.gamepad);
-        EXPECT_EQ(player->hasComponent<MovementInputWASDCP>(), !c.gamepad);
-        EXPECT_EQ(player->hasComponent<DashCP<GamepadButton>>(), c.gamepad);
-        EXPECT_EQ(player->hasComponent<PlayerAttackCP<sf::Keyboard::Key>>(), !c.gamepad);
+        EXPECT_EQ(ids, expected);
+        EXPECT_TRUE(player->hasComponent<MovementInputWASDCP>());
+        EXPECT_TRUE(player->hasComponent<DashCP<ActionTrigger>>());
+        EXPECT_TRUE(player->hasComponent<PlayerAttackCP<ActionTrigger>>());
 
         const auto collider = player->getComponent<RectCollisionCP>();
         EXPECT_EQ(collider->size, sf::Vector2f(boxSize, boxSize));
@@ -403,7 +395,7 @@ TEST(PlayerLevel, SwingDuringTheDashDoesNothing)
 {
     LevelHarness level(fixtureMap);
     Player player(level);
-    auto sword = player.object->getComponent<PlayerAttackCP<sf::Keyboard::Key>>();
+    auto sword = player.object->getComponent<PlayerAttackCP<ActionTrigger>>();
     level.press(Key::Space);
     level.step(10, dt);
     level.press(Key::LAlt);
@@ -621,8 +613,8 @@ TEST(PlayerLevelGamepad, StickPicksTheFirstMatchingRow)
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         LevelHarness level(gamepadLevel());
         Player player(level);
-        level.joystick->setAxis(0, sf::Joystick::X, c.x);
-        level.joystick->setAxis(0, sf::Joystick::Y, c.y);
+        level.joystick->setAxis(0, PadAxis::LeftX, c.x / 100.f);
+        level.joystick->setAxis(0, PadAxis::LeftY, c.y / 100.f);
         level.step(1, dt);
         EXPECT_FLOAT_EQ(player.transformation->getSpeed(), c.speed);
         if (c.speed > 0.f) {
@@ -632,23 +624,66 @@ TEST(PlayerLevelGamepad, StickPicksTheFirstMatchingRow)
     }
 }
 
-TEST(PlayerLevelGamepad, KeyboardDoesNotDriveAGamepadPlayer)
+// The keys come first; where they ask for nothing, the pad moves the hero.
+TEST(PlayerLevelGamepad, KeysAndPadBothDriveTheHeroKeysFirst)
 {
     LevelHarness level(gamepadLevel());
     Player player(level);
-    for (Key key : {Key::D, Key::Space, Key::LAlt})
-        level.press(key);
-    level.step(10, dt);
-    EXPECT_EQ(player.position(), sf::Vector2f(startX, startY));
-    EXPECT_FALSE(player.stats->invulnerable);
+    level.joystick->setAxis(0, PadAxis::LeftX, 1.f);
+    level.press(Key::A);
+    level.step(1, dt);
+    EXPECT_EQ(player.transformation->getDirection(), sf::Vector2f(-1.f, 0.f));
+    level.release(Key::A);
+    level.step(1, dt);
+    EXPECT_EQ(player.transformation->getDirection(), sf::Vector2f(1.f, 0.f));
+    level.joystick->setAxis(0, PadAxis::LeftX, 0.f);
+    level.joystick->press(0, PadButton::DPadDown);
+    level.step(1, dt);
+    EXPECT_EQ(player.transformation->getDirection(), sf::Vector2f(0.f, 1.f));
+    EXPECT_EQ(player.transformation->getSpeed(), baseSpeed);
+}
+
+// The dead zone is the player's: a stick inside it stands still, one past it moves.
+TEST(PlayerLevelGamepad, DeadZoneSettingHoldsADriftingStick)
+{
+    struct Case {
+        int deadZonePercent;
+        float stick;
+        bool moves;
+    };
+    const Case cases[] = {{20, 0.15f, false}, {20, 0.25f, true}, {30, 0.25f, false},
+                          {0, 0.05f, true},   {0, 0.f, false},   {50, 0.45f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.deadZonePercent << "% dead zone, stick at " << c.stick);
+        GameSettings::current().padDeadZone = c.deadZonePercent;
+        LevelHarness level(gamepadLevel());
+        Player player(level);
+        level.joystick->setAxis(0, PadAxis::LeftX, c.stick);
+        level.joystick->setAxis(0, PadAxis::LeftY, -c.stick / 2.f);
+        level.step(10, dt);
+        EXPECT_EQ(player.position() != sf::Vector2f(startX, startY), c.moves);
+    }
+}
+
+// A pad plugged in while the level runs drives the hero at once.
+TEST(PlayerLevelGamepad, APadPluggedInMidLevelWorksAtOnce)
+{
+    LevelHarness level(LevelHarness::fixture(fixtureMap));
+    Player player(level);
+    level.step(5, dt);
+    level.joystick->plug(3);
+    level.joystick->setAxis(3, PadAxis::LeftX, 1.f);
+    level.step(1, dt);
+    EXPECT_EQ(Joystick::active(), 3u);
+    EXPECT_EQ(player.transformation->getDirection(), sf::Vector2f(1.f, 0.f));
 }
 
 TEST(PlayerLevelGamepad, HeldDashButtonDashesOncePerCooldown)
 {
     LevelHarness level(gamepadLevel());
     Player player(level);
-    auto dash = player.object->getComponent<DashCP<GamepadButton>>();
-    level.joystick->press(0, Button0);
+    auto dash = player.object->getComponent<DashCP<ActionTrigger>>();
+    level.joystick->press(0, PadButton::South);
     std::vector<int> starts;
     for (int frame = 0; frame < 100; ++frame) {
         level.step(1, dt);
@@ -663,8 +698,8 @@ TEST(PlayerLevelGamepad, HeldSwordButtonSwingsOncePerCooldown)
 {
     LevelHarness level(gamepadLevel());
     Player player(level);
-    auto sword = player.object->getComponent<PlayerAttackCP<GamepadButton>>();
-    level.joystick->press(0, Button2);
+    auto sword = player.object->getComponent<PlayerAttackCP<ActionTrigger>>();
+    level.joystick->press(0, PadButton::West);
     std::vector<int> starts;
     for (int frame = 0; frame < 60; ++frame) {
         level.step(1, dt);
@@ -675,29 +710,53 @@ TEST(PlayerLevelGamepad, HeldSwordButtonSwingsOncePerCooldown)
     EXPECT_EQ(player.position(), sf::Vector2f(startX, startY));
 }
 
-TEST(PlayerLevelGamepad, UnpluggedPadFreezesInputWithoutStoppingThePlayer)
+// The pad in the player's hands pulled out: the level pauses in its menu and says why; a pad
+// plugged back in works again.
+TEST(PlayerLevelGamepad, UnpluggedPadPausesTheLevelAndSaysSo)
 {
     LevelHarness level(gamepadLevel());
     Player player(level);
-    auto pad = player.object->getComponent<MovementInputGamepadCP>();
-    EXPECT_TRUE(pad->connected);
-    level.joystick->setAxis(0, sf::Joystick::X, 100.f);
+    level.joystick->setAxis(0, PadAxis::LeftX, 1.f);
     level.step(1, dt);
     level.joystick->unplug(0);
     level.step(1, dt);
-    EXPECT_FALSE(pad->connected);
+    EXPECT_TRUE(level.level().paused);
+    EXPECT_TRUE(level.level().pauseOverlay.isMenuOpen());
+    EXPECT_EQ(level.level().pauseOverlay.noteText(), "The gamepad was unplugged");
     const sf::Vector2f before = player.position();
     level.step(4, dt);
-    EXPECT_EQ(player.transformation->getSpeed(), baseSpeed);
-    EXPECT_EQ(player.position(), before + sf::Vector2f(4 * baseSpeed * dt, 0.f));
+    EXPECT_EQ(player.position(), before);
 
-    // Unplugged, the dash button does nothing; plugged back in, stick and buttons work again.
-    level.joystick->press(0, Button0);
-    level.step(1, dt);
-    EXPECT_FALSE(player.stats->invulnerable);
     level.joystick->plug(0);
-    level.joystick->setAxis(0, sf::Joystick::X, 0.f);
+    level.joystick->setAxis(0, PadAxis::LeftX, 0.f);
     level.step(1, dt);
-    EXPECT_TRUE(pad->connected);
-    EXPECT_TRUE(player.stats->invulnerable);
+    level.joystick->press(0, PadButton::South);
+    level.step(1, dt);
+    EXPECT_FALSE(level.level().paused) << "south on Resume plays on";
+    level.joystick->release(0, PadButton::South);
+    level.joystick->setAxis(0, PadAxis::LeftX, 1.f);
+    level.step(2, dt);
+    EXPECT_GT(player.position().x, before.x);
+}
+
+// The pad that plays shakes when the hero is hit, hardest for the boss's blow, unless rumble is off.
+TEST(PlayerLevelGamepad, AHitShakesThePadUnlessRumbleIsOff)
+{
+    struct Case {
+        const char* attacker;
+        bool rumble;
+        float strength; // 0: no shake
+    };
+    const Case cases[] = {{"Skeleton1", true, 0.45f}, {"Boss1", true, 1.f}, {"Boss1", false, 0.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.attacker << (c.rumble ? ", rumble on" : ", rumble off"));
+        GameSettings::current().rumble = c.rumble;
+        LevelHarness level(gamepadLevel());
+        Player player(level);
+        level.step(1, dt);
+        const GameObject attacker(c.attacker);
+        player.stats->takeDamage(Hit{1, &attacker});
+        const auto shaken = level.joystick->rumbles.find(0);
+        EXPECT_EQ(shaken != level.joystick->rumbles.end() ? shaken->second : 0.f, c.strength);
+    }
 }

@@ -117,8 +117,8 @@ TEST(Recording, WhatTheWriterWritesReadsBackExactly)
     PadState pad;
     pad.joystick = 3;
     pad.connected = true;
-    pad.buttons = 0x80000001u;
-    pad.axes = {-100.f, 100.f, 0.1f, -0.f, 33.333332f, 0.f, 1e-5f, -7.5f};
+    pad.buttons = 0x4001u;
+    pad.axes = {-1.f, 1.f, 0.1f, -0.f, 0.33333334f, 1e-5f};
     sf::Event press{};
     press.type = sf::Event::KeyPressed;
     press.key.code = sf::Keyboard::D;
@@ -267,23 +267,77 @@ TEST(FrozenJoystick, AnswersEveryReadFromTheStateItWasGiven)
     PadState pad;
     pad.joystick = 1;
     pad.connected = true;
-    pad.buttons = (1u << 0) | (1u << 31);
-    pad.axes[sf::Joystick::X] = 55.f;
+    pad.buttons = (1u << 0) | (1u << 14);
+    pad.axes[static_cast<std::size_t>(PadAxis::LeftX)] = 0.55f;
     pads.set(pad);
     EXPECT_TRUE(pads.isConnected(1));
-    EXPECT_TRUE(pads.isButtonPressed(1, 0));
-    EXPECT_TRUE(pads.isButtonPressed(1, 31));
-    EXPECT_FALSE(pads.isButtonPressed(1, 2));
-    EXPECT_FALSE(pads.isButtonPressed(1, 32));
-    EXPECT_EQ(pads.getAxisPosition(1, sf::Joystick::X), 55.f);
-    EXPECT_FALSE(pads.isConnected(sf::Joystick::Count));
+    EXPECT_TRUE(pads.isButtonPressed(1, PadButton::South));
+    EXPECT_TRUE(pads.isButtonPressed(1, PadButton::DPadRight));
+    EXPECT_FALSE(pads.isButtonPressed(1, PadButton::West));
+    EXPECT_FALSE(pads.isButtonPressed(1, PadButton::Count));
+    EXPECT_EQ(pads.getAxisPosition(1, PadAxis::LeftX), 0.55f);
+    EXPECT_FALSE(pads.isConnected(JoystickBackend::slotCount));
 
     // A sample of the frozen pads is the state they were given.
     EXPECT_EQ(FrozenJoystick::sample(pads, 1), pad);
     pad.connected = false;
     pads.set(pad);
-    EXPECT_FALSE(pads.isButtonPressed(1, 0)) << "an unplugged pad holds no button";
-    EXPECT_EQ(pads.getAxisPosition(1, sf::Joystick::X), 0.f);
+    EXPECT_FALSE(pads.isButtonPressed(1, PadButton::South)) << "an unplugged pad holds no button";
+    EXPECT_EQ(pads.getAxisPosition(1, PadAxis::LeftX), 0.f);
+}
+
+// A recording of the format before pads were kept by role still plays: its numbered buttons and
+// SFML's axes read as the roles the game gave them then (button 0 dashed, 2 swung, 7 paused; the
+// d-pad's vertical axis pointed up).
+TEST(Recording, AnOlderRecordingsNumberedPadReadsAsRoles)
+{
+    const std::string body = "QUILLMERE-RECORDING 2\ngame 1.0.0\nseed 0\nkeys 22 0 18 3 57 39\ndifficulty normal\n"
+                             "tick 3\npad 2 1 85 -50 100 0 0 0 0 -100 100\n";
+    std::istringstream in(body + Recording::endLine(4, Recording::checksum(body)));
+    const Recording::ReadResult read = Recording::read(in, RecordedSettings::rules());
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.recording.inputCount(), 1u);
+    const RecordedTick tick = read.recording.input(0);
+    ASSERT_EQ(tick.padChanges.size(), 1u);
+    const PadState& pad = tick.padChanges[0];
+    EXPECT_EQ(pad.joystick, 2u);
+    EXPECT_TRUE(pad.connected);
+    FrozenJoystick frozen;
+    frozen.set(pad);
+    // 0x85: buttons 0, 2 and 7.
+    for (unsigned int b = 0; b < padButtonCount; ++b) {
+        const auto button = static_cast<PadButton>(b);
+        const bool held = button == PadButton::South || button == PadButton::West || button == PadButton::Start ||
+                          button == PadButton::DPadLeft || button == PadButton::DPadUp;
+        EXPECT_EQ(frozen.isButtonPressed(2, button), held) << padButtonName(button);
+    }
+    EXPECT_EQ(frozen.getAxisPosition(2, PadAxis::LeftX), -0.5f);
+    EXPECT_EQ(frozen.getAxisPosition(2, PadAxis::LeftY), 1.f);
+
+    // Without a buttons line it plays with the pad's default buttons and dead zone.
+    GameSettings settings;
+    settings.pad.dash = PadButton::North;
+    settings.padDeadZone = 35;
+    RecordedSettings::playWith(read.recording, settings);
+    EXPECT_EQ(settings.pad, PadBindings());
+    EXPECT_EQ(settings.padDeadZone, GameSettings().padDeadZone);
+}
+
+// A recording keeps the pad's buttons by role and the dead zone it was played with.
+TEST(Recording, KeepsThePadsButtonsAndDeadZone)
+{
+    GameSettings played;
+    played.pad.dash = PadButton::RightShoulder;
+    played.pad.sword = PadButton::North;
+    played.padDeadZone = 35;
+    Recording recording;
+    recording.gameLines = RecordedSettings::lines(played);
+    ASSERT_NE(recording.gameLine("buttons"), nullptr);
+    EXPECT_EQ(*recording.gameLine("buttons"), "right_shoulder north start back 35");
+    GameSettings replayed;
+    RecordedSettings::playWith(recording, replayed);
+    EXPECT_EQ(replayed.pad, played.pad);
+    EXPECT_EQ(replayed.padDeadZone, 35);
 }
 
 } // namespace

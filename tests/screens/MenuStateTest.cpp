@@ -1,5 +1,6 @@
 #include "ScreenTest.hpp"
-#include "characters/ControlChoice.hpp"
+#include "core/InputManager.hpp"
+#include "support/Events.hpp"
 
 #include <cmath>
 
@@ -49,80 +50,45 @@ TEST_F(MenuTest, GamepadIconSitsTopRightAndTheHintAtTheFootApartFromTheButtons)
     EXPECT_EQ(hint.getOrigin(), sf::Vector2f(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f));
 }
 
-// The Start button is read as a level: holding it flips the choice once per 0.2 s, and
-// unplugging the pad clears it.
-TEST_F(MenuTest, StartButtonTogglesGamepadControlOncePerPress)
+// No menu turns the pad on: the icon shows a pad the moment one is plugged in, and the hint
+// names the buttons of the device last used, in the words of that pad's maker.
+TEST_F(MenuTest, IconAndHintFollowThePadInHand)
 {
     struct Step {
-        bool held;
         bool plugged;
-        bool expected;
+        PadStyle style;
+        const char* touch; // "pad", "key" or nothing
+        const char* icon;
+        const char* hint;
     };
-    constexpr float dt = 0.15f;
     const Step steps[] = {
-        {true, true, false},   // pressed 0.15 s after the menu was built: a bounce, ignored
-        {true, true, false},   // held: not a new press
-        {false, true, false},  // let go
-        {true, true, true},    // pressed: on
-        {true, true, true},    // held 0.15 s more
-        {true, true, true},    // held 0.30 s: still on, one flip per press
-        {false, true, true},   // let go
-        {true, true, false},   // pressed again: off
-        {false, true, false},  // let go
-        {true, true, true},    // pressed again: on
-        {false, true, true},   // stays on without the button
-        {false, false, false}, // unplugged: off
-        {true, false, false},  // a pad that is not there cannot switch it on
+        {false, PadStyle::Xbox, "", "noGamePad", "A gamepad works as soon as it is plugged in"},
+        {true, PadStyle::Xbox, "", "gamePad", "Arrows move, Enter chooses"},
+        {true, PadStyle::Xbox, "pad", "gamePad", "A chooses, stick or d-pad moves"},
+        {true, PadStyle::PlayStation, "pad", "gamePad", "Cross chooses, stick or d-pad moves"},
+        {true, PadStyle::Nintendo, "pad", "gamePad", "B chooses, stick or d-pad moves"},
+        {true, PadStyle::Nintendo, "key", "gamePad", "Arrows move, Enter chooses"},
+        {false, PadStyle::Xbox, "", "noGamePad", "A gamepad works as soon as it is plugged in"},
     };
-    joystick->plug(0);
     enter("Menu");
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
-        if (steps[i].plugged)
+        const Step& step = steps[i];
+        if (step.plugged)
             joystick->plug(0);
         else
             joystick->unplug(0);
-        if (steps[i].held)
-            joystick->press(0, 7);
-        else
-            joystick->release(0, 7);
-        frame(dt);
-        EXPECT_EQ(ControlChoice::current().useGamepad, steps[i].expected);
-        const char* icon = steps[i].expected ? "gamePad" : "noGamePad";
-        EXPECT_EQ(menu->getGamepadIcon().getTexture(), AssetManager::getTexture(icon).get());
-        EXPECT_EQ(menu->getGamepadIcon().getTextureRect().width,
-                  static_cast<int>(AssetManager::getTexture(icon)->getSize().x));
-    }
-}
-
-TEST_F(MenuTest, HintBlinksEveryHalfSecondAndNamesTheControlScheme)
-{
-    struct Step {
-        float until;
-        bool visible;
-    };
-    // Shown while the nearest whole second is even: [0, 0.5), [1.5, 2.5), ...
-    const Step steps[] = {{0.2f, true}, {0.4f, true}, {0.6f, false}, {1.0f, false}, {1.4f, false},
-                          {1.6f, true}, {2.4f, true}, {2.6f, false}, {3.6f, true}};
-    constexpr float dt = 0.1f;
-    for (bool gamepad : {false, true}) {
-        SCOPED_TRACE(gamepad ? "gamepad" : "keyboard");
-        joystick->plug(0);
-        ControlChoice::current().useGamepad = gamepad;
-        enter("Menu");
-        EXPECT_TRUE(menu->isHintVisible());
-        float time = 0.f;
-        for (const Step& step : steps) {
-            while (time + dt / 2 < step.until) {
-                frame(dt);
-                time += dt;
-            }
-            EXPECT_EQ(menu->isHintVisible(), step.visible) << "at " << step.until << " s";
-        }
-        const std::string expected = gamepad ? "Gamepad connected!" : "Press Start to enable Gamepad!";
-        EXPECT_EQ(menu->hintMessage(), expected);
-        EXPECT_EQ(menu->getHintText().getString().toAnsiString(), expected);
-        enter("Gameplay");
+        joystick->styles[0] = step.style;
+        if (std::string(step.touch) == "pad")
+            joystick->press(0, PadButton::North);
+        if (std::string(step.touch) == "key")
+            InputManager::instance().handleEvent(events::keyPressed(sf::Keyboard::LShift));
+        frame();
+        joystick->release(0, PadButton::North);
+        frame();
+        EXPECT_EQ(menu->getGamepadIcon().getTexture(), AssetManager::getTexture(step.icon).get());
+        EXPECT_EQ(menu->hintMessage(), step.hint);
+        EXPECT_EQ(menu->getHintText().getString().toAnsiString(), step.hint);
     }
 }
 

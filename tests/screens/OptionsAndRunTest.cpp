@@ -60,7 +60,8 @@ protected:
     fs::path recordsFile;
 };
 
-// Row order: Music, Effects, Display, Vsync, Difficulty, the six keys, Back.
+// Row order: Music, Effects, Display, Vsync, Difficulty, the six keys, the pad's four buttons,
+// the dead zone, rumble, Back.
 TEST_F(OptionsAndRunTest, EveryOptionTakesEffectShowsAndIsWrittenToTheFile)
 {
     enter("Menu");
@@ -115,6 +116,46 @@ TEST_F(OptionsAndRunTest, EveryOptionTakesEffectShowsAndIsWrittenToTheFile)
     tapThenFrame(sf::Keyboard::F);
     EXPECT_EQ(GameSettings::current().keys.sword, sf::Keyboard::F);
 
+    // The pad's dash set by pressing the button on the pad; the row names it as the pad prints it.
+    joystick->plug(0);
+    const auto padTap = [this](PadButton button) {
+        joystick->press(0, button);
+        frame();
+        joystick->release(0, button);
+        frame();
+    };
+    tapThenFrame(sf::Keyboard::Down);
+    ASSERT_EQ(panel().getButtons().focused(), "Pad dash");
+    EXPECT_EQ(panel().valueOf("Pad dash"), "A");
+    tapThenFrame(sf::Keyboard::Enter);
+    EXPECT_EQ(panel().waitingForButton(), "dash");
+    EXPECT_EQ(panel().valueOf("Pad dash"), "PRESS A BUTTON");
+    padTap(PadButton::North);
+    EXPECT_EQ(GameSettings::current().pad.dash, PadButton::North);
+    EXPECT_EQ(panel().valueOf("Pad dash"), "Y");
+    joystick->styles[0] = PadStyle::PlayStation;
+    frame();
+    EXPECT_EQ(panel().valueOf("Pad dash"), "TRIANGLE");
+    // A button another action has, and the d-pad, are refused with a message; the old one stays.
+    tapThenFrame(sf::Keyboard::Down);
+    tapThenFrame(sf::Keyboard::Enter);
+    padTap(PadButton::North);
+    EXPECT_EQ(GameSettings::current().pad.sword, PadButton::West);
+    EXPECT_NE(panel().message().find("TRIANGLE is already the pad button for DASH"), std::string::npos)
+        << panel().message();
+    tapThenFrame(sf::Keyboard::Enter);
+    padTap(PadButton::DPadLeft);
+    EXPECT_EQ(GameSettings::current().pad.sword, PadButton::West);
+    EXPECT_NE(panel().message().find("cannot be bound"), std::string::npos) << panel().message();
+    // The dead zone moves in steps of five; rumble switches off.
+    tapThenFrame(sf::Keyboard::Down, 3);
+    ASSERT_EQ(panel().getButtons().focused(), "Dead zone");
+    tapThenFrame(sf::Keyboard::Right);
+    EXPECT_EQ(panel().valueOf("Dead zone"), "25%");
+    tapThenFrame(sf::Keyboard::Down);
+    tapThenFrame(sf::Keyboard::Enter);
+    EXPECT_EQ(panel().valueOf("Rumble"), "OFF");
+
     GameSettings expected;
     expected.musicVolume = 85;
     expected.fullscreen = false;
@@ -122,6 +163,9 @@ TEST_F(OptionsAndRunTest, EveryOptionTakesEffectShowsAndIsWrittenToTheFile)
     expected.difficulty = Difficulty::Easy;
     expected.keys.dash = sf::Keyboard::Q;
     expected.keys.sword = sf::Keyboard::F;
+    expected.pad.dash = PadButton::North;
+    expected.padDeadZone = 25;
+    expected.rumble = false;
     EXPECT_EQ(GameSettings::current(), expected);
     const std::string written = file();
     EXPECT_EQ(written.rfind("# mine\n[audio]\nmusic_volume = 85 # as loud as it goes\n", 0), 0u) << written;

@@ -1,5 +1,4 @@
 #include "ScreenTest.hpp"
-#include "characters/ControlChoice.hpp"
 
 #include <tuple>
 
@@ -108,59 +107,49 @@ struct Expect {
 struct GamepadCase {
     const char* what;
     bool plugged;
-    bool menuSetting;   // the menu's gamepad choice; the end screens do not consult it
-    float earlierStick; // stick Y in the frame before, in axis units (-100 up .. 100 down)
+    float earlierStick; // stick Y in the frame before, in percent of its travel (-100 up .. 100 down)
     float stick;
-    bool confirm; // button 0 held in the tested frame
+    bool confirm; // the south button held in the tested frame
     Expect menu;
     Expect end;
 };
 
 const GamepadCase gamepadCases[] = {
-    {"no joystick", false, false, 0, 0, true, {Outcome::Stays, "Start"}, {Outcome::Stays, "Start"}},
-    {"menu setting off", true, false, 0, 0, true, {Outcome::Stays, "Start"}, {Outcome::Started, ""}},
-    {"Start selected at first", true, true, 0, 0, false, {Outcome::Stays, "Start"}, {Outcome::Stays, "Start"}},
-    {"confirm starts", true, true, 0, 0, true, {Outcome::Started, ""}, {Outcome::Started, ""}},
-    {"stick down selects the second", true, true, 0, 100, false, {Outcome::Stays, "Options"}, {Outcome::Stays, "Exit"}},
+    {"no joystick", false, 0, 0, true, {Outcome::Stays, "Start"}, {Outcome::Stays, "Start"}},
+    {"Start selected at first", true, 0, 0, false, {Outcome::Stays, "Start"}, {Outcome::Stays, "Start"}},
+    {"confirm starts, no menu turns the pad on", true, 0, 0, true, {Outcome::Started, ""}, {Outcome::Started, ""}},
+    {"stick down selects the second", true, 0, 100, false, {Outcome::Stays, "Options"}, {Outcome::Stays, "Exit"}},
     {"stick down and confirm chooses the second",
-     true,
      true,
      0,
      100,
      true,
      {Outcome::OptionsOpened, ""},
      {Outcome::Closed, ""}},
-    {"small push keeps Start", true, true, 0, 19, false, {Outcome::Stays, "Start"}, {Outcome::Stays, "Start"}},
-    {"selection stays after release", true, true, 100, 0, false, {Outcome::Stays, "Options"}, {Outcome::Stays, "Exit"}},
-    {"stick up selects Start again",
-     true,
-     true,
-     100,
-     -100,
-     false,
-     {Outcome::Stays, "Start"},
-     {Outcome::Stays, "Start"}},
-    {"confirm on the kept second", true, true, 100, 0, true, {Outcome::OptionsOpened, ""}, {Outcome::Closed, ""}},
-    {"up and confirm starts", true, true, 100, -100, true, {Outcome::Started, ""}, {Outcome::Started, ""}},
+    {"small push keeps Start", true, 0, 19, false, {Outcome::Stays, "Start"}, {Outcome::Stays, "Start"}},
+    {"a push short of half keeps Start", true, 0, 45, false, {Outcome::Stays, "Start"}, {Outcome::Stays, "Start"}},
+    {"selection stays after release", true, 100, 0, false, {Outcome::Stays, "Options"}, {Outcome::Stays, "Exit"}},
+    {"stick up selects Start again", true, 100, -100, false, {Outcome::Stays, "Start"}, {Outcome::Stays, "Start"}},
+    {"confirm on the kept second", true, 100, 0, true, {Outcome::OptionsOpened, ""}, {Outcome::Closed, ""}},
+    {"up and confirm starts", true, 100, -100, true, {Outcome::Started, ""}, {Outcome::Started, ""}},
 };
 
 class GamepadOnButtons : public ButtonsTest,
                          public ::testing::WithParamInterface<std::tuple<const char*, GamepadCase>> {};
 
-TEST_P(GamepadOnButtons, StickSelectsAndButtonZeroConfirms)
+TEST_P(GamepadOnButtons, StickSelectsAndSouthConfirms)
 {
     const auto [name, c] = GetParam();
     SCOPED_TRACE(c.what);
     if (c.plugged)
         joystick->plug(0);
-    ControlChoice::current().useGamepad = c.menuSetting;
     enter(name);
 
-    joystick->setAxis(0, sf::Joystick::Y, c.earlierStick);
+    joystick->setAxis(0, PadAxis::LeftY, c.earlierStick / 100.f);
     frame();
-    joystick->setAxis(0, sf::Joystick::Y, c.stick);
+    joystick->setAxis(0, PadAxis::LeftY, c.stick / 100.f);
     if (c.confirm)
-        joystick->press(0, 0);
+        joystick->press(0, PadButton::South);
     frame();
 
     const Expect& expected = std::string(name) == "Menu" ? c.menu : c.end;
@@ -189,9 +178,8 @@ TEST_P(HeldIntoTheScreen, AButtonHeldOnEntryChoosesNothingUntilPressedAgain)
         window.create(sf::VideoMode(windowWidth, windowHeight), "screens", sf::Style::None);
         journal.clear();
         joystick->plug(0);
-        ControlChoice::current().useGamepad = true;
-        joystick->setAxis(0, sf::Joystick::Y, c.stick);
-        joystick->press(0, 0);
+        joystick->setAxis(0, PadAxis::LeftY, c.stick / 100.f);
+        joystick->press(0, PadButton::South);
         enter(name);
         journal.clear();
         for (int i = 0; i < 30; ++i)
@@ -201,14 +189,14 @@ TEST_P(HeldIntoTheScreen, AButtonHeldOnEntryChoosesNothingUntilPressedAgain)
         const char* second = title ? "Options" : "Exit";
         expectOutcome(name, Outcome::Stays, c.stick > 0.f ? second : "Start");
 
-        joystick->release(0, 0);
+        joystick->release(0, PadButton::South);
         frame();
         expectOutcome(name, Outcome::Stays, c.stick > 0.f ? second : "Start");
-        joystick->press(0, 0);
+        joystick->press(0, PadButton::South);
         frame();
         expectOutcome(name, title && c.afterPress == Outcome::Closed ? Outcome::OptionsOpened : c.afterPress, "");
-        joystick->release(0, 0);
-        joystick->setAxis(0, sf::Joystick::Y, -100.f);
+        joystick->release(0, PadButton::South);
+        joystick->setAxis(0, PadAxis::LeftY, -1.f);
         frame();
     }
 }
@@ -220,16 +208,16 @@ INSTANTIATE_TEST_SUITE_P(AllScreens, HeldIntoTheScreen, ::testing::Values("Menu"
 TEST_F(ButtonsTest, TheMouseMovingOntoAButtonTakesTheFocusAndARestingOneLeavesIt)
 {
     joystick->plug(0);
-    joystick->setAxis(0, sf::Joystick::Y, 100);
+    joystick->setAxis(0, PadAxis::LeftY, 1.f);
     enter("Win");
     frame();
     EXPECT_TRUE(buttonsOf(win).isExitSelected());
     hover(centreOf(win, "Start"));
     frame();
     expectOutcome("Win", Outcome::Stays, "Start");
-    joystick->setAxis(0, sf::Joystick::Y, 0);
+    joystick->setAxis(0, PadAxis::LeftY, 0.f);
     frame();
-    joystick->setAxis(0, sf::Joystick::Y, 100);
+    joystick->setAxis(0, PadAxis::LeftY, 1.f);
     frame();
     expectOutcome("Win", Outcome::Stays, "Exit");
 }
@@ -288,20 +276,19 @@ TEST_F(ButtonsTest, KeysMoveTheFocusAndEnterOrSpaceChoose)
 TEST_F(ButtonsTest, DpadAndStickStepOncePerPush)
 {
     joystick->plug(0);
-    ControlChoice::current().useGamepad = true;
     enter("Menu");
-    joystick->setAxis(0, sf::Joystick::PovY, -100.f);
+    joystick->press(0, PadButton::DPadDown);
     for (int i = 0; i < 10; ++i)
         frame();
     expectOutcome("Menu", Outcome::Stays, "Options");
-    joystick->setAxis(0, sf::Joystick::PovY, 0.f);
+    joystick->release(0, PadButton::DPadDown);
     frame();
-    joystick->setAxis(0, sf::Joystick::Y, 100.f);
+    joystick->setAxis(0, PadAxis::LeftY, 1.f);
     frame();
     expectOutcome("Menu", Outcome::Stays, "Difficulty");
-    joystick->setAxis(0, sf::Joystick::Y, 0.f);
+    joystick->setAxis(0, PadAxis::LeftY, 0.f);
     frame();
-    joystick->setAxis(0, sf::Joystick::PovY, 100.f);
+    joystick->press(0, PadButton::DPadUp);
     frame();
     expectOutcome("Menu", Outcome::Stays, "Options");
 }

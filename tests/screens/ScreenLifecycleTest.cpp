@@ -1,5 +1,4 @@
 #include "ScreenTest.hpp"
-#include "characters/ControlChoice.hpp"
 
 #include <SFML/Graphics/View.hpp>
 
@@ -107,14 +106,13 @@ TEST_F(LifecycleTest, EachScreenPlaysItsStreamsAndSilencesThemOnTheWayOut)
 TEST_F(LifecycleTest, EnteringAgainRebuildsFromAFreshStoreAndKeepsTheGamepadSelection)
 {
     joystick->plug(0);
-    ControlChoice::current().useGamepad = true;
     for (const char* name : {"Menu", "Win", "Loose"}) {
         SCOPED_TRACE(name);
         auto state = screen(name);
         enter(name);
-        joystick->setAxis(0, sf::Joystick::Y, 100.f);
+        joystick->setAxis(0, PadAxis::LeftY, 1.f);
         frame();
-        joystick->setAxis(0, sf::Joystick::Y, 0.f);
+        joystick->setAxis(0, PadAxis::LeftY, 0.f);
         enter("Gameplay");
         // Nothing of the exited screen points into the emptied store.
         EXPECT_EQ(backgroundOf(state).getTexture(), nullptr);
@@ -161,10 +159,10 @@ TEST_F(LifecycleTest, MissingPicturesAreNamedOnceAndTheScreenStillRuns)
         ::testing::internal::CaptureStdout();
         enter(c.screen);
         joystick->plug(0);
-        joystick->press(0, 7);
+        joystick->press(0, PadButton::Start);
         for (int i = 0; i < 20; ++i)
             frame(0.05f);
-        joystick->release(0, 7);
+        joystick->release(0, PadButton::Start);
         joystick->unplug(0);
         enter("Gameplay");
         const std::string printed = ::testing::internal::GetCapturedStdout();

@@ -102,12 +102,19 @@ protected:
 
     std::shared_ptr<GameState> screen(const std::string& name) { return GameStateManager::instance().find(name); }
 
-    void enter(const std::string& name) { GameStateManager::instance().setCurrent(window, name); }
+    // The pads are read in the tick that switches screens, as in the game: a button held into the
+    // screen has been seen before it opens.
+    void enter(const std::string& name)
+    {
+        Joystick::update();
+        GameStateManager::instance().setCurrent(window, name);
+    }
 
-    // One pass of the game's loop after event polling: update, clear the frame's input, draw.
+    // One pass of the game's loop after event polling: the pads, update, clear the frame's input, draw.
     void frame(float dt = frameSeconds)
     {
         auto& states = GameStateManager::instance();
+        Joystick::update();
         states.getCurrent()->update(dt);
         states.applyRequest(window);
         InputManager::instance().resetFrame();

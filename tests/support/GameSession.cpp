@@ -1,5 +1,4 @@
 #include "GameSession.hpp"
-#include "characters/ControlChoice.hpp"
 
 #include "Events.hpp"
 #include "core/AssetManager.hpp"
@@ -15,6 +14,7 @@
 #include "player/ControlsUI.hpp"
 #include "screens/LooseState.hpp"
 #include "screens/MenuState.hpp"
+#include "screens/OptionsState.hpp"
 #include "screens/WinState.hpp"
 
 #include <SFML/Graphics/Color.hpp>
@@ -47,11 +47,14 @@ GameSession::GameSession(const std::string& recordingName, double frameSeconds)
     }
     InputManager::instance().init(window);
     auto& screens = GameStateManager::instance();
-    ControlChoice::current().useGamepad = false;
+    // No pad of the machine's own reaches the game: a test plugs in the ones it wants.
+    joystick = std::make_shared<ScriptedJoystick>();
+    Joystick::setBackend(joystick);
     screens.registerState("Menu", std::make_shared<MenuState>());
     screens.registerState("Gameplay", gameplay);
     screens.registerState("Win", std::make_shared<WinState>());
     screens.registerState("Loose", std::make_shared<LooseState>());
+    screens.registerState("Options", std::make_shared<OptionsState>());
     screens.setCurrent(window, "Menu");
 }
 
@@ -120,10 +123,14 @@ void GameSession::tick()
     }
     pending.clear();
     if (recorder) {
-        for (unsigned int joystick = 0; joystick < sf::Joystick::Count; ++joystick)
-            recorder->pad(FrozenJoystick::sample(*Joystick::backend(), joystick));
+        // The pads as this tick reads them, sampled after reading the devices, as the game's
+        // recorder does.
+        Joystick::backend()->update();
+        for (unsigned int pad = 0; pad < JoystickBackend::slotCount; ++pad)
+            recorder->pad(FrozenJoystick::sample(*Joystick::backend(), pad));
         recorder->tick();
     }
+    Joystick::update();
     TickClock::beginTick();
     if (auto current = GameStateManager::instance().getCurrent())
         current->update(tickSeconds);

@@ -5,6 +5,7 @@
 #include <SFML/Window/Event.hpp>
 
 #include "replay/RecordingWriter.hpp"
+#include "ScriptedJoystick.hpp"
 #include "core/TickClock.hpp"
 #include "app/RunReport.hpp"
 
@@ -15,7 +16,7 @@
 
 class GameplayState;
 
-// The whole game as Game::init sets it up (title menu, level, victory and defeat screens, on a
+// The whole game as Game::init sets it up (title menu, options, level, victory and defeat screens, on a
 // 1920 x 1080 window, starting on "Menu"), run one drawn frame of a fixed display frame time at a
 // time the way Game::frame does: as many ticks as the frame's time holds (each: the events posted
 // since the last tick to the input manager, the current screen's update, the input manager's
@@ -68,6 +69,9 @@ public:
 
     sf::RenderWindow window;
     bool drawEveryFrame = false;
+    // The pads the game sees: none plugged in unless the test plugs one (a test may install
+    // another backend instead, such as SDL's virtual pads).
+    std::shared_ptr<ScriptedJoystick> joystick;
 
 private:
     void drawCurrent();

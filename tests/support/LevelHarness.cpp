@@ -1,5 +1,4 @@
 #include "LevelHarness.hpp"
-#include "characters/ControlChoice.hpp"
 
 #include "Events.hpp"
 #include "core/AssetManager.hpp"
@@ -57,12 +56,12 @@ LevelHarness::LevelHarness(const Options& options)
 {
     InputManager::instance().init(window);
     auto& screens = GameStateManager::instance();
-    ControlChoice::current().useGamepad = options.useGamepad;
-    if (options.useGamepad) {
-        joystick = std::make_shared<ScriptedJoystick>();
+    // No pad of the machine's own reaches the level: a test plugs in the ones it wants.
+    joystick = std::make_shared<ScriptedJoystick>();
+    if (options.useGamepad)
         joystick->plug(0);
-        Joystick::setBackend(joystick);
-    }
+    Joystick::setBackend(joystick);
+    Joystick::update();
     gameplay->assetRoot = options.assetRoot;
     gameplay->mapFile = options.mapFile;
     gameplay->watchMap = options.watch;
@@ -95,6 +94,7 @@ void LevelHarness::step(int frames, float dt)
 
 void LevelHarness::tick(float dt)
 {
+    Joystick::update();
     TickClock::beginTick();
     if (auto current = GameStateManager::instance().getCurrent())
         current->update(dt);

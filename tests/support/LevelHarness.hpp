@@ -25,7 +25,7 @@ public:
     struct Options {
         std::string mapFile = "game.tmj";
         std::filesystem::path assetRoot = "Assets";
-        bool useGamepad = false; // installs `joystick` as the gamepad backend, joystick 0 plugged in
+        bool useGamepad = false; // `joystick`, the pads' backend, starts with a pad in slot 0
         bool draw = false;       // draw and present the window after every step
         bool watch = false;      // rebuild the level when the map or a file it names changes
     };
@@ -60,6 +60,7 @@ public:
 
     sf::RenderWindow window;
     std::shared_ptr<GameplayState> gameplay;
+    // The pads the level sees (none plugged in unless the options asked for one).
     std::shared_ptr<ScriptedJoystick> joystick;
     // Every init and exit of the recording end screens, as "Win.init", "Loose.exit"...
     std::vector<std::string> screenLog;

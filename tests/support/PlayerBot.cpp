@@ -208,7 +208,7 @@ void PlayerBot::learnLevel(GameplayState& level, const std::shared_ptr<GameObjec
         return;
     auto bossPlace = boss->getComponent<TransformationCP>();
     auto bossCollider = boss->getComponent<RectCollisionCP>();
-    auto sword = player->getComponent<PlayerAttackCP<Key>>();
+    auto sword = player->getComponent<PlayerAttackCP<ActionTrigger>>();
     if (!bossPlace || !bossCollider || !sword)
         return;
     bossPosition = bossPlace->getPosition();
@@ -244,8 +244,8 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
 {
     Decision decision;
     auto place = player.getComponent<TransformationCP>();
-    auto sword = player.getComponent<PlayerAttackCP<Key>>();
-    auto dash = player.getComponent<DashCP<Key>>();
+    auto sword = player.getComponent<PlayerAttackCP<ActionTrigger>>();
+    auto dash = player.getComponent<DashCP<ActionTrigger>>();
     auto input = player.getComponent<InputCP>();
     auto stats = player.getComponent<StatsCP>();
     if (!place || !sword || !dash || !input || !stats || stats->health <= 0)
@@ -417,6 +417,12 @@ int PlayerBot::framesToHeart(GameObject& player, const std::shared_ptr<GameObjec
 
 void PlayerBot::apply(const Decision& decision)
 {
+    if (options.hands) {
+        options.hands(decision.held, decision.swing, decision.dash);
+        swingCount += decision.swing;
+        dashCount += decision.dash;
+        return;
+    }
     // Taps last one frame.
     for (Key key : tapped)
         session.post(events::keyReleased(key));

@@ -5,6 +5,7 @@
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +39,9 @@ public:
         // Only what the camera shows is seen: skeletons and hearts out of view are not.
         bool seesOnlyTheScreen = false;
         unsigned int seed = 0;
+        // Where its hands are: on the keyboard unless given (the movement keys held, and whether
+        // it swings or dashes this frame), for a player with a gamepad.
+        std::function<void(const std::set<sf::Keyboard::Key>& held, bool swing, bool dash)> hands;
     };
     // A person's limits: sees a warning a quarter second late, dashes up to a tenth of a second
     // off the best moment, swings at most three times a second, sees only the screen.

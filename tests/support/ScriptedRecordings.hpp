@@ -10,6 +10,13 @@ constexpr const char* botLoseStandingStill = "BotLoseStandingStill";
 constexpr const char* botLoseWalkingIntoBoss = "BotLoseWalkingIntoBoss";
 constexpr const char* botLoseNeverDashing = "BotLoseNeverDashing";
 
-constexpr const char* allRecordings[] = {botWin, botLoseStandingStill, botLoseWalkingIntoBoss, botLoseNeverDashing};
+// A whole run by pad alone on SDL's virtual pads, one of each kind (VirtualPadTest).
+constexpr const char* padXbox360 = "PadXbox360";
+constexpr const char* padDualShock4 = "PadDualShock4";
+constexpr const char* padSwitchPro = "PadSwitchPro";
+constexpr const char* padSteamVirtual = "PadSteamVirtual";
+
+constexpr const char* allRecordings[] = {botWin,     botLoseStandingStill, botLoseWalkingIntoBoss, botLoseNeverDashing,
+                                         padXbox360, padDualShock4,        padSwitchPro,           padSteamVirtual};
 
 } // namespace scripted

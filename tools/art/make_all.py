@@ -11,6 +11,7 @@ the asset contract check.
     GamePad.png, noGamePad.png, health_bar.png,
     heartSpriteSheet*.png, meeleeIndicator.png,
   Assets/UI/{Keyboard,Gamepad,stun}.png       make_ui.py
+  Assets/UI/PadGlyphs.png                     make_pad_glyphs.py
   Assets/Textures/{TitleScreenBackgroundTitle,
     winScreen,overScreen}.png                 make_screens.py (uses the sheets above)
   Assets/game.tmj                             tools/map/make_map.py
@@ -37,6 +38,7 @@ STEPS = [
     os.path.join(HERE, "make_boss.py"),
     os.path.join(HERE, "make_tiles.py"),
     os.path.join(HERE, "make_ui.py"),
+    os.path.join(HERE, "make_pad_glyphs.py"),
     os.path.join(HERE, "make_screens.py"),
     os.path.join(MAP, "make_map.py"),
     os.path.join(MAP, "check_assets.py"),

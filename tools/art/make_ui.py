@@ -279,6 +279,9 @@ def keyboard_sheet():
 
 
 def gamepad_sheet():
+    """The stick and the action words; the two button places stay empty for the buttons, which
+    the game draws itself (src/player/ControlsUI.cpp) from Assets/UI/PadGlyphs.png, so that they
+    show the buttons the player bound as the pad in hand prints them."""
     cv = panel(240, 120)
     cream = C("bn3")
     # left stick
@@ -292,13 +295,9 @@ def gamepad_sheet():
         cv.a[cv.m_capsule(x0, y0, x1, y1, 0.6)] = C("gd2")
     put_text(cv, "stick", 44, 8, 1, col=C("st3"))
     put_text(cv, "move", 44, 18, 2, col=cream, shadow=(1, 1, INK))
-    # A button
-    round_button(cv, 22, 56, 10, "A", "gr2")
-    put_text(cv, "button 0 (A)", 44, 44, 1, col=C("st3"))
+    put_text(cv, "button", 44, 44, 1, col=C("st3"))
     put_text(cv, "dash", 44, 54, 2, col=cream, shadow=(1, 1, INK))
-    # X button
-    round_button(cv, 22, 92, 10, "X", "bl2")
-    put_text(cv, "button 2 (X)", 44, 80, 1, col=C("st3"))
+    put_text(cv, "button", 44, 80, 1, col=C("st3"))
     put_text(cv, "sword", 44, 90, 2, col=cream, shadow=(1, 1, INK))
     return cv
 

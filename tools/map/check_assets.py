@@ -278,7 +278,7 @@ def check_sheets():
     for name in ("start.png", "exit.png", "restart.png", "GamePad.png", "noGamePad.png", "health_bar.png",
                  "tiles.png"):
         check(os.path.exists(os.path.join(A, "Textures", name)), "missing " + name)
-    for name in ("Keyboard.png", "Gamepad.png", "stun.png", "hud.png"):
+    for name in ("Keyboard.png", "Gamepad.png", "PadGlyphs.png", "stun.png", "hud.png"):
         check(os.path.exists(os.path.join(A, "UI", name)), "missing UI/" + name)
     for name in ("start.png", "exit.png", "restart.png"):
         p = os.path.join(A, "Textures", name)
