@@ -754,7 +754,7 @@ TEST(PlayerLevelGamepad, AHitShakesThePadUnlessRumbleIsOff)
         LevelHarness level(gamepadLevel());
         Player player(level);
         level.step(1, dt);
-        const GameObject attacker(c.attacker);
+        const GameObject attacker(c.attacker, kindsNamedBy(c.attacker));
         player.stats->takeDamage(Hit{1, &attacker});
         const auto shaken = level.joystick->rumbles.find(0);
         EXPECT_EQ(shaken != level.joystick->rumbles.end() ? shaken->second : 0.f, c.strength);
