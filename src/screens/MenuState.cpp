@@ -1,4 +1,5 @@
 #include "screens/MenuState.hpp"
+#include "characters/GameFiles.hpp"
 #include "characters/ControlChoice.hpp"
 #include "screens/ScreenNames.hpp"
 
@@ -30,10 +31,10 @@ constexpr unsigned int screenJoystick = 0;
 constexpr unsigned int startButton = 7;
 constexpr float toggleCooldownSeconds = 0.2f;
 
-const char* const musicName = "Celestial_Wanderer";
-const char* const musicFile = "Assets\\Music\\Celestial_Wanderer.mp3";
-const char* const fontName = "perfect";
-const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
+const char* const musicName = GameFiles::titleMusic.name;
+const char* const musicFile = GameFiles::titleMusic.file;
+const char* const fontName = GameFiles::font.name;
+const char* const fontFile = GameFiles::font.file;
 const char* const hintOff = "Press Start to enable Gamepad!";
 const char* const hintOn = "Gamepad connected!";
 
