@@ -2,143 +2,24 @@
 #include "characters/Kinds.hpp"
 #include "screens/ScreenNames.hpp"
 
-#include "boss/BossAttackCP.hpp"
-#include "boss/BossAbility.hpp"
-#include "boss/ScreenShakeCP.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
-#include "enemies/AIState.hpp"
-#include "enemies/ControllerCP.hpp"
-#include "enemies/EnemyAttackCP.hpp"
 #include "enemies/SpawnerCP.hpp"
 #include "level/GameplayState.hpp"
 #include "objects/GameObject.hpp"
-#include "objects/GraphicsCP.hpp"
+#include "objects/StateHash.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/Physics.hpp"
-#include "physics/RigidBodyCP.hpp"
 #include "characters/AnimatedGraphicsCP.hpp"
-#include "player/DashCP.hpp"
 #include "characters/HealthbarCP.hpp"
-#include "player/PlayerAttackCP.hpp"
 #include "characters/StatsCP.hpp"
-#include "characters/StatusEffectCP.hpp"
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <fstream>
 #include <sstream>
-#include <typeinfo>
 
 namespace {
-
-// FNV-1a 64 over the bytes of every value fed in; floats by their bits, so that the smallest
-// difference shows.
-class StateHash {
-public:
-    StateHash& add(const void* data, std::size_t size)
-    {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            value ^= bytes[i];
-            value *= prime;
-        }
-        return *this;
-    }
-    StateHash& add(const std::string& text) { return add(text.data(), text.size()).add(std::uint64_t{text.size()}); }
-    StateHash& add(const char* text) { return add(std::string(text)); }
-    StateHash& add(bool flag) { return add(static_cast<std::uint64_t>(flag)); }
-    StateHash& add(int number) { return add(static_cast<std::uint64_t>(static_cast<std::int64_t>(number))); }
-    StateHash& add(std::uint64_t number) { return add(&number, sizeof number); }
-    StateHash& add(float number)
-    {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &number, sizeof bits);
-        return add(std::uint64_t{bits});
-    }
-    StateHash& add(const sf::Vector2f& v) { return add(v.x).add(v.y); }
-    StateHash& add(const sf::Vector2i& v) { return add(v.x).add(v.y); }
-
-    std::uint64_t value = 14695981039346656037ull;
-
-private:
-    static constexpr std::uint64_t prime = 1099511628211ull;
-};
-
-template <typename T>
-void hashAnimations(StateHash& hash, const GameObject& object)
-{
-    object.forEachComponent<AnimatedGraphicsCP<T>>([&hash](const AnimatedGraphicsCP<T>& a) {
-        hash.add(a.animationType).add(a.frameIndex).add(a.frameTime).add(a.animationSpeed).add(a.locked);
-        hash.add(a.dying).add(a.oneShot).add(a.oneShotStarted).add(a.flashTimer).add(a.holdsSpeedLock);
-    });
-}
-
-template <typename T>
-void hashPlayerActions(StateHash& hash, const GameObject& object)
-{
-    object.forEachComponent<DashCP<T>>([&hash](const DashCP<T>& d) {
-        hash.add(d.dashTimer).add(d.cooldownTimer).add(d.invulnerabilityTimer).add(d.dashing).add(d.invulnerable);
-        hash.add(d.blocked);
-    });
-    object.forEachComponent<PlayerAttackCP<T>>(
-        [&hash](const PlayerAttackCP<T>& a) { hash.add(a.attacking).add(a.swingTimer).add(a.cooldownTimer); });
-}
-
-void hashObject(StateHash& hash, const GameObject& object)
-{
-    hash.add(object.idRef());
-    for (const auto& component : object.getAllComponents()) {
-        const Component& c = *component;
-        hash.add(typeid(c).name()).add(c.getId());
-    }
-    object.forEachComponent<TransformationCP>([&hash](const TransformationCP& t) {
-        hash.add(t.position).add(t.origin).add(t.speed).add(t.direction).add(t.rotation).add(t.scale);
-        hash.add(t.savedPosition).add(t.baseSpeed).add(t.forcedSpeed).add(t.snapshotCounter).add(t.speedLocked);
-    });
-    object.forEachComponent<StatsCP>([&hash](const StatsCP& s) {
-        hash.add(s.health).add(s.maxHealth).add(s.damage).add(s.invulnerable).add(s.isDead);
-    });
-    object.forEachComponent<GraphicsCP>([&hash](const GraphicsCP& g) {
-        if (!g.sprite)
-            return;
-        const sf::IntRect rect = g.sprite->getTextureRect();
-        const sf::Color color = g.sprite->getColor();
-        hash.add(g.sprite->getPosition()).add(g.sprite->getScale()).add(g.sprite->getRotation());
-        hash.add(rect.left).add(rect.top).add(rect.width).add(rect.height);
-        hash.add(static_cast<int>(color.toInteger()));
-    });
-    hashAnimations<Player_Animationtype>(hash, object);
-    hashAnimations<Enemy_Animationtype>(hash, object);
-    hashAnimations<Boss_Animationtype>(hash, object);
-    hashPlayerActions<sf::Keyboard::Key>(hash, object);
-    hashPlayerActions<ActionTrigger>(hash, object);
-    object.forEachComponent<RigidBodyCP>([&hash](const RigidBodyCP& r) { hash.add(r.position).add(r.velocity); });
-    object.forEachComponent<StatusEffectCP>([&hash](const StatusEffectCP& s) { hash.add(s.visible); });
-    object.forEachComponent<EnemyAttackCP>(
-        [&hash](const EnemyAttackCP& e) { hash.add(e.cooldownTimer).add(e.attacking).add(e.attackTimer); });
-    object.forEachComponent<ControllerCP>([&hash](const ControllerCP& c) {
-        if (c.state) {
-            const AIState& state = *c.state;
-            hash.add(typeid(state).name());
-        }
-    });
-    object.forEachComponent<ScreenShakeCP>([&hash](const ScreenShakeCP& s) { hash.add(s.timer).add(s.shaking); });
-    object.forEachComponent<BossAttackCP>([&hash](const BossAttackCP& b) {
-        hash.add(b.timer);
-        std::vector<float> state;
-        for (const auto& ability : b.abilities)
-            ability->appendState(state);
-        for (float value : state)
-            hash.add(value);
-    });
-    object.forEachComponent<SpawnerCP>([&hash](const SpawnerCP& s) {
-        hash.add(s.timer).add(s.firstSlotActive).add(s.secondSlotActive);
-        for (const auto& enemy : s.enemies)
-            hashObject(hash, *enemy);
-    });
-}
 
 std::string number(double value)
 {
@@ -264,7 +145,7 @@ std::uint64_t RunReport::levelHash(const GameplayState& level)
     hash.add(level.won).add(level.lost).add(level.paused).add(level.camera.getCenter()).add(level.camera.getSize());
     hash.add(std::uint64_t{level.world.list().size()});
     for (const auto& object : level.world.list())
-        hashObject(hash, *object);
+        object->hashState(hash);
     return hash.value;
 }
 

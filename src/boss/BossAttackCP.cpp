@@ -1,5 +1,7 @@
 #include "boss/BossAttackCP.hpp"
 
+#include "objects/StateHash.hpp"
+
 #include "boss/CharmBA.hpp"
 #include "boss/MeleeBA.hpp"
 #include "core/TickClock.hpp"
@@ -83,4 +85,14 @@ int BossAttackCP::castsSoFar() const
     for (const auto& ability : abilities)
         casts += ability->casts;
     return casts;
+}
+
+void BossAttackCP::hashState(StateHash& hash) const
+{
+    hash.add(timer);
+    std::vector<float> state;
+    for (const auto& ability : abilities)
+        ability->appendState(state);
+    for (float value : state)
+        hash.add(value);
 }

@@ -21,6 +21,7 @@ public:
 
     void init() override;
     void update(float dt) override;
+    void hashState(StateHash& hash) const override;
     // Every ability's warning while it shows, then what each throws while it flies.
     void appendOverlays(std::vector<const sf::Drawable*>& overlays) const override;
     bool steady(const Hit&) const override;

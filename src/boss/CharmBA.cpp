@@ -1,4 +1,5 @@
 #include "boss/CharmBA.hpp"
+#include "characters/GameFiles.hpp"
 
 #include "boss/CharmIndicator.hpp"
 #include "boss/StripSprite.hpp"
@@ -15,7 +16,7 @@ namespace {
 
 const char* const textureName = "heartSprite";
 const char* const textureFile = "Assets\\Textures\\heartSpriteSheet.png";
-const char* const soundName = "Charm";
+const char* const soundName = GameFiles::charm.name;
 constexpr float soundVolume = 8.f;
 
 constexpr int sheetColumns = 4;

@@ -1,4 +1,7 @@
 #include "boss/ScreenShakeCP.hpp"
+#include "characters/GameFiles.hpp"
+
+#include "objects/StateHash.hpp"
 
 #include "core/AssetManager.hpp"
 #include "core/TickClock.hpp"
@@ -7,7 +10,7 @@
 
 namespace {
 
-const char* const soundName = "Punch";
+const char* const soundName = GameFiles::punch.name;
 constexpr float soundVolume = 10.f;
 constexpr float amplitudePixels = ScreenShakeCP::reachPixels;
 constexpr float frequencyRadiansPerSecond = 100.f;
@@ -69,3 +72,5 @@ void ScreenShakeCP::update(float dt)
 
     timer += dt;
 }
+
+void ScreenShakeCP::hashState(StateHash& hash) const { hash.add(timer).add(shaking); }

@@ -16,6 +16,7 @@ public:
 
     void init() override;
     void update(float dt) override;
+    void hashState(StateHash& hash) const override;
 
     // The farthest the shake moves the view from the camera, in world pixels.
     static constexpr float reachPixels = 2.f;

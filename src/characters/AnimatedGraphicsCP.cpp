@@ -1,5 +1,7 @@
 #include "characters/AnimatedGraphicsCP.hpp"
 
+#include "objects/StateHash.hpp"
+
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "characters/StatsCP.hpp"
@@ -270,6 +272,14 @@ template <typename T>
 void AnimatedGraphicsCP<T>::killed(const Hit&)
 {
     dying = true;
+}
+
+template <typename T>
+void AnimatedGraphicsCP<T>::hashState(StateHash& hash) const
+{
+    GraphicsCP::hashState(hash);
+    hash.add(animationType).add(frameIndex).add(frameTime).add(animationSpeed).add(locked);
+    hash.add(dying).add(oneShot).add(oneShotStarted).add(flashTimer).add(holdsSpeedLock);
 }
 
 template class AnimatedGraphicsCP<Player_Animationtype>;

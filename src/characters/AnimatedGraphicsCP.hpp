@@ -22,6 +22,7 @@ public:
 
     void init() override;
     void update(float dt) override;
+    void hashState(StateHash& hash) const override;
 
     bool deathUnderWay() const override { return dying; }
     void pain(const Hit& hit) override;

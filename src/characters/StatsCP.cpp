@@ -1,5 +1,7 @@
 #include "characters/StatsCP.hpp"
 
+#include "objects/StateHash.hpp"
+
 #include "objects/GameObject.hpp"
 #include "characters/RunStats.hpp"
 
@@ -106,4 +108,9 @@ void StatsCP::spareTheOthers()
     for (const auto& other : sparedByDeath)
         if (auto stats = other.lock())
             stats->spared = true;
+}
+
+void StatsCP::hashState(StateHash& hash) const
+{
+    hash.add(health).add(maxHealth).add(damage).add(invulnerable).add(isDead);
 }

@@ -15,6 +15,7 @@ public:
 
     void init() override;
     void update(float) override {}
+    void hashState(StateHash& hash) const override;
 
     // The one way a blow lands. A decided fight (spared), a dodge (invulnerable, or a reaction
     // that dodges) or a death under way refuses it; otherwise the amount, scaled by

@@ -1,5 +1,7 @@
 #include "characters/StatusEffectCP.hpp"
 
+#include "objects/StateHash.hpp"
+
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 
@@ -28,3 +30,5 @@ void StatusEffectCP::appendOverlays(std::vector<const sf::Drawable*>& overlays) 
 }
 
 void StatusEffectCP::toggleStun() { visible = !visible; }
+
+void StatusEffectCP::hashState(StateHash& hash) const { hash.add(visible); }

@@ -14,6 +14,7 @@ public:
 
     void init() override;
     void update(float dt) override;
+    void hashState(StateHash& hash) const override;
     // The icon, while it is visible.
     void appendOverlays(std::vector<const sf::Drawable*>& overlays) const override;
 

@@ -1,5 +1,7 @@
 #include "enemies/ControllerCP.hpp"
 
+#include "objects/StateHash.hpp"
+
 #include "enemies/AttackPlayerState.hpp"
 #include "enemies/EnemyAttackCP.hpp"
 #include "objects/GameObject.hpp"
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
 
 namespace {
 
@@ -65,4 +68,12 @@ void ControllerCP::update(float dt)
         state->enter();
     }
     state->update(dt);
+}
+
+void ControllerCP::hashState(StateHash& hash) const
+{
+    if (state) {
+        const AIState& current = *state;
+        hash.add(typeid(current).name());
+    }
 }

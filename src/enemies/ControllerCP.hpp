@@ -15,6 +15,7 @@ public:
 
     void init() override {}
     void update(float dt) override;
+    void hashState(StateHash& hash) const override;
 
     std::vector<std::weak_ptr<GameObject>> players;
     std::shared_ptr<AIState> state;

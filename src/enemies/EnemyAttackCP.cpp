@@ -1,4 +1,7 @@
 #include "enemies/EnemyAttackCP.hpp"
+#include "characters/GameFiles.hpp"
+
+#include "objects/StateHash.hpp"
 
 #include "core/AssetManager.hpp"
 #include "core/TickClock.hpp"
@@ -12,7 +15,7 @@
 
 namespace {
 
-const char* const hitSound = "Sword_Hit";
+const char* const hitSound = GameFiles::swordHit.name;
 constexpr float hitVolume = 20.f;
 // The range is a squared distance scaled down by this, so 200 reaches about 44.7 pixels.
 constexpr float rangeDivisor = 10.f;
@@ -173,3 +176,5 @@ void EnemyAttackCP::finishStrike(const std::shared_ptr<TransformationCP>& transf
         transformation->setSpeed(0.f);
     }
 }
+
+void EnemyAttackCP::hashState(StateHash& hash) const { hash.add(cooldownTimer).add(attacking).add(attackTimer); }

@@ -15,6 +15,7 @@ public:
 
     void init() override;
     void update(float dt) override;
+    void hashState(StateHash& hash) const override;
 
     std::weak_ptr<GameObject> target;
     // Compared with the squared distance divided by 10.

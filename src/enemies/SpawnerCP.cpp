@@ -1,5 +1,7 @@
 #include "enemies/SpawnerCP.hpp"
 
+#include "objects/StateHash.hpp"
+
 #include "characters/Kinds.hpp"
 #include "characters/StatsCP.hpp"
 #include "core/TickClock.hpp"
@@ -90,4 +92,11 @@ void SpawnerCP::release(World& level, std::size_t slot)
     // init puts it back at its start with full health and its first animation.
     for (const auto& component : enemy->getAllComponents())
         component->init();
+}
+
+void SpawnerCP::hashState(StateHash& hash) const
+{
+    hash.add(timer).add(firstSlotActive).add(secondSlotActive);
+    for (const auto& enemy : enemies)
+        enemy->hashState(hash);
 }

@@ -23,6 +23,7 @@ public:
 
     void init() override;
     void update(float dt) override;
+    void hashState(StateHash& hash) const override;
     // Gives both enemies the mind of their kind (EnemyBrains), chasing the players of `level`.
     void buildEnemies(const World& level);
 

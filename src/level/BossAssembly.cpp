@@ -69,7 +69,7 @@ void LevelBuilder::createBoss(const tiled::Object& object, const tiled::Layer& o
     boss->addComponent(std::make_shared<RectCollisionCP>(properties.getBool("isTrigger"), boss, "BossCollisionCP", size,
                                                          colliderScale));
 
-    addRigidBody(boss, "BossRigidBodyCP", properties, *transformation);
+    addRigidBody(boss, "BossRigidBodyCP");
 
     boss->addComponent(
         std::make_shared<SpriteRenderCP>(boss, "BossRenderCP", window, objectLayer.properties.getInt("LayerNr")));

@@ -10,10 +10,6 @@
 namespace {
 
 constexpr float colliderScale = 1.f;
-// A wall's body is never moved by the response; these values are only stored.
-constexpr float wallMass = 1.f;
-constexpr float wallInverseMass = 1.f;
-const sf::Vector2f wallVelocity{1.f, 1.f};
 
 } // namespace
 
@@ -34,8 +30,7 @@ void LevelBuilder::createBoundary(const tiled::Object& object, const tiled::Laye
     transformation->setSpeed(0.f);
     boundary->addComponent(transformation);
 
-    boundary->addComponent(
-        std::make_shared<RigidBodyCP>(boundary, boundary->getId(), wallVelocity, wallMass, wallInverseMass));
+    boundary->addComponent(std::make_shared<RigidBodyCP>(boundary, boundary->getId()));
 
     world.add(boundary);
 }

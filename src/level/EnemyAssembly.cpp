@@ -77,7 +77,7 @@ std::shared_ptr<GameObject> LevelBuilder::createEnemy(const tiled::Object& objec
         properties.getBool("isTrigger"), enemy, "EnemyCollisionCP",
         sf::Vector2f(static_cast<float>(sheet.width), static_cast<float>(sheet.height)), enemyColliderScale));
 
-    addRigidBody(enemy, "EnemyRigidBodyCP", properties, *transformation);
+    addRigidBody(enemy, "EnemyRigidBodyCP");
 
     enemy->addComponent(
         std::make_shared<SpriteRenderCP>(enemy, "EnemyRenderCP", window, objectLayer.properties.getInt("LayerNr")));

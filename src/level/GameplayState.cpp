@@ -1,5 +1,6 @@
 #include "level/GameplayState.hpp"
 #include "characters/Kinds.hpp"
+#include "characters/GameFiles.hpp"
 #include "screens/ScreenNames.hpp"
 
 #include "level/LevelContactRules.hpp"
@@ -42,17 +43,7 @@ const sf::Keyboard::Key pauseKey = sf::Keyboard::P;
 const char* const padLostNote = "The gamepad was unplugged";
 const sf::Color outsideTheMapColour = sf::Color::Black;
 
-struct AudioFile {
-    const char* name;
-    const char* path;
-};
-
-const AudioFile levelMusic = {"Clash_Of_Titans", "Assets\\Music\\Clash_of_Titans.mp3"};
-const AudioFile soundEffects[] = {
-    {"Sword_Hit", "Assets\\Sounds\\sword_hit.wav"}, {"Player_Hit", "Assets\\Sounds\\player_hit.wav"},
-    {"Dodge", "Assets\\Sounds\\swoosh.wav"},        {"Charm", "Assets\\Sounds\\charmed.wav"},
-    {"Bones", "Assets\\Sounds\\bone_plump.wav"},    {"Punch", "Assets\\Sounds\\punch.wav"},
-};
+const GameFiles::File levelMusic = {"Clash_Of_Titans", "Assets\\Music\\Clash_of_Titans.mp3"};
 
 // One axis of the camera's centre: the view stays inside the map where the map is wider, and
 // the map sits in the middle of the view where it is narrower, so the window's clear colour never
@@ -129,14 +120,14 @@ void GameplayState::init(sf::RenderWindow& target)
     defaultView = target.getView();
     window = borrowWindow(target);
 
-    AssetManager::loadMusic(levelMusic.name, levelMusic.path);
+    AssetManager::loadMusic(levelMusic.name, levelMusic.file);
     music = AssetManager::getMusic(levelMusic.name);
     if (music) {
         AssetManager::setMusicVolume(levelMusic.name, musicVolumePercent);
         music->setLoop(true);
     }
-    for (const auto& effect : soundEffects)
-        AssetManager::loadSound(effect.name, effect.path);
+    for (const auto& effect : GameFiles::levelEffects)
+        AssetManager::loadSound(effect.name, effect.file);
 
     const std::filesystem::path path = mapPath();
     const tiled::TiledMap map = tiled::parseMapFile(path);

@@ -1,4 +1,5 @@
 #include "level/HudOverlay.hpp"
+#include "characters/GameFiles.hpp"
 #include "characters/Kinds.hpp"
 
 #include "boss/BossAbility.hpp"
@@ -15,8 +16,8 @@
 
 namespace {
 
-const char* const fontName = "Perfect";
-const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
+const char* const fontName = GameFiles::font.name;
+const char* const fontFile = GameFiles::font.file;
 const char* const atlasName = "hud";
 const char* const atlasFile = "Assets\\UI\\hud.png";
 

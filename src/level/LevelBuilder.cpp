@@ -131,13 +131,9 @@ std::shared_ptr<sf::Texture> LevelBuilder::textureOnce(const std::string& name, 
     return AssetManager::getTextureOrEmpty(name);
 }
 
-void LevelBuilder::addRigidBody(const std::shared_ptr<GameObject>& object, const std::string& id,
-                                const tiled::TiledProperties& properties, TransformationCP& transformation)
+void LevelBuilder::addRigidBody(const std::shared_ptr<GameObject>& object, const std::string& id)
 {
-    const float mass = properties.getFloat("Mass");
-    const float inverseMass = mass == 0.f ? 0.f : 1.f / mass;
-    const sf::Vector2f velocity = transformation.getSpeed() * transformation.getDirection();
-    object->addComponent(std::make_shared<RigidBodyCP>(object, id, velocity, mass, inverseMass));
+    object->addComponent(std::make_shared<RigidBodyCP>(object, id));
 }
 
 LevelBuilder::TilesetPicture LevelBuilder::TilesetPicture::of(const std::filesystem::path& file)

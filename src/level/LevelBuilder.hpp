@@ -65,9 +65,8 @@ public:
     // A picture of the game's own, read once per filled store; one that cannot be read is drawn
     // as nothing rather than ending the level.
     static std::shared_ptr<sf::Texture> textureOnce(const std::string& name, const std::string& file);
-    // The body of a character from its map object's "Mass", moving as its transformation does.
-    static void addRigidBody(const std::shared_ptr<GameObject>& object, const std::string& id,
-                             const tiled::TiledProperties& properties, TransformationCP& transformation);
+    // The body of a character: put back where it stood when it runs into something solid.
+    static void addRigidBody(const std::shared_ptr<GameObject>& object, const std::string& id);
 
     // Prints one line per missing property (naming the object) and answers whether all exist.
     static bool hasProperties(const tiled::Object& object, std::initializer_list<const char*> names);

@@ -1,4 +1,5 @@
 #include "level/MapProblemBanner.hpp"
+#include "characters/GameFiles.hpp"
 
 #include "core/AssetManager.hpp"
 #include "core/LayoutView.hpp"
@@ -7,8 +8,8 @@
 
 namespace {
 
-const char* const fontName = "Perfect";
-const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
+const char* const fontName = GameFiles::font.name;
+const char* const fontFile = GameFiles::font.file;
 const char* const ellipsis = "...";
 
 const sf::Color stripColour(70, 10, 14, 225);

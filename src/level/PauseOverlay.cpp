@@ -1,4 +1,5 @@
 #include "level/PauseOverlay.hpp"
+#include "characters/GameFiles.hpp"
 
 #include "core/AssetManager.hpp"
 #include "core/InputManager.hpp"
@@ -11,8 +12,8 @@
 
 namespace {
 
-const char* const fontName = "Perfect";
-const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
+const char* const fontName = GameFiles::font.name;
+const char* const fontFile = GameFiles::font.file;
 const char* const headingText = "Paused";
 const char* const hintText = "back to this window to play on";
 

@@ -75,7 +75,7 @@ void LevelBuilder::createPlayer(const tiled::Object& object, const tiled::Layer&
     player->addComponent(std::make_shared<RectCollisionCP>(properties.getBool("isTrigger"), player, "PlayerCollisionCP",
                                                            size, colliderScale));
 
-    addRigidBody(player, "PlayerRigidBodyCP", properties, *transformation);
+    addRigidBody(player, "PlayerRigidBodyCP");
 
     player->addComponent(
         std::make_shared<SpriteRenderCP>(player, "PlayerRenderCP", window, objectLayer.properties.getInt("LayerNr")));

@@ -1,4 +1,7 @@
 #include "objects/GameObject.hpp"
+#include "objects/StateHash.hpp"
+
+#include <typeinfo>
 
 #include <algorithm>
 #include <stdexcept>
@@ -33,4 +36,14 @@ void GameObject::addComponent(std::shared_ptr<Component> component)
 {
     components.push_back(std::move(component));
     lookups.clear();
+}
+
+void GameObject::hashState(StateHash& hash) const
+{
+    hash.add(id);
+    for (const auto& component : components) {
+        const Component& c = *component;
+        hash.add(typeid(c).name()).add(c.getId());
+        c.hashState(hash);
+    }
 }

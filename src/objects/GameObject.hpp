@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class StateHash;
 class World;
 
 // A named bag of components, of the kinds it was made as. The id names the object ("Player1",
@@ -88,6 +89,9 @@ public:
     }
 
     const std::vector<std::shared_ptr<Component>>& getAllComponents() const { return components; }
+
+    // Feeds in the id, each component's type and id, and each component's own state, in order.
+    void hashState(StateHash& hash) const;
 
     // Set by the level on a wall once its first update has placed it: from then on nothing of it
     // changes (not its components, not its collider's bounds), and the level's per-frame passes

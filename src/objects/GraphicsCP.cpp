@@ -1,5 +1,7 @@
 #include "objects/GraphicsCP.hpp"
 
+#include "objects/StateHash.hpp"
+
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 
@@ -23,4 +25,15 @@ sf::Vector2f pictureMiddle(const GameObject& object)
     if (auto* place = object.findComponent<TransformationCP>())
         return place->getPosition() + place->getOrigin();
     return sf::Vector2f();
+}
+
+void GraphicsCP::hashState(StateHash& hash) const
+{
+    if (!sprite)
+        return;
+    const sf::IntRect rect = sprite->getTextureRect();
+    const sf::Color color = sprite->getColor();
+    hash.add(sprite->getPosition()).add(sprite->getScale()).add(sprite->getRotation());
+    hash.add(rect.left).add(rect.top).add(rect.width).add(rect.height);
+    hash.add(static_cast<int>(color.toInteger()));
 }

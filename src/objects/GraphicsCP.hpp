@@ -13,6 +13,7 @@ public:
     GraphicsCP(const sf::Texture& texture, std::weak_ptr<GameObject> owner, std::string id);
 
     void update(float) override {}
+    void hashState(StateHash& hash) const override;
     void init() override {}
 
     // Gives the sprite the texture and keeps its texture rectangle; the texture must outlive it.

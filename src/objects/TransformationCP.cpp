@@ -1,5 +1,7 @@
 #include "objects/TransformationCP.hpp"
 
+#include "objects/StateHash.hpp"
+
 #include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GraphicsCP.hpp"
@@ -73,4 +75,10 @@ void TransformationCP::restoreSavedPosition()
     if (rigidBody)
         rigidBody->mirrorPosition(position);
     snapshotCounter = 0;
+}
+
+void TransformationCP::hashState(StateHash& hash) const
+{
+    hash.add(position).add(origin).add(speed).add(direction).add(rotation).add(scale);
+    hash.add(savedPosition).add(baseSpeed).add(forcedSpeed).add(snapshotCounter).add(speedLocked);
 }

@@ -16,6 +16,7 @@ public:
     TransformationCP(const sf::Vector2f& position, std::weak_ptr<GameObject> owner, std::string id);
 
     void update(float dt) override;
+    void hashState(StateHash& hash) const override;
     void init() override;
 
     virtual void setSpeed(float value);

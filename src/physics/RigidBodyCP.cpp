@@ -1,12 +1,12 @@
 #include "physics/RigidBodyCP.hpp"
 
+#include "objects/StateHash.hpp"
+
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 
-RigidBodyCP::RigidBodyCP(std::weak_ptr<GameObject> ownerObject, std::string name, const sf::Vector2f& startVelocity,
-                         float bodyMass, float bodyInverseMass)
-    : Component(std::move(ownerObject), std::move(name)), mass(bodyMass), inverseMass(bodyInverseMass),
-      velocity(startVelocity)
+RigidBodyCP::RigidBodyCP(std::weak_ptr<GameObject> ownerObject, std::string name)
+    : Component(std::move(ownerObject), std::move(name))
 {
 }
 
@@ -21,3 +21,5 @@ void RigidBodyCP::onCollision(const std::shared_ptr<GameObject>&)
     transformation->setSpeed(0.f);
     transformation->restoreSavedPosition();
 }
+
+void RigidBodyCP::hashState(StateHash& hash) const { hash.add(position); }

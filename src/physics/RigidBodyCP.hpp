@@ -10,10 +10,10 @@
 // A physical body: the collision response puts its object back to its last snapshot.
 class RigidBodyCP : public Component, public PositionMirror {
 public:
-    RigidBodyCP(std::weak_ptr<GameObject> owner, std::string id, const sf::Vector2f& velocity, float mass,
-                float inverseMass);
+    RigidBodyCP(std::weak_ptr<GameObject> owner, std::string id);
 
     void update(float) override {}
+    void hashState(StateHash& hash) const override;
     void init() override {}
     // Keeps `position` where the transformation put the object.
     void mirrorPosition(const sf::Vector2f& at) override { position = at; }
@@ -21,8 +21,5 @@ public:
     // Stops the owner and puts it back where its transformation last saved it.
     void onCollision(const std::shared_ptr<GameObject>& other);
 
-    float mass;
-    float inverseMass;
     sf::Vector2f position{0.f, 0.f};
-    sf::Vector2f velocity;
 };

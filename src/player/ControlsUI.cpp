@@ -1,4 +1,5 @@
 #include "player/ControlsUI.hpp"
+#include "characters/GameFiles.hpp"
 #include "core/Locator.hpp"
 
 #include "core/AssetManager.hpp"
@@ -23,8 +24,8 @@ constexpr float pictureScale = 0.1f;
 // The picture is drawn on a grid of 10 x 10 pixels, one pixel each once it is shown at a tenth.
 constexpr unsigned int pictureCell = 10;
 
-const char* const fontName = "Perfect";
-const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
+const char* const fontName = GameFiles::font.name;
+const char* const fontFile = GameFiles::font.file;
 
 // The sheet with the caps is composed at two texels per grid cell: a fifth of the picture's
 // size, which keeps every cell whole and costs little to draw when a level starts. The font's

@@ -1,4 +1,7 @@
 #include "player/DashCP.hpp"
+#include "characters/GameFiles.hpp"
+
+#include "objects/StateHash.hpp"
 
 #include "core/AssetManager.hpp"
 #include "core/TickClock.hpp"
@@ -17,7 +20,7 @@ constexpr float cooldownSeconds = 0.5f;
 constexpr float dashSpeedFactor = 3.f;
 constexpr float dashAnimationFactor = 3.5f;
 constexpr float dodgeVolume = 10.f;
-const char* const dodgeSound = "Dodge";
+const char* const dodgeSound = GameFiles::dodge.name;
 
 } // namespace
 
@@ -125,6 +128,13 @@ void DashCP<T>::startDash(const std::shared_ptr<AnimatedGraphicsCP<Player_Animat
 
     savedBaseSpeed = transformation->getBaseSpeed();
     transformation->setBaseSpeed(savedBaseSpeed * dashSpeedFactor);
+}
+
+template <typename T>
+void DashCP<T>::hashState(StateHash& hash) const
+{
+    hash.add(dashTimer).add(cooldownTimer).add(invulnerabilityTimer).add(dashing).add(invulnerable);
+    hash.add(blocked);
 }
 
 template class DashCP<sf::Keyboard::Key>;

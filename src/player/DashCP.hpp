@@ -25,6 +25,7 @@ public:
 
     void init() override;
     void update(float dt) override;
+    void hashState(StateHash& hash) const override;
     bool canDodge() const override { return true; }
     bool dodges(const Hit&) const override { return invulnerable; }
     void startDash(const std::shared_ptr<AnimatedGraphicsCP<Player_Animationtype>>& animation,

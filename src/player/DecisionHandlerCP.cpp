@@ -2,7 +2,6 @@
 
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
-#include "physics/RigidBodyCP.hpp"
 #include "characters/AnimatedGraphicsCP.hpp"
 
 namespace {
@@ -50,7 +49,6 @@ void DecisionHandlerCP::move(MoveDirection facing, const sf::Vector2f& vector, f
         return;
     auto animation = object->getComponent<PlayerAnimationCP>();
     auto transformation = object->getComponent<TransformationCP>();
-    auto body = object->getComponent<RigidBodyCP>();
     if (!transformation)
         return;
 
@@ -60,8 +58,6 @@ void DecisionHandlerCP::move(MoveDirection facing, const sf::Vector2f& vector, f
         animation->animationType = rowFor(side, Player_Animationtype::RunLeft, Player_Animationtype::RunRight);
     transformation->setDirection(vector);
     transformation->setSpeed(speed);
-    if (body)
-        body->velocity = transformation->getSpeed() * transformation->getDirection();
 }
 
 void DecisionHandlerCP::idle(MoveDirection facing)

@@ -5,7 +5,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
-// Applies a movement decision: direction and speed, the body's velocity, idle or run animation.
+// Applies a movement decision: direction and speed, idle or run animation.
 class DecisionHandlerCP : public Component {
 public:
     DecisionHandlerCP(std::weak_ptr<GameObject> owner, std::string id);

@@ -1,4 +1,7 @@
 #include "player/PlayerAttackCP.hpp"
+#include "characters/GameFiles.hpp"
+
+#include "objects/StateHash.hpp"
 
 #include "characters/Kinds.hpp"
 #include "core/AssetManager.hpp"
@@ -25,8 +28,8 @@ constexpr float swingAnimationFactor = 8.f;
 constexpr float rangeDivisor = 10.f;
 constexpr float swingVolume = 6.f;
 constexpr float bonesVolume = 10.f;
-const char* const swingSound = "Player_Hit";
-const char* const bonesSound = "Bones";
+const char* const swingSound = GameFiles::playerHit.name;
+const char* const bonesSound = GameFiles::bones.name;
 
 } // namespace
 
@@ -169,6 +172,8 @@ void PlayerAttackCP<T>::holdDash(const GameObject& player, bool held) const
     if (auto dash = player.getComponent<DashCP<T>>())
         dash->blocked = held;
 }
+
+void PlayerSword::hashState(StateHash& hash) const { hash.add(attacking).add(swingTimer).add(cooldownTimer); }
 
 template class PlayerAttackCP<sf::Keyboard::Key>;
 template class PlayerAttackCP<ActionTrigger>;

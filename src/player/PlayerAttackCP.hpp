@@ -26,6 +26,7 @@ public:
 
     void init() override;
     void update(float dt) override;
+    void hashState(StateHash& hash) const override;
     void startAttack(const std::shared_ptr<TransformationCP>& transformation,
                      const std::shared_ptr<AnimatedGraphicsCP<Player_Animationtype>>& animation,
                      const std::shared_ptr<StatsCP>& stats, const std::shared_ptr<InputCP>& input);

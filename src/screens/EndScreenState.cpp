@@ -1,4 +1,5 @@
 #include "screens/EndScreenState.hpp"
+#include "characters/GameFiles.hpp"
 #include "screens/ScreenNames.hpp"
 
 #include "core/AssetManager.hpp"
@@ -33,8 +34,8 @@ constexpr unsigned int linePixels = 24;
 const sf::Color panelColour(8, 6, 14, 200);
 const sf::Color wordColour(235, 228, 210);
 const sf::Color newBestColour(255, 214, 90);
-const char* const fontName = "Perfect";
-const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
+const char* const fontName = GameFiles::font.name;
+const char* const fontFile = GameFiles::font.file;
 const char* const newBestLine = "NEW BEST!";
 const char* const notSavedLine = "TIME NOT SAVED:";
 const sf::Color warningColour(255, 120, 96);

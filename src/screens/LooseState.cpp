@@ -1,4 +1,5 @@
 #include "screens/LooseState.hpp"
+#include "characters/GameFiles.hpp"
 
 #include "core/AssetManager.hpp"
 #include "screens/ScreenPictures.hpp"
@@ -7,14 +8,14 @@ namespace {
 
 // Quieter than the laugh, which carries the moment; the music plays once, not looped.
 constexpr float musicVolume = 5.f;
-const char* const musicName = "Celestial_Wanderer";
+const char* const musicName = GameFiles::titleMusic.name;
 
 } // namespace
 
 void LooseState::init(sf::RenderWindow& target)
 {
     window = screen::windowHandle(target);
-    AssetManager::loadMusic(musicName, "Assets\\Music\\Celestial_Wanderer.mp3");
+    AssetManager::loadMusic(musicName, GameFiles::titleMusic.file);
     music = AssetManager::getMusic(musicName);
     if (music) {
         AssetManager::setMusicVolume(musicName, musicVolume);

@@ -1,4 +1,5 @@
 #include "screens/MenuState.hpp"
+#include "characters/GameFiles.hpp"
 #include "screens/ScreenNames.hpp"
 
 #include "core/AssetManager.hpp"
@@ -29,10 +30,10 @@ constexpr float imageScale = 0.5f;
 const sf::Vector2f gamepadIconPosition{1800.f, 100.f};
 constexpr unsigned int hintCharacterSize = 24;
 
-const char* const musicName = "Celestial_Wanderer";
-const char* const musicFile = "Assets\\Music\\Celestial_Wanderer.mp3";
-const char* const fontName = "perfect";
-const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
+const char* const musicName = GameFiles::titleMusic.name;
+const char* const musicFile = GameFiles::titleMusic.file;
+const char* const fontName = GameFiles::font.name;
+const char* const fontFile = GameFiles::font.file;
 const char* const hintNoPad = "A gamepad works as soon as it is plugged in";
 const char* const hintKeys = "Arrows move, Enter chooses";
 

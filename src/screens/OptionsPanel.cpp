@@ -1,4 +1,5 @@
 #include "screens/OptionsPanel.hpp"
+#include "characters/GameFiles.hpp"
 
 #include "core/AssetManager.hpp"
 #include "core/Game.hpp"
@@ -40,8 +41,8 @@ const sf::Color messageColour(255, 196, 120);
 const sf::Color trackColour(70, 60, 90);
 const sf::Color fillColour(214, 170, 60);
 
-const char* const sampleEffect = "Sword_Hit";
-const char* const sampleEffectFile = "Assets\\Sounds\\sword_hit.wav";
+const char* const sampleEffect = GameFiles::swordHit.name;
+const char* const sampleEffectFile = GameFiles::swordHit.file;
 constexpr float sampleEffectVolume = 30.f;
 
 struct KeyRow {

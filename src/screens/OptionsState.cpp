@@ -1,4 +1,5 @@
 #include "screens/OptionsState.hpp"
+#include "characters/GameFiles.hpp"
 #include "screens/ScreenNames.hpp"
 
 #include "core/AssetManager.hpp"
@@ -9,11 +10,11 @@
 namespace {
 
 // The title music plays on here, so the music slider is heard as it moves.
-const char* const musicName = "Celestial_Wanderer";
-const char* const musicFile = "Assets\\Music\\Celestial_Wanderer.mp3";
+const char* const musicName = GameFiles::titleMusic.name;
+const char* const musicFile = GameFiles::titleMusic.file;
 constexpr float musicVolume = 3.f;
-const char* const fontName = "Perfect";
-const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
+const char* const fontName = GameFiles::font.name;
+const char* const fontFile = GameFiles::font.file;
 const sf::Color dimColour(10, 6, 16, 200);
 
 } // namespace

@@ -72,7 +72,7 @@ TEST(ComponentLookup, RememberedAnswersMatchAFreshSearchAfterEveryAddition)
         [&] { return std::make_shared<SpriteRenderCP>(object, "EnemyRenderCP", std::weak_ptr<sf::RenderWindow>(), 3); },
         [&] { return std::make_shared<TransformationCP>(sf::Vector2f(), object, "SecondTransformationCP"); },
         [&] { return std::make_shared<StatsCP>(object, "EnemyStatsCP", 50, 25, "Enemy"); },
-        [&] { return std::make_shared<RigidBodyCP>(object, "EnemyRigidBodyCP", sf::Vector2f(), 1.f, 1.f); },
+        [&] { return std::make_shared<RigidBodyCP>(object, "EnemyRigidBodyCP"); },
         [&] {
             return std::make_shared<RectCollisionCP>(false, object, "EnemyCollisionCP", sf::Vector2f(8.f, 8.f), 1.f);
         },

@@ -101,7 +101,7 @@ TEST(TransformationCP, InitPlacesAtStartAndTakesOriginFromTheFirstGraphics)
 TEST(TransformationCP, RigidBodyMirrorFollowsOnUpdateNotOnSetPosition)
 {
     Mover mover;
-    auto body = std::make_shared<RigidBodyCP>(mover.object, "EnemyRigidBodyCP", sf::Vector2f(), 1.f, 1.f);
+    auto body = std::make_shared<RigidBodyCP>(mover.object, "EnemyRigidBodyCP");
     mover.object->addComponent(body);
     auto& t = *mover.transformation;
     t.init();

@@ -36,7 +36,7 @@ std::shared_ptr<GameObject> makeObject(const std::string& id, const sf::FloatRec
     object->addComponent(collider);
     object->addComponent(std::make_shared<TransformationCP>(sf::Vector2f(box.left, box.top), object, id + "T"));
     if (body)
-        object->addComponent(std::make_shared<RigidBodyCP>(object, id, sf::Vector2f(), 1.f, 1.f));
+        object->addComponent(std::make_shared<RigidBodyCP>(object, id));
     collider->bounds = box;
     return object;
 }

@@ -25,7 +25,7 @@ std::shared_ptr<GameObject> makeBody(const std::string& id, const sf::Vector2f& 
     object->addComponent(std::make_shared<RectCollisionCP>(trigger, object, id + "CollisionCP", size, 1.f));
     object->addComponent(std::make_shared<TransformationCP>(corner, object, id + "TransformationCP"));
     if (withRigidBody)
-        object->addComponent(std::make_shared<RigidBodyCP>(object, id, sf::Vector2f(), 1.f, 1.f));
+        object->addComponent(std::make_shared<RigidBodyCP>(object, id));
     for (const auto& component : object->getAllComponents())
         component->init();
     object->getComponent<RectCollisionCP>()->update(0.f);
@@ -138,7 +138,7 @@ TEST(Detection, BodyWithoutATransformationSitsThePassOut)
     auto broken = makeNamedObject("Player1");
     const sf::Vector2f size(32.f, 32.f);
     broken->addComponent(std::make_shared<RectCollisionCP>(true, broken, "PlayerCollisionCP", size, 1.f));
-    broken->addComponent(std::make_shared<RigidBodyCP>(broken, "PlayerRigidBodyCP", sf::Vector2f(), 1.f, 1.f));
+    broken->addComponent(std::make_shared<RigidBodyCP>(broken, "PlayerRigidBodyCP"));
     ManifoldList manifolds;
     detectCollisions({broken, makeBody("BoundaryA", {0.f, 0.f}, true)}, manifolds);
     EXPECT_TRUE(manifolds.empty());

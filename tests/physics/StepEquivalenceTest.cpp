@@ -86,10 +86,8 @@ std::string stateOf(const std::vector<std::shared_ptr<GameObject>>& objects, con
             put(out, "counter", t->snapshotCounter);
             put(out, "locked", t->speedLocked);
         }
-        if (auto* body = object->findComponent<RigidBodyCP>()) {
+        if (auto* body = object->findComponent<RigidBodyCP>())
             put(out, "body", body->position);
-            put(out, "velocity", body->velocity);
-        }
         if (auto* collider = object->findComponent<RectCollisionCP>())
             put(out, "bounds", collider->bounds);
         if (auto* stats = object->findComponent<StatsCP>()) {

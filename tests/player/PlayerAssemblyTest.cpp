@@ -139,31 +139,6 @@ TEST_F(PlayerAssembly, BuildsFromThePropertiesOrSkipsAnObjectThatLacksOne)
     }
 }
 
-TEST_F(PlayerAssembly, MassOfZeroOrOfTheWrongTypeGivesNoInverseMass)
-{
-    struct Case {
-        tiled::Property mass;
-        float expectedMass;
-        float expectedInverse;
-    };
-    const Case cases[] = {
-        {floatProperty("Mass", 2.0), 2.f, 0.5f},
-        {floatProperty("Mass", 0.0), 0.f, 0.f},
-        {intProperty("Mass", 3), 0.f, 0.f},
-    };
-    for (const auto& c : cases) {
-        level.world.clear();
-        tiled::Object object = hero();
-        replace(object, c.mass);
-        level.builder.createPlayer(object, layer);
-        ASSERT_EQ(level.world.list().size(), 1u);
-        const auto body = level.world.list().front()->getComponent<RigidBodyCP>();
-        EXPECT_EQ(body->mass, c.expectedMass);
-        EXPECT_EQ(body->inverseMass, c.expectedInverse);
-        EXPECT_EQ(body->velocity, sf::Vector2f(0.f, 0.f));
-    }
-}
-
 TEST_F(PlayerAssembly, ReadsTheSheetOnceAndSurvivesAMissingOne)
 {
     level.builder.createPlayer(hero(), layer);
@@ -225,9 +200,7 @@ TEST(BoundaryAssembly, WallIsACollisionTransformationAndBodyNamedAfterIt)
     const auto collider = wall->getComponent<RectCollisionCP>();
     EXPECT_TRUE(collider->solid);
     EXPECT_EQ(collider->size, sf::Vector2f(64.f, 256.f));
-    const auto body = wall->getComponent<RigidBodyCP>();
-    EXPECT_EQ(body->velocity, sf::Vector2f(1.f, 1.f));
-    EXPECT_EQ(body->inverseMass, 1.f);
+    EXPECT_TRUE(wall->hasComponent<RigidBodyCP>());
 
     level.world.clear();
     object.properties.list.pop_back();
