@@ -3,6 +3,7 @@
 #include "objects/StateHash.hpp"
 
 #include "objects/GameObject.hpp"
+#include "objects/World.hpp"
 #include "characters/RunStats.hpp"
 
 #include <algorithm>
@@ -44,14 +45,18 @@ HitOutcome StatsCP::takeDamage(const Hit& hit)
     if (const auto refused = refusal(hit, object.get()))
         return *refused;
     const int amount = scaledAmount(hit.amount);
+    const int before = health;
     // Health counts whole points and stops at none: nothing shows or reports less.
     health = std::max(0, health - amount);
     const bool deadly = health < 1;
     countIntoRun(amount, deadly);
     if (deadly)
         spareTheOthers();
-    if (object)
+    if (object) {
+        if (World* world = object->world())
+            world->post({WorldEvent::Type::CharacterHurt, object.get(), hit.attacker, before - health});
         showBlow(hit, *object, deadly);
+    }
     return deadly ? HitOutcome::Killed : HitOutcome::Hurt;
 }
 

@@ -252,25 +252,35 @@ void GameplayState::removeDeadCharacters()
 {
     if (!removeTheDeadAsBefore())
         removeTheDead();
-    world.deliver([this](const WorldEvent& event) { endRule->hear(event); });
+    world.deliver([this](const WorldEvent& event) { hear(event); });
     leaving.clear();
 }
 
-// Once the rule has decided, the run is handed to the end screen, which comes after this tick;
-// nothing more of the level runs.
+// Once the rule has decided, the level says so to its world, and hearing that hands the run to the
+// end screen, which comes after this tick; nothing more of the level runs.
 bool GameplayState::endAsTheRuleSays()
 {
     const LevelEndRule::Outcome outcome = endRule->outcome();
     if (outcome == LevelEndRule::Outcome::Playing)
         return false;
-    won = outcome == LevelEndRule::Outcome::Won;
+    const bool winning = outcome == LevelEndRule::Outcome::Won;
+    world.post({winning ? WorldEvent::Type::LevelWon : WorldEvent::Type::LevelLost, world.first(Kinds::player())});
+    world.deliver([this](const WorldEvent& event) { hear(event); });
+    return true;
+}
+
+void GameplayState::hear(const WorldEvent& event)
+{
+    endRule->hear(event);
+    if (event.type != WorldEvent::Type::LevelWon && event.type != WorldEvent::Type::LevelLost)
+        return;
+    won = event.type == WorldEvent::Type::LevelWon;
     lost = !won;
     runStats.won = won;
     RunStats::lastRun() = runStats;
     camera = defaultView;
     window->setView(camera);
     GameStateManager::instance().request(won ? ScreenNames::win : ScreenNames::loose);
-    return true;
 }
 
 // The cells path finding is told about, and the camera each boss's shake starts from; the scan

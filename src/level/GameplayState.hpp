@@ -115,6 +115,9 @@ private:
     void removeDeadCharacters();
     // Answers whether the level has ended, having asked for its end screen.
     bool endAsTheRuleSays();
+    // What happened in the level, as its world delivers it: the end rule hears every event, and a
+    // level won or lost is left for its end screen.
+    void hear(const WorldEvent& event);
     void gatherSkeletonCells();
     void updateAwakeObjects(float dt);
     void runPhysics(float dt);

@@ -4,6 +4,7 @@
 #include "boss/BossAbility.hpp"
 #include "boss/BossAttackCP.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/World.hpp"
 #include "characters/Hit.hpp"
 
 bool LevelContactRules::watches(const GameObject& object) const { return object.is(Kinds::boss()); }
@@ -33,4 +34,14 @@ void LevelContactRules::wallAreas(const GameObject& boss, std::vector<sf::FloatR
         for (const auto& ability : scheduler.abilities)
             ability->appendThrownAreas(areas);
     });
+}
+
+void LevelContactRules::touching(const GameObject& a, const GameObject& b) const
+{
+    const auto tell = [](const GameObject& player, const GameObject& touched) {
+        if (player.is(Kinds::player()) && !touched.is(Kinds::boundary()) && player.world())
+            player.world()->post({WorldEvent::Type::PlayerTouched, &player, &touched});
+    };
+    tell(a, b);
+    tell(b, a);
 }

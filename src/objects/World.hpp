@@ -33,9 +33,19 @@ struct WorldEvent {
     enum class Type {
         // A character's death has played out (its stats say dead).
         CharacterDied,
+        // The subject lost `amount` health to a blow from `other` (nullptr when nobody stands
+        // behind it any more); the blow that kills is one too.
+        CharacterHurt,
+        // The player `subject` touches `other` (anything but a wall) this step.
+        PlayerTouched,
+        // The level's rule has decided; the level is left for its end screen after this tick.
+        LevelWon,
+        LevelLost,
     };
     Type type = Type::CharacterDied;
     const GameObject* subject = nullptr;
+    const GameObject* other = nullptr;
+    int amount = 0;
 };
 
 // A level's objects: the world owns them, in the order they update, and answers who is where.

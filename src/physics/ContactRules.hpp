@@ -32,6 +32,9 @@ public:
     // walls that meet one of wallAreas, in list order; of the walls that meet none it tells only
     // the first, so this must do the same for each of those.
     virtual void pairWatched(const GameObject&, const GameObject&, const sf::FloatRect&) {}
+    // Told of every pair in contact, solid or not, once per step that finds it (a pickup under
+    // the player, say); the contact itself is resolved after.
+    virtual void touching(const GameObject&, const GameObject&) const {}
     // Appends the places where a wall matters to the pairs of a watched object.
     virtual void wallAreas(const GameObject&, std::vector<sf::FloatRect>&) const {}
 

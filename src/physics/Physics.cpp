@@ -103,6 +103,7 @@ void resolveCollisions(const ManifoldList& manifolds)
         auto colliderB = b->getComponent<RectCollisionCP>();
         if (!colliderA || !colliderB)
             continue;
+        rules.touching(*a, *b);
         // Two colliders neither of which is solid pass through each other.
         if (!colliderA->solid && !colliderB->solid)
             continue;
