@@ -1,7 +1,9 @@
 #include "boss/ScreenShakeCP.hpp"
 #include "characters/GameFiles.hpp"
 
+#include "objects/GameObject.hpp"
 #include "objects/StateHash.hpp"
+#include "objects/TransformationCP.hpp"
 
 #include "core/AssetManager.hpp"
 #include "core/TickClock.hpp"
@@ -49,8 +51,14 @@ void ScreenShakeCP::update(float dt)
     const bool melee = bossGraphics->animationType == meleeRow;
 
     // Restarted on every update that still shows the column, so it is heard from the last one.
-    if (melee && bossGraphics->frameIndex == soundFrame && !shaking)
-        AssetManager::play(soundName);
+    if (melee && bossGraphics->frameIndex == soundFrame && !shaking) {
+        const auto boss = owner.lock();
+        const auto* place = boss ? boss->findComponent<TransformationCP>() : nullptr;
+        if (place)
+            AssetManager::play(soundName, place->position);
+        else
+            AssetManager::play(soundName);
+    }
 
     // The shake lasts as long as the striking column is shown, plus its duration.
     if (melee && bossGraphics->frameIndex == shakeFrame) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <iostream>
 
@@ -66,6 +67,11 @@ struct AssetManager::Voices {
     std::array<std::string, voiceCount> names;
     std::array<std::uint64_t, voiceCount> started{};
     std::array<bool, voiceCount> paused{};
+    // How loud each voice is for its distance from the listener (1 when it has no place).
+    std::array<float, voiceCount> distanceGain{};
+    // Where effects are heard from: the centre of the picture, and half its width.
+    sf::Vector2f listener;
+    float halfWidth = 0.f;
     std::uint64_t plays = 0;
     std::map<std::string, std::uint64_t> playsByName;
 };
@@ -168,7 +174,46 @@ std::shared_ptr<sf::Texture> AssetManager::getTextureOrPlaceholder(const std::st
     return texture;
 }
 
-void AssetManager::play(const std::string& name)
+void AssetManager::play(const std::string& name) { playPlaced(name, SoundPlace{}); }
+
+void AssetManager::play(const std::string& name, const sf::Vector2f& source) { playPlaced(name, placeOf(source)); }
+
+void AssetManager::hearFrom(const sf::Vector2f& centre, float halfWidth)
+{
+    Voices& pool = voicePool();
+    pool.listener = centre;
+    pool.halfWidth = std::max(0.f, halfWidth);
+}
+
+// Beside the listener, by its share of half the picture's width; as loud as can be anywhere in the
+// picture and softer beyond it, down to a floor: a threat off screen is still heard.
+AssetManager::SoundPlace AssetManager::placeOf(const sf::Vector2f& source)
+{
+    const Voices& pool = voicePool();
+    if (!(pool.halfWidth > 0.f))
+        return {};
+    const sf::Vector2f offset = (source - pool.listener) / pool.halfWidth;
+    const float away = std::sqrt(offset.x * offset.x + offset.y * offset.y);
+    constexpr float quietest = 0.35f;
+    constexpr float fadeSpan = 2.f; // half-widths beyond the picture's edge to the floor
+    const float gain = away <= 1.f ? 1.f : std::max(quietest, 1.f - (1.f - quietest) * (away - 1.f) / fadeSpan);
+    return {std::clamp(offset.x, -1.f, 1.f), gain};
+}
+
+AssetManager::SoundPlace AssetManager::lastPlaceOf(const std::string& name)
+{
+    const Voices& pool = voicePool();
+    std::size_t newest = voiceCount;
+    for (std::size_t i = 0; i < voiceCount; ++i)
+        if (pool.names[i] == name && (newest == voiceCount || pool.started[i] > pool.started[newest]))
+            newest = i;
+    if (newest == voiceCount)
+        return {};
+    const sf::Vector3f at = pool.voices[newest].getPosition();
+    return {at.x, pool.distanceGain[newest]};
+}
+
+void AssetManager::playPlaced(const std::string& name, const SoundPlace& place)
 {
     const auto effect = sounds().find(name);
     if (effect != sounds().end() && effect->second) {
@@ -197,7 +242,12 @@ void AssetManager::play(const std::string& name)
         voice.stop();
         if (voice.getBuffer() != buffer)
             voice.setBuffer(*buffer);
-        voice.setVolume(effectVolume(name));
+        // Placed on a half circle in front of the listener, by its side only: the fade is ours.
+        voice.setRelativeToListener(true);
+        voice.setAttenuation(0.f);
+        voice.setPosition(place.pan, 0.f, -std::sqrt(std::max(0.f, 1.f - place.pan * place.pan)));
+        pool.distanceGain[chosen] = place.gain;
+        voice.setVolume(effectVolume(name) * place.gain);
         pool.names[chosen] = name;
         pool.started[chosen] = ++pool.plays;
         pool.paused[chosen] = false;
@@ -262,7 +312,7 @@ void AssetManager::setVolume(const std::string& name, float volume)
         Voices& pool = voicePool();
         for (std::size_t i = 0; i < voiceCount; ++i)
             if (pool.names[i] == name)
-                pool.voices[i].setVolume(effectVolume(name));
+                pool.voices[i].setVolume(effectVolume(name) * pool.distanceGain[i]);
         return;
     }
     auto found = music().find(name);
@@ -291,7 +341,7 @@ void AssetManager::applyPlayerVolumes()
     Voices& pool = voicePool();
     for (std::size_t i = 0; i < voiceCount; ++i)
         if (!pool.names[i].empty())
-            pool.voices[i].setVolume(effectVolume(pool.names[i]));
+            pool.voices[i].setVolume(effectVolume(pool.names[i]) * pool.distanceGain[i]);
 }
 
 void AssetManager::clearTextures() { textures().clear(); }

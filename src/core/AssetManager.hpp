@@ -50,6 +50,22 @@ public:
     // Plays the named effect on a free voice, or else the named stream (a missing name plays
     // nothing).
     static void play(const std::string& name);
+    // The same for an effect with a place in the level: it pans with the source's side of the
+    // picture and fades with its distance from the picture's centre (see hearFrom).
+    static void play(const std::string& name, const sf::Vector2f& source);
+    // Where placed effects are heard from: the centre of the picture the player sees and half its
+    // width, in level coordinates; the level tells it every tick. Until then (or with no width),
+    // every effect sounds from the middle at full loudness.
+    static void hearFrom(const sf::Vector2f& centre, float halfWidth);
+    // Where an effect sounds from: -1 hard left to 1 hard right, and the share of its loudness its
+    // distance leaves it.
+    struct SoundPlace {
+        float pan = 0.f;
+        float gain = 1.f;
+    };
+    static SoundPlace placeOf(const sf::Vector2f& source);
+    // The place of the newest voice of the named effect (the middle when none played it).
+    static SoundPlace lastPlaceOf(const std::string& name);
     // How many voices are playing (or paused in) the named effect.
     static std::size_t voicesOf(const std::string& name, sf::SoundSource::Status status);
     // How many times the named effect has been started since the store was last cleared.
@@ -82,6 +98,7 @@ private:
     struct Store;
     struct Voices;
     static Voices& voicePool();
+    static void playPlaced(const std::string& name, const SoundPlace& place);
 };
 
 // Asset names are written with backslashes ("Assets\Textures\start.png"); this turns them

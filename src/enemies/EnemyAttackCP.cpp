@@ -156,7 +156,11 @@ void EnemyAttackCP::strike(const GameObject& enemy, const GameObject& player)
         return;
     const HitOutcome outcome = playerStats->takeDamage(Hit{enemyStats->damage, &enemy});
     // The blade rings on anyone it reaches: not on a won fight, nor on a dash it went through.
-    if (outcome != HitOutcome::Refused && outcome != HitOutcome::Dodged)
+    if (outcome == HitOutcome::Refused || outcome == HitOutcome::Dodged)
+        return;
+    if (const auto* place = enemy.findComponent<TransformationCP>())
+        AssetManager::play(hitSound, place->position);
+    else
         AssetManager::play(hitSound);
 }
 

@@ -205,6 +205,8 @@ void GameplayState::update(float dt)
         return;
     // The level's camera, not the view an end screen would lay out.
     window->setView(camera);
+    // The level's effects are heard from the middle of the picture the player sees.
+    AssetManager::hearFrom(camera.getCenter(), camera.getSize().x / 2.f);
     const std::size_t kept = objects().size();
     gatherSkeletonCells();
     updateAwakeObjects(dt);

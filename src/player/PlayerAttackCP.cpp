@@ -156,7 +156,7 @@ void PlayerSword::strike(GameObject::Tag kinds, const sf::Vector2f& player, int 
         // Whether the target flinches is its own to say (the boss is steady while she casts). A
         // blow that kills an enemy rattles its bones apart.
         if (stats->takeDamage(Hit{damage, attacker.get()}) == HitOutcome::Killed && target->is(Kinds::enemy()))
-            AssetManager::play(bonesSound);
+            AssetManager::play(bonesSound, place->getPosition());
     }
 }
 

@@ -126,6 +126,41 @@ TEST_F(AssetManagerTest, AnEffectOverlapsItselfOnThePoolsVoices)
     EXPECT_TRUE(AssetManager::sounds().empty());
 }
 
+// An effect from the level sounds from its side of the picture, as loud as can be anywhere in the
+// picture and softer beyond it, never silent; one with no place sounds from the middle.
+TEST_F(AssetManagerTest, APlacedEffectPansWithItsSideAndFadesWithItsDistance)
+{
+    AssetManager::loadSound("tone", "tests/fixtures/tone.mp3");
+    AssetManager::hearFrom({500.f, 300.f}, 400.f);
+    struct Case {
+        const char* where;
+        sf::Vector2f source;
+        float pan;
+        float gain;
+    };
+    const Case cases[] = {
+        {"the middle", {500.f, 300.f}, 0.f, 1.f},
+        {"halfway to the left edge", {300.f, 300.f}, -0.5f, 1.f},
+        {"the right edge", {900.f, 300.f}, 1.f, 1.f},
+        {"two half-widths below", {500.f, 1100.f}, 0.f, 0.675f},
+        {"far off to the right", {4500.f, 300.f}, 1.f, 0.35f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        AssetManager::play("tone", c.source);
+        const AssetManager::SoundPlace heard = AssetManager::lastPlaceOf("tone");
+        EXPECT_NEAR(heard.pan, c.pan, 1e-4f);
+        EXPECT_NEAR(heard.gain, c.gain, 1e-4f);
+    }
+    AssetManager::play("tone");
+    EXPECT_FLOAT_EQ(AssetManager::lastPlaceOf("tone").pan, 0.f);
+    EXPECT_FLOAT_EQ(AssetManager::lastPlaceOf("tone").gain, 1.f);
+    // Without a picture to hear from, nothing is placed.
+    AssetManager::hearFrom({0.f, 0.f}, 0.f);
+    AssetManager::play("tone", {4500.f, 300.f});
+    EXPECT_FLOAT_EQ(AssetManager::lastPlaceOf("tone").gain, 1.f);
+}
+
 TEST_F(AssetManagerTest, NonMp3FilesAreNotClaimedByTheMp3Reader)
 {
     std::string path = (std::filesystem::temp_directory_path() / "quillmere_junk.mp3").string();
