@@ -31,6 +31,7 @@ constexpr int reportedLines = 5;
 constexpr std::size_t quotedChars = 60;
 
 const char* const fullscreenWord = "fullscreen";
+const char* const exclusiveWord = "exclusive";
 const char* const windowedWord = "windowed";
 const char* const trueWords[] = {"on", "true", "yes", "1"};
 const char* const falseWords[] = {"off", "false", "no", "0"};
@@ -107,7 +108,7 @@ std::string valueText(const Entry& entry, const GameSettings& settings)
     case Kind::Volume:
         return std::to_string(settings.*entry.volume);
     case Kind::DisplayMode:
-        return settings.*entry.flag ? fullscreenWord : windowedWord;
+        return !(settings.*entry.flag) ? windowedWord : settings.exclusive ? exclusiveWord : fullscreenWord;
     case Kind::Switch:
         return settings.*entry.flag ? trueWords[0] : falseWords[0];
     case Kind::Key:
@@ -142,11 +143,12 @@ std::string apply(const Entry& entry, const std::string& value, GameSettings& se
         return "";
     }
     case Kind::DisplayMode:
-        if (lower(value) == fullscreenWord || lower(value) == windowedWord) {
-            settings.*entry.flag = lower(value) == fullscreenWord;
+        if (lower(value) == fullscreenWord || lower(value) == exclusiveWord || lower(value) == windowedWord) {
+            settings.*entry.flag = lower(value) != windowedWord;
+            settings.exclusive = lower(value) == exclusiveWord;
             return "";
         }
-        return std::string("the mode is ") + fullscreenWord + " or " + windowedWord;
+        return std::string("the mode is ") + fullscreenWord + ", " + exclusiveWord + " or " + windowedWord;
     case Kind::Switch:
         if (isOneOf(value, trueWords) || isOneOf(value, falseWords)) {
             settings.*entry.flag = isOneOf(value, trueWords);
@@ -320,7 +322,8 @@ std::string defaultText()
     write("effects_volume");
     text << "\n"
             "[display]\n"
-            "# fullscreen or windowed\n";
+            "# fullscreen (a borderless window the size of the desktop), exclusive (the display\n"
+            "# switches to the game's own mode) or windowed\n";
     section = "display";
     write("mode");
     text << "# on: wait for the screen's refresh before showing a frame (no tearing); off: don't\n";

@@ -95,9 +95,11 @@ void Game::openPlayWindow()
         // screen; centre it on the desktop ourselves.
         window.setPosition(sf::Vector2i((static_cast<int>(desktop.width) - static_cast<int>(size.x)) / 2,
                                         (static_cast<int>(desktop.height) - static_cast<int>(size.y)) / 2));
+    } else if (Settings::current().exclusive) {
+        window.create(sf::VideoMode(desktop.width, desktop.height, bitsPerPixel), title, sf::Style::Fullscreen);
     } else {
-        window.create(sf::VideoMode(desktop.width, desktop.height, bitsPerPixel), "Fullscreen Window",
-                      sf::Style::Fullscreen);
+        window.create(sf::VideoMode(desktop.width, desktop.height, bitsPerPixel), title, sf::Style::None);
+        window.setPosition(sf::Vector2i(0, 0));
     }
     if (icon.getSize().x > 0 && icon.getSize().y > 0)
         window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());

@@ -23,7 +23,7 @@ float Settings::scaledEffect(float designedVolume) const { return scaled(designe
 bool Settings::operator==(const Settings& other) const
 {
     return musicVolume == other.musicVolume && effectsVolume == other.effectsVolume && fullscreen == other.fullscreen &&
-           vsync == other.vsync;
+           exclusive == other.exclusive && vsync == other.vsync;
 }
 
 Settings& Settings::current() { return *Locator::get<CurrentSettings>().used; }

@@ -10,7 +10,10 @@ struct Settings {
     // Percent of the loudness the game gives each piece of music and each sound effect.
     int musicVolume = maxVolume;
     int effectsVolume = maxVolume;
+    // Full screen is a borderless window the size of the desktop, which leaves the display's mode
+    // alone (switching away and back keeps it); exclusive asks the display for a mode of its own.
     bool fullscreen = true;
+    bool exclusive = false;
     bool vsync = true;
 
     // The volume the game asks for, scaled by the player's setting (SFML's 0 to 100 scale).

@@ -114,6 +114,16 @@ sf::FloatRect sliderArea(float y)
     return {centreX + sliderLeft, y - sliderHeight / 2.f, sliderWidth, sliderHeight};
 }
 
+// Full screen, windowed, exclusive, and round again (backwards to the left): from the default,
+// one step leaves full screen for a window, as it did when there were only the two.
+void stepDisplayMode(Settings& settings, int direction)
+{
+    const int mode = !settings.fullscreen ? 1 : settings.exclusive ? 2 : 0;
+    const int next = ((mode + (direction < 0 ? -1 : 1)) % 3 + 3) % 3;
+    settings.fullscreen = next != 1;
+    settings.exclusive = next == 2;
+}
+
 } // namespace
 
 void OptionsPanel::open(std::shared_ptr<sf::Font> labelFont)
@@ -238,7 +248,7 @@ void OptionsPanel::step(const std::string& row, int direction)
     if (int* volume = volumeOf(settings, row))
         *volume = std::clamp(*volume + direction * volumeStep, Settings::minVolume, Settings::maxVolume);
     else if (row == "Display")
-        settings.fullscreen = !settings.fullscreen;
+        stepDisplayMode(settings, direction);
     else if (row == "Vsync")
         settings.vsync = !settings.vsync;
     else if (row == "Difficulty")
@@ -319,7 +329,7 @@ void OptionsPanel::applyChange(const GameSettings& before)
         AssetManager::setVolume(sampleEffect, sampleEffectVolume);
         AssetManager::play(sampleEffect);
     }
-    if (now.fullscreen != before.fullscreen || now.vsync != before.vsync)
+    if (now.fullscreen != before.fullscreen || now.exclusive != before.exclusive || now.vsync != before.vsync)
         Game::requestDisplayChange();
     // Stays under the rows until a change is kept again: the player must not believe a change will
     // last when it will not.
@@ -340,7 +350,7 @@ std::string OptionsPanel::valueOf(const std::string& row) const
     if (const int* volume = volumeOf(settings, row))
         return std::to_string(*volume) + "%";
     if (row == "Display")
-        return settings.fullscreen ? "FULL SCREEN" : "WINDOWED";
+        return !settings.fullscreen ? "WINDOWED" : settings.exclusive ? "EXCLUSIVE" : "FULL SCREEN";
     if (row == "Vsync")
         return settings.vsync ? "ON" : "OFF";
     if (row == "Difficulty")

@@ -62,15 +62,22 @@ TEST_F(GameLaunchTest, AMapGivenOnTheCommandLineIsPlayedAtOnceAndOnEveryRestart)
     game.getWindow().close();
 }
 
+// Full screen by default is a borderless window over the whole desktop; exclusive asks the display
+// for the desktop's own mode. Either covers the desktop from its corner.
 TEST_F(GameLaunchTest, NoOptionOpensTheTitleMenuFullScreenInTheDesktopMode)
 {
-    Game game(640, 360, "QUILLMERE");
-    registerScreens(game, LaunchOptions());
-    game.init();
-    EXPECT_TRUE(std::dynamic_pointer_cast<MenuState>(GameStateManager::instance().getCurrent()));
-    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    EXPECT_EQ(game.getWindow().getSize(), sf::Vector2u(desktop.width, desktop.height));
-    game.getWindow().close();
+    for (const bool exclusive : {false, true}) {
+        SCOPED_TRACE(exclusive ? "exclusive" : "borderless");
+        Settings::current().exclusive = exclusive;
+        Game game(640, 360, "QUILLMERE");
+        registerScreens(game, LaunchOptions());
+        game.init();
+        EXPECT_TRUE(std::dynamic_pointer_cast<MenuState>(GameStateManager::instance().getCurrent()));
+        const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+        EXPECT_EQ(game.getWindow().getSize(), sf::Vector2u(desktop.width, desktop.height));
+        EXPECT_EQ(game.getWindow().getPosition(), sf::Vector2i(0, 0));
+        game.getWindow().close();
+    }
 }
 
 // A window the player resizes still shows the whole layout, scaled, once its size arrives.

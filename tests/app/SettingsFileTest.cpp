@@ -119,10 +119,11 @@ TEST(SettingsFile, LinesAreReadOrToldAndDefaulted)
          },
          {}},
         {"vsync in other words", "[display]\nvsync = no\n", [](GameSettings& s) { s.vsync = false; }, {}},
+        {"exclusive full screen", "[display]\nmode = Exclusive\n", [](GameSettings& s) { s.exclusive = true; }, {}},
         {"unknown mode",
          "[display]\nmode = borderless\n",
          [](GameSettings&) {},
-         {"line 2", "mode = borderless", "fullscreen or windowed", "default fullscreen"}},
+         {"line 2", "mode = borderless", "fullscreen, exclusive or windowed", "default fullscreen"}},
         {"bad switch", "[display]\nvsync = maybe\n", [](GameSettings&) {}, {"line 2", "vsync = maybe", "default on"}},
         {"keys",
          "[keys]\nup = Up\nleft = left\ndown = DOWN\nright = Right\ndash = LShift\nsword = K\n",
@@ -430,6 +431,7 @@ TEST(SettingsFile, EachOptionRoundTripsThroughTheFile)
         {"music", [](GameSettings& s) { s.musicVolume = 35; }},
         {"effects", [](GameSettings& s) { s.effectsVolume = 0; }},
         {"windowed", [](GameSettings& s) { s.fullscreen = false; }},
+        {"exclusive", [](GameSettings& s) { s.exclusive = true; }},
         {"vsync off", [](GameSettings& s) { s.vsync = false; }},
         {"a key", [](GameSettings& s) { s.keys.sword = Key::F; }},
         {"keys swapped", [](GameSettings& s) { std::swap(s.keys.dash, s.keys.sword); }},
@@ -511,7 +513,7 @@ TEST_F(SettingsFolder, SavingReplacesTheFileWholeAndKeepsComments)
     std::filesystem::remove(file);
     ASSERT_TRUE(SettingsFile::save(file, wanted, console).ok);
     EXPECT_EQ(SettingsFile::load(file, console), wanted);
-    EXPECT_NE(readFile(file).find("# fullscreen or windowed"), std::string::npos);
+    EXPECT_NE(readFile(file).find("# fullscreen (a borderless window"), std::string::npos);
 
     // A folder that cannot be written keeps the file as it was and says so once.
     const std::string before = readFile(file);

@@ -86,6 +86,16 @@ TEST_F(OptionsAndRunTest, EveryOptionTakesEffectShowsAndIsWrittenToTheFile)
     tapThenFrame(sf::Keyboard::Enter);
     EXPECT_FALSE(GameSettings::current().fullscreen);
     EXPECT_EQ(panel().valueOf("Display"), "WINDOWED");
+    // The display goes round its three modes, and back.
+    tapThenFrame(sf::Keyboard::Right);
+    EXPECT_EQ(panel().valueOf("Display"), "EXCLUSIVE");
+    EXPECT_TRUE(GameSettings::current().fullscreen && GameSettings::current().exclusive);
+    tapThenFrame(sf::Keyboard::Left);
+    tapThenFrame(sf::Keyboard::Left);
+    EXPECT_EQ(panel().valueOf("Display"), "FULL SCREEN");
+    EXPECT_FALSE(GameSettings::current().exclusive);
+    tapThenFrame(sf::Keyboard::Right);
+    EXPECT_EQ(panel().valueOf("Display"), "WINDOWED");
     tapThenFrame(sf::Keyboard::Down);
     tapThenFrame(sf::Keyboard::Right);
     EXPECT_FALSE(GameSettings::current().vsync);
