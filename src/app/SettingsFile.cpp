@@ -36,7 +36,7 @@ const char* const windowedWord = "windowed";
 const char* const trueWords[] = {"on", "true", "yes", "1"};
 const char* const falseWords[] = {"off", "false", "no", "0"};
 
-enum class Kind { Volume, DisplayMode, Switch, Key, Level, PadButton, DeadZone };
+enum class Kind { Volume, DisplayMode, Switch, Key, Level, PadButton, DeadZone, Percent, Speed };
 
 // One setting the file may hold: where it lives, what its value is, and which field it sets.
 struct Entry {
@@ -68,6 +68,8 @@ const Entry entries[] = {
     {"pad", "controls", Kind::PadButton, nullptr, nullptr, nullptr, nullptr, &PadBindings::controls},
     {"pad", "dead_zone", Kind::DeadZone, &GameSettings::padDeadZone},
     {"pad", "rumble", Kind::Switch, nullptr, &GameSettings::rumble},
+    {"comfort", "screen_shake", Kind::Percent, &GameSettings::screenShake},
+    {"comfort", "game_speed", Kind::Speed, &GameSettings::gameSpeed},
 };
 
 // The pad's actions, whose buttons must differ.
@@ -101,6 +103,12 @@ bool isOneOf(const std::string& word, const char* const (&words)[N])
     return std::find(std::begin(words), std::end(words), lower(word)) != std::end(words);
 }
 
+bool wholeNumber(const std::string& value)
+{
+    return !value.empty() && value.size() <= 9 &&
+           std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
 // The value as the file writes it.
 std::string valueText(const Entry& entry, const GameSettings& settings)
 {
@@ -118,6 +126,8 @@ std::string valueText(const Entry& entry, const GameSettings& settings)
     case Kind::PadButton:
         return padButtonName(settings.pad.*entry.button);
     case Kind::DeadZone:
+    case Kind::Percent:
+    case Kind::Speed:
         return std::to_string(settings.*entry.volume);
     }
     return "";
@@ -130,8 +140,7 @@ std::string apply(const Entry& entry, const std::string& value, GameSettings& se
 {
     switch (entry.kind) {
     case Kind::Volume: {
-        const bool digits = !value.empty() && value.size() <= 9 &&
-                            std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); });
+        const bool digits = wholeNumber(value);
         if (!digits)
             return "the volume is a whole number from " + std::to_string(Settings::minVolume) + " to " +
                    std::to_string(Settings::maxVolume);
@@ -178,14 +187,26 @@ std::string apply(const Entry& entry, const std::string& value, GameSettings& se
         return "the buttons are south, east, west, north, left_shoulder, right_shoulder, back, start, "
                "left_stick, right_stick and dpad_up, dpad_down, dpad_left, dpad_right";
     case Kind::DeadZone: {
-        const bool digits = !value.empty() && value.size() <= 9 &&
-                            std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); });
+        const bool digits = wholeNumber(value);
         if (!digits || std::stoi(value) > GameSettings::maxPadDeadZone)
             return "the dead zone is a whole number of percent from 0 to " +
                    std::to_string(GameSettings::maxPadDeadZone);
         settings.*entry.volume = std::stoi(value);
         return "";
     }
+    case Kind::Percent: {
+        if (!wholeNumber(value) || std::stoi(value) > 100)
+            return "a whole number of percent from 0 to 100";
+        settings.*entry.volume = std::stoi(value);
+        return "";
+    }
+    case Kind::Speed:
+        for (const int speed : Settings::gameSpeeds)
+            if (value == std::to_string(speed)) {
+                settings.*entry.volume = speed;
+                return "";
+            }
+        return "the game speed is 50, 75 or 100 (percent)";
     }
     return "";
 }
@@ -353,6 +374,13 @@ std::string defaultText()
     write("dead_zone");
     text << "# on: the pad shakes when the hero is hit (if it can)\n";
     write("rumble");
+    text << "\n"
+            "[comfort]\n"
+            "# How far the picture shakes under heavy blows, in percent (0 to 100; 0 keeps it still)\n";
+    section = "comfort";
+    write("screen_shake");
+    text << "# How fast the game runs, in percent: 50, 75 or 100 (everything slows alike; replays stay exact)\n";
+    write("game_speed");
     return text.str();
 }
 
@@ -691,9 +719,15 @@ void copySetting(const Entry& entry, const GameSettings& from, GameSettings& to)
 {
     switch (entry.kind) {
     case Kind::Volume:
+    case Kind::DeadZone:
+    case Kind::Percent:
+    case Kind::Speed:
         to.*entry.volume = from.*entry.volume;
         break;
     case Kind::DisplayMode:
+        to.*entry.flag = from.*entry.flag;
+        to.exclusive = from.exclusive;
+        break;
     case Kind::Switch:
         to.*entry.flag = from.*entry.flag;
         break;
@@ -705,9 +739,6 @@ void copySetting(const Entry& entry, const GameSettings& from, GameSettings& to)
         break;
     case Kind::PadButton:
         to.pad.*entry.button = from.pad.*entry.button;
-        break;
-    case Kind::DeadZone:
-        to.*entry.volume = from.*entry.volume;
         break;
     }
 }

@@ -6,6 +6,7 @@
 #include "objects/TransformationCP.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/Settings.hpp"
 #include "core/TickClock.hpp"
 
 #include <cmath>
@@ -68,7 +69,9 @@ void ScreenShakeCP::update(float dt)
 
     if (shaking) {
         sf::View shaken = baseView;
-        shaken.move(std::sin(frequency * timer) * amplitude, std::cos(frequency * timer) * amplitude);
+        // The player may have asked for less of it, or none.
+        const float reach = amplitude * static_cast<float>(Settings::current().screenShake) / 100.f;
+        shaken.move(std::sin(frequency * timer) * reach, std::cos(frequency * timer) * reach);
         if (window)
             window->setView(shaken);
         if (TickClock::reached(timer, duration)) {

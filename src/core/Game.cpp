@@ -154,7 +154,8 @@ void Game::frame(float seconds)
     while (window.pollEvent(event))
         if (!tape || tape->admits(event, window))
             handleEvent(event);
-    runTicks(ticks.advance(seconds));
+    // At a slower game speed a second of the player's time holds fewer ticks; each is as long.
+    runTicks(ticks.advance(seconds * static_cast<float>(Settings::current().gameSpeed) / 100.f));
     window.clear(clearColor);
     TickClock::setBlend(ticks.blend());
     if (auto current = GameStateManager::instance().getCurrent())

@@ -23,7 +23,8 @@ float Settings::scaledEffect(float designedVolume) const { return scaled(designe
 bool Settings::operator==(const Settings& other) const
 {
     return musicVolume == other.musicVolume && effectsVolume == other.effectsVolume && fullscreen == other.fullscreen &&
-           exclusive == other.exclusive && vsync == other.vsync;
+           exclusive == other.exclusive && screenShake == other.screenShake && gameSpeed == other.gameSpeed &&
+           vsync == other.vsync;
 }
 
 Settings& Settings::current() { return *Locator::get<CurrentSettings>().used; }

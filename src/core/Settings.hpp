@@ -15,6 +15,12 @@ struct Settings {
     bool fullscreen = true;
     bool exclusive = false;
     bool vsync = true;
+    // How far the picture shakes when a heavy blow lands, in percent of the designed shake.
+    int screenShake = 100;
+    // How fast the game runs, in percent: the ticks stay 1/60 s of game time, and fewer of them
+    // run in a second of wall time. One of gameSpeeds.
+    int gameSpeed = 100;
+    static constexpr int gameSpeeds[] = {50, 75, 100};
 
     // The volume the game asks for, scaled by the player's setting (SFML's 0 to 100 scale).
     float scaledMusic(float designedVolume) const;

@@ -11,16 +11,18 @@
 #include "screens/PadPrompt.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <iostream>
 
 namespace {
 
-// Eighteen rows between the heading and the message line.
+// Twenty rows between the heading and the message line.
 constexpr float firstRowY = 190.f;
-constexpr float rowSpacing = 44.f;
-constexpr float rowHeight = 40.f;
+constexpr float rowSpacing = 40.f;
+constexpr float rowHeight = 36.f;
 constexpr int deadZoneStep = 5;
+constexpr int shakeStep = 25;
 constexpr float headingY = 120.f;
 constexpr float messageY = 1010.f;
 constexpr float padPromptY = 44.f;
@@ -124,6 +126,20 @@ void stepDisplayMode(Settings& settings, int direction)
     settings.exclusive = next == 2;
 }
 
+// The next of the game's speeds, round and round; a speed that is none of them starts at the first.
+int nextGameSpeed(int speed, int direction)
+{
+    const auto& speeds = Settings::gameSpeeds;
+    const int count = static_cast<int>(std::size(speeds));
+    int at = -1;
+    for (int i = 0; i < count; ++i)
+        if (speeds[i] == speed)
+            at = i;
+    if (at < 0)
+        return speeds[0];
+    return speeds[((at + (direction < 0 ? -1 : 1)) % count + count) % count];
+}
+
 } // namespace
 
 void OptionsPanel::open(std::shared_ptr<sf::Font> labelFont)
@@ -140,6 +156,8 @@ void OptionsPanel::open(std::shared_ptr<sf::Font> labelFont)
         rows.push_back({pad.name, "PAD: " + upper(pad.action)});
     rows.push_back({"Dead zone", "STICK DEAD ZONE"});
     rows.push_back({"Rumble", "RUMBLE"});
+    rows.push_back({"Shake", "SCREEN SHAKE"});
+    rows.push_back({"Speed", "GAME SPEED"});
     rows.push_back({"Back", "BACK"});
 
     std::vector<ScreenButtons::Slot> slots;
@@ -258,6 +276,10 @@ void OptionsPanel::step(const std::string& row, int direction)
             std::clamp(settings.padDeadZone + direction * deadZoneStep, 0, GameSettings::maxPadDeadZone);
     else if (row == "Rumble")
         settings.rumble = !settings.rumble;
+    else if (row == "Shake")
+        settings.screenShake = std::clamp(settings.screenShake + direction * shakeStep, 0, 100);
+    else if (row == "Speed")
+        settings.gameSpeed = nextGameSpeed(settings.gameSpeed, direction);
     if (settings != before)
         applyChange(before);
 }
@@ -361,6 +383,10 @@ std::string OptionsPanel::valueOf(const std::string& row) const
         return std::to_string(settings.padDeadZone) + "%";
     if (row == "Rumble")
         return settings.rumble ? "ON" : "OFF";
+    if (row == "Shake")
+        return settings.screenShake == 0 ? "OFF" : std::to_string(settings.screenShake) + "%";
+    if (row == "Speed")
+        return std::to_string(settings.gameSpeed) + "%";
     for (const PadRow& pad : padRows)
         if (row == pad.name)
             return waitingPad == pad.action ? "PRESS A BUTTON"

@@ -120,6 +120,21 @@ TEST(SettingsFile, LinesAreReadOrToldAndDefaulted)
          {}},
         {"vsync in other words", "[display]\nvsync = no\n", [](GameSettings& s) { s.vsync = false; }, {}},
         {"exclusive full screen", "[display]\nmode = Exclusive\n", [](GameSettings& s) { s.exclusive = true; }, {}},
+        {"comfort",
+         "[comfort]\nscreen_shake = 0\ngame_speed = 75\n",
+         [](GameSettings& s) {
+             s.screenShake = 0;
+             s.gameSpeed = 75;
+         },
+         {}},
+        {"a speed the game has not",
+         "[comfort]\ngame_speed = 60\n",
+         [](GameSettings&) {},
+         {"line 2", "game_speed = 60", "50, 75 or 100", "default 100"}},
+        {"too much shake",
+         "[comfort]\nscreen_shake = 150\n",
+         [](GameSettings&) {},
+         {"line 2", "screen_shake = 150", "0 to 100", "default 100"}},
         {"unknown mode",
          "[display]\nmode = borderless\n",
          [](GameSettings&) {},
@@ -416,6 +431,8 @@ GameSettings everyOptionChanged()
     changed.vsync = false;
     changed.keys = {Key::I, Key::J, Key::K, Key::L, Key::LShift, Key::F};
     changed.difficulty = Difficulty::Easy;
+    changed.screenShake = 25;
+    changed.gameSpeed = 75;
     return changed;
 }
 
@@ -432,6 +449,11 @@ TEST(SettingsFile, EachOptionRoundTripsThroughTheFile)
         {"effects", [](GameSettings& s) { s.effectsVolume = 0; }},
         {"windowed", [](GameSettings& s) { s.fullscreen = false; }},
         {"exclusive", [](GameSettings& s) { s.exclusive = true; }},
+        {"no shake, half speed",
+         [](GameSettings& s) {
+             s.screenShake = 0;
+             s.gameSpeed = 50;
+         }},
         {"vsync off", [](GameSettings& s) { s.vsync = false; }},
         {"a key", [](GameSettings& s) { s.keys.sword = Key::F; }},
         {"keys swapped", [](GameSettings& s) { std::swap(s.keys.dash, s.keys.sword); }},

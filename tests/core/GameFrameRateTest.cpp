@@ -4,6 +4,8 @@
 #include "core/Game.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
+#include "core/Settings.hpp"
+#include "core/TickClock.hpp"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,32 @@ TEST(GameFrameRate, TheFullScreenWindowIsHeldToTheDisplaysRate)
         game.getWindow().close();
     }
     Locator::reset();
+}
+
+// A slower game runs fewer ticks in the same wall time, each as long as ever.
+TEST(GameFrameRate, AtASlowerGameSpeedASecondHoldsFewerTicks)
+{
+    struct Case {
+        int speed;
+        std::uint64_t ticksInTwoSeconds;
+    };
+    for (const Case c : {Case{100, 120}, Case{75, 90}, Case{50, 60}}) {
+        SCOPED_TRACE(c.speed);
+        {
+            Settings::current().fullscreen = false;
+            Settings::current().gameSpeed = c.speed;
+            Game game(800, 600, "QUILLMERE");
+            registerScreens(game, LaunchOptions());
+            game.init();
+            const std::uint64_t before = TickClock::shared().tick;
+            for (int frame = 0; frame < 120; ++frame)
+                game.frame(1.f / refreshHz);
+            const auto ran = static_cast<double>(TickClock::shared().tick - before);
+            EXPECT_NEAR(ran, static_cast<double>(c.ticksInTwoSeconds), 1.0);
+            game.getWindow().close();
+        }
+        Locator::reset();
+    }
 }
 
 } // namespace

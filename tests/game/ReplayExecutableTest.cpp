@@ -235,6 +235,17 @@ TEST(ReplayExecutable, AReplayPlaysWithTheKeysTheRunWasRecordedWith)
     ASSERT_EQ(replay.process.exitStatus, 0) << replay.process.err;
     EXPECT_EQ(withoutReplayNotes(replay.report), recorded);
     EXPECT_EQ(replay.report["player"]["x"].get<float>(), endX);
+
+    // Watched at half speed with the shake off, as a player who asked for comfort would: the same
+    // ticks, the same end.
+    const fs::path slowReport = scratch("comfort.json");
+    const GameProcess::Result slow = GameProcess(QUILLMERE_SOURCE_DIR)
+                                         .arguments({"--replay", base + ".qrec", "--report", slowReport.string()})
+                                         .settings("[comfort]\nscreen_shake = 0\ngame_speed = 50\n")
+                                         .runAlone();
+    ASSERT_EQ(slow.exitStatus, 0) << slow.err;
+    std::ifstream slowText(slowReport);
+    EXPECT_EQ(withoutReplayNotes(nlohmann::json::parse(slowText, nullptr, false)), recorded);
 }
 
 // The player's side: a run played by hand through the window (xdotool) with --record replays to

@@ -165,6 +165,17 @@ TEST_F(OptionsAndRunTest, EveryOptionTakesEffectShowsAndIsWrittenToTheFile)
     tapThenFrame(sf::Keyboard::Down);
     tapThenFrame(sf::Keyboard::Enter);
     EXPECT_EQ(panel().valueOf("Rumble"), "OFF");
+    // The shake goes down in quarters, to off; the game speed goes round its three.
+    tapThenFrame(sf::Keyboard::Down);
+    tapThenFrame(sf::Keyboard::Left, 4);
+    EXPECT_EQ(panel().valueOf("Shake"), "OFF");
+    tapThenFrame(sf::Keyboard::Down);
+    tapThenFrame(sf::Keyboard::Enter);
+    EXPECT_EQ(panel().valueOf("Speed"), "50%");
+    tapThenFrame(sf::Keyboard::Left);
+    EXPECT_EQ(panel().valueOf("Speed"), "100%");
+    tapThenFrame(sf::Keyboard::Left);
+    EXPECT_EQ(panel().valueOf("Speed"), "75%");
 
     GameSettings expected;
     expected.musicVolume = 85;
@@ -176,6 +187,8 @@ TEST_F(OptionsAndRunTest, EveryOptionTakesEffectShowsAndIsWrittenToTheFile)
     expected.pad.dash = PadButton::North;
     expected.padDeadZone = 25;
     expected.rumble = false;
+    expected.screenShake = 0;
+    expected.gameSpeed = 75;
     EXPECT_EQ(GameSettings::current(), expected);
     const std::string written = file();
     EXPECT_EQ(written.rfind("# mine\n[audio]\nmusic_volume = 85 # as loud as it goes\n", 0), 0u) << written;
