@@ -140,6 +140,18 @@ int nextGameSpeed(int speed, int direction)
     return speeds[((at + (direction < 0 ? -1 : 1)) % count + count) % count];
 }
 
+// The next quarter up or down, round and round, so that choosing the row alone reaches every step;
+// a share the file gave between quarters goes to the quarter beside it.
+int nextShake(int shake, int direction)
+{
+    if (direction > 0) {
+        const int up = (shake / shakeStep + 1) * shakeStep;
+        return up > 100 ? 0 : up;
+    }
+    const int down = ((shake + shakeStep - 1) / shakeStep - 1) * shakeStep;
+    return down < 0 ? 100 : down;
+}
+
 } // namespace
 
 void OptionsPanel::open(std::shared_ptr<sf::Font> labelFont)
@@ -277,7 +289,7 @@ void OptionsPanel::step(const std::string& row, int direction)
     else if (row == "Rumble")
         settings.rumble = !settings.rumble;
     else if (row == "Shake")
-        settings.screenShake = std::clamp(settings.screenShake + direction * shakeStep, 0, 100);
+        settings.screenShake = nextShake(settings.screenShake, direction);
     else if (row == "Speed")
         settings.gameSpeed = nextGameSpeed(settings.gameSpeed, direction);
     if (settings != before)

@@ -165,9 +165,11 @@ TEST_F(OptionsAndRunTest, EveryOptionTakesEffectShowsAndIsWrittenToTheFile)
     tapThenFrame(sf::Keyboard::Down);
     tapThenFrame(sf::Keyboard::Enter);
     EXPECT_EQ(panel().valueOf("Rumble"), "OFF");
-    // The shake goes down in quarters, to off; the game speed goes round its three.
+    // The shake goes round in quarters (off after full), as does the game speed in its three.
     tapThenFrame(sf::Keyboard::Down);
-    tapThenFrame(sf::Keyboard::Left, 4);
+    tapThenFrame(sf::Keyboard::Left);
+    EXPECT_EQ(panel().valueOf("Shake"), "75%");
+    tapThenFrame(sf::Keyboard::Enter, 2);
     EXPECT_EQ(panel().valueOf("Shake"), "OFF");
     tapThenFrame(sf::Keyboard::Down);
     tapThenFrame(sf::Keyboard::Enter);
