@@ -49,9 +49,11 @@ struct AudioFile {
 
 const AudioFile levelMusic = {"Clash_Of_Titans", "Assets\\Music\\Clash_of_Titans.mp3"};
 const AudioFile soundEffects[] = {
-    {"Sword_Hit", "Assets\\Sounds\\sword_hit.wav"}, {"Player_Hit", "Assets\\Sounds\\player_hit.wav"},
-    {"Dodge", "Assets\\Sounds\\swoosh.wav"},        {"Charm", "Assets\\Sounds\\charmed.wav"},
-    {"Bones", "Assets\\Sounds\\bone_plump.wav"},    {"Punch", "Assets\\Sounds\\punch.wav"},
+    {"Sword_Hit", "Assets\\Sounds\\sword_hit.wav"},   {"Player_Hit", "Assets\\Sounds\\player_hit.wav"},
+    {"Dodge", "Assets\\Sounds\\swoosh.wav"},          {"Charm", "Assets\\Sounds\\charmed.wav"},
+    {"Bones", "Assets\\Sounds\\bone_plump.wav"},      {"Punch", "Assets\\Sounds\\punch.wav"},
+    {"Bow_Draw", "Assets\\Sounds\\bow_draw.wav"},     {"Bow_Release", "Assets\\Sounds\\bow_release.wav"},
+    {"Arrow_Wall", "Assets\\Sounds\\arrow_wall.wav"},
 };
 
 // One axis of the camera's centre: the view stays inside the map where the map is wider, and
