@@ -60,6 +60,8 @@ const MapCase spreadMap = {"/6x6-spread", QUILLMERE_LARGE_MAP, LevelScene::Place
 const MapCase hugeMap = {"/1000x1000", QUILLMERE_HUGE_MAP};
 // A crowd far beyond what the shipped spawners release, on the large maps.
 constexpr int crowdSkeletons = 1000;
+// Archers shooting at once on the 6 x 6 map.
+constexpr int benchArchers = 100;
 
 struct CameraSpot {
     const char* name;
@@ -90,9 +92,11 @@ void runFrames(LevelScene& scene, int frames)
         scene.frame();
 }
 
-void levelUpdate(benchmark::State& state, int skeletons, const MapCase& map)
+// kind: the enemies' kind ("Archer": skeleton archers drawing and shooting at the player from
+// every side, their arrows in the air); empty: the shipped spawners' skeletons.
+void levelUpdate(benchmark::State& state, int skeletons, const MapCase& map, const char* kind)
 {
-    LevelScene scene(skeletons, map.file, map.placement);
+    LevelScene scene(skeletons, map.file, map.placement, kind);
     runFrames(scene, warmUpFrames);
     int frame = 0;
     // The heap allocations of the timed ticks alone: a rewind puts the skeletons back untimed.
@@ -321,12 +325,15 @@ void registerLevelBenchmarks()
     for (const MapCase* map : {&shippedMap, &largeMap, &spreadMap})
         for (int skeletons : skeletonCounts)
             benchmark::RegisterBenchmark(named("LevelUpdate/" + std::to_string(skeletons), *map).c_str(), levelUpdate,
-                                         skeletons, *map)
+                                         skeletons, *map, "")
                 ->Unit(benchmark::kMicrosecond);
     for (const MapCase* map : {&largeMap, &spreadMap})
         benchmark::RegisterBenchmark(named("LevelUpdate/" + std::to_string(crowdSkeletons), *map).c_str(), levelUpdate,
-                                     crowdSkeletons, *map)
+                                     crowdSkeletons, *map, "")
             ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(named("ArcherUpdate/" + std::to_string(benchArchers), largeMap).c_str(), levelUpdate,
+                                 benchArchers, largeMap, "Archer")
+        ->Unit(benchmark::kMicrosecond);
     for (int skeletons : skeletonCounts) {
         benchmark::RegisterBenchmark(("PhysicsStep/" + std::to_string(skeletons)).c_str(), physicsStep, skeletons,
                                      &stepPhysics, shippedMap.file)

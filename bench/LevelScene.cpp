@@ -2,6 +2,7 @@
 #include "characters/Kinds.hpp"
 
 #include "enemies/SpawnerCP.hpp"
+#include "level/KindRegistry.hpp"
 #include "map/ObjectSchema.hpp"
 #include "map/TiledMap.hpp"
 #include "objects/GameObject.hpp"
@@ -58,6 +59,31 @@ SpawnerTemplate firstSpawner(const GameplayState& level)
                 return {object, bare};
             }
     throw std::runtime_error("the shipped map has no spawner");
+}
+
+// The spawner's object turned into one of another enemy kind, with the values that kind's
+// template gives a spawner.
+void asKind(tiled::Object& object, const std::string& kind)
+{
+    const schema::ObjectKind* entry = schema::find(kind);
+    if (!entry || !entry->enemy)
+        throw std::runtime_error("no enemy kind " + kind);
+    std::vector<tiled::Property> values;
+    for (const auto& listed : entry->spawnerValues)
+        values.push_back(listed.property);
+    values.push_back(tiled::Property());
+    values.back().name = "EnemyName";
+    values.back().type = tiled::PropertyType::String;
+    values.back().stringValue = kind;
+    for (const auto& value : values) {
+        auto& list = object.properties.list;
+        auto same =
+            std::find_if(list.begin(), list.end(), [&](const tiled::Property& p) { return p.name == value.name; });
+        if (same != list.end())
+            *same = value;
+        else
+            list.push_back(value);
+    }
 }
 
 // Floor cells (column, row) within `area` that are neither wall tiles nor inside a boundary,
@@ -126,7 +152,8 @@ std::vector<sf::Vector2f> freeCorners(const GameplayState& level, const sf::Vect
 
 } // namespace
 
-LevelScene::LevelScene(int count, const std::string& mapFile, Placement placement) : harness(levelFrom(mapFile))
+LevelScene::LevelScene(int count, const std::string& mapFile, Placement placement, const std::string& enemyKind)
+    : harness(levelFrom(mapFile))
 {
     GameplayState& state = level();
     auto player = harness.find("Player");
@@ -138,7 +165,9 @@ LevelScene::LevelScene(int count, const std::string& mapFile, Placement placemen
         if (auto spawner = object->getComponent<SpawnerCP>())
             spawner->spawnTime = std::numeric_limits<float>::infinity();
 
-    const SpawnerTemplate spawner = firstSpawner(state);
+    SpawnerTemplate spawner = firstSpawner(state);
+    if (!enemyKind.empty())
+        asKind(spawner.object, enemyKind);
     const sf::FloatRect area =
         placement == Placement::wholeMap
             ? sf::FloatRect(0.f, 0.f, static_cast<float>(state.builder.gridSize.second * state.builder.tileSize),
@@ -151,10 +180,11 @@ LevelScene::LevelScene(int count, const std::string& mapFile, Placement placemen
     // Two at a time, as a spawner holds them; its AI components go onto both.
     std::vector<std::shared_ptr<GameObject>> built;
     for (int pair = 0; pair * 2 < count; ++pair) {
-        auto first = state.builder.createEnemy(spawner.object, spawner.layer, "Bench" + std::to_string(2 * pair));
-        auto second = state.builder.createEnemy(spawner.object, spawner.layer, "Bench" + std::to_string(2 * pair + 1));
-        std::weak_ptr<GameObject> noOwner;
         const std::string kind = spawner.object.properties.getString("EnemyName");
+        const KindRegistry::EnemyBody& body = KindRegistry::shared().enemyBody(kind);
+        auto first = body(state.builder, spawner.object, spawner.layer, "Bench" + std::to_string(2 * pair));
+        auto second = body(state.builder, spawner.object, spawner.layer, "Bench" + std::to_string(2 * pair + 1));
+        std::weak_ptr<GameObject> noOwner;
         SpawnerCP templates(first, second, noOwner, "BenchSpawnerCP", kind, 2, 0.f, state.builder.gridSize,
                             state.builder.blockedCells, state.builder.tileSize, schema::find(kind)->strikeRange);
         templates.buildEnemies(state.world);

@@ -25,8 +25,10 @@ public:
     enum class Placement { shippedArea, wholeMap };
 
     // mapFile: a map under Assets/, or the path of a generated one.
+    // enemyKind: the kind the extra enemies are (built by that kind's body and mind, from the
+    // first spawner with the kind's own template values); empty: the first spawner's kind.
     explicit LevelScene(int skeletons, const std::string& mapFile = "game.tmj",
-                        Placement placement = Placement::shippedArea);
+                        Placement placement = Placement::shippedArea, const std::string& enemyKind = "");
 
     // One frame of the game: the level's update, then the input manager's frame reset.
     void frame();

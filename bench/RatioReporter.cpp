@@ -136,6 +136,9 @@ void RatioReporter::Finalize()
     scale("LoadMap", false);
     if (const Figure* busy = find("LevelUpdate/128/6x6"))
         std::printf("  level update with 128 skeletons on the 6 x 6 map: %.3f ms\n", busy->seconds * milli);
+    if (const Figure* archers = find("ArcherUpdate/100/6x6"))
+        std::printf("  level update with 100 archers shooting on the 6 x 6 map: %.3f ms (at most 1 ms)\n",
+                    archers->seconds * milli);
     // Skeletons spread over the whole 6 x 6 map, most of them far from the player.
     for (int count : {8, 32, 128}) {
         const Figure* shipped = find("LevelUpdate/" + std::to_string(count));

@@ -19,8 +19,12 @@ inline constexpr File dodge{"Dodge", "Assets\\Sounds\\swoosh.wav"};
 inline constexpr File charm{"Charm", "Assets\\Sounds\\charmed.wav"};
 inline constexpr File bones{"Bones", "Assets\\Sounds\\bone_plump.wav"};
 inline constexpr File punch{"Punch", "Assets\\Sounds\\punch.wav"};
+inline constexpr File bowDraw{"Bow_Draw", "Assets\\Sounds\\bow_draw.wav"};
+inline constexpr File bowRelease{"Bow_Release", "Assets\\Sounds\\bow_release.wav"};
+inline constexpr File arrowWall{"Arrow_Wall", "Assets\\Sounds\\arrow_wall.wav"};
 
 // What a level loads before its first tick.
-inline constexpr File levelEffects[] = {swordHit, playerHit, dodge, charm, bones, punch};
+inline constexpr File levelEffects[] = {swordHit, playerHit, dodge,      charm,    bones,
+                                        punch,    bowDraw,   bowRelease, arrowWall};
 
 } // namespace GameFiles

@@ -24,6 +24,8 @@ constexpr int stepCost = 1;
 constexpr int unreached = INT_MAX;
 // Flow fields kept for the goals of the last frames: one per player chased, with room to spare.
 constexpr std::size_t keptFields = 8;
+// A walker that keeps to its cells counts as on its cell's middle this close to it.
+constexpr float cellMiddleSlackPixels = 2.f;
 
 struct Node {
     int column;
@@ -416,21 +418,38 @@ const FlowField& AStarCP::fieldTowards(const Cell& goal)
     return fields.front()->field;
 }
 
-bool AStarCP::nextCell(Cell& next)
+bool AStarCP::startAndGoal(Cell& start, Cell& goal)
 {
     auto object = owner.lock();
     if (!object || tileSize <= 0)
         return false;
     markWalls();
-    const Cell start = standingCell(*object, tileSize);
-    const Cell goal = cellOf(target, tileSize);
-    if (start == goal || !insideGrid(start) || !insideGrid(goal))
+    start = standingCell(*object, tileSize);
+    goal = cellOf(target, tileSize);
+    return insideGrid(start) && insideGrid(goal);
+}
+
+bool AStarCP::nextCell(Cell& next)
+{
+    Cell start;
+    Cell goal;
+    if (!startAndGoal(start, goal) || start == goal)
         return false;
     // A wall or another enemy on the target's cell keeps this one from it.
     if (walls->marked[static_cast<std::size_t>(goal.second)][static_cast<std::size_t>(goal.first)] != 0 ||
         std::find(occupiedCells.begin(), occupiedCells.end(), goal) != occupiedCells.end())
         return false;
     return fieldTowards(goal).nextCell(
+        start, [this](int column, int row) { return blocked(column, row); }, next);
+}
+
+bool AStarCP::awayCell(Cell& next)
+{
+    Cell start;
+    Cell goal;
+    if (!startAndGoal(start, goal))
+        return false;
+    return fieldTowards(goal).fartherCell(
         start, [this](int column, int row) { return blocked(column, row); }, next);
 }
 
@@ -441,12 +460,17 @@ void AStarCP::steer(const GameObject& object)
     if (!transformation || !steering)
         return;
     const sf::Vector2f position = transformation->getPosition();
-    if (tileSize <= 0) {
+    if (tileSize <= 0 || heading == Heading::Still) {
         steering->target = position;
         return;
     }
 
     const sf::Vector2f centre = colliderCentreOffset(object);
+    if (heading == Heading::Away) {
+        Cell away;
+        steering->target = awayCell(away) ? towardsCell(position + centre, away) - centre : position;
+        return;
+    }
     const Cell start = cellOf(position + centre, tileSize);
     // On the target's own cell the enemy closes in on the target itself: it stands only when it
     // has no way there.
@@ -459,10 +483,37 @@ void AStarCP::steer(const GameObject& object)
         steering->target = position;
         return;
     }
+    if (keepsToCells) {
+        steering->target = towardsCell(position + centre, next) - centre;
+        return;
+    }
     const auto [column, row] = next;
     steering->target = sf::Vector2f(static_cast<float>(column * tileSize + tileSize / 2),
                                     static_cast<float>(row * tileSize + tileSize / 2)) -
                        centre;
+}
+
+sf::Vector2f AStarCP::towardsCell(const sf::Vector2f& middle, const Cell& next) const
+{
+    const auto middleOf = [this](const Cell& cell) {
+        return sf::Vector2f(static_cast<float>(cell.first * tileSize + tileSize / 2),
+                            static_cast<float>(cell.second * tileSize + tileSize / 2));
+    };
+    const sf::Vector2f goal = middleOf(next);
+    if (!keepsToCells)
+        return goal;
+    // Off the middle of its own cell across the way it is about to go, the walker first comes
+    // back to that middle: a turn taken at a cell's edge would sweep its body over the corner
+    // of the wall beside it.
+    const Cell own = cellOf(middle, tileSize);
+    const sf::Vector2f ownMiddle = middleOf(own);
+    const bool acrossX = next.first == own.first || next.second != own.second;
+    const bool acrossY = next.second == own.second || next.first != own.first;
+    const bool offX = acrossX && std::abs(middle.x - ownMiddle.x) > cellMiddleSlackPixels;
+    const bool offY = acrossY && std::abs(middle.y - ownMiddle.y) > cellMiddleSlackPixels;
+    if (offX || offY)
+        return sf::Vector2f(offX ? ownMiddle.x : middle.x, offY ? ownMiddle.y : middle.y);
+    return goal;
 }
 
 AStarCP::Path AStarCP::findPath(const Grid& grid, const Cell& start, const Cell& goal)

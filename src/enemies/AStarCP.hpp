@@ -46,7 +46,19 @@ public:
     void setGrid(Grid cells);
     void setBlockedCells(std::vector<std::pair<int, int>> cells);
 
+    // Which way the enemy goes about its target: towards it (the chase), away from it along the
+    // same field read backwards (an archer keeping its distance), or nowhere (it stands).
+    enum class Heading { Towards, Away, Still };
+
+    // The next cell away from the target, as steering gets it: false when no neighbour lies
+    // farther from the target by the field (a corner, or beyond the chase distance).
+    bool awayCell(Cell& next);
+
     sf::Vector2f target;
+    Heading heading = Heading::Towards;
+    // Whether the walker turns only on its cells' middles, so its body never sweeps over a wall's
+    // corner (an archer); otherwise it heads for the next cell as soon as it has entered one.
+    bool keepsToCells = false;
     std::vector<Cell> occupiedCells; // (column, row)
     int tileSize;
 
@@ -67,6 +79,12 @@ private:
     // Points walls at the marked grid made from grid and blockedCells as they are now, unless it
     // already does.
     void markWalls();
+    // The owner's cell and its target's, with the walls marked; false when either lies outside
+    // the grid (or there is no grid).
+    bool startAndGoal(Cell& start, Cell& goal);
+    // Where a walker whose collider's middle is `middle` heads for the next cell: that cell's
+    // middle, or first its own cell's middle when it keeps to its cells and is off it.
+    sf::Vector2f towardsCell(const sf::Vector2f& middle, const Cell& next) const;
     // Finds the next cell from the object's and hands it to its steering.
     void steer(const GameObject& object);
     // The walls or this frame's enemies take the cell; cells outside the grid count as taken.

@@ -16,7 +16,11 @@ const char* const skeletonKind = "Skeleton";
 
 } // namespace
 
-EnemyBrains::EnemyBrains() { add(skeletonKind, &EnemyBrains::skeletonBrain); }
+EnemyBrains::EnemyBrains()
+{
+    add(skeletonKind, &EnemyBrains::skeletonBrain);
+    add("Archer", &EnemyBrains::archerBrain);
+}
 
 EnemyBrains& EnemyBrains::shared() { return Locator::get<EnemyBrains>(); }
 
@@ -40,4 +44,17 @@ void EnemyBrains::skeletonBrain(const std::shared_ptr<GameObject>& enemy, const 
     enemy->addComponent(std::make_shared<AISpriteUpdateCP>(self, "EnemyAISpriteUpdateCP"));
     enemy->addComponent(
         std::make_shared<EnemyAttackCP>(self, "EnemyAttackCP", setting.players.front(), setting.strikeRange));
+}
+
+void EnemyBrains::archerBrain(const std::shared_ptr<GameObject>& enemy, const BrainSetting& setting)
+{
+    // Its bow (ArcherCP, from its body) decides where it goes; these walk it there.
+    const std::weak_ptr<GameObject> self = enemy;
+    const AStarCP::Grid emptyGrid(static_cast<std::size_t>(std::max(setting.gridSize.first, 0)),
+                                  std::vector<int>(static_cast<std::size_t>(std::max(setting.gridSize.second, 0)), 0));
+    auto legs = std::make_shared<AStarCP>(self, "ArcherAStarCP", emptyGrid, setting.blockedCells,
+                                          sf::Vector2f(0.f, 0.f), setting.tileSize);
+    legs->keepsToCells = true;
+    enemy->addComponent(legs);
+    enemy->addComponent(std::make_shared<SteeringCP>(self, "ArcherSteeringCP"));
 }

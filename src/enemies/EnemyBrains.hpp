@@ -21,7 +21,8 @@ struct BrainSetting {
 
 // The minds of the enemy kinds, by the name the object schema gives the kind: the components a
 // spawner adds to an enemy of that kind. The enemies' own kinds are registered when the table is
-// made (the skeleton's: chase the nearest player, find the way, strike); a kind registered with
+// made (the skeleton's: chase the nearest player, find the way, strike; the archer's: walk where
+// its bow leads); a kind registered with
 // none of its own thinks as a skeleton does. One table for the process, in the Locator.
 class EnemyBrains {
 public:
@@ -35,6 +36,8 @@ public:
 
     // The skeleton's mind, for kinds that build on it.
     static void skeletonBrain(const std::shared_ptr<GameObject>& enemy, const BrainSetting& setting);
+    // The archer's legs: a path finder and steering for the bow its body carries to lead.
+    static void archerBrain(const std::shared_ptr<GameObject>& enemy, const BrainSetting& setting);
 
 private:
     std::map<std::string, Brain> brains;

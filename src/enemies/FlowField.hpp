@@ -29,8 +29,20 @@ public:
     // reading order. None (false) when no neighbour leads to the goal. blocked as for compute.
     template <typename Blocked>
     bool nextCell(const Cell& from, const Blocked& blocked, Cell& next) const;
+    // The field read the other way: the neighbour of `from` to step to that lies the most steps
+    // from the goal, of equals the one farthest from the goal as the crow flies, then the first in
+    // reading order; a neighbour at the same steps counts only when it is farther as the crow
+    // flies (a step aside round whatever stands behind). None (false) when neither `from` nor a
+    // neighbour is in the field, or no neighbour leads away. Walls are never stepped into, nor cut
+    // past diagonally.
+    template <typename Blocked>
+    bool fartherCell(const Cell& from, const Blocked& blocked, Cell& next) const;
 
 private:
+    // Hands visit(neighbour, steps, squared cells to the goal) every neighbour of `from` a step may
+    // go to: reached by the field, not blocked, and no diagonal past a blocked side cell.
+    template <typename Blocked, typename Visit>
+    void forEachStep(const Cell& from, const Blocked& blocked, Visit&& visit) const;
     bool inWindow(const Cell& cell) const;
     int& at(const Cell& cell);
     int at(const Cell& cell) const;
@@ -85,11 +97,9 @@ void FlowField::compute(int gridRows, int gridColumns, const Cell& goal, const B
     }
 }
 
-template <typename Blocked>
-bool FlowField::nextCell(const Cell& from, const Blocked& blocked, Cell& next) const
+template <typename Blocked, typename Visit>
+void FlowField::forEachStep(const Cell& from, const Blocked& blocked, Visit&& visit) const
 {
-    int bestSteps = -1;
-    long long bestReach = 0;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
             if (dx == 0 && dy == 0)
@@ -103,12 +113,57 @@ bool FlowField::nextCell(const Cell& from, const Blocked& blocked, Cell& next) c
                 continue;
             const long long across = neighbour.first - goalCell.first;
             const long long down = neighbour.second - goalCell.second;
-            const long long reach = across * across + down * down;
-            if (bestSteps < 0 || steps < bestSteps || (steps == bestSteps && reach < bestReach)) {
-                bestSteps = steps;
-                bestReach = reach;
-                next = neighbour;
-            }
+            visit(neighbour, steps, across * across + down * down);
         }
+}
+
+template <typename Blocked>
+bool FlowField::nextCell(const Cell& from, const Blocked& blocked, Cell& next) const
+{
+    int bestSteps = -1;
+    long long bestReach = 0;
+    forEachStep(from, blocked, [&](const Cell& neighbour, int steps, long long reach) {
+        if (bestSteps < 0 || steps < bestSteps || (steps == bestSteps && reach < bestReach)) {
+            bestSteps = steps;
+            bestReach = reach;
+            next = neighbour;
+        }
+    });
     return bestSteps >= 0;
+}
+
+template <typename Blocked>
+bool FlowField::fartherCell(const Cell& from, const Blocked& blocked, Cell& next) const
+{
+    // The cell the enemy stands on is an obstacle to the others' fields, and so may be unreached
+    // in this one: it lies a step beyond its nearest reached neighbour.
+    int own = steps(from);
+    if (own < 0)
+        forEachStep(from, blocked, [&own](const Cell&, int steps, long long) {
+            if (own < 0 || steps + 1 < own)
+                own = steps + 1;
+        });
+    if (own < 0)
+        return false;
+    const long long acrossFrom = from.first - goalCell.first;
+    const long long downFrom = from.second - goalCell.second;
+    const long long ownReach = acrossFrom * acrossFrom + downFrom * downFrom;
+    // A cell more steps away; failing that (another enemy or a wall right behind), a step aside
+    // that is no nearer by the field and farther as the crow flies. Each step goes up in steps,
+    // or up in distance at the same steps, so the walk never comes back to a cell.
+    int bestSteps = own;
+    long long bestReach = ownReach;
+    bool found = false;
+    forEachStep(from, blocked, [&](const Cell& neighbour, int steps, long long reach) {
+        const bool away = steps > own || reach > ownReach;
+        if (steps < own || !away)
+            return;
+        if (!found || steps > bestSteps || (steps == bestSteps && reach > bestReach)) {
+            found = true;
+            bestSteps = steps;
+            bestReach = reach;
+            next = neighbour;
+        }
+    });
+    return found;
 }

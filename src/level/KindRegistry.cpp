@@ -19,6 +19,7 @@ KindRegistry::KindRegistry()
     });
     addBody("Boss", &LevelBuilder::createBoss);
     addEnemyBody(skeletonKind, &LevelBuilder::createEnemy);
+    addEnemyBody("Archer", &LevelBuilder::createArcher);
 }
 
 KindRegistry& KindRegistry::shared() { return Locator::get<KindRegistry>(); }

@@ -248,6 +248,7 @@ std::shared_ptr<GameObject> LevelBuilder::buildTileLayers(const tiled::TiledMap&
                             static_cast<float>(map.height) * static_cast<float>(map.tileHeight));
     gridSize = GridSize(0, 0);
     blockedCells.clear();
+    wallTiles.reset();
     std::vector<std::shared_ptr<LayerCP>> built;
     for (const auto& layer : map.layers) {
         built.push_back(buildTileLayer(map, layer, mapObject, offset));

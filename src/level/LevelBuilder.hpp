@@ -23,6 +23,7 @@ class GameObject;
 class GroundCP;
 class LayerCP;
 class TransformationCP;
+class WallGrid;
 class World;
 
 // Builds a level from a Tiled map: reads its tilesets, lays its tiles out in layers, notes the
@@ -49,7 +50,14 @@ public:
     std::shared_ptr<GameObject> createEnemy(const tiled::Object& object, const tiled::Layer& objectLayer,
                                             const std::string& suffix);
     void createBoss(const tiled::Object& object, const tiled::Layer& objectLayer);
+    // A skeleton archer: an enemy as createEnemy builds one, with the bow the spawner's object
+    // tunes; its spawner holds it.
+    std::shared_ptr<GameObject> createArcher(const tiled::Object& object, const tiled::Layer& objectLayer,
+                                             const std::string& suffix);
     void linkBossToPlayers();
+    // The wall tiles of the last map built, made on first use and shared by what flies or looks
+    // across them (arrows, an archer's eye).
+    std::shared_ptr<const WallGrid> wallGrid();
 
     // The frame table of a character ("Player1", "Skeleton"), as the schema gives it; empty for a
     // character without one.
@@ -98,6 +106,8 @@ public:
     // The navigation grid of the last map built, as handed to its spawners.
     GridSize gridSize{0, 0};
     CellList blockedCells;
+    // The walls of gridSize and blockedCells, once asked for.
+    std::shared_ptr<const WallGrid> wallTiles;
     // The world pixels the last map built covers (empty: no map).
     sf::FloatRect mapArea;
     // The boss's name as the HUD shows it: the map's "Title", else its "BossName".

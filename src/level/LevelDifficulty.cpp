@@ -7,9 +7,9 @@ namespace {
 
 // Tuned with the human-limited scripted player (tests/game/HumanPlayerTest.cpp): Easy is won
 // every time, Normal most times, Hard seldom.
-constexpr LevelDifficulty easy{0.7f, 0.6f};
-constexpr LevelDifficulty normal{1.f, 1.f};
-constexpr LevelDifficulty hard{1.3f, 1.5f};
+constexpr LevelDifficulty easy{0.7f, 0.6f, 1.5f};
+constexpr LevelDifficulty normal{1.f, 1.f, 1.f};
+constexpr LevelDifficulty hard{1.3f, 1.5f, 0.7f};
 
 int scaled(int value, float factor)
 {

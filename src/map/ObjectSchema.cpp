@@ -10,6 +10,9 @@ namespace {
 // squared distance / 10, about 44.7 pixels, a sword's length in front of it.
 constexpr int skeletonStrikeDamage = 25;
 constexpr int skeletonStrikeRange = 200;
+// A skeleton archer's arrow before the difficulty scales it: a little less than a blade, since
+// it comes from afar and more often.
+constexpr int archerArrowDamage = 20;
 
 ObjectKind playerKind()
 {
@@ -90,7 +93,36 @@ ObjectKind skeletonKind()
     return skeleton;
 }
 
-std::vector<ObjectKind> builtIn() { return {playerKind(), boundaryKind(), spawnerKind(), bossKind(), skeletonKind()}; }
+ObjectKind archerKind()
+{
+    ObjectKind archer;
+    archer.name = "Archer";
+    // Arrow speed in pixels a second, the distance kept in pixels, the time between arrows in
+    // seconds; a map that leaves one out gets these.
+    archer.properties = {
+        integer("ArrowDamage", archerArrowDamage, Need::Optional),
+        integer("ArrowSpeed", 360, Need::Optional),
+        integer("PreferredDistance", 200, Need::Optional),
+        real("ReloadTime", 1.6, Need::Optional),
+    };
+    archer.textureProperty = "EnemyTexture";
+    archer.frames = {6, 6, 8, 8, 8, 8, 8, 8, 5, 5, 10, 10, 4, 4};
+    archer.animatedName = "Archer";
+    archer.enemy = true;
+    archer.strikeDamage = archerArrowDamage;
+    archer.spawnerValues = {
+        text("EnemyName", "Archer"), text("EnemyTexture", "Assets\\Textures\\archer.png"),
+        integer("Health", 40),       integer("Velocity", 80),
+        real("SpawnTime", 5.0),
+    };
+    archer.templateWidth = archer.templateHeight = 48;
+    return archer;
+}
+
+std::vector<ObjectKind> builtIn()
+{
+    return {playerKind(), boundaryKind(), spawnerKind(), bossKind(), skeletonKind(), archerKind()};
+}
 
 std::vector<ObjectKind>& table()
 {
@@ -141,6 +173,15 @@ std::vector<const ObjectKind*> enemyKinds()
         if (kind.enemy)
             enemies.push_back(&kind);
     return enemies;
+}
+
+std::vector<const ObjectKind*> enemyTemplateKinds()
+{
+    std::vector<const ObjectKind*> placed;
+    for (const auto& kind : table())
+        if (kind.enemy && kind.templateWidth > 0)
+            placed.push_back(&kind);
+    return placed;
 }
 
 void registerKind(ObjectKind kind)

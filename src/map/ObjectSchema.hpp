@@ -43,6 +43,10 @@ struct ObjectKind {
     bool enemy = false;
     int strikeDamage = 0;
     int strikeRange = 0;
+    // For an enemy kind with a template (a spawner of that kind, ready to place): the values its
+    // spawner's own properties take there, which the spawner's template gives otherwise. The
+    // kind's own properties are read from that spawner object too.
+    std::vector<KindProperty> spawnerValues;
 };
 
 // Every kind, the built-in ones first, then those added with registerKind in the order added.
@@ -53,6 +57,8 @@ const ObjectKind* find(const std::string& name);
 std::vector<const ObjectKind*> placedKinds();
 // The kinds spawners release.
 std::vector<const ObjectKind*> enemyKinds();
+// The enemy kinds placed with a template of their own (a spawner that releases them).
+std::vector<const ObjectKind*> enemyTemplateKinds();
 // Adds a kind, or replaces the one of the same name; for kinds that are not part of the game (a
 // test's). Pointers from find stay valid until the next call.
 void registerKind(ObjectKind kind);

@@ -75,13 +75,29 @@ bool writeText(const std::filesystem::path& path, const std::string& text)
 
 std::string templateText(const schema::ObjectKind& kind)
 {
+    // An enemy kind is placed as a spawner of that kind: the spawner's properties with the kind's
+    // values, and the kind's own properties besides.
+    const schema::ObjectKind* spawner = kind.enemy ? schema::find("Spawner") : nullptr;
+    std::vector<schema::KindProperty> listed = spawner ? spawner->properties : kind.properties;
+    if (spawner) {
+        for (const auto& value : kind.spawnerValues) {
+            auto same = std::find_if(listed.begin(), listed.end(), [&](const schema::KindProperty& known) {
+                return known.property.name == value.property.name;
+            });
+            if (same != listed.end())
+                *same = value;
+            else
+                listed.push_back(value);
+        }
+        listed.insert(listed.end(), kind.properties.begin(), kind.properties.end());
+    }
     // Tiled keeps an object's custom properties sorted by name.
     std::vector<std::pair<std::string, ordered>> properties;
-    properties.push_back({"ObjectGroup", propertyJson("ObjectGroup", "string", kind.name)});
-    for (const auto& listed : kind.properties)
+    properties.push_back({"ObjectGroup", propertyJson("ObjectGroup", "string", spawner ? spawner->name : kind.name)});
+    for (const auto& entry : listed)
         properties.push_back(
-            {listed.property.name,
-             propertyJson(listed.property.name, tiled::typeName(listed.property.type), valueOf(listed.property))});
+            {entry.property.name,
+             propertyJson(entry.property.name, tiled::typeName(entry.property.type), valueOf(entry.property))});
     std::sort(properties.begin(), properties.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     ordered object;
@@ -114,7 +130,10 @@ std::string writeAll(const std::filesystem::path& folder)
 {
     std::error_code error;
     std::filesystem::create_directories(folder / templateFolder, error);
-    for (const auto* kind : schema::placedKinds()) {
+    std::vector<const schema::ObjectKind*> placed = schema::placedKinds();
+    const std::vector<const schema::ObjectKind*> enemies = schema::enemyTemplateKinds();
+    placed.insert(placed.end(), enemies.begin(), enemies.end());
+    for (const auto* kind : placed) {
         const std::filesystem::path file = folder / templateFolder / (kind->name + ".tj");
         if (!writeText(file, templateText(*kind)))
             return "cannot write " + file.string();

@@ -35,6 +35,7 @@ const char* const pictures[] = {
     "Assets\\Textures\\meeleeIndicator.png",
     "Assets\\Textures\\player.png",
     "Assets\\Textures\\skeleton.png",
+    "Assets\\Textures\\archer.png",
     "Assets\\Textures\\boss.png",
     "Assets\\Textures\\tiles.png",
     "Assets\\UI\\Keyboard.png",
@@ -68,6 +69,7 @@ TEST_F(AssetFiles, CharacterSheetsAreExactGridsOfTheirFrameTables)
     const Sheet sheets[] = {
         {"Assets\\Textures\\player.png", {15, 15, 8, 8, 11, 11, 15, 15, 15, 15}, 48},
         {"Assets\\Textures\\skeleton.png", {11, 11, 13, 13, 18, 18, 4, 4, 8, 8, 15, 15, 15, 15}, 48},
+        {"Assets\\Textures\\archer.png", {6, 6, 8, 8, 8, 8, 8, 8, 5, 5, 10, 10, 4, 4}, 48},
         {"Assets\\Textures\\boss.png", {4, 6, 5, 9, 6, 7, 2, 7}, 64},
     };
     for (const auto& sheet : sheets) {
@@ -101,6 +103,9 @@ TEST_F(AssetFiles, EverySoundOpensAsAStreamAndIsLoudWithoutClipping)
         {"Assets\\Sounds\\charmed.wav", 1, 0.2f, 1.5f, -20.f},
         {"Assets\\Sounds\\bone_plump.wav", 1, 0.2f, 1.5f, -20.f},
         {"Assets\\Sounds\\punch.wav", 1, 0.2f, 1.5f, -20.f},
+        {"Assets\\Sounds\\bow_draw.wav", 1, 0.2f, 1.5f, -20.f},
+        {"Assets\\Sounds\\bow_release.wav", 1, 0.2f, 1.5f, -20.f},
+        {"Assets\\Sounds\\arrow_wall.wav", 1, 0.2f, 1.5f, -20.f},
         {"Assets\\Sounds\\win.wav", 1, 1.5f, 6.f, -20.f},
         {"Assets\\Sounds\\lust_laugh.wav", 1, 1.f, 5.f, -20.f},
         {"Assets\\Music\\Celestial_Wanderer.mp3", 2, 45.f, 120.f, -15.f},

@@ -1,3 +1,4 @@
+#include "map/ObjectSchema.hpp"
 #include "map/TiledMap.hpp"
 
 #include <gtest/gtest.h>
@@ -66,8 +67,13 @@ TEST_F(ShippedMap, EveryObjectIsAnInstanceOfItsKindsTemplate)
     int objects = 0;
     for (const auto& layer : map.layers)
         for (const auto& object : layer.objects) {
-            EXPECT_EQ(object.templateFile, "templates/" + object.properties.getString("ObjectGroup") + ".tj")
-                << object.name;
+            // A spawner of an enemy kind with a template of its own (an archer's grave) is an
+            // instance of that kind's template.
+            const schema::ObjectKind* enemy = schema::find(object.properties.getString("EnemyName"));
+            const std::string kind = enemy && enemy->enemy && enemy->templateWidth > 0
+                                         ? enemy->name
+                                         : object.properties.getString("ObjectGroup");
+            EXPECT_EQ(object.templateFile, "templates/" + kind + ".tj") << object.name;
             ++objects;
         }
     EXPECT_EQ(objects, 30);

@@ -110,7 +110,11 @@ std::string fileText(const fs::path& path)
 TEST(TiledProject, TemplatesAndPropertyTypesAreWhatTheObjectSchemaWrites)
 {
     std::set<std::string> written;
-    for (const auto* kind : schema::placedKinds()) {
+    std::vector<const schema::ObjectKind*> placed = schema::placedKinds();
+    // An enemy kind with a template is placed as a spawner of that kind.
+    for (const auto* kind : schema::enemyTemplateKinds())
+        placed.push_back(kind);
+    for (const auto* kind : placed) {
         written.insert(kind->name + ".tj");
         EXPECT_EQ(fileText(assets / "templates" / (kind->name + ".tj")), objecttemplates::templateText(*kind))
             << kind->name << ": run quillmere-mapcheck --write-templates Assets";
@@ -124,7 +128,7 @@ TEST(TiledProject, TemplatesAndPropertyTypesAreWhatTheObjectSchemaWrites)
     const json types = json::parse(project).at("propertyTypes");
     ASSERT_EQ(types.size(), 2u);
     EXPECT_EQ(types[0].at("values"), json::array({"Player", "Boundary", "Spawner", "Boss"}));
-    EXPECT_EQ(types[1].at("values"), json::array({"Skeleton"}));
+    EXPECT_EQ(types[1].at("values"), json::array({"Skeleton", "Archer"}));
 }
 
 // The commands name the programs of this build, whichever folder Tiled starts them from.

@@ -108,7 +108,7 @@ TEST(EnemyKind, ASchemaEntryAloneMakesAnEnemyThatIsReleasedChasesAndStrikesWithI
     // Without its entry the checker knows no such enemy.
     const std::vector<std::string> unknown = animationProblems(map);
     ASSERT_FALSE(unknown.empty());
-    EXPECT_NE(unknown[0].find("expected \"Skeleton\""), std::string::npos) << unknown[0];
+    EXPECT_NE(unknown[0].find("expected one of \"Skeleton\" or \"Archer\""), std::string::npos) << unknown[0];
 }
 
 // A kind that brings its own body and mind, as a new kind's folder registers them: the spawner

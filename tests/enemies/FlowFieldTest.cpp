@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,60 @@ TEST(FlowField, NoWayBeyondTheChaseDistanceOrPastAWall)
     const FlowField behind = fieldOver(shut, {0, 0});
     EXPECT_FALSE(behind.nextCell(
         {4, 0}, [&](int column, int row) { return shut.blocked(column, row); }, next));
+}
+
+// Read backwards, the field takes an archer away from its goal: the most steps away, never into
+// or diagonally past a wall, a step aside round whatever stands right behind, and nowhere from
+// a corner.
+TEST(FlowField, FartherCellBacksAwayRoundWallsAndStandsInACorner)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows; // 'G' the goal, 'A' the archer, 'x' another enemy
+        bool moves;
+        Cell next;
+    };
+    const std::vector<Case> cases = {
+        {"open floor: straight away", {".....", "G.A..", "....."}, true, {3, 1}},
+        {"walls behind: the way that leads farthest", {"....#", "G.A.#", "...##"}, true, {3, 1}},
+        {"an enemy and walls behind: aside", {"..#.", "GAx.", "..#."}, true, {1, 0}},
+        {"a corner: nowhere", {"###", "GA#", "###"}, false, {0, 0}},
+        {"no diagonal past a wall's corner", {"...#", "G.A#", "..#."}, true, {2, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextGrid grid{c.rows};
+        Cell goal;
+        Cell archer;
+        std::vector<Cell> enemies;
+        for (int row = 0; row < grid.height(); ++row)
+            for (int column = 0; column < grid.width(); ++column) {
+                char& mark = grid.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+                if (mark == 'G')
+                    goal = {column, row};
+                if (mark == 'A')
+                    archer = {column, row};
+                if (mark == 'x')
+                    enemies.push_back({column, row});
+                if (mark != '#')
+                    mark = '.';
+            }
+        // The enemies, the archer among them, are obstacles to the field, as every enemy's cell is.
+        const auto withEnemies = [&](int column, int row) {
+            return grid.blocked(column, row) || Cell(column, row) == archer ||
+                   std::find(enemies.begin(), enemies.end(), Cell(column, row)) != enemies.end();
+        };
+        FlowField field;
+        field.compute(grid.height(), grid.width(), goal, withEnemies);
+        const auto steppable = [&](int column, int row) {
+            return grid.blocked(column, row) ||
+                   std::find(enemies.begin(), enemies.end(), Cell(column, row)) != enemies.end();
+        };
+        Cell next{-1, -1};
+        EXPECT_EQ(field.fartherCell(archer, steppable, next), c.moves);
+        if (c.moves)
+            EXPECT_EQ(next, c.next);
+    }
 }
 
 } // namespace

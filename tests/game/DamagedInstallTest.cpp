@@ -3,6 +3,7 @@
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "level/GameplayState.hpp"
+#include "map/ObjectSchema.hpp"
 #include "map/TiledMap.hpp"
 #include "physics/Physics.hpp"
 #include "screens/LooseState.hpp"
@@ -17,10 +18,12 @@
 
 #include <SFML/System/Err.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -134,9 +137,28 @@ TEST(DamagedInstall, EveryMissingAssetIsReportedAndPlayGoesOn)
 {
     sf::RenderWindow window(sf::VideoMode(1920, 1080), "QUILLMERE damaged install");
     int index = 0;
-    // Tiled's project and its launcher are for designers; the game never opens them.
-    const auto forTiledOnly = [](const fs::path& file) {
-        return file == "quillmere.tiled-project" || file == "tiled-command.sh";
+    // Tiled's project and its launcher are for designers; the game never opens them. Nor does it
+    // open the template and sheet of an enemy kind the shipped map does not place (a designer's,
+    // for maps of their own): those are left out while the map names no spawner of that kind.
+    std::set<fs::path> unplaced;
+    const tiled::TiledMap shipped = tiled::parseMapFile(sourceAssets / "game.tmj");
+    for (const auto* kind : schema::enemyTemplateKinds()) {
+        bool placed = false;
+        for (const auto& layer : shipped.layers)
+            for (const auto& object : layer.objects)
+                placed = placed || object.properties.getString("EnemyName") == kind->name;
+        if (placed)
+            continue;
+        unplaced.insert(fs::path("templates") / (kind->name + ".tj"));
+        for (const auto& value : kind->spawnerValues)
+            if (value.property.name == kind->textureProperty) {
+                std::string file = value.property.stringValue; // "Assets\\Textures\\archer.png"
+                std::replace(file.begin(), file.end(), '\\', '/');
+                unplaced.insert(fs::relative(fs::path(file), "Assets"));
+            }
+    }
+    const auto forTiledOnly = [&unplaced](const fs::path& file) {
+        return file == "quillmere.tiled-project" || file == "tiled-command.sh" || unplaced.count(file) > 0;
     };
     for (const auto& entry : fs::recursive_directory_iterator(sourceAssets)) {
         if (!entry.is_regular_file() || entry.path().filename() == "game.tmj")

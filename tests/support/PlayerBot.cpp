@@ -15,6 +15,7 @@
 #include "player/InputCP.hpp"
 #include "player/PlayerAttackCP.hpp"
 #include "characters/StatsCP.hpp"
+#include "enemies/ArcherCP.hpp"
 
 #include <cmath>
 #include <optional>
@@ -63,6 +64,10 @@ constexpr int heartHorizonFrames = 120;
 constexpr int heartDashLeadFrames = 2;
 // A swing holds the dash for 0.2 s.
 constexpr int keepDashFreeFrames = 14;
+// How far ahead an arrow's flight is judged, and how long before it would strike the dash comes:
+// the dash's quarter second of invulnerability then covers the arrow's way through the body.
+constexpr int arrowHorizonFrames = 60;
+constexpr int arrowDashLeadFrames = 3;
 
 float lengthOf(const sf::Vector2f& v) { return std::hypot(v.x, v.y); }
 
@@ -173,6 +178,63 @@ bool PlayerBot::plannedDashDue(GameplayState& level, GameObject& player, const s
     return blowDue || heartDue;
 }
 
+bool PlayerBot::arrowDashDue(const GameplayState& level, GameObject& player)
+{
+    const int reaction = static_cast<int>(std::lround(options.reactionSeconds / tickSeconds));
+    for (const auto& object : level.world.list()) {
+        const auto* bow = object->findComponent<ArcherCP>();
+        if (!bow)
+            continue;
+        const bool drawing = bow->stance == ArcherCP::Stance::Drawing;
+        bool& wasDrawing = archerWasDrawing[object.get()];
+        // A draw begun off the screen is seen when the archer comes into view.
+        if (drawing && (!wasDrawing || !archerSeenFrom.count(object.get())) && inView(level, bow->bowPoint()))
+            archerSeenFrom[object.get()] = frame + reaction;
+        wasDrawing = drawing;
+    }
+    if (arrowDashFrame < 0) {
+        const int touch = framesToArrow(level, player, arrowHorizonFrames);
+        if (touch >= 0)
+            arrowDashFrame = frame + std::max(0, touch - arrowDashLeadFrames) + errorFrames();
+    }
+    const bool due = arrowDashFrame >= 0 && frame >= arrowDashFrame;
+    if (due || framesToArrow(level, player, arrowHorizonFrames) < 0)
+        arrowDashFrame = -1;
+    return due;
+}
+
+int PlayerBot::framesToArrow(const GameplayState& level, GameObject& player, int horizon) const
+{
+    auto collider = player.getComponent<RectCollisionCP>();
+    auto place = player.getComponent<TransformationCP>();
+    if (!collider || !place)
+        return -1;
+    const sf::Vector2f playerVelocity = place->getSpeed() * place->getDirection();
+    int first = -1;
+    for (const auto& object : level.world.list()) {
+        const auto* bow = object->findComponent<ArcherCP>();
+        if (!bow)
+            continue;
+        const auto seen = archerSeenFrom.find(object.get());
+        if (seen == archerSeenFrom.end() || frame < seen->second)
+            continue;
+        for (const Arrow& arrow : bow->arrows()) {
+            if (arrow.phase() != Arrow::Phase::Flying)
+                continue;
+            for (int ahead = 1; ahead <= horizon && (first < 0 || ahead < first); ++ahead) {
+                const float t = static_cast<float>(ahead) * tickSeconds;
+                const sf::Vector2f tip = arrow.tip() + arrow.direction() * (arrow.speed() * t);
+                const sf::Vector2f body = place->getPosition() + playerVelocity * t;
+                if (sf::FloatRect(body.x, body.y, collider->bounds.width, collider->bounds.height).contains(tip)) {
+                    first = ahead;
+                    break;
+                }
+            }
+        }
+    }
+    return first;
+}
+
 void PlayerBot::act()
 {
     ++frame;
@@ -266,7 +328,10 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
         return true;
     });
     if (human) {
-        if (options.dash && plannedDashDue(level, player, boss) && canDash) {
+        // Both plans run every frame, so that each keeps track of what it has seen.
+        const bool bossDash = plannedDashDue(level, player, boss);
+        const bool arrowDash = arrowDashDue(level, player);
+        if (options.dash && (bossDash || arrowDash) && canDash) {
             decision.dash = true;
             return decision;
         }
@@ -277,7 +342,8 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
     }
     // A swing holds the dash for a moment: none just before a planned dash.
     const bool dashPlannedSoon = (blowDashFrame >= 0 && blowDashFrame - frame < keepDashFreeFrames) ||
-                                 (heartDashFrame >= 0 && heartDashFrame - frame < keepDashFreeFrames);
+                                 (heartDashFrame >= 0 && heartDashFrame - frame < keepDashFreeFrames) ||
+                                 (arrowDashFrame >= 0 && arrowDashFrame - frame < keepDashFreeFrames);
     const bool keepDashFree = options.dash && (human ? dashPlannedSoon : warned && column >= lastSwingColumn);
 
     const std::set<Key> walking =
@@ -295,7 +361,7 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
         std::shared_ptr<GameObject> target;
         float nearest = reach;
         for (const auto& object : level.world.list()) {
-            if (!object->is(Kinds::skeleton()))
+            if (!object->is(Kinds::enemy()))
                 continue;
             auto enemyPlace = object->getComponent<TransformationCP>();
             auto enemyStats = object->getComponent<StatsCP>();

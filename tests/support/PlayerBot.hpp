@@ -21,7 +21,7 @@ class GameplayState;
 // the state of its sword and dash) and answers only with key presses and releases, posted to
 // the session as window events for the next frame. It walks to the boss over the tile grid,
 // swings at skeletons and at the boss within reach, and dashes over the boss's blow and through
-// thrown hearts. By default it is perfect: it sees everything at once and dashes at the best
+// thrown hearts and through arrows. By default it is perfect: it sees everything at once and dashes at the best
 // moment; humanLimits gives it a person's hands and eyes.
 class PlayerBot {
 public:
@@ -74,6 +74,12 @@ private:
     std::set<sf::Keyboard::Key> walk(const sf::Vector2f& position, float speed) const;
     std::set<sf::Keyboard::Key> keysToward(const sf::Vector2f& position, const sf::Vector2f& target, float speed) const;
     bool heartComing(GameObject& player, const std::shared_ptr<GameObject>& boss) const;
+    // Frames from now until the first arrow the player knows of would strike the player's body, as
+    // far as the player can tell now; -1 when none will within `horizon` frames.
+    int framesToArrow(const GameplayState& level, GameObject& player, int horizon) const;
+    // The dash a person plans against an arrow they know of: archers' draws are seen late like
+    // every warning, and the arrows of a draw seen are known from then on.
+    bool arrowDashDue(const GameplayState& level, GameObject& player);
     // Frames from now until the heart first touches the player, as far as the player can tell
     // now; -1 when it will not within `horizon` frames.
     int framesToHeart(GameObject& player, const std::shared_ptr<GameObject>& boss, int horizon) const;
@@ -105,5 +111,10 @@ private:
     int heartSeenFrame = -1;
     int heartDashFrame = -1;
     bool wasHeartActive = false;
+    // Per archer: whether it was drawing last frame, and from which frame its draws (and the
+    // arrows they loose) are known; the dash planned against the next arrow (-1: none).
+    std::map<const GameObject*, bool> archerWasDrawing;
+    std::map<const GameObject*, int> archerSeenFrom;
+    int arrowDashFrame = -1;
     std::mt19937 random;
 };

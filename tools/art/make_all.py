@@ -5,6 +5,7 @@ the asset contract check.
   Assets/Fonts/Perfect.ttf                    make_font.py
   Assets/Textures/player.png                  make_player.py
   Assets/Textures/skeleton.png                make_skeleton.py
+  Assets/Textures/archer.png                  make_archer.py (uses make_skeleton.py's bones)
   Assets/Textures/boss.png                    make_boss.py
   Assets/Textures/tiles.png                   make_tiles.py
   Assets/Textures/{start,exit,restart}.png,
@@ -35,6 +36,7 @@ STEPS = [
     os.path.join(HERE, "make_font.py"),
     os.path.join(HERE, "make_player.py"),
     os.path.join(HERE, "make_skeleton.py"),
+    os.path.join(HERE, "make_archer.py"),
     os.path.join(HERE, "make_boss.py"),
     os.path.join(HERE, "make_tiles.py"),
     os.path.join(HERE, "make_ui.py"),

@@ -57,13 +57,15 @@ NAMES = {
     "skeleton": ["IdleR", "IdleL", "RunR", "RunL", "AtkR", "AtkL", "GuardR", "GuardL", "HurtR", "HurtL",
                  "DieR", "DieL", "RiseR", "RiseL"],
     "boss": ["Idle", "Kiss", "Cast", "Melee", "Flare", "Laugh", "Hurt", "Death"],
+    "archer": ["IdleR", "IdleL", "WalkR", "WalkL", "DrawR", "DrawL", "WalkDn", "WalkUp", "HurtR", "HurtL",
+               "DieR", "DieL", "LooseR", "LooseL"],
 }
 
 if __name__ == "__main__":
     if len(sys.argv) > 1:
         contact(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), [], "/tmp/preview.png")
     else:
-        for name, cell, k in (("player", 48, 3), ("skeleton", 48, 3), ("boss", 64, 3)):
+        for name, cell, k in (("player", 48, 3), ("skeleton", 48, 3), ("boss", 64, 3), ("archer", 48, 3)):
             p = os.path.join(ROOT, "Assets", "Textures", name + ".png")
             if os.path.exists(p):
                 contact(p, cell, k, NAMES[name], "/tmp/contact_%s.png" % name)

@@ -12,6 +12,9 @@ modal and formant models), mono 16-bit PCM at 44100 Hz:
     punch.wav        the boss's heavy blow
     win.wav          short victory fanfare
     lust_laugh.wav   mocking laugh on the defeat screen (formant synthesis)
+    bow_draw.wav     a skeleton archer drawing its bow: creaking wood, a tightening string
+    bow_release.wav  the string let go: a low twang and the arrow's hiss leaving
+    arrow_wall.wav   an arrow striking stone: a hard tick and a splintering shaft
 
 Run:  /usr/bin/python3 tools/audio/make_sfx.py [OUT_DIR]
       (default OUT_DIR is Assets/Sounds next to tools/). Every sound uses its
@@ -468,6 +471,80 @@ def lust_laugh():
     return finish(y, fin=0.005, fout=0.3, target_rms=-15.0)
 
 
+# --------------------------------------------------------------------------
+def bow_draw():
+    rng = np.random.default_rng(4404)
+    n = nsamp(0.5)
+    out = np.zeros(n)
+    t = time_axis(n)
+    # the limbs creak: a train of tiny clicks, each a short resonant tick, closer as the bow bends
+    at = 0.02
+    k = 0
+    while at < 0.42:
+        m = nsamp(0.012)
+        c = 900 + 500 * at + rng.uniform(-80, 80)
+        tick = dsp.bandpass(rng.standard_normal(m), c * 0.8, c * 1.3, 2) * dsp.exp_decay(m, 0.003)
+        place(out, tick * rng.uniform(0.35, 0.7) * (0.5 + at), at)
+        at += 0.03 - 0.04 * at + rng.uniform(0, 0.006)
+        k += 1
+    # the string tightening: a faint rising whine under the creak
+    f = 160 + 120 * (t / t[-1]) ** 1.5
+    whine = np.sin(2 * np.pi * np.cumsum(f) / SR) * 0.08 * np.clip(t / 0.3, 0, 1)
+    # fingers on the string and fletching: soft filtered breath of noise
+    rub = dsp.bandpass(rng.standard_normal(n), 1800, 6000) * 0.12 * np.exp(-0.5 * ((t - 0.12) / 0.06) ** 2)
+    out = out + whine + rub
+    return finish(out / dsp.peak(out), fin=0.004, fout=0.06, target_rms=-20.0)
+
+
+def bow_release():
+    rng = np.random.default_rng(5505)
+    n = nsamp(0.42)
+    out = np.zeros(n)
+    # the string: a plucked low tone that falls a little and dies fast
+    m = nsamp(0.3)
+    t = time_axis(m)
+    f = 118 + 40 * np.exp(-t / 0.02)
+    tw = np.sin(2 * np.pi * np.cumsum(f) / SR)
+    tw += 0.5 * np.sin(2 * np.pi * np.cumsum(2.01 * f) / SR) + 0.25 * np.sin(2 * np.pi * np.cumsum(3.02 * f) / SR)
+    tw *= dsp.exp_decay(m, 0.06, 0.001)
+    place(out, tw * 0.9, 0.0)
+    # the slap of string on the bracer
+    m = nsamp(0.02)
+    slap = dsp.bandpass(rng.standard_normal(m), 600, 4000) * dsp.exp_decay(m, 0.004)
+    place(out, slap * 0.8, 0.0)
+    # the arrow leaving: a short hiss that thins out
+    n2 = nsamp(0.3)
+    env = np.exp(-0.5 * ((time_axis(n2) - 0.05) / np.where(time_axis(n2) < 0.05, 0.02, 0.08)) ** 2)
+    hiss = whoosh_noise(n2, rng, lambda tt: 2500 + 4000 * tt, lambda tt: 0.7, env)
+    place(out, hiss / dsp.peak(hiss) * 0.35, 0.01)
+    out = dsp.soft_clip(out / dsp.peak(out), 1.4)
+    return finish(out, fin=0.001, fout=0.06, target_rms=-16.0)
+
+
+def arrow_wall():
+    rng = np.random.default_rng(6606)
+    n = nsamp(0.32)
+    out = np.zeros(n)
+    # the iron head on stone: a hard, bright tick
+    m = nsamp(0.03)
+    tick = dsp.highpass(rng.standard_normal(m), 2500) * dsp.exp_decay(m, 0.0025)
+    place(out, tick * 1.2, 0.0)
+    # the shaft shivering in the wall: a buzzing, decaying wooden tone
+    m = nsamp(0.28)
+    t = time_axis(m)
+    buzz = modal([310, 620, 1330], [0.06, 0.04, 0.02], [0.5, 0.3, 0.15], m, rng)
+    buzz *= 1.0 + 0.6 * np.sign(np.sin(2 * np.pi * 38 * t))
+    place(out, buzz * 0.6, 0.004)
+    # splinters: a few dry cracks right after
+    for k in range(4):
+        mm = nsamp(0.015)
+        c = rng.uniform(1800, 4200)
+        crack = dsp.bandpass(rng.standard_normal(mm), c * 0.7, c * 1.4, 2) * dsp.exp_decay(mm, 0.003)
+        place(out, crack * rng.uniform(0.3, 0.6), 0.01 + k * rng.uniform(0.01, 0.02))
+    out = dsp.soft_clip(out / dsp.peak(out), 1.8)
+    return finish(out, fin=0.001, fout=0.05, target_rms=-17.0)
+
+
 SOUNDS = {
     'sword_hit.wav': sword_hit,
     'player_hit.wav': player_hit,
@@ -477,6 +554,9 @@ SOUNDS = {
     'punch.wav': punch,
     'win.wav': win,
     'lust_laugh.wav': lust_laugh,
+    'bow_draw.wav': bow_draw,
+    'bow_release.wav': bow_release,
+    'arrow_wall.wav': arrow_wall,
 }
 
 

@@ -51,6 +51,8 @@ SHEETS = {
     "skeleton.png": (48, [11, 11, 13, 13, 18, 18, 4, 4, 8, 8, 15, 15, 15, 15],
                      {1: 0, 3: 2, 5: 4, 7: 6, 9: 8, 11: 10, 13: 12}),
     "boss.png": (64, [4, 6, 5, 9, 6, 7, 2, 7], {}),
+    "archer.png": (48, [6, 6, 8, 8, 8, 8, 8, 8, 5, 5, 10, 10, 4, 4],
+                   {1: 0, 3: 2, 5: 4, 9: 8, 11: 10, 13: 12}),
 }
 STRIPS = {  # picture: (frames in one row, expected frame size or None)
     "heartSpriteSheet.png": 4,
