@@ -29,4 +29,11 @@ Recording::GameLineRule rule();
 // has none); else the one line that says on which map it was made, and which map this is.
 std::string mismatch(const Recording& recording, const Identity& map);
 
+// The campaign level a run started in, by its map's name: "level crypt_door.tmj". A replay starts
+// in the same level; a run started on the title, or a map played alone, has no such line.
+Recording::GameLine levelLine(const std::string& level);
+Recording::GameLineRule levelRule();
+// The level the recording names, or "".
+std::string levelOf(const Recording& recording);
+
 } // namespace RecordedMap

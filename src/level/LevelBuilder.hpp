@@ -20,6 +20,7 @@
 #include <vector>
 
 class GameObject;
+class GraphicsCP;
 class GroundCP;
 class LayerCP;
 class TransformationCP;
@@ -49,6 +50,10 @@ public:
     std::shared_ptr<GameObject> createEnemy(const tiled::Object& object, const tiled::Layer& objectLayer,
                                             const std::string& suffix);
     void createBoss(const tiled::Object& object, const tiled::Layer& objectLayer);
+    void createExit(const tiled::Object& object, const tiled::Layer& objectLayer);
+    void createCheckpoint(const tiled::Object& object, const tiled::Layer& objectLayer);
+    void createHealth(const tiled::Object& object, const tiled::Layer& objectLayer);
+    void createWords(const tiled::Object& object, const tiled::Layer& objectLayer);
     void linkBossToPlayers();
 
     // The frame table of a character ("Player1", "Skeleton"), as the schema gives it; empty for a
@@ -107,6 +112,9 @@ public:
     int blowDamage = 0;
 
 private:
+    std::shared_ptr<GameObject> floorThing(const tiled::Object& object, const tiled::Layer& layer,
+                                           const std::string& kindName, const std::shared_ptr<GraphicsCP>& picture);
+    std::shared_ptr<sf::Texture> floorPicture(const tiled::Object& object, const std::string& kindName);
     void setUpAnimationFrames();
     // The steps of build, in the order it takes them.
     void loadTilesets(const tiled::TiledMap& map, const std::filesystem::path& file);

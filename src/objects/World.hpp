@@ -33,6 +33,8 @@ struct WorldEvent {
     enum class Type {
         // A character's death has played out (its stats say dead).
         CharacterDied,
+        // A player walked into an open exit (the subject is the player).
+        ExitReached,
     };
     Type type = Type::CharacterDied;
     const GameObject* subject = nullptr;

@@ -6,7 +6,9 @@
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
 #include "core/LayoutView.hpp"
+#include "characters/CampaignRun.hpp"
 #include "characters/GameSettings.hpp"
+#include "core/Progress.hpp"
 #include "screens/PadPrompt.hpp"
 #include "screens/ScreenPictures.hpp"
 
@@ -17,6 +19,9 @@ namespace {
 
 constexpr float musicVolume = 3.f;
 constexpr int startBelowCentrePixels = 50;
+// A campaign's own buttons stand above "Start": the level select, then the way back in.
+constexpr int levelsBelowCentrePixels = -110;
+constexpr int continueBelowCentrePixels = -30;
 constexpr int optionsBelowCentrePixels = 130;
 constexpr int difficultyBelowCentrePixels = 210;
 constexpr int exitBelowCentrePixels = 290;
@@ -36,13 +41,14 @@ const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
 const char* const hintNoPad = "A gamepad works as soon as it is plugged in";
 const char* const hintKeys = "Arrows move, Enter chooses";
 
-std::string difficultyLabel()
+std::string upperCase(std::string text)
 {
-    std::string name = difficultyName(GameSettings::current().difficulty);
-    for (char& c : name)
+    for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return "DIFFICULTY: " + name;
+    return text;
 }
+
+std::string difficultyLabel() { return "DIFFICULTY: " + upperCase(difficultyName(GameSettings::current().difficulty)); }
 
 struct Picture {
     const char* name;
@@ -110,11 +116,24 @@ void MenuState::init(sf::RenderWindow& target)
     screen::placePicture(gamepadIcon, "gamePad", gamepadIconPosition);
     fontWarned = false;
     const sf::Font* font = titleFont(fontWarned);
-    buttons.place({{"Start", startCentre, ""},
-                   {"Options", screen::centreBelow(target, optionsBelowCentrePixels), "OPTIONS"},
-                   {"Difficulty", screen::centreBelow(target, difficultyBelowCentrePixels), difficultyLabel()},
-                   {"Exit", exitCentre, ""}},
-                  font ? AssetManager::getFont(fontName) : nullptr);
+    std::vector<ScreenButtons::Slot> slots;
+    const CampaignRun& campaign = CampaignRun::shared();
+    const Progress* progress = Progress::kept();
+    const bool anyWon = progress && !progress->wonLevels().empty();
+    if (campaign.playing()) {
+        slots.push_back({"Levels", screen::centreBelow(target, levelsBelowCentrePixels), "LEVELS"});
+        // A player who has won a level comes back to the first one not yet won.
+        if (anyWon)
+            slots.push_back({"Continue", screen::centreBelow(target, continueBelowCentrePixels),
+                             "CONTINUE: " + upperCase(campaign.levels[campaign.firstNotWon()].title)});
+    }
+    slots.push_back({"Start", startCentre, ""});
+    slots.push_back({"Options", screen::centreBelow(target, optionsBelowCentrePixels), "OPTIONS"});
+    slots.push_back({"Difficulty", screen::centreBelow(target, difficultyBelowCentrePixels), difficultyLabel()});
+    slots.push_back({"Exit", exitCentre, ""});
+    buttons.place(slots, font ? AssetManager::getFont(fontName) : nullptr);
+    if (campaign.playing() && (buttons.focused() == "Levels" || buttons.focused() == "Continue"))
+        buttons.setFocus(anyWon ? "Continue" : "Start");
 
     finished = false;
 
@@ -153,8 +172,15 @@ void MenuState::update(float dt)
     if (buttons.focused() == "Difficulty" && step.horizontal != 0)
         changeDifficulty(step.horizontal);
     // The switch is made once the tick is over.
-    if (chosen == "Start")
+    CampaignRun& campaign = CampaignRun::shared();
+    if (chosen == "Start") {
+        campaign.start(0);
         states.request(ScreenNames::gameplay);
+    } else if (chosen == "Continue") {
+        campaign.start(campaign.firstNotWon());
+        states.request(ScreenNames::gameplay);
+    } else if (chosen == "Levels")
+        states.request(ScreenNames::levels);
     else if (chosen == "Options")
         states.request(ScreenNames::options);
     else if (chosen == "Difficulty")
