@@ -20,7 +20,7 @@ namespace {
 
 constexpr int startBelowCentrePixels = 150;
 constexpr int exitBelowCentrePixels = 250;
-// The words' buttons of a campaign: the first where "Start" stands, the others below it.
+// The words' buttons: the first where "Start" stands, the others below it.
 constexpr int wordButtonSpacingPixels = 80;
 constexpr float imageScale = 0.5f;
 constexpr float soundVolume = 30.f;
@@ -125,15 +125,17 @@ void EndScreenState::placeButtons(sf::RenderWindow& target, bool victory)
         words.emplace_back("Next", "NEXT LEVEL");
     words.emplace_back("Retry", campaign.checkpoint ? "RETRY FROM THE LANTERN" : "RETRY");
     words.emplace_back("Title", "TITLE");
+    // Two buttons stand where "Start" and "Exit" do; three closer, to fit under the run's lines.
+    const int spacing = words.size() == 2 ? exitBelowCentrePixels - startBelowCentrePixels : wordButtonSpacingPixels;
     std::vector<ScreenButtons::Slot> slots;
     for (std::size_t i = 0; i < words.size(); ++i)
-        slots.push_back(
-            {words[i].first,
-             screen::centreBelow(target, startBelowCentrePixels + static_cast<int>(i) * wordButtonSpacingPixels),
-             words[i].second});
+        slots.push_back({words[i].first,
+                         screen::centreBelow(target, startBelowCentrePixels + static_cast<int>(i) * spacing),
+                         words[i].second});
     buttons.place(slots, AssetManager::fontOnce(fontName, fontFile));
-    // The way on is where the focus starts, whatever was chosen last time.
-    buttons.setFocus(slots.front().name);
+    // After a win the way on is where the focus starts, whatever was chosen last time.
+    if (victory)
+        buttons.setFocus(slots.front().name);
 }
 
 void EndScreenState::describeRun()

@@ -19,9 +19,9 @@ namespace {
 
 constexpr float musicVolume = 3.f;
 constexpr int startBelowCentrePixels = 50;
-// A campaign's own buttons stand above "Start": the level select, then the way back in.
-constexpr int levelsBelowCentrePixels = -110;
-constexpr int continueBelowCentrePixels = -30;
+// A campaign's own buttons stand above "Start": the way back in, then the level select.
+constexpr int continueBelowCentrePixels = -110;
+constexpr int levelsBelowCentrePixels = -30;
 constexpr int optionsBelowCentrePixels = 130;
 constexpr int difficultyBelowCentrePixels = 210;
 constexpr int exitBelowCentrePixels = 290;
@@ -121,11 +121,11 @@ void MenuState::init(sf::RenderWindow& target)
     const Progress* progress = Progress::kept();
     const bool anyWon = progress && !progress->wonLevels().empty();
     if (campaign.playing()) {
-        slots.push_back({"Levels", screen::centreBelow(target, levelsBelowCentrePixels), "LEVELS"});
         // A player who has won a level comes back to the first one not yet won.
         if (anyWon)
             slots.push_back({"Continue", screen::centreBelow(target, continueBelowCentrePixels),
                              "CONTINUE: " + upperCase(campaign.levels[campaign.firstNotWon()].title)});
+        slots.push_back({"Levels", screen::centreBelow(target, levelsBelowCentrePixels), "LEVELS"});
     }
     slots.push_back({"Start", startCentre, ""});
     slots.push_back({"Options", screen::centreBelow(target, optionsBelowCentrePixels), "OPTIONS"});

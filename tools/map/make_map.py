@@ -13,6 +13,7 @@ Legend:
   =  carpet runner (arena)    o  rune circle under the boss (4x4, arena)
   P  player start             1 .. 9  skeleton spawners
   B  boss (top-left tile of the rune circle; the boss stands on its centre)
+  c  a checkpoint lantern (the last one before the hall)
 
 Layers written (all with the int property LayerNr):
   Ground (0, every cell set) - Decoration (1) - Walls (2, walls only) -
@@ -59,7 +60,7 @@ LAYOUT = [
     "###########################....################aaaaaaaaaaa##",
     "###########################....################aaaaaaaaaaa##",
     "###########################....################aaaaaaaaaaa##",
-    "##########.....................................====Boooaaa##",
+    "##########...................................c.====Boooaaa##",
     "##########.....................................====ooooaaa##",
     "##########.............................3.......====ooooaaa##",
     "##########...................##................====ooooaaa##",
@@ -107,8 +108,13 @@ SPAWNER_TUNING = {
 
 # Objects a level adds besides the player, the walls, the spawners and the boss: a function of the
 # layout's marks answering (kind, name, x, y, width, height, properties) rows. The boss hall adds
-# none; tools/map/make_levels.py sets it for its levels.
-EXTRA_OBJECTS = lambda marks: []  # noqa: E731
+# its lanterns; tools/map/make_levels.py sets it for its levels.
+def lanterns(marks):
+    return [("Checkpoint", "Lantern", x * TILE, y * TILE, 32, 32, TEMPLATES["Checkpoint"]["properties"])
+            for y, row in enumerate(LAYOUT) for x, ch in enumerate(row) if ch == "c"]
+
+
+EXTRA_OBJECTS = lanterns
 # The map's own properties (how its level ends); the boss hall names none and ends as the game's default.
 MAP_PROPERTIES = []
 
