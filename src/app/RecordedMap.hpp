@@ -29,8 +29,10 @@ Recording::GameLineRule rule();
 // has none); else the one line that says on which map it was made, and which map this is.
 std::string mismatch(const Recording& recording, const Identity& map);
 
-// The campaign level a run started in, by its map's name: "level crypt_door.tmj". A replay starts
-// in the same level; a run started on the title, or a map played alone, has no such line.
+// Where a run of the campaign started: "level crypt_door.tmj" (a level, by its map's name) or
+// "level title". A replay starts there, with the campaign; a recording without the line (a map
+// played alone, or a recording older than the campaign) replays without it.
+constexpr const char* fromTheTitle = "title";
 Recording::GameLine levelLine(const std::string& level);
 Recording::GameLineRule levelRule();
 // The level the recording names, or "".

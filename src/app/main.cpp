@@ -96,7 +96,11 @@ int main(int argc, char** argv)
     // A broken campaign is refused, one line per fault, before a window opens.
     const std::filesystem::path campaignFile = data.folder / DataPaths::assetFolder / Campaign::fileName;
     Campaign campaign;
-    if (options.mapFile.empty() && std::filesystem::exists(campaignFile, ignored)) {
+    // A replay plays the campaign only when its recording was made in one (it names where it
+    // started: the title or a level); older recordings play the shipped map alone, as they did.
+    const std::string recordedStart = replay ? RecordedMap::levelOf(*replay) : std::string();
+    const bool withCampaign = replay ? !recordedStart.empty() : options.mapFile.empty();
+    if (withCampaign && options.mapFile.empty() && std::filesystem::exists(campaignFile, ignored)) {
         campaign = Campaign::read(campaignFile);
         const std::vector<std::string> problems = campaignProblems(campaign, campaignFile, data.folder);
         for (const std::string& problem : problems)
@@ -105,8 +109,8 @@ int main(int argc, char** argv)
             return CommandLine::failureStatus;
     }
     // A replay starts in the level its recording started in.
-    if (replay && options.level.empty())
-        options.level = RecordedMap::levelOf(*replay);
+    if (replay && options.level.empty() && recordedStart != RecordedMap::fromTheTitle)
+        options.level = recordedStart;
     std::size_t firstLevel = campaign.levels.size();
     if (!options.level.empty()) {
         if (campaign.levels.empty())
@@ -179,8 +183,9 @@ int main(int argc, char** argv)
     if (!options.recordFile.empty()) {
         std::vector<Recording::GameLine> lines = RecordedSettings::lines(settings);
         lines.push_back(RecordedMap::line(map));
-        if (firstLevel < campaign.levels.size())
-            lines.push_back(RecordedMap::levelLine(campaign.levels[firstLevel].map));
+        if (!campaign.levels.empty())
+            lines.push_back(RecordedMap::levelLine(firstLevel < campaign.levels.size() ? campaign.levels[firstLevel].map
+                                                                                       : RecordedMap::fromTheTitle));
         recorder = std::make_shared<TapeRecorder>(options.recordFile, QUILLMERE_VERSION, gameSeed, lines);
         if (!recorder->isOpen()) {
             std::cerr << program << ": cannot write the recording " << options.recordFile << std::endl;

@@ -123,7 +123,8 @@ TEST(TiledProject, TemplatesAndPropertyTypesAreWhatTheObjectSchemaWrites)
     EXPECT_EQ(project, objecttemplates::projectText(project));
     const json types = json::parse(project).at("propertyTypes");
     ASSERT_EQ(types.size(), 2u);
-    EXPECT_EQ(types[0].at("values"), json::array({"Player", "Boundary", "Spawner", "Boss"}));
+    EXPECT_EQ(types[0].at("values"),
+              json::array({"Player", "Boundary", "Spawner", "Boss", "Exit", "Checkpoint", "Health", "Words"}));
     EXPECT_EQ(types[1].at("values"), json::array({"Skeleton"}));
 }
 
