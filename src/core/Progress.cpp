@@ -12,9 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const folderName = "quillmere";
 const char* const fileName = "progress";
-const char* const homeDataFolder = ".local/share";
 const char* const asideSuffix = ".damaged";
 const std::string_view wonTag = "won\t";
 
@@ -64,12 +62,7 @@ bool parse(std::string_view text, std::set<std::string>& levels, std::string& wh
 
 fs::path Progress::location(const char* xdgDataHome, const char* home)
 {
-    // Relative folders in these variables are to be ignored, as if unset.
-    if (xdgDataHome && fs::path(xdgDataHome).is_absolute())
-        return fs::path(xdgDataHome) / folderName / fileName;
-    if (home && fs::path(home).is_absolute())
-        return fs::path(home) / homeDataFolder / folderName / fileName;
-    return {};
+    return KeptFile::dataFile(xdgDataHome, home, fileName);
 }
 
 fs::path Progress::location() { return location(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }

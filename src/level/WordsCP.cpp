@@ -1,4 +1,5 @@
 #include "level/WordsCP.hpp"
+#include "screens/ScreenWords.hpp"
 
 #include "characters/GameSettings.hpp"
 #include "characters/Kinds.hpp"
@@ -33,13 +34,6 @@ const sf::Texture& noPicture()
     return none;
 }
 
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 void replaceAll(std::string& text, const std::string& mark, const std::string& with)
 {
     for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + with.size()))
@@ -71,7 +65,7 @@ std::string WordsCP::withControls(const std::string& written, bool pad)
         replaceAll(out, "{dash}", KeyNames::label(keys.dash));
         replaceAll(out, "{sword}", KeyNames::label(keys.sword));
     }
-    return upper(out);
+    return screenwords::upperCase(out);
 }
 
 void WordsCP::init()

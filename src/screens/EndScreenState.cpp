@@ -1,4 +1,5 @@
 #include "screens/EndScreenState.hpp"
+#include "screens/ScreenWords.hpp"
 #include "screens/ScreenNames.hpp"
 
 #include "core/AssetManager.hpp"
@@ -45,15 +46,6 @@ const sf::Color warningColour(255, 120, 96);
 // A line alone in the panel holds this many of the font's letters, with a margin.
 constexpr std::size_t warningLineChars = 44;
 
-// Minutes, seconds and hundredths: "1:23.45".
-std::string clockText(double seconds)
-{
-    const long long hundredths = std::llround(seconds * 100.0);
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld.%02lld", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
-    return text;
-}
-
 // Words into lines of at most `width` characters (a longer word is cut).
 std::vector<std::string> wrapped(const std::string& text, std::size_t width)
 {
@@ -82,13 +74,6 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width)
     if (!line.empty())
         lines.push_back(std::move(line));
     return lines;
-}
-
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 } // namespace
@@ -145,18 +130,18 @@ void EndScreenState::describeRun()
     const bool inCampaign = !run.level.empty();
     if (inCampaign)
         // A level of a campaign: fewer lines, so the three buttons fit below them.
-        runLines = {{"LEVEL", upper(run.level)},
-                    {"TIME", clockText(run.seconds)},
+        runLines = {{"LEVEL", screenwords::upperCase(run.level)},
+                    {"TIME", screenwords::clockText(run.seconds)},
                     {"SKELETONS KILLED", std::to_string(run.skeletonsKilled)},
                     {"DAMAGE TAKEN", std::to_string(run.damageTaken)},
                     {"DEATHS / RETRIES", std::to_string(run.deaths) + " / " + std::to_string(run.retries)}};
     else
-        runLines = {{"TIME", clockText(run.seconds)},
+        runLines = {{"TIME", screenwords::clockText(run.seconds)},
                     {"SKELETONS KILLED", std::to_string(run.skeletonsKilled)},
                     {"DAMAGE TAKEN", std::to_string(run.damageTaken)},
                     {"DAMAGE DEALT", std::to_string(run.damageDealt)},
                     {"BLOWS DODGED", std::to_string(run.blowsDodged)},
-                    {"DIFFICULTY", upper(difficulty)}};
+                    {"DIFFICULTY", screenwords::upperCase(difficulty)}};
     // Only a victory sets a time to beat; the records are kept when the program reads their file.
     firstWarning = std::string::npos;
     if (Records* records = Records::kept()) {
@@ -165,18 +150,22 @@ void EndScreenState::describeRun()
             kept = records->keep(run.map, difficulty, run.seconds, std::cerr);
         const std::optional<double> best = records->best(run.map, difficulty);
         const bool known = records->unreadable().empty();
-        runLines.emplace_back("BEST TIME (" + upper(difficulty) + ")", best    ? clockText(*best)
-                                                                       : known ? "NONE YET"
-                                                                               : "UNKNOWN");
+        runLines.emplace_back("BEST TIME (" + screenwords::upperCase(difficulty) + ")",
+                              best    ? screenwords::clockText(*best)
+                              : known ? "NONE YET"
+                                      : "UNKNOWN");
         if (kept.newBest)
-            runLines.emplace_back(
-                kept.before ? std::string(newBestLine) + " (WAS " + clockText(*kept.before) + ")" : newBestLine, "");
+            runLines.emplace_back(kept.before
+                                      ? std::string(newBestLine) + " (WAS " + screenwords::clockText(*kept.before) + ")"
+                                      : newBestLine,
+                                  "");
         if (!kept.problem.empty()) {
             // Said on the screen, not only on the console: the player must not leave thinking the
             // time is kept.
             firstWarning = runLines.size();
             runLines.emplace_back(notSavedLine, "");
-            for (const std::string& part : wrapped(upper(printableText(kept.problem)), warningLineChars))
+            for (const std::string& part :
+                 wrapped(screenwords::upperCase(printableText(kept.problem)), warningLineChars))
                 runLines.emplace_back(part, "");
         }
     }
@@ -222,14 +211,15 @@ void EndScreenState::describeCampaign(const std::string& difficulty)
         runLines.emplace_back("THE CAMPAIGN IS WON", "");
         return;
     }
-    runLines.emplace_back("CAMPAIGN TIME", clockText(campaign.campaignSeconds));
+    runLines.emplace_back("CAMPAIGN TIME", screenwords::clockText(campaign.campaignSeconds));
     Records* records = Records::kept();
     if (!records)
         return;
     const Records::Kept kept =
         records->keep(CampaignRun::totalRecordName, difficulty, campaign.campaignSeconds, std::cerr);
     const std::optional<double> best = records->best(CampaignRun::totalRecordName, difficulty);
-    runLines.emplace_back(kept.newBest ? "BEST CAMPAIGN (NEW!)" : "BEST CAMPAIGN", best ? clockText(*best) : "UNKNOWN");
+    runLines.emplace_back(kept.newBest ? "BEST CAMPAIGN (NEW!)" : "BEST CAMPAIGN",
+                          best ? screenwords::clockText(*best) : "UNKNOWN");
 }
 
 void EndScreenState::playSound(const std::string& name, const std::string& file)

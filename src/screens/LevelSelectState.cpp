@@ -1,4 +1,5 @@
 #include "screens/LevelSelectState.hpp"
+#include "screens/ScreenWords.hpp"
 #include "screens/ScreenNames.hpp"
 
 #include "characters/CampaignRun.hpp"
@@ -31,21 +32,6 @@ constexpr float noteShownSeconds = 2.f;
 const sf::Color headingColour(255, 214, 90);
 const sf::Color noteColour(255, 120, 96);
 
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string clockText(double seconds)
-{
-    const long long hundredths = std::llround(seconds * 100.0);
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld.%02lld", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
-    return text;
-}
-
 std::string levelButton(std::size_t index) { return "Level" + std::to_string(index + 1); }
 
 void placeText(sf::Text& text, const sf::Vector2f& centre)
@@ -64,12 +50,12 @@ std::string LevelSelectState::labelOf(std::size_t index)
     if (!campaign.open(index))
         return number + "LOCKED";
     const CampaignRun::Level& level = campaign.levels[index];
-    std::string label = number + upper(level.title);
+    std::string label = number + screenwords::upperCase(level.title);
     const Records* records = Records::kept();
     const auto best = records ? records->best(level.map, difficultyName(GameSettings::current().difficulty))
                               : std::optional<double>();
     if (best)
-        label += "  " + clockText(*best);
+        label += "  " + screenwords::clockText(*best);
     const Progress* progress = Progress::kept();
     if (progress && progress->won(level.map))
         label += "  WON";

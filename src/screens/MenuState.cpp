@@ -1,4 +1,5 @@
 #include "screens/MenuState.hpp"
+#include "screens/ScreenWords.hpp"
 #include "screens/ScreenNames.hpp"
 
 #include "core/AssetManager.hpp"
@@ -41,14 +42,10 @@ const char* const fontFile = "Assets\\Fonts\\Perfect.ttf";
 const char* const hintNoPad = "A gamepad works as soon as it is plugged in";
 const char* const hintKeys = "Arrows move, Enter chooses";
 
-std::string upperCase(std::string text)
+std::string difficultyLabel()
 {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    return "DIFFICULTY: " + screenwords::upperCase(difficultyName(GameSettings::current().difficulty));
 }
-
-std::string difficultyLabel() { return "DIFFICULTY: " + upperCase(difficultyName(GameSettings::current().difficulty)); }
 
 struct Picture {
     const char* name;
@@ -124,7 +121,7 @@ void MenuState::init(sf::RenderWindow& target)
         // A player who has won a level comes back to the first one not yet won.
         if (anyWon)
             slots.push_back({"Continue", screen::centreBelow(target, continueBelowCentrePixels),
-                             "CONTINUE: " + upperCase(campaign.levels[campaign.firstNotWon()].title)});
+                             "CONTINUE: " + screenwords::upperCase(campaign.levels[campaign.firstNotWon()].title)});
         slots.push_back({"Levels", screen::centreBelow(target, levelsBelowCentrePixels), "LEVELS"});
     }
     slots.push_back({"Start", startCentre, ""});
