@@ -34,6 +34,8 @@ fs::path damagedInstall(const std::string& name, const fs::path& leftOut)
 {
     const fs::path root = fs::temp_directory_path() / ("quillmere_damaged_" + name);
     fs::remove_all(root);
+    // The folder's files may come before any of its folders.
+    fs::create_directories(root / "Assets");
     for (const auto& entry : fs::recursive_directory_iterator(sourceAssets)) {
         const fs::path relative = fs::relative(entry.path(), sourceAssets);
         const fs::path target = root / "Assets" / relative;
