@@ -5,6 +5,7 @@
 
 #include "Allocations.hpp"
 #include "LevelScene.hpp"
+#include "core/AssetManager.hpp"
 #include "enemies/AStarCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/LayerCP.hpp"
@@ -317,6 +318,27 @@ void loadMap(benchmark::State& state, const char* map)
     state.counters["objects"] = static_cast<double>(loader.world.list().size());
 }
 
+// From one level of the campaign to the next as "Next level" makes it: the level screen left (its
+// world let go) and entered again on the next level's map (its music opened, its sounds and map
+// read, its objects built and started), with the texture store as the end screen leaves it.
+void levelChange(benchmark::State& state, const char* from, const char* to)
+{
+    LevelScene scene(0);
+    GameplayState& level = scene.level();
+    for (auto _ : state) {
+        state.PauseTiming();
+        level.exit();
+        level.mapFile = from;
+        level.init(*level.window);
+        level.exit();
+        AssetManager::clear();
+        level.mapFile = to;
+        state.ResumeTiming();
+        level.init(*level.window);
+    }
+    state.counters["objects"] = static_cast<double>(level.world.list().size());
+}
+
 } // namespace
 
 void registerLevelBenchmarks()
@@ -363,6 +385,12 @@ void registerLevelBenchmarks()
     benchmark::RegisterBenchmark("FillFloor/one-picture", fillOnePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
     for (const MapCase& map : {shippedMap, largeMap})
         benchmark::RegisterBenchmark(named("LoadMap", map).c_str(), loadMap, map.file)->Unit(benchmark::kMillisecond);
+    const char* const campaign[] = {"crypt_door.tmj", "narrow_ways.tmj", "ring_of_graves.tmj", "game.tmj"};
+    for (std::size_t i = 0; i + 1 < std::size(campaign); ++i)
+        benchmark::RegisterBenchmark((std::string("LevelChange/") + campaign[i + 1]).c_str(), levelChange, campaign[i],
+                                     campaign[i + 1])
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     benchmark::RegisterBenchmark(named("HugeLevel", hugeMap).c_str(), hugeLevel)
         ->Unit(benchmark::kSecond)
         ->Iterations(1)

@@ -38,6 +38,8 @@ const std::vector<OptionRow>& optionTable()
          [](LaunchOptions& o, const std::string& v) { o.mapFile = v; }},
         {"--data", "", "DIR", "read the game's data from DIR (the folder that holds Assets/)",
          [](LaunchOptions& o, const std::string& v) { o.dataFolder = v; }},
+        {"--level", "", "N", "start the campaign's level N (a number from 1, or its map's name) straight away",
+         [](LaunchOptions& o, const std::string& v) { o.level = v; }},
         {"--watch", "", "", "start the level again from its map whenever the map or a file it names is saved",
          [](LaunchOptions& o, const std::string&) { o.watch = true; }},
         {"--fps", "", "N", "draw at most N frames a second, vertical sync off (0: as many as it can)",
@@ -112,6 +114,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
         result.error = "--fast only applies to --replay";
     else if (result.options.anyMap && result.options.replayFile.empty())
         result.error = "--any-map only applies to --replay";
+    else if (!result.options.level.empty() && !result.options.mapFile.empty())
+        result.error = "--level plays a level of the campaign and --map a map alone: choose one";
     else if (result.options.frameLimit && *result.options.frameLimit < 0)
         result.error =
             "option '--fps' needs a whole number of frames a second from 0 to " + std::to_string(mostFramesPerSecond);

@@ -11,7 +11,8 @@ struct LaunchOptions {
     // True: a resizable window; false: full screen in the desktop's own mode; unset: as the
     // settings file says.
     std::optional<bool> windowed;
-    std::string mapFile;    // empty: the title menu, then the shipped map
+    std::string mapFile;    // empty: the title menu, then the campaign (or the shipped map, without one)
+    std::string level;      // non-empty: this level of the campaign, started straight away
     std::string dataFolder; // empty: looked up (see DataPaths)
     bool watch = false;     // the level starts again whenever its map or a file the map names is saved
     std::string recordFile; // non-empty: the run is recorded into this file

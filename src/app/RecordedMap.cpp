@@ -9,6 +9,7 @@
 namespace {
 
 const char* const mapTag = "map";
+const char* const levelTag = "level";
 constexpr std::size_t hashDigits = 16;
 
 std::string hex64(std::uint64_t value)
@@ -69,6 +70,20 @@ std::string mismatch(const Recording& recording, const Identity& map)
     const std::string how = recordedName == map.name ? "a changed " : "";
     return "recorded on " + described(recordedName, recordedHash) + ", not on " + how +
            described(map.name, hex64(map.hash));
+}
+
+Recording::GameLine levelLine(const std::string& level) { return {levelTag, level}; }
+
+Recording::GameLineRule levelRule()
+{
+    return {levelTag, false,
+            [](const std::string& value) { return !value.empty() && value.find_first_of(" \t") == std::string::npos; }};
+}
+
+std::string levelOf(const Recording& recording)
+{
+    const std::string* level = recording.gameLine(levelTag);
+    return level ? *level : std::string();
 }
 
 } // namespace RecordedMap

@@ -29,4 +29,13 @@ Recording::GameLineRule rule();
 // has none); else the one line that says on which map it was made, and which map this is.
 std::string mismatch(const Recording& recording, const Identity& map);
 
+// Where a run of the campaign started: "level crypt_door.tmj" (a level, by its map's name) or
+// "level title". A replay starts there, with the campaign; a recording without the line (a map
+// played alone, or a recording older than the campaign) replays without it.
+constexpr const char* fromTheTitle = "title";
+Recording::GameLine levelLine(const std::string& level);
+Recording::GameLineRule levelRule();
+// The level the recording names, or "".
+std::string levelOf(const Recording& recording);
+
 } // namespace RecordedMap

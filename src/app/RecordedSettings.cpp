@@ -97,6 +97,7 @@ const std::vector<Recording::GameLineRule>& rules()
         {keysTag, true, [](const std::string& value) { return readKeys(value, nullptr); }},
         {difficultyTag, false, [](const std::string& value) { return readDifficulty(value).has_value(); }},
         RecordedMap::rule(),
+        RecordedMap::levelRule(),
         // Older recordings have none: they play with the pad as it was then, which is the default.
         {buttonsTag, false, [](const std::string& value) { return readButtons(value, nullptr); }},
     };

@@ -4,6 +4,7 @@
 #include "core/Game.hpp"
 #include "core/GameStateManager.hpp"
 #include "level/GameplayState.hpp"
+#include "screens/LevelSelectState.hpp"
 #include "screens/LooseState.hpp"
 #include "screens/MenuState.hpp"
 #include "screens/OptionsState.hpp"
@@ -37,10 +38,12 @@ void registerScreens(Game& game, const LaunchOptions& launch)
     states.registerState(ScreenNames::win, win);
     states.registerState(ScreenNames::loose, loose);
     states.registerState(ScreenNames::options, std::make_shared<OptionsState>());
+    states.registerState(ScreenNames::levels, std::make_shared<LevelSelectState>());
     game.setFinishedRoute({ScreenNames::gameplay, ScreenNames::win, ScreenNames::loose});
     game.setIcon(WindowIcon::picture());
     if (launch.mapFile.empty()) {
-        game.setFirstScreen(ScreenNames::menu);
+        // --level starts the campaign's level the program has chosen.
+        game.setFirstScreen(launch.level.empty() ? ScreenNames::menu : ScreenNames::gameplay);
         return;
     }
     // Tilesets and textures are found beside the map, as the editor finds them; every restart

@@ -1,4 +1,5 @@
 #include "app/RunReport.hpp"
+#include "characters/CampaignRun.hpp"
 #include "characters/Kinds.hpp"
 #include "screens/ScreenNames.hpp"
 
@@ -240,6 +241,11 @@ std::string RunReport::json() const
         text << (i == 0 ? "\n    " : ",\n    ") << characterJson(enemies[i]);
     text << (enemies.empty() ? "],\n" : "\n  ],\n");
     text << "  \"enemiesKilled\": " << enemiesKilled << ",\n";
+    // A campaign's run: the level on, and what it has cost (a map played alone has none).
+    if (const CampaignRun& campaign = CampaignRun::shared(); campaign.playing())
+        text << "  \"campaign\": {\"level\": " << campaign.current + 1 << ", \"map\": " << quoted(campaign.level().map)
+             << ", \"deaths\": " << campaign.deaths << ", \"retries\": " << campaign.retries
+             << ", \"secondsOfLevelsWon\": " << number(campaign.campaignSeconds) << "},\n";
     text << "  \"stateHash\": \"" << hex64(stateHash) << "\"\n";
     text << "}\n";
     return text.str();

@@ -13,7 +13,10 @@
 #include "app/RecordedSettings.hpp"
 #include "app/SettingsFile.hpp"
 #include "replay/Recording.hpp"
+#include "core/Progress.hpp"
 #include "core/Records.hpp"
+#include "characters/CampaignRun.hpp"
+#include "map/Campaign.hpp"
 #include "replay/TapePlayer.hpp"
 #include "replay/TapeRecorder.hpp"
 #include "app/RunReport.hpp"
@@ -60,7 +63,7 @@ int main(int argc, char** argv)
         std::cerr << program << ": " << parsed.error << '\n' << CommandLine::usageLine(program) << std::endl;
         return CommandLine::usageStatus;
     }
-    const LaunchOptions& options = parsed.options;
+    LaunchOptions options = parsed.options;
     // Neither needs data nor a display: both work on a bare terminal.
     if (options.showHelp) {
         std::cout << CommandLine::helpText(program);
@@ -89,9 +92,41 @@ int main(int argc, char** argv)
     std::error_code ignored;
     if (!options.mapFile.empty() && !std::filesystem::is_regular_file(options.mapFile, ignored))
         return fail("no map file " + options.mapFile);
-    // The map the run plays on: a recording names it, and a replay must be on the same one.
-    const std::filesystem::path mapFile = options.mapFile.empty() ? data.folder / DataPaths::assetFolder / shippedMap
-                                                                  : std::filesystem::path(options.mapFile);
+    // The campaign, unless a map is played alone; data without one plays its shipped map alone.
+    // A broken campaign is refused, one line per fault, before a window opens.
+    const std::filesystem::path campaignFile = data.folder / DataPaths::assetFolder / Campaign::fileName;
+    Campaign campaign;
+    // A replay plays the campaign only when its recording was made in one (it names where it
+    // started: the title or a level); older recordings play the shipped map alone, as they did.
+    const std::string recordedStart = replay ? RecordedMap::levelOf(*replay) : std::string();
+    const bool withCampaign = replay ? !recordedStart.empty() : options.mapFile.empty();
+    if (withCampaign && options.mapFile.empty() && std::filesystem::exists(campaignFile, ignored)) {
+        campaign = Campaign::read(campaignFile);
+        const std::vector<std::string> problems = campaignProblems(campaign, campaignFile, data.folder);
+        for (const std::string& problem : problems)
+            std::cerr << program << ": " << campaignFile.string() << ": " << problem << std::endl;
+        if (!problems.empty())
+            return CommandLine::failureStatus;
+    }
+    // A replay starts in the level its recording started in.
+    if (replay && options.level.empty() && recordedStart != RecordedMap::fromTheTitle)
+        options.level = recordedStart;
+    std::size_t firstLevel = campaign.levels.size();
+    if (!options.level.empty()) {
+        if (campaign.levels.empty())
+            return fail("--level plays a level of the campaign, and there is none in " + campaignFile.string());
+        firstLevel = campaign.find(options.level);
+        if (firstLevel == campaign.levels.size())
+            return fail("the campaign has no level " + options.level + " (1 to " +
+                        std::to_string(campaign.levels.size()) + ", or a level's map)");
+    }
+    // The map the run plays on: a recording names it, and a replay must be on the same one. A run
+    // from the title of a campaign is known by the campaign's file.
+    const std::filesystem::path mapFile =
+        !options.mapFile.empty()              ? std::filesystem::path(options.mapFile)
+        : firstLevel < campaign.levels.size() ? data.folder / DataPaths::assetFolder / campaign.levels[firstLevel].map
+        : !campaign.levels.empty()            ? campaignFile
+                                              : data.folder / DataPaths::assetFolder / shippedMap;
     const RecordedMap::Identity map =
         replay || !options.recordFile.empty() ? RecordedMap::of(mapFile) : RecordedMap::Identity();
     if (replay && !options.anyMap) {
@@ -120,7 +155,21 @@ int main(int argc, char** argv)
     if (!replay) {
         SettingsFile::keepIn(SettingsFile::location(), settings);
         Records::keepIn(Records::location(), std::cerr);
+        Progress::keepIn(Progress::location(), std::cerr);
     }
+    CampaignRun& run = CampaignRun::shared();
+    for (const CampaignLevel& level : campaign.levels)
+        run.levels.push_back({level.map, level.title, level.music, level.rule});
+    if (Progress* progress = Progress::kept()) {
+        // A file from an older campaign keeps what still matches.
+        std::vector<std::string> maps;
+        for (const CampaignLevel& level : campaign.levels)
+            maps.push_back(level.map);
+        if (!maps.empty())
+            progress->keepOnly(maps);
+    }
+    if (firstLevel < campaign.levels.size())
+        run.start(firstLevel);
     // The command line speaks for this run only, over the settings file.
     if (options.windowed)
         settings.fullscreen = !*options.windowed;
@@ -134,6 +183,9 @@ int main(int argc, char** argv)
     if (!options.recordFile.empty()) {
         std::vector<Recording::GameLine> lines = RecordedSettings::lines(settings);
         lines.push_back(RecordedMap::line(map));
+        if (!campaign.levels.empty())
+            lines.push_back(RecordedMap::levelLine(firstLevel < campaign.levels.size() ? campaign.levels[firstLevel].map
+                                                                                       : RecordedMap::fromTheTitle));
         recorder = std::make_shared<TapeRecorder>(options.recordFile, QUILLMERE_VERSION, gameSeed, lines);
         if (!recorder->isOpen()) {
             std::cerr << program << ": cannot write the recording " << options.recordFile << std::endl;

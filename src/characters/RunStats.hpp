@@ -15,6 +15,10 @@ struct RunStats {
     int damageTaken = 0;
     int damageDealt = 0;
     int blowsDodged = 0;
+    // In a campaign: the level's title, and the deaths and retries the level has cost so far.
+    std::string level;
+    int deaths = 0;
+    int retries = 0;
     bool won = false;
 
     // Makes `stats` the ones blows count into while it lives (the level, during its update).

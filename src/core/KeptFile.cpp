@@ -293,4 +293,14 @@ Written write(const fs::path& path, const std::string& text, Existing existing)
     return result;
 }
 
+std::filesystem::path dataFile(const char* xdgDataHome, const char* home, const char* name)
+{
+    const char* const folder = "quillmere";
+    if (xdgDataHome && std::filesystem::path(xdgDataHome).is_absolute())
+        return std::filesystem::path(xdgDataHome) / folder / name;
+    if (home && std::filesystem::path(home).is_absolute())
+        return std::filesystem::path(home) / ".local" / "share" / folder / name;
+    return {};
+}
+
 } // namespace KeptFile

@@ -83,6 +83,11 @@ Written write(const std::filesystem::path& path, const std::string& text, Existi
 // The file a name stands for once its symbolic links are followed (to a file that need not exist).
 std::filesystem::path target(const std::filesystem::path& path);
 
+// Where the game keeps its file `name` for the player: $XDG_DATA_HOME/quillmere/name, else
+// ~/.local/share/quillmere/name; a variable that is not an absolute folder counts as unset, and
+// the answer is empty when neither gives one.
+std::filesystem::path dataFile(const char* xdgDataHome, const char* home, const char* name);
+
 // A size for a message: "64 KiB", "32 MiB".
 std::string sizeText(std::uintmax_t bytes);
 

@@ -15,9 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const folderName = "quillmere";
 const char* const fileName = "records";
-const char* const homeDataFolder = ".local/share";
 const char* const header = "# QUILLMERE best times: seconds, difficulty, map (written by the game)\n";
 const char* const asideSuffix = ".damaged";
 // Damaged files set aside one after another keep their own names up to this many.
@@ -62,12 +60,7 @@ bool parseLine(std::string_view line, double& seconds, std::string_view& difficu
 
 fs::path Records::location(const char* xdgDataHome, const char* home)
 {
-    // Relative folders in these variables are to be ignored, as if unset.
-    if (xdgDataHome && fs::path(xdgDataHome).is_absolute())
-        return fs::path(xdgDataHome) / folderName / fileName;
-    if (home && fs::path(home).is_absolute())
-        return fs::path(home) / homeDataFolder / folderName / fileName;
-    return {};
+    return KeptFile::dataFile(xdgDataHome, home, fileName);
 }
 
 fs::path Records::location() { return location(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }

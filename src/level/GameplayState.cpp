@@ -23,6 +23,11 @@
 #include "physics/RigidBodyCP.hpp"
 #include "characters/RunStats.hpp"
 #include "characters/StatsCP.hpp"
+#include "characters/CampaignRun.hpp"
+#include "core/Progress.hpp"
+#include "level/ExitCP.hpp"
+
+#include <iostream>
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/System/Err.hpp>
@@ -120,12 +125,7 @@ void GameplayState::init(sf::RenderWindow& target)
     defaultView = target.getView();
     window = borrowWindow(target);
 
-    AssetManager::loadMusic(levelMusic.name, levelMusic.file);
-    music = AssetManager::getMusic(levelMusic.name);
-    if (music) {
-        AssetManager::setMusicVolume(levelMusic.name, musicVolumePercent);
-        music->setLoop(true);
-    }
+    followCampaign();
     for (const auto& effect : GameFiles::levelEffects)
         AssetManager::loadSound(effect.name, effect.file);
 
@@ -134,8 +134,7 @@ void GameplayState::init(sf::RenderWindow& target)
     buildMap(map, path, sf::Vector2f(0.f, 0.f));
     startLevel();
     // The music starts with the level, not with its build; a reload leaves it playing.
-    if (music)
-        music->play();
+    startMusic();
 
     paused = false;
     pausedStreams.clear();
@@ -144,12 +143,45 @@ void GameplayState::init(sf::RenderWindow& target)
     runStats = RunStats();
     runStats.map = recordName();
     runStats.difficulty = GameSettings::current().difficulty;
+    if (CampaignRun::shared().playing()) {
+        const CampaignRun& campaign = CampaignRun::shared();
+        runStats.level = campaign.level().title;
+        runStats.deaths = campaign.deaths;
+        runStats.retries = campaign.retries;
+    }
 
     mapWatcher.reset();
     // The characters' sheets are named from the folder the game runs in.
     if (watchMap)
         mapWatcher = std::make_unique<MapWatcher>(path, DataPaths::root().empty() ? "." : DataPaths::root(), map);
     problemBanner.show(mapWatcher ? mapWatcher->problems() : std::vector<std::string>());
+}
+
+void GameplayState::followCampaign()
+{
+    musicName = levelMusic.name;
+    musicFile = levelMusic.file;
+    const CampaignRun& campaign = CampaignRun::shared();
+    if (!campaign.playing())
+        return;
+    const CampaignRun::Level& level = campaign.level();
+    mapFile = level.map;
+    ruleWhenMapNamesNone = level.rule;
+    if (!level.music.empty()) {
+        musicName = level.music;
+        musicFile = level.music;
+    }
+}
+
+void GameplayState::startMusic()
+{
+    AssetManager::loadMusic(musicName, musicFile);
+    music = AssetManager::getMusic(musicName);
+    if (!music)
+        return;
+    AssetManager::setMusicVolume(musicName, musicVolumePercent);
+    music->setLoop(true);
+    music->play();
 }
 
 std::filesystem::path GameplayState::mapPath() const { return assetRoot / toNativePath(mapFile); }
@@ -174,8 +206,12 @@ void GameplayState::startLevel()
             component->init();
         }
         if (object->is(Kinds::player()))
-            if (auto transformation = object->getComponent<TransformationCP>())
+            if (auto transformation = object->getComponent<TransformationCP>()) {
+                // A hero who lit a lantern before dying starts again beside it.
+                if (const auto& checkpoint = CampaignRun::shared().checkpoint)
+                    transformation->setPosition(*checkpoint);
                 playerPosition = transformation->getPosition();
+            }
         for (auto& render : object->getComponents<RenderCP>())
             renders.push_back(std::move(render));
     }
@@ -256,6 +292,31 @@ void GameplayState::removeDeadCharacters()
         removeTheDead();
     world.deliver([this](const WorldEvent& event) { hear(event); });
     leaving.clear();
+    openExits();
+}
+
+void GameplayState::openExits()
+{
+    const bool open = endRule->exitOpen();
+    world.forEach(Kinds::named("Exit"), [open](GameObject& exit) {
+        if (auto* door = exit.findComponent<ExitCP>())
+            door->setOpen(open);
+    });
+}
+
+void GameplayState::noteEndInCampaign(bool levelWon)
+{
+    CampaignRun& campaign = CampaignRun::shared();
+    if (!campaign.playing())
+        return;
+    if (!levelWon) {
+        ++campaign.deaths;
+        runStats.deaths = campaign.deaths;
+        return;
+    }
+    campaign.campaignSeconds += runStats.seconds;
+    if (Progress* progress = Progress::kept())
+        progress->markWon(campaign.level().map, std::cerr);
 }
 
 // Once the rule has decided, the level says so to its world, and hearing that hands the run to the
@@ -279,6 +340,7 @@ void GameplayState::hear(const WorldEvent& event)
     won = event.type == WorldEvent::Type::LevelWon;
     lost = !won;
     runStats.won = won;
+    noteEndInCampaign(won);
     RunStats::lastRun() = runStats;
     camera = defaultView;
     window->setView(camera);
@@ -588,7 +650,7 @@ void GameplayState::loadMap(const std::string& fileName, const sf::Vector2f& off
 
 void GameplayState::buildMap(const tiled::TiledMap& map, const std::filesystem::path& file, const sf::Vector2f& offset)
 {
-    endRule = LevelEndRule::of(map);
+    endRule = LevelEndRule::of(map, ruleWhenMapNamesNone);
     builder.assetRoot = assetRoot;
     builder.build(map, file, offset);
 }

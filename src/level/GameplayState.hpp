@@ -67,12 +67,17 @@ public:
     bool won = false;
     bool lost = false;
     std::shared_ptr<sf::Music> music;
+    // The music the level plays: its name in the asset store and its file.
+    std::string musicName;
+    std::string musicFile;
     std::filesystem::path assetRoot;
     // Builds the map into the world; the tile layers, the navigation grid and the tileset
     // pictures it keeps from one build to the next are the level's.
     LevelBuilder builder;
-    // The map file under assetRoot that init builds the level from.
+    // The map file under assetRoot that init builds the level from; in a campaign, its level's.
     std::string mapFile = "game.tmj";
+    // How the level is won when its map names no rule; a campaign names it for each level.
+    std::string ruleWhenMapNamesNone = LevelEndRule::bossDefeated;
     // Rebuild the running level whenever the map or a file it names is saved (see MapWatcher).
     bool watchMap = false;
     std::unique_ptr<MapWatcher> mapWatcher;
@@ -113,6 +118,14 @@ private:
     // started the level again, which ends that update.
     bool reloadChangedMap(float frameSeconds);
     void removeDeadCharacters();
+    // Opens the level's exits once its rule says so.
+    void openExits();
+    // Takes the campaign's level (its map, rule and music) when a campaign is played.
+    void followCampaign();
+    // What a level's end means for the campaign: progress kept, time added, a death counted.
+    void noteEndInCampaign(bool levelWon);
+    // Loads and starts the level's music; answers the stream.
+    void startMusic();
     // Answers whether the level has ended, having asked for its end screen.
     bool endAsTheRuleSays();
     // What happened in the level, as its world delivers it: the end rule hears every event, and a

@@ -18,6 +18,10 @@ KindRegistry::KindRegistry()
         builder.createSpawner(object, layer, builder.gridSize, builder.blockedCells, builder.tileSize);
     });
     addBody("Boss", &LevelBuilder::createBoss);
+    addBody("Exit", &LevelBuilder::createExit);
+    addBody("Checkpoint", &LevelBuilder::createCheckpoint);
+    addBody("Health", &LevelBuilder::createHealth);
+    addBody("Words", &LevelBuilder::createWords);
     addEnemyBody(skeletonKind, &LevelBuilder::createEnemy);
     addEnemyBody("Archer", &LevelBuilder::createArcher);
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class GameObject;
+class GraphicsCP;
 class GroundCP;
 class LayerCP;
 class TransformationCP;
@@ -54,6 +55,10 @@ public:
     // tunes; its spawner holds it.
     std::shared_ptr<GameObject> createArcher(const tiled::Object& object, const tiled::Layer& objectLayer,
                                              const std::string& suffix);
+    void createExit(const tiled::Object& object, const tiled::Layer& objectLayer);
+    void createCheckpoint(const tiled::Object& object, const tiled::Layer& objectLayer);
+    void createHealth(const tiled::Object& object, const tiled::Layer& objectLayer);
+    void createWords(const tiled::Object& object, const tiled::Layer& objectLayer);
     void linkBossToPlayers();
     // The wall tiles of the last map built, made on first use and shared by what flies or looks
     // across them (arrows, an archer's eye).
@@ -116,6 +121,9 @@ public:
     int blowDamage = 0;
 
 private:
+    std::shared_ptr<GameObject> floorThing(const tiled::Object& object, const tiled::Layer& layer,
+                                           const std::string& kindName, const std::shared_ptr<GraphicsCP>& picture);
+    std::shared_ptr<sf::Texture> floorPicture(const tiled::Object& object, const std::string& kindName);
     void setUpAnimationFrames();
     // The steps of build, in the order it takes them.
     void loadTilesets(const tiled::TiledMap& map, const std::filesystem::path& file);

@@ -27,11 +27,33 @@ private:
     int left;
 };
 
+class ExitReached : public LevelEndRule {
+public:
+    explicit ExitReached(int count) : left(std::max(count, 0)) {}
+    bool exitOpen() const override { return left == 0; }
+
+protected:
+    bool winsBy(const GameObject& fallen) override
+    {
+        if (fallen.is(Kinds::enemy()) && left > 0)
+            --left;
+        return false;
+    }
+    bool winsByExit() const override { return left == 0; }
+
+private:
+    int left;
+};
+
 } // namespace
 
-std::unique_ptr<LevelEndRule> LevelEndRule::of(const tiled::TiledMap& map)
+std::unique_ptr<LevelEndRule> LevelEndRule::of(const tiled::TiledMap& map) { return of(map, bossDefeated); }
+
+std::unique_ptr<LevelEndRule> LevelEndRule::of(const tiled::TiledMap& map, const std::string& fallback)
 {
-    const std::string name = map.properties.has(property) ? map.properties.getString(property) : bossDefeated;
+    const std::string name = map.properties.has(property) ? map.properties.getString(property) : fallback;
+    if (name == exitReached)
+        return std::make_unique<ExitReached>(map.properties.getInt(enemiesToDefeatProperty));
     if (name == enemiesDefeated)
         return std::make_unique<EnemiesDefeated>(map.properties.getInt(enemiesToDefeatProperty));
     if (name != bossDefeated)
@@ -42,8 +64,13 @@ std::unique_ptr<LevelEndRule> LevelEndRule::of(const tiled::TiledMap& map)
 
 void LevelEndRule::hear(const WorldEvent& event)
 {
-    if (event.type != WorldEvent::Type::CharacterDied || !event.subject || decided == Outcome::Lost)
+    if (!event.subject || decided == Outcome::Lost)
         return;
+    if (event.type == WorldEvent::Type::ExitReached) {
+        if (decided == Outcome::Playing && winsByExit())
+            decided = Outcome::Won;
+        return;
+    }
     // A player's death loses the level, even beside the death that would have won it.
     if (event.subject->is(Kinds::player()))
         decided = Outcome::Lost;

@@ -1,4 +1,5 @@
 #include "map/MapChecker.hpp"
+#include "map/Campaign.hpp"
 
 #include "map/MapTextureFile.hpp"
 
@@ -346,9 +347,14 @@ std::vector<std::string> MapChecker::run()
     checkLayers();
     if (players == 0)
         report("maps without a player", "map: no object with \"ObjectGroup\" \"Player\": the level needs one player");
-    if (bosses == 0)
+    // A level won another way (its "LevelEnd") needs no boss; whether it can be won is that rule's.
+    const std::string rule = map.properties.has("LevelEnd") ? map.properties.getString("LevelEnd") : "BossDefeated";
+    if (bosses == 0 && rule == Campaign::bossDefeated)
         report("maps without a boss",
                "map: no object with \"ObjectGroup\" \"Boss\": the level cannot be won without a boss");
+    else if (map.properties.has("LevelEnd"))
+        if (const std::string unmet = ruleProblem(map, rule); !unmet.empty())
+            report("levels that cannot end", "map: \"LevelEnd\": the level " + unmet);
     checkWallsAgainstBoundaries();
     checkHeroesOutsideBoundaries();
     for (const auto& kind : kindsInOrder)
@@ -691,7 +697,7 @@ void MapChecker::checkIds(const tiled::Object& object, const std::string& group)
         const std::string mark = enemy && enemy->enemy ? enemy->name : enemyMark;
         ids.push_back({p.getString("EnemyName") + enemyNr, mark});
         ids.push_back({p.getString("EnemyName") + enemyNr + enemyNr, mark});
-    } else
+    } else if (group == "Boss")
         ids.push_back({digitName(p.getString("BossName"), p.getInt("BossNr")), "Boss"});
 
     for (const auto& [id, own] : ids) {

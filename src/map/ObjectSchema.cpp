@@ -119,9 +119,57 @@ ObjectKind archerKind()
     return archer;
 }
 
+// The way out of a level: a door drawn in the wall that opens when the level's rule is met, and
+// wins the level for the hero who walks into it.
+ObjectKind exitKind()
+{
+    ObjectKind exit;
+    exit.name = "Exit";
+    exit.properties = {text("Name", "Exit"), text("ExitTexture", "Assets\\Textures\\exit_door.png")};
+    exit.textureProperty = "ExitTexture";
+    exit.templateWidth = exit.templateHeight = 64;
+    return exit;
+}
+
+// Words on the floor that teach the player where they are needed; "{move}", "{dash}" and
+// "{sword}" stand for the controls the player has set.
+ObjectKind wordsKind()
+{
+    ObjectKind words;
+    words.name = "Words";
+    words.properties = {text("Text", "{move}: walk")};
+    words.templateWidth = 64;
+    words.templateHeight = 32;
+    return words;
+}
+
+// A lantern that lights when the hero touches it: a hero who dies later starts again there.
+ObjectKind checkpointKind()
+{
+    ObjectKind checkpoint;
+    checkpoint.name = "Checkpoint";
+    checkpoint.properties = {text("CheckpointTexture", "Assets\\Textures\\lantern.png")};
+    checkpoint.textureProperty = "CheckpointTexture";
+    checkpoint.templateWidth = 32;
+    checkpoint.templateHeight = 32;
+    return checkpoint;
+}
+
+// A flask of health, taken by touch; it never fills the hero above the most health.
+ObjectKind healthKind()
+{
+    ObjectKind health;
+    health.name = "Health";
+    health.properties = {integer("Heal", 200), text("HealthTexture", "Assets\\Textures\\health_flask.png")};
+    health.textureProperty = "HealthTexture";
+    health.templateWidth = health.templateHeight = 32;
+    return health;
+}
+
 std::vector<ObjectKind> builtIn()
 {
-    return {playerKind(), boundaryKind(), spawnerKind(), bossKind(), skeletonKind(), archerKind()};
+    return {playerKind(), boundaryKind(), spawnerKind(),    bossKind(),   skeletonKind(),
+            archerKind(), exitKind(),     checkpointKind(), healthKind(), wordsKind()};
 }
 
 std::vector<ObjectKind>& table()

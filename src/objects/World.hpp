@@ -41,6 +41,8 @@ struct WorldEvent {
         // The level's rule has decided; the level is left for its end screen after this tick.
         LevelWon,
         LevelLost,
+        // A player walked into an open exit (the subject is the player).
+        ExitReached,
     };
     Type type = Type::CharacterDied;
     const GameObject* subject = nullptr;

@@ -1,5 +1,6 @@
 #include "screens/EndScreenState.hpp"
 #include "characters/GameFiles.hpp"
+#include "screens/ScreenWords.hpp"
 #include "screens/ScreenNames.hpp"
 
 #include "core/AssetManager.hpp"
@@ -9,6 +10,7 @@
 #include "core/LayoutView.hpp"
 #include "core/PrintableText.hpp"
 #include "core/Records.hpp"
+#include "characters/CampaignRun.hpp"
 #include "characters/RunStats.hpp"
 #include "screens/ScreenPictures.hpp"
 
@@ -20,12 +22,15 @@ namespace {
 
 constexpr int startBelowCentrePixels = 150;
 constexpr int exitBelowCentrePixels = 250;
+// The words' buttons: the first where "Start" stands, the others below it.
+constexpr int wordButtonSpacingPixels = 80;
 constexpr float imageScale = 0.5f;
 constexpr float soundVolume = 30.f;
 
 // The run's panel, between the picture's title and the buttons.
 constexpr float panelTop = 372.f;
 constexpr float lineSpacing = 32.f;
+constexpr float campaignLineSpacing = 30.f;
 constexpr float panelWidth = 750.f;
 constexpr float panelPadding = 14.f;
 constexpr float textInset = 24.f;
@@ -41,15 +46,6 @@ const char* const notSavedLine = "TIME NOT SAVED:";
 const sf::Color warningColour(255, 120, 96);
 // A line alone in the panel holds this many of the font's letters, with a margin.
 constexpr std::size_t warningLineChars = 44;
-
-// Minutes, seconds and hundredths: "1:23.45".
-std::string clockText(double seconds)
-{
-    const long long hundredths = std::llround(seconds * 100.0);
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld.%02lld", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
-    return text;
-}
 
 // Words into lines of at most `width` characters (a longer word is cut).
 std::vector<std::string> wrapped(const std::string& text, std::size_t width)
@@ -81,16 +77,9 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width)
     return lines;
 }
 
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 } // namespace
 
-void EndScreenState::build(sf::RenderWindow& target, const std::string& backgroundFile)
+void EndScreenState::build(sf::RenderWindow& target, const std::string& backgroundFile, bool victory)
 {
     screen::fitViewToWindow(target);
     AssetManager::loadTexture("BackgroundImage", backgroundFile);
@@ -104,20 +93,56 @@ void EndScreenState::build(sf::RenderWindow& target, const std::string& backgrou
     screen::placePicture(background, "BackgroundImage", screen::centreBelow(target, 0));
     screen::placePicture(restartImage, "restartImage", startCentre, {imageScale, imageScale});
     screen::placePicture(exitImage, "exitImage", exitCentre, {imageScale, imageScale});
-    buttons.place({{"Start", startCentre, ""}, {"Exit", exitCentre, ""}});
+    placeButtons(target, victory);
     describeRun();
+}
+
+void EndScreenState::placeButtons(sf::RenderWindow& target, bool victory)
+{
+    const CampaignRun& campaign = CampaignRun::shared();
+    pictureButtons = victory && !campaign.playing();
+    if (pictureButtons) {
+        buttons.place({{"Start", screen::centreBelow(target, startBelowCentrePixels), ""},
+                       {"Exit", screen::centreBelow(target, exitBelowCentrePixels), ""}});
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> words;
+    if (victory && !campaign.lastLevel())
+        words.emplace_back("Next", "NEXT LEVEL");
+    words.emplace_back("Retry", campaign.checkpoint ? "RETRY FROM THE LANTERN" : "RETRY");
+    words.emplace_back("Title", "TITLE");
+    // Two buttons stand where "Start" and "Exit" do; three closer, to fit under the run's lines.
+    const int spacing = words.size() == 2 ? exitBelowCentrePixels - startBelowCentrePixels : wordButtonSpacingPixels;
+    std::vector<ScreenButtons::Slot> slots;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        slots.push_back({words[i].first,
+                         screen::centreBelow(target, startBelowCentrePixels + static_cast<int>(i) * spacing),
+                         words[i].second});
+    buttons.place(slots, AssetManager::fontOnce(fontName, fontFile));
+    // After a win the way on is where the focus starts, whatever was chosen last time.
+    if (victory)
+        buttons.setFocus(slots.front().name);
 }
 
 void EndScreenState::describeRun()
 {
     const RunStats& run = RunStats::lastRun();
     const std::string difficulty = difficultyName(run.difficulty);
-    runLines = {{"TIME", clockText(run.seconds)},
-                {"SKELETONS KILLED", std::to_string(run.skeletonsKilled)},
-                {"DAMAGE TAKEN", std::to_string(run.damageTaken)},
-                {"DAMAGE DEALT", std::to_string(run.damageDealt)},
-                {"BLOWS DODGED", std::to_string(run.blowsDodged)},
-                {"DIFFICULTY", upper(difficulty)}};
+    const bool inCampaign = !run.level.empty();
+    if (inCampaign)
+        // A level of a campaign: fewer lines, so the three buttons fit below them.
+        runLines = {{"LEVEL", screenwords::upperCase(run.level)},
+                    {"TIME", screenwords::clockText(run.seconds)},
+                    {"SKELETONS KILLED", std::to_string(run.skeletonsKilled)},
+                    {"DAMAGE TAKEN", std::to_string(run.damageTaken)},
+                    {"DEATHS / RETRIES", std::to_string(run.deaths) + " / " + std::to_string(run.retries)}};
+    else
+        runLines = {{"TIME", screenwords::clockText(run.seconds)},
+                    {"SKELETONS KILLED", std::to_string(run.skeletonsKilled)},
+                    {"DAMAGE TAKEN", std::to_string(run.damageTaken)},
+                    {"DAMAGE DEALT", std::to_string(run.damageDealt)},
+                    {"BLOWS DODGED", std::to_string(run.blowsDodged)},
+                    {"DIFFICULTY", screenwords::upperCase(difficulty)}};
     // Only a victory sets a time to beat; the records are kept when the program reads their file.
     firstWarning = std::string::npos;
     if (Records* records = Records::kept()) {
@@ -126,32 +151,39 @@ void EndScreenState::describeRun()
             kept = records->keep(run.map, difficulty, run.seconds, std::cerr);
         const std::optional<double> best = records->best(run.map, difficulty);
         const bool known = records->unreadable().empty();
-        runLines.emplace_back("BEST TIME (" + upper(difficulty) + ")", best    ? clockText(*best)
-                                                                       : known ? "NONE YET"
-                                                                               : "UNKNOWN");
+        runLines.emplace_back("BEST TIME (" + screenwords::upperCase(difficulty) + ")",
+                              best    ? screenwords::clockText(*best)
+                              : known ? "NONE YET"
+                                      : "UNKNOWN");
         if (kept.newBest)
-            runLines.emplace_back(
-                kept.before ? std::string(newBestLine) + " (WAS " + clockText(*kept.before) + ")" : newBestLine, "");
+            runLines.emplace_back(kept.before
+                                      ? std::string(newBestLine) + " (WAS " + screenwords::clockText(*kept.before) + ")"
+                                      : newBestLine,
+                                  "");
         if (!kept.problem.empty()) {
             // Said on the screen, not only on the console: the player must not leave thinking the
             // time is kept.
             firstWarning = runLines.size();
             runLines.emplace_back(notSavedLine, "");
-            for (const std::string& part : wrapped(upper(printableText(kept.problem)), warningLineChars))
+            for (const std::string& part :
+                 wrapped(screenwords::upperCase(printableText(kept.problem)), warningLineChars))
                 runLines.emplace_back(part, "");
         }
     }
+    if (inCampaign && run.won && CampaignRun::shared().lastLevel())
+        describeCampaign(difficulty);
 
     runTexts.clear();
     const auto font = AssetManager::fontOnce(fontName, fontFile);
     const float centreX = LayoutView::centre().x;
-    runPanel.setSize({panelWidth, lineSpacing * static_cast<float>(runLines.size()) + 2.f * panelPadding});
+    const float spacing = inCampaign ? campaignLineSpacing : lineSpacing;
+    runPanel.setSize({panelWidth, spacing * static_cast<float>(runLines.size()) + 2.f * panelPadding});
     runPanel.setPosition(centreX - panelWidth / 2.f, panelTop - panelPadding);
     runPanel.setFillColor(panelColour);
     if (!font)
         return;
     for (std::size_t i = 0; i < runLines.size(); ++i) {
-        const float y = panelTop + lineSpacing * (static_cast<float>(i) + 0.5f);
+        const float y = panelTop + spacing * (static_cast<float>(i) + 0.5f);
         const bool alone = runLines[i].second.empty();
         sf::Text label(runLines[i].first, *font, linePixels);
         label.setFillColor(i >= firstWarning ? warningColour : alone ? newBestColour : wordColour);
@@ -170,6 +202,25 @@ void EndScreenState::describeRun()
         value.setPosition(centreX + panelWidth / 2.f - textInset, y);
         runTexts.push_back(value);
     }
+}
+
+void EndScreenState::describeCampaign(const std::string& difficulty)
+{
+    const CampaignRun& campaign = CampaignRun::shared();
+    // Only a campaign played from its first level has a whole time.
+    if (!campaign.fromTheStart) {
+        runLines.emplace_back("THE CAMPAIGN IS WON", "");
+        return;
+    }
+    runLines.emplace_back("CAMPAIGN TIME", screenwords::clockText(campaign.campaignSeconds));
+    Records* records = Records::kept();
+    if (!records)
+        return;
+    const Records::Kept kept =
+        records->keep(CampaignRun::totalRecordName, difficulty, campaign.campaignSeconds, std::cerr);
+    const std::optional<double> best = records->best(CampaignRun::totalRecordName, difficulty);
+    runLines.emplace_back(kept.newBest ? "BEST CAMPAIGN (NEW!)" : "BEST CAMPAIGN",
+                          best ? screenwords::clockText(*best) : "UNKNOWN");
 }
 
 void EndScreenState::playSound(const std::string& name, const std::string& file)
@@ -194,10 +245,22 @@ void EndScreenState::update(float dt)
     auto& input = InputManager::instance();
     const std::string chosen = buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left));
     // The switch is made once the tick is over.
-    if (chosen == "Start")
+    CampaignRun& campaign = CampaignRun::shared();
+    if (chosen == "Start") {
+        // A map won and played again starts at its beginning.
+        campaign.checkpoint.reset();
         GameStateManager::instance().request(ScreenNames::gameplay);
-    else if (chosen == "Exit")
+    } else if (chosen == "Exit")
         window->close();
+    else if (chosen == "Title")
+        GameStateManager::instance().request(ScreenNames::menu);
+    else if (chosen == "Retry" || chosen == "Next") {
+        if (chosen == "Retry")
+            campaign.retry();
+        else
+            campaign.next();
+        GameStateManager::instance().request(ScreenNames::gameplay);
+    }
 }
 
 void EndScreenState::draw()
@@ -208,6 +271,8 @@ void EndScreenState::draw()
     for (const auto& text : runTexts)
         window->draw(text);
     buttons.draw(*window);
+    if (!pictureButtons)
+        return;
     window->draw(restartImage);
     window->draw(exitImage);
 }

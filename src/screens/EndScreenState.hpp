@@ -16,9 +16,11 @@
 #include <vector>
 
 // What the victory and defeat screens share: a picture, the run just played with the best time,
-// "Start" to play the level again and "Exit", chosen by mouse, keyboard or joystick 0 whenever
-// one is connected. The two screens differ
-// only in what they load and play on the way in and out.
+// and where to go from here, chosen by mouse, keyboard or pad. A map played alone offers "Start"
+// (play it again) and "Exit" on a victory; a campaign's won level offers "Next" (focused),
+// "Retry" and "Title", its last level "Retry" and "Title" with the campaign's time; every defeat
+// offers "Retry" (from the level's last checkpoint) and "Title". The two screens differ only in
+// what they load and play on the way in and out.
 class EndScreenState : public GameState {
 public:
     void update(float dt) override;
@@ -38,7 +40,7 @@ public:
 protected:
     // Fits the view, loads the pictures (the background from `backgroundFile`) and places
     // the pictures and buttons.
-    void build(sf::RenderWindow& target, const std::string& backgroundFile);
+    void build(sf::RenderWindow& target, const std::string& backgroundFile, bool victory);
     // Loads a short sound into the store and plays it once.
     static void playSound(const std::string& name, const std::string& file);
     // Drops everything that points into the asset store, then empties the store.
@@ -51,7 +53,12 @@ private:
     sf::Sprite background;
     sf::Sprite restartImage;
     sf::Sprite exitImage;
+    // Whether the buttons are the pictures' "Start" and "Exit" (a map played alone, won).
+    bool pictureButtons = true;
     ScreenButtons buttons;
+    void placeButtons(sf::RenderWindow& target, bool victory);
+    // The campaign's lines on its last victory: its time and its best.
+    void describeCampaign(const std::string& difficulty);
     MapWatch mapWatch;
     // The run that led here, and the best time, as lines of words.
     void describeRun();

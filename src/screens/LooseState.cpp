@@ -21,7 +21,7 @@ void LooseState::init(sf::RenderWindow& target)
         AssetManager::setMusicVolume(musicName, musicVolume);
         music->play();
     }
-    build(target, "Assets\\Textures\\overScreen.png");
+    build(target, "Assets\\Textures\\overScreen.png", false);
     playSound("Laugh", "Assets\\Sounds\\lust_laugh.wav");
     finished = false;
 }

@@ -1,5 +1,6 @@
 #include "screens/MenuState.hpp"
 #include "characters/GameFiles.hpp"
+#include "screens/ScreenWords.hpp"
 #include "screens/ScreenNames.hpp"
 
 #include "core/AssetManager.hpp"
@@ -7,7 +8,9 @@
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
 #include "core/LayoutView.hpp"
+#include "characters/CampaignRun.hpp"
 #include "characters/GameSettings.hpp"
+#include "core/Progress.hpp"
 #include "screens/PadPrompt.hpp"
 #include "screens/ScreenPictures.hpp"
 
@@ -18,6 +21,9 @@ namespace {
 
 constexpr float musicVolume = 3.f;
 constexpr int startBelowCentrePixels = 50;
+// A campaign's own buttons stand above "Start": the way back in, then the level select.
+constexpr int continueBelowCentrePixels = -110;
+constexpr int levelsBelowCentrePixels = -30;
 constexpr int optionsBelowCentrePixels = 130;
 constexpr int difficultyBelowCentrePixels = 210;
 constexpr int exitBelowCentrePixels = 290;
@@ -39,10 +45,7 @@ const char* const hintKeys = "Arrows move, Enter chooses";
 
 std::string difficultyLabel()
 {
-    std::string name = difficultyName(GameSettings::current().difficulty);
-    for (char& c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return "DIFFICULTY: " + name;
+    return "DIFFICULTY: " + screenwords::upperCase(difficultyName(GameSettings::current().difficulty));
 }
 
 struct Picture {
@@ -111,11 +114,24 @@ void MenuState::init(sf::RenderWindow& target)
     screen::placePicture(gamepadIcon, "gamePad", gamepadIconPosition);
     fontWarned = false;
     const sf::Font* font = titleFont(fontWarned);
-    buttons.place({{"Start", startCentre, ""},
-                   {"Options", screen::centreBelow(target, optionsBelowCentrePixels), "OPTIONS"},
-                   {"Difficulty", screen::centreBelow(target, difficultyBelowCentrePixels), difficultyLabel()},
-                   {"Exit", exitCentre, ""}},
-                  font ? AssetManager::getFont(fontName) : nullptr);
+    std::vector<ScreenButtons::Slot> slots;
+    const CampaignRun& campaign = CampaignRun::shared();
+    const Progress* progress = Progress::kept();
+    const bool anyWon = progress && !progress->wonLevels().empty();
+    if (campaign.playing()) {
+        // A player who has won a level comes back to the first one not yet won.
+        if (anyWon)
+            slots.push_back({"Continue", screen::centreBelow(target, continueBelowCentrePixels),
+                             "CONTINUE: " + screenwords::upperCase(campaign.levels[campaign.firstNotWon()].title)});
+        slots.push_back({"Levels", screen::centreBelow(target, levelsBelowCentrePixels), "LEVELS"});
+    }
+    slots.push_back({"Start", startCentre, ""});
+    slots.push_back({"Options", screen::centreBelow(target, optionsBelowCentrePixels), "OPTIONS"});
+    slots.push_back({"Difficulty", screen::centreBelow(target, difficultyBelowCentrePixels), difficultyLabel()});
+    slots.push_back({"Exit", exitCentre, ""});
+    buttons.place(slots, font ? AssetManager::getFont(fontName) : nullptr);
+    if (campaign.playing() && (buttons.focused() == "Levels" || buttons.focused() == "Continue"))
+        buttons.setFocus(anyWon ? "Continue" : "Start");
 
     finished = false;
 
@@ -154,8 +170,15 @@ void MenuState::update(float dt)
     if (buttons.focused() == "Difficulty" && step.horizontal != 0)
         changeDifficulty(step.horizontal);
     // The switch is made once the tick is over.
-    if (chosen == "Start")
+    CampaignRun& campaign = CampaignRun::shared();
+    if (chosen == "Start") {
+        campaign.start(0);
         states.request(ScreenNames::gameplay);
+    } else if (chosen == "Continue") {
+        campaign.start(campaign.firstNotWon());
+        states.request(ScreenNames::gameplay);
+    } else if (chosen == "Levels")
+        states.request(ScreenNames::levels);
     else if (chosen == "Options")
         states.request(ScreenNames::options);
     else if (chosen == "Difficulty")

@@ -7,4 +7,5 @@ struct ScreenNames {
     static constexpr const char* win = "Win";
     static constexpr const char* loose = "Loose";
     static constexpr const char* options = "Options";
+    static constexpr const char* levels = "Levels";
 };

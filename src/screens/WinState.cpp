@@ -5,7 +5,7 @@
 void WinState::init(sf::RenderWindow& target)
 {
     window = screen::windowHandle(target);
-    build(target, "Assets\\Textures\\winScreen.png");
+    build(target, "Assets\\Textures\\winScreen.png", true);
     playSound("Win", "Assets\\Sounds\\win.wav");
     finished = false;
 }

@@ -43,6 +43,9 @@ const char* const pictures[] = {
     "Assets\\UI\\PadGlyphs.png",
     "Assets\\UI\\stun.png",
     "Assets\\Textures\\grave.png",
+    "Assets\\Textures\\exit_door.png",
+    "Assets\\Textures\\lantern.png",
+    "Assets\\Textures\\health_flask.png",
     "Assets\\UI\\hud.png",
 };
 

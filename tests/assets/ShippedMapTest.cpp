@@ -76,13 +76,14 @@ TEST_F(ShippedMap, EveryObjectIsAnInstanceOfItsKindsTemplate)
             EXPECT_EQ(object.templateFile, "templates/" + kind + ".tj") << object.name;
             ++objects;
         }
-    EXPECT_EQ(objects, 30);
+    EXPECT_EQ(objects, 31);
 }
 
 // What the game builds, with the templates applied: the tuned level, object for object.
 TEST_F(ShippedMap, ThroughItsTemplatesItHoldsTheTunedLevel)
 {
-    const std::map<std::string, std::size_t> counts = {{"Player", 1}, {"Boundary", 23}, {"Spawner", 5}, {"Boss", 1}};
+    const std::map<std::string, std::size_t> counts = {
+        {"Player", 1}, {"Boundary", 23}, {"Spawner", 5}, {"Boss", 1}, {"Checkpoint", 1}};
     for (const auto& [group, count] : counts)
         EXPECT_EQ(objectsOf(map, group).size(), count) << group;
 

@@ -27,7 +27,7 @@ namespace {
 
 const fs::path sourceRoot = QUILLMERE_SOURCE_DIR;
 const fs::path assets = sourceRoot / "Assets";
-const char* const templateNames[] = {"Player", "Spawner", "Boss", "Boundary"};
+const char* const templateNames[] = {"Player", "Spawner", "Boss", "Boundary", "Checkpoint"};
 // Properties that tell one object of a kind from the next; the templates hold a first value.
 const char* const perObject[] = {"SpawnerNr", "Name", "MaxEnemies", "SpawnTime"};
 
@@ -127,7 +127,8 @@ TEST(TiledProject, TemplatesAndPropertyTypesAreWhatTheObjectSchemaWrites)
     EXPECT_EQ(project, objecttemplates::projectText(project));
     const json types = json::parse(project).at("propertyTypes");
     ASSERT_EQ(types.size(), 2u);
-    EXPECT_EQ(types[0].at("values"), json::array({"Player", "Boundary", "Spawner", "Boss"}));
+    EXPECT_EQ(types[0].at("values"),
+              json::array({"Player", "Boundary", "Spawner", "Boss", "Exit", "Checkpoint", "Health", "Words"}));
     EXPECT_EQ(types[1].at("values"), json::array({"Skeleton", "Archer"}));
 }
 
@@ -275,7 +276,11 @@ TEST(TiledProject, EveryMapKeepsItsObjectsWhenTiledSavesItAgain)
     fs::create_directories(scratch / "tests");
     fs::copy(sourceRoot / "tests" / "fixtures", scratch / "tests" / "fixtures", fs::copy_options::recursive);
 
-    std::vector<fs::path> maps = {scratch / "Assets" / "game.tmj"};
+    // Every level of the campaign, the boss's hall among them, and the fixtures.
+    std::vector<fs::path> maps;
+    for (const auto& entry : fs::directory_iterator(scratch / "Assets"))
+        if (entry.path().extension() == ".tmj")
+            maps.push_back(entry.path());
     for (const auto& entry : fs::directory_iterator(scratch / "tests" / "fixtures"))
         if (entry.path().extension() == ".tmj")
             maps.push_back(entry.path());

@@ -37,6 +37,8 @@ fs::path damagedInstall(const std::string& name, const fs::path& leftOut)
 {
     const fs::path root = fs::temp_directory_path() / ("quillmere_damaged_" + name);
     fs::remove_all(root);
+    // The folder's files may come before any of its folders.
+    fs::create_directories(root / "Assets");
     for (const auto& entry : fs::recursive_directory_iterator(sourceAssets)) {
         const fs::path relative = fs::relative(entry.path(), sourceAssets);
         const fs::path target = root / "Assets" / relative;
@@ -160,11 +162,22 @@ TEST(DamagedInstall, EveryMissingAssetIsReportedAndPlayGoesOn)
     const auto forTiledOnly = [&unplaced](const fs::path& file) {
         return file == "quillmere.tiled-project" || file == "tiled-command.sh" || unplaced.count(file) > 0;
     };
+    // These screens play the shipped hall alone; the campaign, and what only its other levels
+    // use, are the campaign's, which refuses to start without one of them (CampaignExecutable).
+    const auto campaignOnly = [](const fs::path& file) {
+        for (const char* only :
+             {"campaign.json", "crypt_door.tmj", "narrow_ways.tmj", "ring_of_graves.tmj", "Music/Crypt_Door.mp3",
+              "Music/Narrow_Ways.mp3", "Music/Ring_Of_Graves.mp3", "Textures/exit_door.png",
+              "Textures/health_flask.png", "templates/Exit.tj", "templates/Health.tj", "templates/Words.tj"})
+            if (file == fs::path(only))
+                return true;
+        return false;
+    };
     for (const auto& entry : fs::recursive_directory_iterator(sourceAssets)) {
         if (!entry.is_regular_file() || entry.path().filename() == "game.tmj")
             continue;
         const fs::path leftOut = fs::relative(entry.path(), sourceAssets);
-        if (forTiledOnly(leftOut))
+        if (forTiledOnly(leftOut) || campaignOnly(leftOut))
             continue;
         const fs::path root = damagedInstall(std::to_string(index++), leftOut);
         std::string console;
@@ -235,6 +248,8 @@ TEST(DamagedInstall, TheGameSurvivesABadMapAndSaysWhy)
             EXPECT_EQ(objectsOfGroup(sourceAssets / "game.tmj", bad.goneGroup), 1) << bad.name;
             EXPECT_EQ(objectsOfGroup(root / "Assets" / "game.tmj", bad.goneGroup), 0) << bad.name;
         }
+        // Data without a campaign plays its map alone: the damage is the map's, not a level's.
+        fs::remove(root / "Assets" / "campaign.json");
         const GameProcess::Result run =
             GameProcess(root.string()).arguments({"--data", root.string()}).click(960, 590).wait(2).run();
         EXPECT_EQ(run.exitStatus, 0) << bad.name << "\n" << run.err;

@@ -42,8 +42,9 @@ fs::path quickDefeatData(const fs::path& folder)
     const fs::path assets = folder / "Assets";
     fs::create_directories(assets);
     const fs::path shipped = fs::path(QUILLMERE_SOURCE_DIR) / "Assets";
+    // Without its campaign the data plays its game.tmj alone, from the title's Start too.
     for (const auto& entry : fs::directory_iterator(shipped))
-        if (entry.path().filename() != "game.tmj")
+        if (entry.path().filename() != "game.tmj" && entry.path().filename() != "campaign.json")
             fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
     std::ifstream in(fs::path(QUILLMERE_SOURCE_DIR) / "tests" / "fixtures" / "enemy_chase.tmj");
     json map = json::parse(in);

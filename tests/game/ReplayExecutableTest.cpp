@@ -250,6 +250,7 @@ TEST(ReplayExecutable, AReplayPlaysWithTheKeysTheRunWasRecordedWith)
 
 // The player's side: a run played by hand through the window (xdotool) with --record replays to
 // the same report, hash and all, every time, and that is the report the run itself ended with.
+// The run starts on the title and plays the campaign's first level; its replay does the same.
 TEST(ReplayExecutable, AHandPlayedRecordingReplaysToTheSameReportEveryTime)
 {
     const fs::path recording = scratch("by_hand.qrec");
@@ -286,7 +287,8 @@ TEST(ReplayExecutable, AHandPlayedRecordingReplaysToTheSameReportEveryTime)
         EXPECT_EQ(run.report["replay"]["ticksPlayed"], ticks);
         EXPECT_EQ(run.report["levelsStarted"], 1);
         EXPECT_TRUE(run.report["player"].is_object());
-        EXPECT_EQ(run.report["boss"]["health"], run.report["boss"]["maxHealth"]);
+        EXPECT_EQ(run.report["campaign"]["level"], 1) << "Start plays the campaign's first level";
+        EXPECT_EQ(run.report["campaign"]["deaths"], 0);
         EXPECT_EQ(withoutReplayNotes(run.report), withoutReplayNotes(live));
         if (i == 0)
             first = run.reportText;

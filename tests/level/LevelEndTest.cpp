@@ -57,11 +57,11 @@ TEST(LevelEnd, AnUnknownRuleIsReportedAndTheBossDecides)
     tiled::TiledMap map;
     tiled::Property named;
     named.name = "LevelEnd";
-    named.stringValue = "ExitReached";
+    named.stringValue = "HoldOutForAMinute";
     map.properties.list.push_back(named);
     ErrCapture err;
     const auto rule = LevelEndRule::of(map);
-    EXPECT_EQ(err.count("\"ExitReached\""), 1);
+    EXPECT_EQ(err.count("\"HoldOutForAMinute\""), 1);
     EXPECT_EQ(rule->outcome(), LevelEndRule::Outcome::Playing);
     const GameObject skeleton("Skeleton1", Kinds::skeleton() | Kinds::enemy());
     rule->hear({WorldEvent::Type::CharacterDied, &skeleton});

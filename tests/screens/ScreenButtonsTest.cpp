@@ -7,6 +7,15 @@ namespace {
 
 enum class Outcome { Stays, Started, Closed, OptionsOpened };
 
+// The cases name the victory screen's buttons, "Start" and "Exit"; the defeat screen's in their
+// places are "Retry" (the level again) and "Title" (back to the title, where "Exit" closes).
+std::string own(const std::string& screenName, const std::string& button)
+{
+    if (screenName != "Loose")
+        return button;
+    return button == "Start" ? "Retry" : button == "Exit" ? "Title" : button;
+}
+
 class ButtonsTest : public ScreenTest {
 protected:
     void SetUp() override
@@ -20,9 +29,17 @@ protected:
 
     // What the frame did to the screen under test; `white` names the focused button, the one
     // whose outline is white while the screen stays.
-    void expectOutcome(const std::string& name, Outcome outcome, const std::string& white)
+    void expectOutcome(const std::string& name, Outcome outcome, const std::string& generic)
     {
         auto state = screen(name);
+        const std::string white = own(name, generic);
+        if (outcome == Outcome::Closed && name == "Loose") {
+            // The defeat screen's second button goes back to the title instead.
+            EXPECT_TRUE(window.isOpen());
+            EXPECT_EQ(GameStateManager::instance().getCurrent(), screen("Menu"));
+            EXPECT_TRUE(journal.empty());
+            return;
+        }
         switch (outcome) {
         case Outcome::Stays:
             EXPECT_TRUE(window.isOpen());
@@ -62,7 +79,7 @@ TEST_P(MouseOnButtons, HoverOutlinesWhiteAndLeftReleaseChooses)
 {
     const auto [name, button, mouse] = GetParam();
     enter(name);
-    const sf::Vector2f centre = centreOf(screen(name), button);
+    const sf::Vector2f centre = centreOf(screen(name), own(name, button));
     if (mouse == Mouse::Hover)
         hover(centre);
     else if (mouse == Mouse::PressOnly)
@@ -258,7 +275,7 @@ TEST_F(ButtonsTest, KeysMoveTheFocusAndEnterOrSpaceChoose)
         enter(c.screen);
         journal.clear();
         // The focus outlives a visit; each case starts from the top.
-        const_cast<ScreenButtons&>(buttonsOf(screen(c.screen))).setFocus("Start");
+        const_cast<ScreenButtons&>(buttonsOf(screen(c.screen))).setFocus(own(c.screen, "Start"));
         for (const sf::Keyboard::Key key : c.keys) {
             if (GameStateManager::instance().getCurrent() != screen(c.screen) || !window.isOpen())
                 break;

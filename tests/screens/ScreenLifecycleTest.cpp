@@ -21,12 +21,15 @@ struct LayoutCase {
     int startBelowCentre;
     int exitBelowCentre;
     const char* backgroundFile;
+    // The buttons in the places of "Start" and "Exit": the defeat screen's are "Retry" and "Title".
+    const char* first = "Start";
+    const char* last = "Exit";
 };
 
 const LayoutCase layouts[] = {
     {"Menu", 50, 290, "TitleScreenBackgroundTitle.png"},
     {"Win", 150, 250, "winScreen.png"},
-    {"Loose", 150, 250, "overScreen.png"},
+    {"Loose", 150, 250, "overScreen.png", "Retry", "Title"},
 };
 
 // Every window shows the same 1920 x 1080 layout; this 1280 x 720 one scales it to two thirds.
@@ -45,8 +48,8 @@ TEST_F(LifecycleTest, LayoutIsTheFixedScreenScaledIntoTheWindowAndResetsTheView)
 
         const auto& buttons = buttonsOf(state).getButtons();
         ASSERT_EQ(buttons.size(), std::string(c.screen) == "Menu" ? 4u : 2u);
-        EXPECT_EQ(buttons.at("Start").getPosition(), centre + sf::Vector2f(0.f, c.startBelowCentre));
-        EXPECT_EQ(buttons.at("Exit").getPosition(), centre + sf::Vector2f(0.f, c.exitBelowCentre));
+        EXPECT_EQ(buttons.at(c.first).getPosition(), centre + sf::Vector2f(0.f, c.startBelowCentre));
+        EXPECT_EQ(buttons.at(c.last).getPosition(), centre + sf::Vector2f(0.f, c.exitBelowCentre));
         for (const auto& entry : buttons) {
             EXPECT_EQ(entry.second.getSize(), sf::Vector2f(750.f, 50.f));
             EXPECT_EQ(entry.second.getOrigin(), sf::Vector2f(375.f, 25.f));
@@ -122,7 +125,9 @@ TEST_F(LifecycleTest, EnteringAgainRebuildsFromAFreshStoreAndKeepsTheGamepadSele
         EXPECT_EQ(backgroundOf(state).getTexture(), AssetManager::getTexture("BackgroundImage").get());
         EXPECT_EQ(buttonsOf(state).getButtons().size(), std::string(name) == "Menu" ? 4u : 2u);
         // One push down moved the focus to the second button, and it is still there.
-        const std::string second = std::string(name) == "Menu" ? "Options" : "Exit";
+        const std::string second = std::string(name) == "Menu"    ? "Options"
+                                   : std::string(name) == "Loose" ? "Title"
+                                                                  : "Exit";
         EXPECT_EQ(buttonsOf(state).focused(), second);
         frame();
         EXPECT_EQ(outlineOf(state, second), sf::Color::White);
@@ -189,7 +194,7 @@ TEST_F(LifecycleTest, ScreensRunWithAnEmptyAssetsFolder)
     ::testing::internal::CaptureStderr();
     for (const char* name : {"Menu", "Win", "Loose"}) {
         enter(name);
-        hover(centreOf(screen(name), "Start"));
+        hover(centreOf(screen(name), std::string(name) == "Loose" ? "Retry" : "Start"));
         frame();
         EXPECT_EQ(backgroundOf(screen(name)).getTexture(), nullptr);
         enter("Gameplay");

@@ -7,9 +7,9 @@ namespace {
 
 using ScreenLoopTest = ScreenTest;
 
-// Menu -> level -> victory -> level -> defeat -> level -> victory -> Exit, through the game's
-// own update, with a stand-in level that ends the way the script says.
-TEST_F(ScreenLoopTest, StartAlwaysLeadsToAFreshLevelAndExitEndsTheLoop)
+// Menu -> level -> victory -> level -> defeat -> level (Retry) -> victory -> Exit, through the
+// game's own update, with a stand-in level that ends the way the script says.
+TEST_F(ScreenLoopTest, StartAndRetryAlwaysLeadToAFreshLevelAndExitEndsTheLoop)
 {
     Game game(800, 600, "QUILLMERE");
     sf::RenderWindow& gameWindow = game.getWindow();
@@ -23,7 +23,7 @@ TEST_F(ScreenLoopTest, StartAlwaysLeadsToAFreshLevelAndExitEndsTheLoop)
     };
     const Step steps[] = {
         {"", "Start", "Gameplay"}, {"Win", "", "Win"}, {"", "Start", "Gameplay"}, {"Loose", "", "Loose"},
-        {"", "Start", "Gameplay"}, {"Win", "", "Win"}, {"", "Exit", "Win"},
+        {"", "Retry", "Gameplay"}, {"Win", "", "Win"}, {"", "Exit", "Win"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.levelEndsIn) + step.clicked + " -> " + step.screenAfter);

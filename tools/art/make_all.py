@@ -15,7 +15,11 @@ the asset contract check.
   Assets/UI/PadGlyphs.png                     make_pad_glyphs.py
   Assets/Textures/{TitleScreenBackgroundTitle,
     winScreen,overScreen}.png                 make_screens.py (uses the sheets above)
+  Assets/Textures/{exit_door,lantern,
+    health_flask}.png                         make_props.py
   Assets/game.tmj                             tools/map/make_map.py
+  Assets/{crypt_door,narrow_ways,
+    ring_of_graves}.tmj                       tools/map/make_levels.py
   check                                       tools/map/check_assets.py
 
 Everything is drawn by code with fixed seeds: running this twice gives
@@ -42,7 +46,9 @@ STEPS = [
     os.path.join(HERE, "make_ui.py"),
     os.path.join(HERE, "make_pad_glyphs.py"),
     os.path.join(HERE, "make_screens.py"),
+    os.path.join(HERE, "make_props.py"),
     os.path.join(MAP, "make_map.py"),
+    os.path.join(MAP, "make_levels.py"),
     os.path.join(MAP, "check_assets.py"),
 ]
 

@@ -5,6 +5,9 @@
                             intro / A / A' / B / A'' (calm, mysterious)
     Clash_of_Titans.mp3     battle theme, 140 BPM, D minor, 32 bars = 54.857 s
                             intro / A / B / bridge / A' (driving)
+    Crypt_Door.mp3          first level, 92 BPM, E minor, 16 bars (harp and flute, light drums)
+    Narrow_Ways.mp3         second level, 108 BPM, G minor, 16 bars (staccato strings, toms)
+    Ring_Of_Graves.mp3      third level, 124 BPM, C minor, 16 bars (choir, taiko, brass)
 
 Both are stereo, 44100 Hz. The last bar's release and reverb tail are folded
 back onto bar 1 and all mastering is circular, so the loop has no seam. The
@@ -446,6 +449,108 @@ def clash_of_titans():
 
 
 # ==========================================================================
+# The levels before the hall: one shape, three colours
+# ==========================================================================
+def level_loop(bpm, seed, progression, lead, rhythm, choir_bars=(), brass_bars=()):
+    """A 16-bar loop over `progression` (one (bass, chord) per bar): pads and bass under it,
+    arpeggios in the lead instrument, a melody drawn from the chord tones with the song's own
+    seed, and drums by `rhythm` ('soft', 'toms' or 'taiko')."""
+    bars = len(progression)
+    s = ins.Song(bpm=bpm, bars=bars, seed=seed, tail=6.0)
+    rng = np.random.default_rng(seed)
+    for bar, (bass, notes) in enumerate(progression, start=1):
+        for m in notes:
+            s.note(ins.pad, s.pos(bar, 0), 4.3, m, vel=0.45, gain=0.16, send=0.7, bright=0.35,
+                   attack=0.6, release=1.5, humanize=0)
+        s.note(ins.bass_soft, s.pos(bar, 0), 1.8, bass, vel=0.9, gain=0.32, send=0.1)
+        s.note(ins.bass_soft, s.pos(bar, 2), 1.4, bass + (7 if bar % 2 else 12), vel=0.75, gain=0.3, send=0.1)
+        s.note(ins.bass_soft, s.pos(bar, 3.5), 0.45, bass + 12, vel=0.55, gain=0.26, send=0.1)
+        tones = sorted(notes) + [notes[0] + 12]
+        for i in range(8):
+            m = tones[[0, 2, 1, 3, 2, 4, 3, 1][i] % len(tones)] + 12
+            if lead == 'harp':
+                s.note(ins.harp, s.pos(bar, i * 0.5), 0.5, m, vel=0.8 if i % 4 == 0 else 0.55, gain=0.42,
+                       pan=0.3 * np.sin(i * 0.8), send=0.45, decay=1.4, tail=2.0)
+            else:
+                s.note(ins.strings_stac, s.pos(bar, i * 0.5), 0.4, m - 12, vel=0.8 if i % 2 == 0 else 0.55,
+                       gain=0.34, pan=-0.25 if i % 2 else 0.25, send=0.3)
+        # the melody: a walk over the chord's tones, resting on the bar's last beat every other bar
+        if bar > 2:
+            beat = 0.0
+            choices = [m + 12 for m in notes] + [notes[0] + 24]
+            while beat < (3.0 if bar % 2 == 0 else 4.0):
+                dur = float(rng.choice([0.5, 1.0, 1.0, 1.5]))
+                dur = min(dur, 4.0 - beat)
+                m = int(choices[int(rng.integers(len(choices)))])
+                instrument = ins.flute if lead == 'harp' else ins.brass if bar in brass_bars else ins.flute
+                s.note(instrument, s.pos(bar, beat), dur * 0.92, m, vel=0.8 if beat == 0 else 0.7,
+                       gain=0.42 if instrument is ins.flute else 0.2, pan=0.1, send=0.35, echo=0.2)
+                beat += dur
+        if bar in choir_bars:
+            for m in notes[:3]:
+                s.note(ins.choir, s.pos(bar, 0), 4.2, m + 12 if m < 60 else m, vel=0.55, gain=0.2,
+                       send=0.8, vowel='o', attack=0.5, release=1.4, humanize=0)
+        # drums
+        if rhythm == 'soft':
+            for b, v in [(0, 0.8), (1.5, 0.45), (2, 0.65), (3.5, 0.4)]:
+                s.hit(ins.frame_drum, s.pos(bar, b), vel=v, gain=0.42, send=0.3)
+            for i in range(8):
+                s.hit(ins.shaker, s.pos(bar, i * 0.5), vel=0.5 if i % 2 else 0.3, gain=0.34, pan=0.35, send=0.2)
+        elif rhythm == 'toms':
+            s.hit(ins.kick, s.pos(bar, 0), vel=0.9, gain=0.5, send=0.1)
+            s.hit(ins.kick, s.pos(bar, 2.5), vel=0.7, gain=0.45, send=0.1)
+            s.hit(ins.snare, s.pos(bar, 1), vel=0.6, gain=0.35, send=0.25)
+            s.hit(ins.snare, s.pos(bar, 3), vel=0.7, gain=0.35, send=0.25)
+            for i in range(8):
+                s.hit(ins.hat, s.pos(bar, i * 0.5), vel=0.5 if i % 2 else 0.3, gain=0.3, pan=0.3, send=0.1)
+            if bar % 4 == 0:
+                for i, f in enumerate((180, 150, 120, 95)):
+                    s.hit(ins.tom, s.pos(bar, 3 + i * 0.25), vel=0.7, gain=0.4, send=0.2, freq=f)
+        else:
+            for b, v in [(0, 1.0), (1.5, 0.6), (2, 0.8), (3, 0.6), (3.5, 0.7)]:
+                s.hit(ins.taiko, s.pos(bar, b), vel=v, gain=0.45, send=0.35)
+            for i in range(8):
+                s.hit(ins.hat, s.pos(bar, i * 0.5), vel=0.45 if i % 2 else 0.25, gain=0.28, pan=-0.3, send=0.1)
+    mix = s.render(rt60=2.4, ir_len=3.2, echo_beats=0.75, echo_fb=0.3, verb_gain=0.9,
+                   predelay=0.02, damp_hi=0.45)
+    return mix, s
+
+
+def crypt_door():
+    EM = (40, [52, 55, 59, 62])
+    CMAJ = (36, [52, 55, 60, 64])
+    AM = (45, [57, 60, 64, 67])
+    BSUS = (47, [54, 59, 62, 66])
+    D = (38, [54, 57, 62, 66])
+    G = (43, [55, 59, 62, 67])
+    prog = [EM, CMAJ, AM, BSUS, EM, CMAJ, D, BSUS, G, D, CMAJ, BSUS, EM, AM, CMAJ, BSUS]
+    return level_loop(92, 3101, prog, 'harp', 'soft')
+
+
+def narrow_ways():
+    GM = (43, [55, 58, 62, 65])
+    EB = (39, [55, 58, 63, 67])
+    CM = (36, [55, 60, 63, 67])
+    D7 = (38, [54, 57, 60, 62])
+    BB = (46, [53, 58, 62, 65])
+    F = (41, [53, 57, 60, 65])
+    prog = [GM, EB, CM, D7, GM, EB, BB, F, CM, GM, EB, D7, GM, CM, EB, D7]
+    return level_loop(108, 3202, prog, 'strings', 'toms', brass_bars=(9, 10, 11, 12))
+
+
+def ring_of_graves():
+    CM = (36, [55, 60, 63, 67])
+    AB = (44, [56, 60, 63, 68])
+    FM = (41, [56, 60, 65, 68])
+    G7 = (43, [55, 59, 62, 65])
+    EB = (39, [55, 58, 63, 67])
+    BB = (46, [53, 58, 62, 65])
+    prog = [CM, AB, FM, G7, CM, AB, EB, BB, FM, CM, AB, G7, CM, FM, AB, G7]
+    return level_loop(124, 3303, prog, 'strings', 'taiko', choir_bars=tuple(range(9, 17)),
+                      brass_bars=(5, 6, 7, 8, 13, 14, 15, 16))
+
+
+# ==========================================================================
 def master_loop(mix, target_rms_db=-12.0, ceiling_db=-1.0):
     """Circular EQ + loudness for a looping buffer."""
     # clean the sub-bass rumble and give a little air; circular so it loops
@@ -468,6 +573,9 @@ def encode_mp3(wav_path, mp3_path):
 PIECES = {
     'Celestial_Wanderer': celestial_wanderer,
     'Clash_of_Titans': clash_of_titans,
+    'Crypt_Door': crypt_door,
+    'Narrow_Ways': narrow_ways,
+    'Ring_Of_Graves': ring_of_graves,
 }
 
 

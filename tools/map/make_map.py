@@ -13,6 +13,7 @@ Legend:
   =  carpet runner (arena)    o  rune circle under the boss (4x4, arena)
   P  player start             1 .. 9  skeleton spawners
   B  boss (top-left tile of the rune circle; the boss stands on its centre)
+  c  a checkpoint lantern (the last one before the hall)
 
 Layers written (all with the int property LayerNr):
   Ground (0, every cell set) - Decoration (1) - Walls (2, walls only) -
@@ -59,7 +60,7 @@ LAYOUT = [
     "###########################....################aaaaaaaaaaa##",
     "###########################....################aaaaaaaaaaa##",
     "###########################....################aaaaaaaaaaa##",
-    "##########.....................................====Boooaaa##",
+    "##########...................................c.====Boooaaa##",
     "##########.....................................====ooooaaa##",
     "##########.............................3.......====ooooaaa##",
     "##########...................##................====ooooaaa##",
@@ -104,6 +105,18 @@ SPAWNER_TUNING = {
     "4": dict(SpawnTime=30.0, MaxEnemies=1),
     "5": dict(SpawnTime=30.0, MaxEnemies=1),
 }
+
+# Objects a level adds besides the player, the walls, the spawners and the boss: a function of the
+# layout's marks answering (kind, name, x, y, width, height, properties) rows. The boss hall adds
+# its lanterns; tools/map/make_levels.py sets it for its levels.
+def lanterns(marks):
+    return [("Checkpoint", "Lantern", x * TILE, y * TILE, 32, 32, TEMPLATES["Checkpoint"]["properties"])
+            for y, row in enumerate(LAYOUT) for x, ch in enumerate(row) if ch == "c"]
+
+
+EXTRA_OBJECTS = lanterns
+# The map's own properties (how its level ends); the boss hall names none and ends as the game's default.
+MAP_PROPERTIES = []
 
 # --- object templates ------------------------------------------------------------
 
@@ -238,7 +251,7 @@ def build():
             ch = LAYOUT[y][x]
             if ch in "PB" + SPAWNER_MARKS:
                 marks[ch] = (x, y)
-    for k in "PB1":
+    for k in "P1":
         assert k in marks, "layout lacks " + k
     spawners = [k for k in SPAWNER_MARKS if k in marks]
 
@@ -255,7 +268,8 @@ def build():
     assert not unreachable, "cells nobody can walk to: %s" % unreachable[:5]
 
     # ---- ground ------------------------------------------------------------------
-    bx, by = marks["B"]
+    # a hall without a boss has no rune circle
+    bx, by = marks.get("B", (-100, -100))
     ground = [[None] * W for _ in range(H)]
     for y in range(H):
         for x in range(W):
@@ -366,8 +380,9 @@ def build():
                 deco[y][x] = rnd.choice([D_BONES, D_SKULL, D_RUBBLE, D_CRACK, D_CRACK, D_BLOOD,
                                          D_PUDDLE, D_MOSS, D_RUBBLE])
     # braziers at the corners of the rune circle
-    for (dx, dy) in ((-1, -2), (4, -2), (-1, 5), (4, 5)):
-        deco[by + dy][bx + dx] = D_BRAZIER
+    if "B" in marks:
+        for (dx, dy) in ((-1, -2), (4, -2), (-1, 5), (4, 5)):
+            deco[by + dy][bx + dx] = D_BRAZIER
     # braziers flanking the arena entrance and the start room
     px, py = marks["P"]
     deco[py - 3][px - 1] = D_BRAZIER
@@ -413,9 +428,12 @@ def build():
 
     # the boss stands on the middle of the 4x4 rune circle: its 128 px picture is
     # drawn around position + 32, so the position is the circle's centre - 32
-    ccx = (bx + 2) * TILE
-    ccy = (by + 2) * TILE
-    obj("Boss", "Boss", ccx - 32, ccy - 32, 64, 64, TEMPLATES["Boss"]["properties"])
+    if "B" in marks:
+        ccx = (bx + 2) * TILE
+        ccy = (by + 2) * TILE
+        obj("Boss", "Boss", ccx - 32, ccy - 32, 64, 64, TEMPLATES["Boss"]["properties"])
+    for extra in EXTRA_OBJECTS(marks):
+        obj(*extra)
 
     def flat(grid):
         return [gid(grid[y][x]) for y in range(H) for x in range(W)]
@@ -449,6 +467,8 @@ def build():
         version="1.8",
         width=W,
     )
+    if MAP_PROPERTIES:
+        tmj["properties"] = by_name(MAP_PROPERTIES)
     return tmj
 
 
