@@ -16,6 +16,10 @@ struct RunStats {
     int damageDealt = 0;
     int blowsDodged = 0;
     bool won = false;
+    // The blows that took the player's health, and the shortest warning any of them gave
+    // (negative: one came unannounced); the fight is fair only when every harm was announced.
+    int blowsTaken = 0;
+    float shortestWarningSeconds = 0.f;
 
     // Makes `stats` the ones blows count into while it lives (the level, during its update).
     class Scope {

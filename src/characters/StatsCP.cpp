@@ -42,10 +42,14 @@ HitOutcome StatsCP::takeDamage(const Hit& hit)
     if (const auto refused = refusal(hit, object.get()))
         return *refused;
     const int amount = scaledAmount(hit.amount);
-    // Health counts whole points and stops at none: nothing shows or reports less.
-    health = std::max(0, health - amount);
+    // Health counts whole points and stops at none: nothing shows or reports less, and the run
+    // counts only what was there to lose.
+    const int lost = std::min(amount, health);
+    health -= lost;
     const bool deadly = health < 1;
-    countIntoRun(amount, deadly);
+    countIntoRun(lost, deadly);
+    if (kind == "Player")
+        noteWarning(hit);
     if (deadly)
         spareTheOthers();
     if (object)
@@ -57,6 +61,8 @@ std::optional<HitOutcome> StatsCP::refusal(const Hit& hit, const GameObject* obj
 {
     // A decided fight is over for this character.
     if (spared)
+        return HitOutcome::Refused;
+    if (anyPart(object, [&hit](const DamageReaction& part) { return part.guards(hit); }))
         return HitOutcome::Refused;
     if (invulnerable || anyPart(object, [&hit](const DamageReaction& part) { return part.dodges(hit); })) {
         noteDodgedBlow();
@@ -98,6 +104,16 @@ void StatsCP::countIntoRun(int amount, bool deadly) const
         run->damageDealt += amount;
     if (deadly && kind == "Enemy")
         ++run->skeletonsKilled;
+}
+
+void StatsCP::noteWarning(const Hit& hit)
+{
+    RunStats* run = RunStats::active();
+    if (!run)
+        return;
+    if (run->blowsTaken == 0 || hit.warnedSeconds < run->shortestWarningSeconds)
+        run->shortestWarningSeconds = hit.warnedSeconds;
+    ++run->blowsTaken;
 }
 
 // The first death decides the fight: whoever it spares can no longer be struck.

@@ -103,6 +103,7 @@ void LevelBuilder::linkBossToPlayers()
         if (blowDamage > 0)
             for (const auto& ability : scheduler->abilities)
                 ability->setBlowDamage(blowDamage);
+        scheduler->blowPace = LevelDifficulty::of(GameSettings::current().difficulty).bossBlowPace;
         boss->addComponent(scheduler);
         // The first of the two deaths decides the level: the other can no longer be struck.
         if (auto playerStats = player->getComponent<StatsCP>(); playerStats && bossStats) {

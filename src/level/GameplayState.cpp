@@ -16,6 +16,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GroundCP.hpp"
 #include "objects/RenderCP.hpp"
+#include "objects/SpriteRenderCP.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/Physics.hpp"
 #include "physics/RectCollisionCP.hpp"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -41,6 +43,8 @@ constexpr std::size_t maxReportedSkeletons = 4;
 const sf::Keyboard::Key pauseKey = sf::Keyboard::P;
 const char* const padLostNote = "The gamepad was unplugged";
 const sf::Color outsideTheMapColour = sf::Color::Black;
+// How strongly the hero shows through what covers it.
+constexpr std::uint8_t heroSeenThroughOpacity = 110;
 
 struct AudioFile {
     const char* name;
@@ -52,6 +56,7 @@ const AudioFile soundEffects[] = {
     {"Sword_Hit", "Assets\\Sounds\\sword_hit.wav"}, {"Player_Hit", "Assets\\Sounds\\player_hit.wav"},
     {"Dodge", "Assets\\Sounds\\swoosh.wav"},        {"Charm", "Assets\\Sounds\\charmed.wav"},
     {"Bones", "Assets\\Sounds\\bone_plump.wav"},    {"Punch", "Assets\\Sounds\\punch.wav"},
+    {"Laugh", "Assets\\Sounds\\lust_laugh.wav"},
 };
 
 // One axis of the camera's centre: the view stays inside the map where the map is wider, and
@@ -449,6 +454,12 @@ void GameplayState::drawTo(sf::RenderTarget& target)
     target.clear(outsideTheMapColour);
     for (const auto& render : sortedRenderList())
         render->drawTo(target);
+    // The hero is never lost: whatever covers it (the boss, a skeleton, a bar, a blow's flash),
+    // it shows through.
+    world.forEach(Kinds::player(), [&target](const GameObject& hero) {
+        if (auto* render = hero.findComponent<SpriteRenderCP>())
+            render->drawSeenThrough(target, heroSeenThroughOpacity);
+    });
     hud.drawTo(target);
     if (paused)
         pauseOverlay.drawTo(target);

@@ -46,9 +46,10 @@ ObjectKind spawnerKind()
         text("SpawnerNr", "1"),        text("EnemyNr", "1"),
         text("EnemyName", "Skeleton"), integer("MaxEnemies", 2),
         real("SpawnTime", 4.0),        text("EnemyTexture", "Assets\\Textures\\skeleton.png"),
+        integer("Releases", 6, Need::Optional),
         integer("AnimationSpeed", 10), integer("Velocity", 90),
         flag("isTrigger", false),      real("Mass", 1.0),
-        integer("Health", 50),
+        integer("Health", 75),
     };
     spawner.textureProperty = "EnemyTexture";
     spawner.templateWidth = spawner.templateHeight = 48;
@@ -67,7 +68,7 @@ ObjectKind bossKind()
         integer("Velocity", 0),
         flag("isTrigger", true),
         real("Mass", 0.0),
-        integer("Health", 5200),
+        integer("Health", 1500),
         integer("BlowDamage", 60, Need::Optional),
     };
     boss.textureProperty = "BossTexture";
