@@ -26,9 +26,12 @@ public:
     void appendOverlays(std::vector<const sf::Drawable*>& overlays) const override;
     bool steady(const Hit&) const override;
     // The sword reaches her only in her openings.
-    bool guards(const Hit&) const override { return !isOpen(); }
-    // Whether she is open to the sword now: for a while after each of her blows, as she recovers.
-    bool isOpen() const { return openSeconds > 0.f; }
+    bool guards(const Hit&) const override { return guarded && !isOpen(); }
+    // Whether a guarded boss is open to the sword now: for a while after each of her blows, as
+    // she recovers.
+    bool isOpen() const { return guarded && openSeconds > 0.f; }
+    // Whether she turns the sword aside outside her openings (the map says).
+    bool guarded = false;
     // How many abilities this scheduler has cast since the level began.
     int castsSoFar() const;
 

@@ -26,6 +26,8 @@ constexpr float rangeDivisor = 10.f;
 constexpr float holdSeconds = 0.2f;
 constexpr float recoverySeconds = 0.4f;
 constexpr float cooldownSeconds = 2.f;
+// A wind-up broken off by a sword hit is tried again this much later.
+constexpr float retrySeconds = 0.6f;
 // The swing plays this many times faster than the walk, so it reads as one quick blow.
 constexpr float swingSpeedFactor = 8.f;
 
@@ -38,6 +40,8 @@ constexpr float standOffShareOfReach = 0.8f;
 constexpr float ringPixels = 110.f;
 constexpr float ringInnerShare = 0.75f;
 constexpr float circleSpeedShare = 0.5f;
+// An enemy that holds a token gives it back when the player gets this share of the ring away.
+constexpr float ringLeaveShare = 1.5f;
 // Enemies closer to each other than this push apart while they wait.
 constexpr float spacingPixels = 44.f;
 
@@ -86,6 +90,7 @@ void EnemyAttackCP::init()
 {
     cooldownTimer = 0.f;
     // A skeleton released again starts with no strike in flight; init has unlocked its row.
+    engaged = false;
     windingUp = false;
     windUpTimer = 0.f;
     attacking = false;
@@ -103,7 +108,9 @@ int EnemyAttackCP::attackersOn(const World& level, const GameObject& player)
     int count = 0;
     level.forEach(Kinds::enemy(), [&](const GameObject& enemy) {
         const auto* attack = enemy.findComponent<EnemyAttackCP>();
-        if (attack && attack->holdsToken() && attack->target.lock().get() == &player)
+        const auto* stats = enemy.findComponent<StatsCP>();
+        // A fallen enemy gives its token back.
+        if (attack && attack->holdsToken() && stats && stats->health > 0 && attack->target.lock().get() == &player)
             ++count;
     });
     return count;
@@ -183,7 +190,8 @@ bool EnemyAttackCP::mayWindUp(const GameObject& self, const GameObject& player,
                               const std::shared_ptr<EnemyAnimationCP>& animation) const
 {
     auto playerTransformation = player.getComponent<TransformationCP>();
-    if (!playerTransformation || !player.hasComponent<StatsCP>() || animation->inSequence())
+    if (!playerTransformation || !player.hasComponent<StatsCP>() || animation->inSequence() || animation->oneShot ||
+        animation->dying)
         return false;
     const sf::Vector2f own = transformation->getPosition();
     const sf::Vector2f other = playerTransformation->getPosition();
@@ -197,7 +205,7 @@ bool EnemyAttackCP::mayWindUp(const GameObject& self, const GameObject& player,
     if (!inReach(player, *transformation) || !facing || !TickClock::reached(cooldownTimer, cooldownSeconds))
         return false;
     const World* level = self.world();
-    return !level || attackersOn(*level, player) < attackTokens;
+    return engaged || !level || attackersOn(*level, player) < attackTokens;
 }
 
 // The steering lets go of the lock whenever it has somewhere to go; taking it again here, after
@@ -222,7 +230,12 @@ void EnemyAttackCP::keepToReach(const GameObject& self, const GameObject& player
     const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y);
     const float standOff = std::sqrt(static_cast<float>(range) * rangeDivisor) * standOffShareOfReach;
     const World* level = self.world();
-    const bool waits = !holdsToken() && level && attackersOn(*level, player) >= attackTokens;
+    // A token is taken on coming into the ring while one is free, and given back on leaving it.
+    if (engaged && distance > ringPixels * ringLeaveShare)
+        engaged = false;
+    else if (!engaged && distance <= ringPixels && (!level || attackersOn(*level, player) < attackTokens))
+        engaged = true;
+    const bool waits = !holdsToken() && level;
     if (waits && distance <= ringPixels && distance > 0.f) {
         circle(self, *level, offset / distance, distance, transformation);
         holdingAtReach = true;
@@ -287,8 +300,8 @@ void EnemyAttackCP::breakWindUp(const std::shared_ptr<EnemyAnimationCP>& animati
 {
     windingUp = false;
     animation->endQuickMove(swing);
-    // It must wait its whole cooldown before it tries again.
-    cooldownTimer = 0.f;
+    // It gathers itself and tries again soon: a crowd is kept off only by a sword kept busy.
+    cooldownTimer = cooldownSeconds - retrySeconds;
 }
 
 void EnemyAttackCP::beginStrike(const std::shared_ptr<TransformationCP>& transformation,

@@ -23,8 +23,9 @@ public:
     void update(float dt) override;
     void appendOverlays(std::vector<const sf::Drawable*>& overlays) const override;
 
-    // Whether it holds one of the attack tokens on its target: from the wind-up to the strike's end.
-    bool holdsToken() const { return windingUp || attacking; }
+    // Whether it holds one of the attack tokens on its target: from when it closes in on the
+    // player until it falls back out of the ring, dies, or its strike is over.
+    bool holdsToken() const { return engaged || windingUp || attacking; }
     // How many enemies of `level` hold a token on `player` now.
     static int attackersOn(const World& level, const GameObject& player);
     // At most this many enemies attack one player at once.
@@ -36,6 +37,8 @@ public:
     // How long the wind-up shows before the blow lands; the level's difficulty sets it.
     float windUpSeconds = 0.4f;
     float cooldownTimer = 0.f;
+    // It has taken a token and closes in on the player.
+    bool engaged = false;
     bool windingUp = false;
     float windUpTimer = 0.f;
     bool attacking = false;

@@ -207,7 +207,8 @@ void HudOverlay::observeWarnings(const GameObject& bossObject, float dt)
             messageSeconds = messageShowSeconds;
         }
         // Her first opening that finds the words of her blow gone.
-        if (scheduler.isOpen() && shownMessage.empty() && std::find(explained.begin(), explained.end(), openingWords) == explained.end()) {
+        if (scheduler.isOpen() && shownMessage.empty() &&
+            std::find(explained.begin(), explained.end(), openingWords) == explained.end()) {
             explained.push_back(openingWords);
             shownMessage = openingWords;
             messageSeconds = messageShowSeconds;
@@ -287,10 +288,10 @@ void HudOverlay::drawBoss(sf::RenderTarget& target) const
     // Where her phases change: a notch across the bar at each share of her health.
     for (float share : BossAttackCP::phaseShares) {
         sf::RectangleShape notch(sf::Vector2f(phaseMarkPixels, static_cast<float>(bossFill.height) * bossScale));
-        notch.setPosition(corner + bossSlot * bossScale +
-                          sf::Vector2f(std::round(share * static_cast<float>(bossFill.width) * bossScale -
-                                                  phaseMarkPixels / 2.f),
-                                       0.f));
+        notch.setPosition(
+            corner + bossSlot * bossScale +
+            sf::Vector2f(std::round(share * static_cast<float>(bossFill.width) * bossScale - phaseMarkPixels / 2.f),
+                         0.f));
         notch.setFillColor(phaseMarkColour);
         target.draw(notch);
     }

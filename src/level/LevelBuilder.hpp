@@ -105,6 +105,8 @@ public:
     std::string bossTitle;
     // The damage of the boss's melee blow as the map's "BlowDamage" gives it; 0: the blow's own.
     int blowDamage = 0;
+    // Whether the boss turns the sword aside outside the openings after her blows.
+    bool bossGuarded = false;
 
 private:
     void setUpAnimationFrames();

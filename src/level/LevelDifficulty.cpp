@@ -8,8 +8,8 @@ namespace {
 // Tuned with the human-limited scripted player (tests/game/HumanPlayerTest.cpp): Easy is won
 // every time, Normal most times, Hard seldom.
 // Every warning lasts longer on Easy and shorter on Hard, never under a quarter second.
-constexpr LevelDifficulty easy{0.7f, 0.5f, 0.6f, 0.8f, 0.45f};
-constexpr LevelDifficulty normal{1.f, 0.8f, 0.45f, 1.f, 0.35f};
+constexpr LevelDifficulty easy{0.7f, 0.6f, 0.6f, 0.8f, 0.45f};
+constexpr LevelDifficulty normal{1.f, 1.f, 0.45f, 1.f, 0.35f};
 constexpr LevelDifficulty hard{1.3f, 1.5f, 0.3f, 1.2f, 0.25f};
 
 int scaled(int value, float factor)

@@ -5,7 +5,7 @@
 // What a difficulty changes in a level: the boss's health and the damage the player takes from
 // every blow (the skeletons' strikes and the boss's melee blow; the player's StatsCP scales each
 // blow it takes by damageTaken), how long every warning shows before its harm lands, and the
-// pace of the boss's blow.
+// pace of the boss's blow. Normal takes blows as the map tunes them.
 struct LevelDifficulty {
     float bossHealth = 1.f;
     float damageTaken = 1.f;

@@ -43,12 +43,17 @@ ObjectKind spawnerKind()
     ObjectKind spawner;
     spawner.name = "Spawner";
     spawner.properties = {
-        text("SpawnerNr", "1"),        text("EnemyNr", "1"),
-        text("EnemyName", "Skeleton"), integer("MaxEnemies", 2),
-        real("SpawnTime", 4.0),        text("EnemyTexture", "Assets\\Textures\\skeleton.png"),
+        text("SpawnerNr", "1"),
+        text("EnemyNr", "1"),
+        text("EnemyName", "Skeleton"),
+        integer("MaxEnemies", 2),
+        real("SpawnTime", 4.0),
+        text("EnemyTexture", "Assets\\Textures\\skeleton.png"),
         integer("Releases", 6, Need::Optional),
-        integer("AnimationSpeed", 10), integer("Velocity", 90),
-        flag("isTrigger", false),      real("Mass", 1.0),
+        integer("AnimationSpeed", 10),
+        integer("Velocity", 90),
+        flag("isTrigger", false),
+        real("Mass", 1.0),
         integer("Health", 75),
     };
     spawner.textureProperty = "EnemyTexture";
@@ -69,7 +74,8 @@ ObjectKind bossKind()
         flag("isTrigger", true),
         real("Mass", 0.0),
         integer("Health", 1500),
-        integer("BlowDamage", 60, Need::Optional),
+        integer("BlowDamage", 37, Need::Optional),
+        flag("Guarded", true, Need::Optional),
     };
     boss.textureProperty = "BossTexture";
     boss.frames = {4, 6, 5, 9, 6, 7, 2, 7};

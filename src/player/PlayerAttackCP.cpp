@@ -159,8 +159,9 @@ void PlayerSword::strike(GameObject::Tag kinds, const sf::Vector2f& player, int 
             AssetManager::play(bonesSound);
         // A skeleton that lives through the blow is thrown back a step, away from the sword.
         if (outcome == HitOutcome::Hurt && target->is(Kinds::enemy()))
-            place->setPosition(place->getPosition() +
-                               sf::Vector2f(place->getPosition().x < player.x ? -knockBackPixels : knockBackPixels, 0.f));
+            place->setPosition(
+                place->getPosition() +
+                sf::Vector2f(place->getPosition().x < player.x ? -knockBackPixels : knockBackPixels, 0.f));
     }
 }
 

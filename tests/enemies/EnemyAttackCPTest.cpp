@@ -214,7 +214,7 @@ TEST(EnemyAttackCP, SwingsHoldsThenGivesTheWalkBack)
 }
 
 // A sword hit while the weapon is raised breaks the blow off: nothing lands, and the skeleton
-// waits its whole cooldown before it raises the weapon again.
+// waits a moment before it raises the weapon again.
 TEST(EnemyAttackCP, ASwordHitDuringTheWindUpBreaksTheBlowOff)
 {
     Duel duel({30.f, 0.f}, runRight);
@@ -228,6 +228,11 @@ TEST(EnemyAttackCP, ASwordHitDuringTheWindUpBreaksTheBlowOff)
     EXPECT_EQ(duel.playerHealth(), 100);
     EXPECT_FALSE(duel.attack->attacking);
     EXPECT_LT(duel.attack->cooldownTimer, 2.f);
+    // Its flinch over, it raises the weapon again soon.
+    part<EnemyAnimationCP>(duel.enemy)->oneShot = false;
+    for (int tick = 0; tick < 60 && !duel.attack->windingUp; ++tick)
+        duel.attack->update(1.f / 60.f);
+    EXPECT_TRUE(duel.attack->windingUp) << "raised again within a second";
 }
 
 // A blow tells the struck how long its warning showed, and the run keeps the shortest.

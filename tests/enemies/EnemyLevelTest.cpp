@@ -126,8 +126,7 @@ TEST_F(EnemyLevel, ASkeletonWalksRoundTheWallAndStrikesOnlyWithinReach)
     EXPECT_LE(squaredDistanceToPlayer(first), reachSquared);
     EXPECT_GT(previousSquared, reachSquared);
     EXPECT_EQ(playerStats->health, 1000);
-    const int windUpFrames =
-        static_cast<int>(std::lround(first->getComponent<EnemyAttackCP>()->windUpSeconds / frame));
+    const int windUpFrames = static_cast<int>(std::lround(first->getComponent<EnemyAttackCP>()->windUpSeconds / frame));
     int frames = 0;
     while (!struck(first) && frames < 2 * windUpFrames) {
         harness.step(1, frame);
@@ -152,8 +151,7 @@ TEST_F(EnemyLevel, ASkeletonBesideThePlayerStrikesOncePerTwoSeconds)
             strikeFrames.push_back(count);
     }
     // Two seconds of cooldown after each blow, then the wind-up before the next.
-    const int windUpFrames =
-        static_cast<int>(std::lround(first->getComponent<EnemyAttackCP>()->windUpSeconds / frame));
+    const int windUpFrames = static_cast<int>(std::lround(first->getComponent<EnemyAttackCP>()->windUpSeconds / frame));
     ASSERT_GE(strikeFrames.size(), 3u);
     for (std::size_t i = 1; i < strikeFrames.size(); ++i) {
         const int gap = strikeFrames[i] - strikeFrames[i - 1];

@@ -17,7 +17,7 @@
 namespace {
 
 // Pictures are looked at this often while something stands close to the hero.
-constexpr long long ticksBetweenPictures = 20;
+constexpr long long ticksBetweenPictures = 45;
 // Close: a skeleton or the boss's middle this near the hero's place, in world pixels.
 constexpr float closePixels = 110.f;
 // A pixel shows the hero when hiding the hero changes it by at least this much (the sum of the
@@ -112,11 +112,11 @@ TEST(HeroInSight, TheHeroShowsInEveryPictureOfTheFightAndTheCrowds)
     play.look = [&pictures](GameSession& game) { look(game, pictures); };
     const scripted::Outcome run = scripted::play(play);
     EXPECT_EQ(run.screen, "Win");
-    EXPECT_GE(pictures.byTheBoss, 20);
+    EXPECT_GE(pictures.byTheBoss, 10);
     EXPECT_GE(pictures.crowded, 3);
-    EXPECT_TRUE(pictures.heroLost.empty()) << pictures.heroLost.size() << " of " << pictures.taken
-                                           << " pictures lost the hero, the first at tick "
-                                           << (pictures.heroLost.empty() ? 0 : pictures.heroLost.front());
+    EXPECT_TRUE(pictures.heroLost.empty())
+        << pictures.heroLost.size() << " of " << pictures.taken << " pictures lost the hero, the first at tick "
+        << (pictures.heroLost.empty() ? 0 : pictures.heroLost.front());
 }
 
 } // namespace

@@ -50,9 +50,11 @@ std::vector<SeededRun> playTen(Difficulty difficulty)
     std::cout << std::flush;
     // Every blow taken was announced for at least the difficulty's shortest warning.
     const float shortest = LevelDifficulty::of(difficulty).shortestWarningSeconds - 0.001f;
-    for (const SeededRun& r : results)
-        if (r.outcome.blowsTaken > 0)
+    for (const SeededRun& r : results) {
+        if (r.outcome.blowsTaken > 0) {
             EXPECT_GE(r.outcome.shortestWarningSeconds, shortest) << "seed " << r.seed;
+        }
+    }
     return results;
 }
 

@@ -28,10 +28,12 @@ TEST(WarningAudit, NoBlowLandsWithAShorterWarningThanTheDifficultyAllows)
             play.difficulty = difficulty;
             play.tickLimit = 6 * 60 * 60;
             const scripted::Outcome run = scripted::play(play);
-            if (script != scripted::Script::human)
+            if (script != scripted::Script::human) {
                 EXPECT_GT(run.blowsTaken, 0) << "a player who never dashes is hurt";
-            if (run.blowsTaken > 0)
+            }
+            if (run.blowsTaken > 0) {
                 EXPECT_GE(run.shortestWarningSeconds, shortest - slackSeconds) << run.blowsTaken << " blows taken";
+            }
         }
     }
 }
