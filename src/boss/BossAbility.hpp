@@ -57,6 +57,9 @@ public:
     virtual bool isWindingUp() const { return false; }
     virtual bool warningShown() const { return false; }
     virtual int warningColumn() const { return 0; }
+    // While a blow is announced, the seconds until it lands, as its warning's filling shows them;
+    // negative otherwise.
+    virtual float secondsToImpact() const { return -1.f; }
     // Whether its blow would reach `player` if it landed now.
     virtual bool reaches(const GameObject&) const { return false; }
     // Its blows landed since the level began, and how many of them the player avoided.
@@ -68,6 +71,9 @@ public:
     virtual void appendState(std::vector<float>&) const {}
     // Sets how much its blow takes, for a map that tunes it; an ability without a blow ignores it.
     virtual void setBlowDamage(int) {}
+    // Sets how fast its blow plays against its own pace (the level's difficulty); the lower, the
+    // longer its warning shows.
+    virtual void setPace(float) {}
 
     const std::string& getId() const { return id; }
 

@@ -1,16 +1,35 @@
 #include "boss/BossAttackCP.hpp"
+#include "characters/GameFiles.hpp"
 
 #include "objects/StateHash.hpp"
 
 #include "boss/CharmBA.hpp"
 #include "boss/MeleeBA.hpp"
+#include "core/AssetManager.hpp"
 #include "core/TickClock.hpp"
+#include "characters/AnimatedGraphicsCP.hpp"
+#include "characters/StatsCP.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/GraphicsCP.hpp"
 #include "objects/TransformationCP.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr float decisionSeconds = 2.5f;
+// Each phase after the first decides this much faster than the one before.
+constexpr float phaseQuickening = 0.88f;
+constexpr float phaseBlowQuickening = 1.15f;
+// After each blow she stays open to the sword this long, marked by a gold ring round her.
+constexpr float openingSeconds = 0.45f;
+constexpr float openMarkRadius = 70.f;
+constexpr float openMarkEdgePixels = 5.f;
+const sf::Color openMarkColour{255, 215, 90, 230};
+// A new phase is announced by her laugh and her pose: the hurt row with the picture tinted.
+const char* const phaseSound = GameFiles::laugh.name;
+const sf::Color phaseTint{255, 120, 200};
 
 } // namespace
 
@@ -23,6 +42,14 @@ BossAttackCP::BossAttackCP(std::weak_ptr<GameObject> boss, std::string name, std
 
 void BossAttackCP::init()
 {
+    openSeconds = 0.f;
+    applyPace();
+    wasProtecting.assign(abilities.size(), false);
+    openMark.setRadius(openMarkRadius);
+    openMark.setOrigin(openMarkRadius, openMarkRadius);
+    openMark.setFillColor(sf::Color::Transparent);
+    openMark.setOutlineColor(openMarkColour);
+    openMark.setOutlineThickness(openMarkEdgePixels);
     for (const auto& ability : abilities) {
         ability->init();
         ability->casts = 0;
@@ -32,6 +59,7 @@ void BossAttackCP::init()
 void BossAttackCP::update(float dt)
 {
     timer += dt;
+    followPhase();
 
     auto player = target.lock();
     auto boss = owner.lock();
@@ -45,6 +73,58 @@ void BossAttackCP::update(float dt)
 
     for (const auto& ability : abilities)
         ability->update(dt);
+    followOpening(dt);
+}
+
+void BossAttackCP::applyPace()
+{
+    const float pace = blowPace * std::pow(phaseBlowQuickening, static_cast<float>(phase));
+    for (const auto& ability : abilities)
+        ability->setPace(pace);
+}
+
+void BossAttackCP::followOpening(float dt)
+{
+    openSeconds = std::max(0.f, openSeconds - dt);
+    wasProtecting.resize(abilities.size(), false);
+    for (std::size_t i = 0; i < abilities.size(); ++i) {
+        const bool protecting = abilities[i]->protectsBoss();
+        if (wasProtecting[i] && !protecting)
+            openSeconds = openingSeconds;
+        wasProtecting[i] = protecting;
+    }
+    if (auto boss = owner.lock())
+        openMark.setPosition(pictureMiddle(*boss));
+}
+
+void BossAttackCP::followPhase()
+{
+    auto boss = owner.lock();
+    auto* stats = boss ? boss->findComponent<StatsCP>() : nullptr;
+    if (!stats || stats->maxHealth <= 0 || stats->health <= 0)
+        return;
+    const float share = static_cast<float>(stats->health) / static_cast<float>(stats->maxHealth);
+    int reached = 0;
+    for (float below : phaseShares)
+        reached += share < below ? 1 : 0;
+    if (reached <= phase)
+        return;
+    while (phase < reached) {
+        ++phase;
+        cooldown *= phaseQuickening;
+    }
+    applyPace();
+    AssetManager::play(phaseSound);
+    // A blow under way keeps its row: the tint alone marks the change then.
+    auto* animation = boss->findComponent<BossAnimationCP>();
+    if (animation && !steady(Hit{}))
+        animation->pain(Hit{});
+    if (animation) {
+        if (auto* sprite = animation->getSprite()) {
+            sprite->setColor(phaseTint);
+            animation->flashTimer = 0.f;
+        }
+    }
 }
 
 void BossAttackCP::decide(const sf::Vector2f& player, const sf::Vector2f& bossCentre)
@@ -65,6 +145,8 @@ void BossAttackCP::decide(const sf::Vector2f& player, const sf::Vector2f& bossCe
 
 void BossAttackCP::appendOverlays(std::vector<const sf::Drawable*>& overlays) const
 {
+    if (isOpen())
+        overlays.push_back(&openMark);
     for (const auto& ability : abilities)
         ability->appendWarning(overlays);
     for (const auto& ability : abilities)

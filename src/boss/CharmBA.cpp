@@ -10,6 +10,7 @@
 #include "characters/Stun.hpp"
 #include "characters/StatsCP.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -149,6 +150,8 @@ void CharmBA::update(float dt)
             soundPlayed = true;
         }
         charmTimer -= dt;
+        if (auto player = target.lock())
+            tellStunLeft(*player, std::max(0.f, charmTimer / charmSeconds));
         if (TickClock::reached(charmSeconds - charmTimer, charmSeconds)) {
             charmTimer += charmSeconds;
             endCharm();

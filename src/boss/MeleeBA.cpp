@@ -8,6 +8,8 @@
 #include "characters/Hit.hpp"
 #include "characters/StatsCP.hpp"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int blowDamage = 30;
@@ -56,13 +58,28 @@ void MeleeBA::cast(const sf::Vector2f&, const sf::Vector2f&)
 
 void MeleeBA::appendWarning(std::vector<const sf::Drawable*>& overlays) const
 {
-    if (indicator->visible)
-        overlays.push_back(&indicator->sprite);
+    if (!indicator->visible)
+        return;
+    // The zone only while the blow is to come; the ring's flash marks the impact.
+    if (active && !landed) {
+        overlays.push_back(&indicator->zone);
+        overlays.push_back(&indicator->filled);
+    }
+    overlays.push_back(&indicator->sprite);
 }
 
 bool MeleeBA::warningShown() const { return indicator->visible; }
 
 int MeleeBA::warningColumn() const { return indicator->frame; }
+
+float MeleeBA::secondsToImpact() const
+{
+    if (!active || landed)
+        return -1.f;
+    return std::max(0.f, impactSeconds() - warningSeconds);
+}
+
+float MeleeBA::impactSeconds() const { return static_cast<float>(impactColumn) / (meleeFramesPerSecond * pace); }
 
 void MeleeBA::appendState(std::vector<float>& state) const
 {
@@ -75,6 +92,8 @@ void MeleeBA::activate()
     active = true;
     landed = false;
     lastFrame = 0;
+    warningSeconds = 0.f;
+    castThisTick = true;
     waitingForFlinch = false;
     auto boss = owner.lock();
     if (!boss)
@@ -101,19 +120,23 @@ void MeleeBA::startRow(BossAnimationCP& animation)
     }
     if (animation.interruptible) {
         savedSpeed = animation.animationSpeed;
-        animation.animationSpeed = meleeFramesPerSecond;
+        animation.animationSpeed = meleeFramesPerSecond * pace;
         speedRaised = true;
     }
 }
 
-void MeleeBA::update(float)
+void MeleeBA::update(float dt)
 {
+    if (active && !landed && !castThisTick)
+        warningSeconds += dt;
+    castThisTick = false;
     followRow();
     showWarningColumn();
 }
 
 void MeleeBA::showWarningColumn()
 {
+    indicator->fill(blastRadius, warningSeconds / impactSeconds());
     const sf::IntRect cell = indicator->sprite.getTextureRect();
     indicator->sprite.setTextureRect(sf::IntRect(indicator->frame * cell.width, 0, cell.width, cell.height));
 }
@@ -176,7 +199,7 @@ void MeleeBA::landBlow()
         return;
     }
     auto boss = owner.lock();
-    if (stats->takeDamage(Hit{damage, boss.get()}) == HitOutcome::Dodged)
+    if (stats->takeDamage(Hit{damage, boss.get(), warningSeconds}) == HitOutcome::Dodged)
         ++blowsDashedThrough;
 }
 

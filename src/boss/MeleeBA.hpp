@@ -36,11 +36,13 @@ public:
     bool isWindingUp() const override { return active && !landed; }
     bool warningShown() const override;
     int warningColumn() const override;
+    float secondsToImpact() const override;
     int blowsLanded() const override { return blows; }
     int blowsAvoided() const override { return blowsDashedThrough + blowsSteppedOutOf; }
     const char* announcement() const override { return "Dash through the blow!"; }
     void appendState(std::vector<float>& state) const override;
     void setBlowDamage(int points) override { damage = points; }
+    void setPace(float factor) override { pace = factor; }
 
     std::weak_ptr<GameObject> target;
     std::weak_ptr<GameObject> owner;
@@ -59,6 +61,11 @@ public:
     // The radius of the ring the warning draws, in world pixels.
     float blastRadius;
     float savedSpeed = 0.f;
+    // How fast the row plays against the blow's own pace.
+    float pace = 1.f;
+    // Seconds the current blow's warning has shown; the tick that casts it counts none.
+    float warningSeconds = 0.f;
+    bool castThisTick = false;
     // Whether the blow sped the animation up, so that it gives back only what it took.
     bool speedRaised = false;
     // Announced while the boss was flinching: the melee row starts once the flinch is over.
@@ -68,6 +75,8 @@ public:
 
 private:
     void followRow();
+    // How long after its announcement the blow lands, at its pace.
+    float impactSeconds() const;
     void showWarningColumn();
     void startRow(AnimatedGraphicsCP<Boss_Animationtype>& animation);
 };

@@ -4,6 +4,8 @@
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 
+#include <algorithm>
+
 namespace {
 
 const char* const textureName = "indicatorMeelee";
@@ -12,6 +14,12 @@ const char* const textureFile = "Assets\\Textures\\meeleeIndicator.png";
 constexpr int sheetColumns = 9;
 // The sheet's ring, 75 texels from the frame's middle, shown at this scale is the blow's reach.
 constexpr float spriteScale = 2.f;
+// The danger zone: a faint red disc with a bright edge, and a stronger red filling it.
+const sf::Color zoneColour{220, 30, 30, 55};
+const sf::Color zoneEdgeColour{255, 70, 50, 235};
+const sf::Color fillingColour{235, 40, 30, 110};
+constexpr float zoneEdgePixels = 3.f;
+constexpr std::size_t zonePoints = 72;
 
 } // namespace
 
@@ -29,4 +37,23 @@ void MeleeIndicator::init()
     // transformation's position plus half a frame.
     if (auto transformation = boss->getComponent<TransformationCP>())
         sprite.setPosition(transformation->getPosition() + transformation->getOrigin());
+    zone.setPointCount(zonePoints);
+    zone.setFillColor(zoneColour);
+    zone.setOutlineColor(zoneEdgeColour);
+    zone.setOutlineThickness(zoneEdgePixels);
+    filled.setPointCount(zonePoints);
+    filled.setFillColor(fillingColour);
+}
+
+void MeleeIndicator::fill(float reach, float share)
+{
+    const sf::Vector2f middle = sprite.getPosition();
+    // The edge is drawn inside the reach: what the edge touches is hurt.
+    zone.setRadius(reach - zoneEdgePixels);
+    zone.setOrigin(zone.getRadius(), zone.getRadius());
+    zone.setPosition(middle);
+    const float radius = reach * std::clamp(share, 0.f, 1.f);
+    filled.setRadius(radius);
+    filled.setOrigin(radius, radius);
+    filled.setPosition(middle);
 }

@@ -12,6 +12,14 @@
 
 namespace {
 
+// A struck enemy or boss flashes this colour for this long.
+const sf::Color struckFlash{255, 110, 90};
+constexpr float struckFlashSeconds = 0.15f;
+
+} // namespace
+
+namespace {
+
 // A death plays twice and a hurt three times as fast as the row normally runs.
 constexpr float deathSpeedFactor = 2.f;
 constexpr float hurtSpeedFactor = 3.f;
@@ -261,6 +269,9 @@ void AnimatedGraphicsCP<T>::pain(const Hit&)
 {
     if constexpr (hasHurtSequence<T>) {
         oneShot = true;
+        // A short flash on the struck, so the hit shows where it landed.
+        sprite->setColor(struckFlash);
+        flashTimer = flashDuration - struckFlashSeconds;
     } else {
         // The update fades the tint back to white from here.
         sprite->setColor(sf::Color::Red);

@@ -19,6 +19,7 @@ inline constexpr File dodge{"Dodge", "Assets\\Sounds\\swoosh.wav"};
 inline constexpr File charm{"Charm", "Assets\\Sounds\\charmed.wav"};
 inline constexpr File bones{"Bones", "Assets\\Sounds\\bone_plump.wav"};
 inline constexpr File punch{"Punch", "Assets\\Sounds\\punch.wav"};
+inline constexpr File laugh{"Laugh", "Assets\\Sounds\\lust_laugh.wav"};
 inline constexpr File bowDraw{"Bow_Draw", "Assets\\Sounds\\bow_draw.wav"};
 inline constexpr File bowRelease{"Bow_Release", "Assets\\Sounds\\bow_release.wav"};
 inline constexpr File arrowWall{"Arrow_Wall", "Assets\\Sounds\\arrow_wall.wav"};

@@ -3,10 +3,13 @@
 class GameObject;
 
 // One blow as the struck character receives it: how much it takes before its own rules change
-// that, and who dealt it (empty when nobody stands behind it any more).
+// that, who dealt it (empty when nobody stands behind it any more), and how long its warning
+// (a wind-up, a filling danger zone) had shown when it landed.
 struct Hit {
     int amount = 0;
     const GameObject* attacker = nullptr;
+    // Negative: the blow came unannounced.
+    float warnedSeconds = -1.f;
 };
 
 // What became of a blow, for the attacker's own sounds and counts.
@@ -35,6 +38,9 @@ public:
     virtual bool canDodge() const { return false; }
     // Whether the character slips through this blow untouched (a dash, say).
     virtual bool dodges(const Hit&) const { return false; }
+    // Whether the character turns this blow aside (a guard it keeps up between its openings): it
+    // takes nothing, and nothing counts for the run.
+    virtual bool guards(const Hit&) const { return false; }
     // Whether a death is already under way: the blow takes nothing more.
     virtual bool deathUnderWay() const { return false; }
     // Whether the character takes a blow it lives through without showing it (a spell being cast).

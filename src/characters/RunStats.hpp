@@ -20,6 +20,10 @@ struct RunStats {
     int deaths = 0;
     int retries = 0;
     bool won = false;
+    // The blows that took the player's health, and the shortest warning any of them gave
+    // (negative: one came unannounced); the fight is fair only when every harm was announced.
+    int blowsTaken = 0;
+    float shortestWarningSeconds = 0.f;
 
     // Makes `stats` the ones blows count into while it lives (the level, during its update).
     class Scope {

@@ -45,16 +45,19 @@ HitOutcome StatsCP::takeDamage(const Hit& hit)
     if (const auto refused = refusal(hit, object.get()))
         return *refused;
     const int amount = scaledAmount(hit.amount);
-    const int before = health;
-    // Health counts whole points and stops at none: nothing shows or reports less.
-    health = std::max(0, health - amount);
+    // Health counts whole points and stops at none: nothing shows or reports less, and the run
+    // counts only what was there to lose.
+    const int lost = std::min(amount, health);
+    health -= lost;
     const bool deadly = health < 1;
-    countIntoRun(amount, deadly);
+    countIntoRun(lost, deadly);
+    if (kind == "Player")
+        noteWarning(hit);
     if (deadly)
         spareTheOthers();
     if (object) {
         if (World* world = object->world())
-            world->post({WorldEvent::Type::CharacterHurt, object.get(), hit.attacker, before - health});
+            world->post({WorldEvent::Type::CharacterHurt, object.get(), hit.attacker, lost});
         showBlow(hit, *object, deadly);
     }
     return deadly ? HitOutcome::Killed : HitOutcome::Hurt;
@@ -64,6 +67,8 @@ std::optional<HitOutcome> StatsCP::refusal(const Hit& hit, const GameObject* obj
 {
     // A decided fight is over for this character.
     if (spared)
+        return HitOutcome::Refused;
+    if (anyPart(object, [&hit](const DamageReaction& part) { return part.guards(hit); }))
         return HitOutcome::Refused;
     if (invulnerable || anyPart(object, [&hit](const DamageReaction& part) { return part.dodges(hit); })) {
         noteDodgedBlow();
@@ -105,6 +110,16 @@ void StatsCP::countIntoRun(int amount, bool deadly) const
         run->damageDealt += amount;
     if (deadly && kind == "Enemy")
         ++run->skeletonsKilled;
+}
+
+void StatsCP::noteWarning(const Hit& hit)
+{
+    RunStats* run = RunStats::active();
+    if (!run)
+        return;
+    if (run->blowsTaken == 0 || hit.warnedSeconds < run->shortestWarningSeconds)
+        run->shortestWarningSeconds = hit.warnedSeconds;
+    ++run->blowsTaken;
 }
 
 // The first death decides the fight: whoever it spares can no longer be struck.

@@ -51,5 +51,7 @@ private:
     void showBlow(const Hit& hit, const GameObject& object, bool deadly) const;
     int scaledAmount(int amount) const;
     void countIntoRun(int amount, bool deadly) const;
+    // A blow that took the player's health: how long it had been announced, for the run.
+    static void noteWarning(const Hit& hit);
     void spareTheOthers();
 };

@@ -4,6 +4,7 @@
 #include "objects/Component.hpp"
 #include "objects/RenderOverlay.hpp"
 
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
@@ -21,8 +22,13 @@ public:
     int offsetX = 20;
     int offsetY = 20;
     void toggleStun() override;
+    void stunLeft(float share) override;
 
     // Flipped by a stun when it takes hold and when it wears off.
     bool visible = false;
     sf::Sprite sprite;
+    // What is left of the stun, drawn as a shrinking bar over the icon.
+    float shareLeft = 1.f;
+    sf::RectangleShape timeBack;
+    sf::RectangleShape timeLeft;
 };

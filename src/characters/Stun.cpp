@@ -12,3 +12,8 @@ bool toggleStun(const GameObject& character)
     character.forEachComponent<StunReaction>([](StunReaction& part) { part.toggleStun(); });
     return true;
 }
+
+void tellStunLeft(const GameObject& character, float share)
+{
+    character.forEachComponent<StunReaction>([share](StunReaction& part) { part.stunLeft(share); });
+}

@@ -13,8 +13,13 @@ public:
     // Whether this part is the character's controls: a character without one cannot be stunned.
     virtual bool holdsControls() const { return false; }
     virtual void toggleStun() = 0;
+    // The stun holding the character has this share of its length left (1 to 0); told every tick
+    // while it holds.
+    virtual void stunLeft(float) {}
 };
 
 // Flips every part of `character` that a stun holds, in the order of its components; false, having
 // flipped nothing, when none of them holds its controls.
 bool toggleStun(const GameObject& character);
+// Tells every part of `character` that a stun holds what share of the stun is left.
+void tellStunLeft(const GameObject& character, float share);

@@ -1,26 +1,47 @@
 #pragma once
 
 #include "objects/Component.hpp"
+#include "objects/RenderOverlay.hpp"
 #include "characters/AnimatedGraphicsCP.hpp"
+
+#include <SFML/Graphics/ConvexShape.hpp>
 
 #include <memory>
 
 class TransformationCP;
+class World;
 
-// An enemy's sword: strikes the player it chases when the player stands close on the side the
-// enemy walks towards, at most once every two seconds.
-class EnemyAttackCP : public Component {
+// An enemy's sword. When the player it chases stands close on the side it faces and one of the
+// two attack tokens on that player is free, it winds up (the weapon raised, a glint growing over
+// it) and strikes when the wind-up ends, if the player is still in reach; a sword hit during the
+// wind-up breaks it off. Enemies without a token keep a ring round the player and circle it.
+class EnemyAttackCP : public Component, public RenderOverlay {
 public:
     EnemyAttackCP(std::weak_ptr<GameObject> owner, std::string id, std::weak_ptr<GameObject> target, int range);
 
     void init() override;
     void update(float dt) override;
     void hashState(StateHash& hash) const override;
+    void appendOverlays(std::vector<const sf::Drawable*>& overlays) const override;
+
+    // Whether it holds one of the attack tokens on its target: from when it closes in on the
+    // player until it falls back out of the ring, dies, or its strike is over.
+    bool holdsToken() const { return engaged || windingUp || attacking; }
+    // How many enemies of `level` hold a token on `player` now.
+    static int attackersOn(const World& level, const GameObject& player);
+    // At most this many enemies attack one player at once.
+    static constexpr int attackTokens = 2;
 
     std::weak_ptr<GameObject> target;
     // Compared with the squared distance divided by 10.
     int range;
+    // How long the wind-up shows before the blow lands; the level's difficulty sets it.
+    float windUpSeconds = 0.4f;
     float cooldownTimer = 0.f;
+    // It has taken a token and closes in on the player.
+    bool engaged = false;
+    bool windingUp = false;
+    float windUpTimer = 0.f;
     bool attacking = false;
     bool animationRestorePending = false;
     float attackTimer = 0.f;
@@ -29,13 +50,25 @@ public:
     // The enemy stands still because its target is within its reach, instead of walking into
     // the target's body.
     bool holdingAtReach = false;
+    // Waiting for a token, it circles the player this way round (+1 or -1).
+    float circleSense = 1.f;
 
 private:
-    // Stops the enemy while its target stands within its reach, and lets it walk again after.
-    void keepToReach(const GameObject& player, TransformationCP& transformation);
-    // The player stands in reach on the side the enemy faces, and the cooldown is over.
-    bool mayStrike(const GameObject& player, const std::shared_ptr<TransformationCP>& transformation,
+    // Stops the enemy while its target stands within its reach, keeps it on the ring while it
+    // waits for a token, and lets it walk again after.
+    void keepToReach(const GameObject& self, const GameObject& player, TransformationCP& transformation);
+    bool inReach(const GameObject& player, TransformationCP& transformation) const;
+    // The player stands in reach on the side the enemy faces, the cooldown is over and a token free.
+    bool mayWindUp(const GameObject& self, const GameObject& player,
+                   const std::shared_ptr<TransformationCP>& transformation,
                    const std::shared_ptr<EnemyAnimationCP>& animation) const;
+    void circle(const GameObject& self, const World& level, const sf::Vector2f& outward, float distance,
+                TransformationCP& transformation);
+    // Raises the weapon: the attack row's first column held, the enemy standing still.
+    void beginWindUp(const std::shared_ptr<TransformationCP>& transformation,
+                     const std::shared_ptr<EnemyAnimationCP>& animation);
+    // A hurt or death sequence took the row: the blow is broken off.
+    void breakWindUp(const std::shared_ptr<EnemyAnimationCP>& animation);
     // Swings the sword: the attack row, played fast, with the enemy standing still.
     void beginStrike(const std::shared_ptr<TransformationCP>& transformation,
                      const std::shared_ptr<EnemyAnimationCP>& animation);
@@ -44,4 +77,8 @@ private:
     // Holds the enemy during the swing, then gives the walk back and ends the strike.
     void finishStrike(const std::shared_ptr<TransformationCP>& transformation,
                       const std::shared_ptr<EnemyAnimationCP>& animation);
+    // Places and sizes the glint over the raised weapon.
+    void placeGlint(const GameObject& self, const EnemyAnimationCP& animation);
+
+    sf::ConvexShape glint;
 };

@@ -42,8 +42,9 @@ void EnemyBrains::skeletonBrain(const std::shared_ptr<GameObject>& enemy, const 
                                                   sf::Vector2f(0.f, 0.f), setting.tileSize));
     enemy->addComponent(std::make_shared<SteeringCP>(self, "EnemySteeringCP"));
     enemy->addComponent(std::make_shared<AISpriteUpdateCP>(self, "EnemyAISpriteUpdateCP"));
-    enemy->addComponent(
-        std::make_shared<EnemyAttackCP>(self, "EnemyAttackCP", setting.players.front(), setting.strikeRange));
+    auto attack = std::make_shared<EnemyAttackCP>(self, "EnemyAttackCP", setting.players.front(), setting.strikeRange);
+    attack->windUpSeconds = setting.windUpSeconds;
+    enemy->addComponent(attack);
 }
 
 void EnemyBrains::archerBrain(const std::shared_ptr<GameObject>& enemy, const BrainSetting& setting)

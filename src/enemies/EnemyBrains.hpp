@@ -17,6 +17,8 @@ struct BrainSetting {
     std::vector<std::pair<int, int>> blockedCells; // (row, column)
     int tileSize = 0;
     int strikeRange = 0;
+    // How long a raised weapon shows before the blow lands.
+    float windUpSeconds = 0.45f;
 };
 
 // The minds of the enemy kinds, by the name the object schema gives the kind: the components a

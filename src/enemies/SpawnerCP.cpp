@@ -7,6 +7,7 @@
 #include "core/TickClock.hpp"
 #include "enemies/EnemyBrains.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/TransformationCP.hpp"
 #include "objects/World.hpp"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ void SpawnerCP::init()
 void SpawnerCP::buildEnemies(const World& level)
 {
     armed = true;
-    BrainSetting setting{{}, gridSize, blockedCells, tileSize, attackRange};
+    BrainSetting setting{{}, gridSize, blockedCells, tileSize, attackRange, windUpSeconds};
     for (const auto& object : level.list())
         if (object->is(Kinds::player()))
             setting.players.push_back(object);
@@ -72,7 +73,7 @@ void SpawnerCP::update(float dt)
 void SpawnerCP::releaseFreeSlot()
 {
     World* level = world();
-    if (!level)
+    if (!level || releasesLeft == 0 || playerTooClose(*level))
         return;
     // A free slot whose enemy is still dying in the level waits until the level has removed it:
     // added again it would snap back to life mid-death and be updated twice a tick.
@@ -84,8 +85,24 @@ void SpawnerCP::releaseFreeSlot()
     }
 }
 
+bool SpawnerCP::playerTooClose(const World& level) const
+{
+    const auto object = owner.lock();
+    if (!object)
+        return false;
+    // A spawner stands where its map object does: the first enemy's place is the same spot.
+    auto* place = enemies.front()->findComponent<TransformationCP>();
+    if (!place)
+        return false;
+    std::vector<GameObject*> near;
+    level.within(Kinds::player(), place->startPosition, clearOfPlayerPixels, near);
+    return !near.empty();
+}
+
 void SpawnerCP::release(World& level, std::size_t slot)
 {
+    if (releasesLeft > 0)
+        --releasesLeft;
     slotActive(slot) = true;
     const auto& enemy = enemies[slot];
     level.add(enemy);

@@ -36,6 +36,13 @@ public:
     std::vector<std::pair<int, int>> blockedCells; // (row, column)
     int tileSize;
     int attackRange;
+    // How long its enemies' raised weapons show before their blows land.
+    float windUpSeconds = 0.45f;
+    // How many more enemies it releases; negative: no end.
+    int releasesLeft = -1;
+    // No enemy is released while a player stands this close to the spawner's place: nobody rises
+    // into the player's face.
+    static constexpr float clearOfPlayerPixels = 120.f;
     bool firstSlotActive = false;
     bool secondSlotActive = false;
 
@@ -44,6 +51,7 @@ private:
     // The world of the spawner's own object.
     World* world() const;
     void releaseFreeSlot();
+    bool playerTooClose(const World& level) const;
     void release(World& level, std::size_t slot);
 
     // Without a player there is nobody to chase: the enemies stay in reserve.

@@ -42,6 +42,9 @@ void LevelBuilder::createBoss(const tiled::Object& object, const tiled::Layer& o
     bossTitle = properties.has("Title") ? properties.getString("Title") : bossName;
     // The melee blow's damage, when the map tunes it.
     blowDamage = properties.has("BlowDamage") ? properties.getInt("BlowDamage") : 0;
+    // Whether she is struck only in the openings after her blows; a map that does not say
+    // leaves her open.
+    bossGuarded = properties.has("Guarded") && properties.getBool("Guarded");
     const char digit = static_cast<char>('0' + properties.getInt("BossNr"));
     auto boss = std::make_shared<GameObject>(bossName + digit, Kinds::boss());
 
@@ -103,6 +106,8 @@ void LevelBuilder::linkBossToPlayers()
         if (blowDamage > 0)
             for (const auto& ability : scheduler->abilities)
                 ability->setBlowDamage(blowDamage);
+        scheduler->blowPace = LevelDifficulty::of(GameSettings::current().difficulty).bossBlowPace;
+        scheduler->guarded = bossGuarded;
         boss->addComponent(scheduler);
         // The first of the two deaths decides the level: the other can no longer be struck.
         if (auto playerStats = player->getComponent<StatsCP>(); playerStats && bossStats) {

@@ -2,6 +2,7 @@
 
 #include "core/AssetManager.hpp"
 #include "level/KindRegistry.hpp"
+#include "level/LevelDifficulty.hpp"
 #include "enemies/GraveCP.hpp"
 #include "enemies/SpawnerCP.hpp"
 #include "characters/Kinds.hpp"
@@ -18,6 +19,9 @@
 #include <SFML/System/Err.hpp>
 
 namespace {
+
+// A grave without its own count releases this many skeletons in all, then stays closed.
+constexpr int defaultGraveReleases = 6;
 
 constexpr float enemyColliderScale = 0.8f;
 const char* const healthbarTexture = "healthbar";
@@ -103,9 +107,12 @@ void LevelBuilder::createSpawner(const tiled::Object& object, const tiled::Layer
     auto secondEnemy = body(*this, object, objectLayer, enemyNr + enemyNr);
 
     auto spawner = std::make_shared<GameObject>("Spawner" + properties.getString("SpawnerNr"), Kinds::named("Spawner"));
-    spawner->addComponent(std::make_shared<SpawnerCP>(firstEnemy, secondEnemy, spawner, "SpawnerCP", kind,
-                                                      properties.getInt("MaxEnemies"), properties.getFloat("SpawnTime"),
-                                                      grid, walls, cellSize, enemyKindOf(kind).strikeRange));
+    auto spawning = std::make_shared<SpawnerCP>(firstEnemy, secondEnemy, spawner, "SpawnerCP", kind,
+                                                properties.getInt("MaxEnemies"), properties.getFloat("SpawnTime"), grid,
+                                                walls, cellSize, enemyKindOf(kind).strikeRange);
+    spawning->windUpSeconds = LevelDifficulty::of(GameSettings::current().difficulty).windUpSeconds;
+    spawning->releasesLeft = properties.has("Releases") ? properties.getInt("Releases") : defaultGraveReleases;
+    spawner->addComponent(spawning);
 
     // Drawn under the characters, so a skeleton rises over its own grave.
     const auto side = [](int pixels) { return pixels > 0 ? static_cast<float>(pixels) : skeletonCellPixels; };

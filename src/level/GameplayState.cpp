@@ -17,6 +17,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GroundCP.hpp"
 #include "objects/RenderCP.hpp"
+#include "objects/SpriteRenderCP.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/Physics.hpp"
 #include "physics/RectCollisionCP.hpp"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -47,6 +49,8 @@ constexpr std::size_t maxReportedSkeletons = 4;
 const sf::Keyboard::Key pauseKey = sf::Keyboard::P;
 const char* const padLostNote = "The gamepad was unplugged";
 const sf::Color outsideTheMapColour = sf::Color::Black;
+// How strongly the hero shows through what covers it.
+constexpr std::uint8_t heroSeenThroughOpacity = 110;
 
 const GameFiles::File levelMusic = {"Clash_Of_Titans", "Assets\\Music\\Clash_of_Titans.mp3"};
 
@@ -514,6 +518,12 @@ void GameplayState::drawTo(sf::RenderTarget& target)
     target.clear(outsideTheMapColour);
     for (const auto& render : sortedRenderList())
         render->drawTo(target);
+    // The hero is never lost: whatever covers it (the boss, a skeleton, a bar, a blow's flash),
+    // it shows through.
+    world.forEach(Kinds::player(), [&target](const GameObject& hero) {
+        if (auto* render = hero.findComponent<SpriteRenderCP>())
+            render->drawSeenThrough(target, heroSeenThroughOpacity);
+    });
     hud.drawTo(target);
     if (paused)
         pauseOverlay.drawTo(target);

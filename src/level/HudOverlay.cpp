@@ -11,6 +11,8 @@
 #include "player/ControlsUI.hpp"
 #include "characters/StatsCP.hpp"
 
+#include <SFML/Graphics/RectangleShape.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,6 +40,11 @@ constexpr float markerScale = 4.f;
 constexpr float cornerMargin = 24.f;
 constexpr float bossBarTop = 64.f;
 constexpr float bossNameTop = 20.f;
+// Said the first time the boss is open to the sword.
+const char* const openingWords = "Strike her now, inside the gold ring!";
+// The notches on the boss's bar where her phases change.
+constexpr float phaseMarkPixels = 4.f;
+const sf::Color phaseMarkColour{250, 235, 200};
 constexpr float markerInset = 64.f;
 constexpr float numberGap = 16.f;
 constexpr float messageTop = 260.f;
@@ -183,13 +190,28 @@ void HudOverlay::observeWarnings(const GameObject& bossObject, float dt)
     messageSeconds = std::max(0.f, messageSeconds - dt);
     if (messageSeconds <= 0.f)
         shownMessage.clear();
+    // Explained where it happens: while the boss is in sight, not across the map.
+    if (!boss.inView)
+        return;
     bossObject.forEachComponent<BossAttackCP>([this](const BossAttackCP& scheduler) {
         for (const auto& ability : scheduler.abilities) {
-            if (ability->casts == 0 ||
+            // Explained while its warning, or what it throws, is drawn.
+            std::vector<const sf::Drawable*> drawn;
+            ability->appendWarning(drawn);
+            ability->appendThrown(drawn);
+            const bool showing = !drawn.empty();
+            if (ability->casts == 0 || !showing ||
                 std::find(explained.begin(), explained.end(), ability->getId()) != explained.end())
                 continue;
             explained.push_back(ability->getId());
             shownMessage = ability->announcement();
+            messageSeconds = messageShowSeconds;
+        }
+        // Her first opening that finds the words of her blow gone.
+        if (scheduler.isOpen() && shownMessage.empty() &&
+            std::find(explained.begin(), explained.end(), openingWords) == explained.end()) {
+            explained.push_back(openingWords);
+            shownMessage = openingWords;
             messageSeconds = messageShowSeconds;
         }
     });
@@ -264,6 +286,16 @@ void HudOverlay::drawBoss(sf::RenderTarget& target) const
     fill.width = static_cast<int>(boss.share() * static_cast<float>(bossFill.width));
     if (fill.width > 0)
         target.draw(piece(fill, bossScale, corner + bossSlot * bossScale));
+    // Where her phases change: a notch across the bar at each share of her health.
+    for (float share : BossAttackCP::phaseShares) {
+        sf::RectangleShape notch(sf::Vector2f(phaseMarkPixels, static_cast<float>(bossFill.height) * bossScale));
+        notch.setPosition(
+            corner + bossSlot * bossScale +
+            sf::Vector2f(std::round(share * static_cast<float>(bossFill.width) * bossScale - phaseMarkPixels / 2.f),
+                         0.f));
+        notch.setFillColor(phaseMarkColour);
+        target.draw(notch);
+    }
     if (!font || title.empty())
         return;
     sf::Text name = words(title, namePixels, sf::Vector2f());

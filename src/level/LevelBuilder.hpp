@@ -119,6 +119,8 @@ public:
     std::string bossTitle;
     // The damage of the boss's melee blow as the map's "BlowDamage" gives it; 0: the blow's own.
     int blowDamage = 0;
+    // Whether the boss turns the sword aside outside the openings after her blows.
+    bool bossGuarded = false;
 
 private:
     std::shared_ptr<GameObject> floorThing(const tiled::Object& object, const tiled::Layer& layer,

@@ -7,9 +7,11 @@ namespace {
 
 // Tuned with the human-limited scripted player (tests/game/HumanPlayerTest.cpp): Easy is won
 // every time, Normal most times, Hard seldom.
-constexpr LevelDifficulty easy{0.7f, 0.6f, 1.5f};
-constexpr LevelDifficulty normal{1.f, 1.f, 1.f};
-constexpr LevelDifficulty hard{1.3f, 1.5f, 0.7f};
+// Every warning lasts longer on Easy and shorter on Hard, never under a quarter second; an archer
+// draws its bow the longer the easier.
+constexpr LevelDifficulty easy{0.7f, 0.6f, 0.6f, 0.8f, 0.45f, 1.5f};
+constexpr LevelDifficulty normal{1.f, 1.f, 0.45f, 1.f, 0.35f, 1.f};
+constexpr LevelDifficulty hard{1.3f, 1.5f, 0.3f, 1.2f, 0.25f, 0.7f};
 
 int scaled(int value, float factor)
 {

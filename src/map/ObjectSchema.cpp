@@ -46,12 +46,18 @@ ObjectKind spawnerKind()
     ObjectKind spawner;
     spawner.name = "Spawner";
     spawner.properties = {
-        text("SpawnerNr", "1"),        text("EnemyNr", "1"),
-        text("EnemyName", "Skeleton"), integer("MaxEnemies", 2),
-        real("SpawnTime", 4.0),        text("EnemyTexture", "Assets\\Textures\\skeleton.png"),
-        integer("AnimationSpeed", 10), integer("Velocity", 90),
-        flag("isTrigger", false),      real("Mass", 1.0),
-        integer("Health", 50),
+        text("SpawnerNr", "1"),
+        text("EnemyNr", "1"),
+        text("EnemyName", "Skeleton"),
+        integer("MaxEnemies", 2),
+        real("SpawnTime", 4.0),
+        text("EnemyTexture", "Assets\\Textures\\skeleton.png"),
+        integer("Releases", 6, Need::Optional),
+        integer("AnimationSpeed", 10),
+        integer("Velocity", 90),
+        flag("isTrigger", false),
+        real("Mass", 1.0),
+        integer("Health", 75),
     };
     spawner.textureProperty = "EnemyTexture";
     spawner.templateWidth = spawner.templateHeight = 48;
@@ -70,8 +76,9 @@ ObjectKind bossKind()
         integer("Velocity", 0),
         flag("isTrigger", true),
         real("Mass", 0.0),
-        integer("Health", 5200),
-        integer("BlowDamage", 60, Need::Optional),
+        integer("Health", 1500),
+        integer("BlowDamage", 37, Need::Optional),
+        flag("Guarded", true, Need::Optional),
     };
     boss.textureProperty = "BossTexture";
     boss.frames = {4, 6, 5, 9, 6, 7, 2, 7};

@@ -52,3 +52,23 @@ void SpriteRenderCP::drawTo(sf::RenderTarget& target)
             submit(target, *overlay, states);
     }
 }
+
+void SpriteRenderCP::drawSeenThrough(sf::RenderTarget& target, std::uint8_t opacity)
+{
+    auto object = owner.lock();
+    if (!object)
+        return;
+    sf::RenderStates states;
+    if (const auto* transformation = object->findComponent<TransformationCP>())
+        states.transform.translate(transformation->drawnOffset());
+    for (const auto& element : graphics) {
+        const sf::Sprite* own = element->getSprite();
+        if (!own)
+            continue;
+        sf::Sprite ghost = *own;
+        sf::Color colour = ghost.getColor();
+        colour.a = static_cast<sf::Uint8>(colour.a * opacity / 255);
+        ghost.setColor(colour);
+        submit(target, ghost, states);
+    }
+}

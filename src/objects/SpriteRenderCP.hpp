@@ -4,6 +4,7 @@
 #include "objects/RenderCP.hpp"
 #include "objects/RenderOverlay.hpp"
 
+#include <cstdint>
 #include <vector>
 
 // Draws every GraphicsCP of its object, each followed by the overlays of the object's components
@@ -16,6 +17,9 @@ public:
     void init() override;
     void draw() override;
     void drawTo(sf::RenderTarget& target) override;
+    // Draws its object's pictures once more, without overlays, at `opacity` (0 to 255) of their own:
+    // over the object itself nothing changes, over whatever covers it the object shows through.
+    void drawSeenThrough(sf::RenderTarget& target, std::uint8_t opacity);
     int getLayer() const override { return layer; }
     void setLayer(int value) override { layer = value; }
 

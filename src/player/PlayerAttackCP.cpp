@@ -24,6 +24,8 @@ namespace {
 constexpr float frozenSeconds = 0.2f;
 constexpr float cooldownSeconds = 0.4f;
 constexpr float swingAnimationFactor = 8.f;
+// How far a struck skeleton is thrown back.
+constexpr float knockBackPixels = 10.f;
 // attackRange bounds the squared distance divided by this: a range of 1000 reaches 100 px.
 constexpr float rangeDivisor = 10.f;
 constexpr float swingVolume = 6.f;
@@ -155,8 +157,14 @@ void PlayerSword::strike(GameObject::Tag kinds, const sf::Vector2f& player, int 
             continue;
         // Whether the target flinches is its own to say (the boss is steady while she casts). A
         // blow that kills an enemy rattles its bones apart.
-        if (stats->takeDamage(Hit{damage, attacker.get()}) == HitOutcome::Killed && target->is(Kinds::enemy()))
+        const HitOutcome outcome = stats->takeDamage(Hit{damage, attacker.get()});
+        if (outcome == HitOutcome::Killed && target->is(Kinds::enemy()))
             AssetManager::play(bonesSound, place->getPosition());
+        // A skeleton that lives through the blow is thrown back a step, away from the sword.
+        if (outcome == HitOutcome::Hurt && target->is(Kinds::enemy()))
+            place->setPosition(
+                place->getPosition() +
+                sf::Vector2f(place->getPosition().x < player.x ? -knockBackPixels : knockBackPixels, 0.f));
     }
 }
 

@@ -22,7 +22,7 @@ void LooseState::init(sf::RenderWindow& target)
         music->play();
     }
     build(target, "Assets\\Textures\\overScreen.png", false);
-    playSound("Laugh", "Assets\\Sounds\\lust_laugh.wav");
+    playSound(GameFiles::laugh.name, GameFiles::laugh.file);
     finished = false;
 }
 

@@ -121,8 +121,9 @@ TEST_F(ShippedMap, ThroughItsTemplatesItHoldsTheTunedLevel)
           {"Velocity", "int 0"},
           {"isTrigger", "bool true"},
           {"Mass", "float 0"},
-          {"Health", "int 5200"},
-          {"BlowDamage", "int 60"},
+          {"Health", "int 1500"},
+          {"BlowDamage", "int 37"},
+          {"Guarded", "bool true"},
           {"Title", "string Lady Quillmere"}}},
     };
     for (const auto& c : characters) {
@@ -161,7 +162,8 @@ TEST_F(ShippedMap, ThroughItsTemplatesItHoldsTheTunedLevel)
                                                              {"Velocity", "int 90"},
                                                              {"isTrigger", "bool false"},
                                                              {"Mass", "float 1"},
-                                                             {"Health", "int 50"}};
+                                                             {"Health", "int 75"},
+                                                             {"Releases", "int 6"}};
         EXPECT_EQ((std::vector<int>{found[i]->x, found[i]->y, found[i]->width, found[i]->height}),
                   (std::vector<int>{s.x, s.y, 48, 48}))
             << s.number;

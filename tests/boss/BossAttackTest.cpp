@@ -159,9 +159,11 @@ TEST(BossAttack, BlowAnnouncedWhileTheBossFlinchesStillGivesTheFullWarning)
         meleeRowFrames += fight.bossAnimation->animationType == static_cast<int>(Boss_Animationtype::Melee) ? 1 : 0;
     }
     ASSERT_FALSE(fight.melee->active);
-    EXPECT_GE(frames * BossFight::dt, 9.f / 8.f - BossFight::dt);
-    EXPECT_LT(frames * BossFight::dt, 9.f / 8.f + 0.25f);
-    EXPECT_NEAR(meleeRowFrames * BossFight::dt, 9.f / 8.f, 2.f * BossFight::dt);
+    // Nine columns at eight a second, quickened by the phase the sword hit may have brought.
+    const float rowSeconds = 9.f / (8.f * fight.melee->pace);
+    EXPECT_GE(frames * BossFight::dt, rowSeconds - BossFight::dt);
+    EXPECT_LT(frames * BossFight::dt, rowSeconds + 0.25f);
+    EXPECT_NEAR(meleeRowFrames * BossFight::dt, rowSeconds, 2.f * BossFight::dt);
     EXPECT_EQ(fight.playerStats->health, 70);
 }
 

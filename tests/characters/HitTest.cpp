@@ -122,8 +122,15 @@ TEST(Hit, TakesTheDamageThenStartsTheDeathOrShowsTheCharactersOwnReaction)
         EXPECT_EQ(victim.stats->health, std::max(0, c.health - damage));
         EXPECT_EQ(dying(), c.deadly);
         EXPECT_EQ(oneShot(), c.flinches);
-        EXPECT_EQ(picture->getSprite()->getColor(), c.flashes ? sf::Color::Red : sf::Color::White);
-        EXPECT_EQ(flashTimer(), c.flashes ? 0.f : fadingFlash);
+        if (c.flinches) {
+            // A flinching enemy flashes briefly where the sword struck it.
+            EXPECT_NE(picture->getSprite()->getColor(), sf::Color::White);
+            EXPECT_GT(flashTimer(), 0.f);
+            EXPECT_LT(flashTimer(), fadingFlash);
+        } else {
+            EXPECT_EQ(picture->getSprite()->getColor(), c.flashes ? sf::Color::Red : sf::Color::White);
+            EXPECT_EQ(flashTimer(), c.flashes ? 0.f : fadingFlash);
+        }
     }
 }
 
@@ -280,7 +287,8 @@ TEST(Hit, BlowsCountIntoTheRunWhoseScopeIsOpen)
     }
     player.takeDamage(Hit{25, nullptr});
     EXPECT_EQ(run.damageTaken, 25);
-    EXPECT_EQ(run.damageDealt, 230);
+    // The second blow finds only 5 of the skeleton's 30 left: the run counts what was there to lose.
+    EXPECT_EQ(run.damageDealt, 220);
     EXPECT_EQ(run.skeletonsKilled, 1);
     EXPECT_EQ(run.blowsDodged, 2);
     EXPECT_EQ(RunStats::active(), nullptr);

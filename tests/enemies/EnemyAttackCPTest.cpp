@@ -1,4 +1,5 @@
 #include "EnemyTestObjects.hpp"
+#include "characters/RunStats.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,12 @@ struct Duel {
     }
 
     int playerHealth() const { return part<StatsCP>(player)->health; }
+    // The first update raises the weapon; the blow lands once its wind-up has shown.
+    void raiseAndStrike(float firstStep = 0.01f)
+    {
+        attack->update(firstStep);
+        attack->update(attack->windUpSeconds);
+    }
 };
 
 TEST(EnemyAttackCP, StrikesOnlyWithinRangeOnTheSideItFaces)
@@ -64,6 +71,9 @@ TEST(EnemyAttackCP, StrikesOnlyWithinRangeOnTheSideItFaces)
         Duel duel(c.offset, c.type);
         duel.attack->cooldownTimer = readyCooldown;
         duel.attack->update(0.01f);
+        EXPECT_EQ(duel.attack->windingUp, c.strikes) << c.name;
+        EXPECT_EQ(duel.playerHealth(), 100) << c.name << ": nothing lands before its warning";
+        duel.attack->update(duel.attack->windUpSeconds);
         EXPECT_EQ(duel.playerHealth() < 100, c.strikes) << c.name;
         EXPECT_EQ(duel.attack->attacking, c.strikes) << c.name;
     }
@@ -108,18 +118,24 @@ TEST(EnemyAttackCP, StrikesFirstAfterTwoSecondsThenOncePerTwoSeconds)
 {
     constexpr float dt = 0.25f; // exact in binary, so the timers add up without drift
     Duel duel({30.f, 0.f}, runRight, 1000);
+    duel.attack->windUpSeconds = 0.5f;
     std::vector<int> strikes;
+    std::vector<int> raised;
     int health = duel.playerHealth();
     for (int frame = 0; frame < 40; ++frame) {
+        const bool wasRaised = duel.attack->windingUp;
         duel.attack->update(dt);
+        if (duel.attack->windingUp && !wasRaised)
+            raised.push_back(frame);
         if (duel.playerHealth() != health) {
             EXPECT_EQ(health - duel.playerHealth(), enemyDamage);
             strikes.push_back(frame);
             health = duel.playerHealth();
         }
     }
-    // The cooldown is 2 s to the tick: 2 s after init, then every 2 s.
-    EXPECT_EQ(strikes, (std::vector<int>{8, 16, 24, 32}));
+    // The weapon goes up 2 s after init, and 2 s after each blow; the blow lands its wind-up later.
+    EXPECT_EQ(raised, (std::vector<int>{8, 18, 28, 38}));
+    EXPECT_EQ(strikes, (std::vector<int>{10, 20, 30}));
 }
 
 TEST(EnemyAttackCP, TintsTheStruckPlayerOrStartsItsDeath)
@@ -133,7 +149,7 @@ TEST(EnemyAttackCP, TintsTheStruckPlayerOrStartsItsDeath)
         auto look = part<PlayerAnimationCP>(duel.player);
         look->flashTimer = 3.f;
         duel.attack->cooldownTimer = readyCooldown;
-        duel.attack->update(0.01f);
+        duel.raiseAndStrike();
         EXPECT_EQ(duel.playerHealth(), std::max(0, c.health - enemyDamage));
         EXPECT_EQ(look->dying, c.dies) << c.health;
         EXPECT_EQ(look->getSprite()->getColor(), c.dies ? sf::Color::White : sf::Color::Red) << c.health;
@@ -146,12 +162,12 @@ TEST(EnemyAttackCP, AnInvulnerablePlayerIsNotHurtButTheSwingHappens)
     Duel duel({40.f, 0.f}, runRight);
     part<StatsCP>(duel.player)->invulnerable = true;
     duel.attack->cooldownTimer = readyCooldown;
-    duel.attack->update(0.01f);
+    duel.raiseAndStrike();
     EXPECT_EQ(duel.playerHealth(), 100);
     EXPECT_EQ(part<PlayerAnimationCP>(duel.player)->getSprite()->getColor(), sf::Color::White);
     EXPECT_TRUE(duel.attack->attacking);
     EXPECT_EQ(part<EnemyAnimationCP>(duel.enemy)->animationType, attackRight);
-    EXPECT_FLOAT_EQ(duel.attack->cooldownTimer, 0.01f);
+    EXPECT_FLOAT_EQ(duel.attack->cooldownTimer, duel.attack->windUpSeconds);
 }
 
 TEST(EnemyAttackCP, SwingsHoldsThenGivesTheWalkBack)
@@ -162,6 +178,16 @@ TEST(EnemyAttackCP, SwingsHoldsThenGivesTheWalkBack)
     animation->animationSpeed = 7.5f;
     duel.attack->cooldownTimer = readyCooldown;
 
+    // The weapon raised: the attack row's first column, held still.
+    duel.attack->update(0.1f);
+    EXPECT_EQ(animation->animationType, attackLeft);
+    EXPECT_TRUE(animation->locked);
+    EXPECT_FLOAT_EQ(animation->animationSpeed, 0.f);
+    EXPECT_EQ(animation->frameTime, 0.f);
+
+    // The blow comes in the update that completes the wind-up.
+    duel.attack->update(duel.attack->windUpSeconds - 0.1f);
+    EXPECT_TRUE(duel.attack->windingUp);
     duel.attack->update(0.1f);
     EXPECT_EQ(animation->animationType, attackLeft);
     EXPECT_TRUE(animation->locked);
@@ -185,6 +211,43 @@ TEST(EnemyAttackCP, SwingsHoldsThenGivesTheWalkBack)
     duel.attack->update(0.1f);
     duel.attack->update(0.1f);
     EXPECT_FALSE(duel.attack->attacking);
+}
+
+// A sword hit while the weapon is raised breaks the blow off: nothing lands, and the skeleton
+// waits a moment before it raises the weapon again.
+TEST(EnemyAttackCP, ASwordHitDuringTheWindUpBreaksTheBlowOff)
+{
+    Duel duel({30.f, 0.f}, runRight);
+    duel.attack->cooldownTimer = readyCooldown;
+    duel.attack->update(0.1f);
+    ASSERT_TRUE(duel.attack->windingUp);
+    part<StatsCP>(duel.enemy)->takeDamage(Hit{1, nullptr});
+    duel.attack->update(0.1f);
+    EXPECT_FALSE(duel.attack->windingUp);
+    duel.attack->update(duel.attack->windUpSeconds);
+    EXPECT_EQ(duel.playerHealth(), 100);
+    EXPECT_FALSE(duel.attack->attacking);
+    EXPECT_LT(duel.attack->cooldownTimer, 2.f);
+    // Its flinch over, it raises the weapon again soon.
+    part<EnemyAnimationCP>(duel.enemy)->oneShot = false;
+    for (int tick = 0; tick < 60 && !duel.attack->windingUp; ++tick)
+        duel.attack->update(1.f / 60.f);
+    EXPECT_TRUE(duel.attack->windingUp) << "raised again within a second";
+}
+
+// A blow tells the struck how long its warning showed, and the run keeps the shortest.
+TEST(EnemyAttackCP, TheBlowCarriesHowLongItsWarningShowed)
+{
+    Duel duel({30.f, 0.f}, runRight);
+    duel.attack->cooldownTimer = readyCooldown;
+    RunStats run;
+    const RunStats::Scope counting(run);
+    duel.attack->update(0.01f);
+    for (int tick = 0; tick < 60 && duel.playerHealth() == 100; ++tick)
+        duel.attack->update(1.f / 60.f);
+    EXPECT_EQ(run.blowsTaken, 1);
+    EXPECT_GE(run.shortestWarningSeconds, duel.attack->windUpSeconds - 0.001f);
+    EXPECT_LE(run.shortestWarningSeconds, duel.attack->windUpSeconds + 1.f / 60.f);
 }
 
 TEST(EnemyAttackCP, DoesNothingOnceItsEnemyIsGone)

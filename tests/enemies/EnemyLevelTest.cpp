@@ -113,7 +113,7 @@ TEST_F(EnemyLevel, ASkeletonWalksRoundTheWallAndStrikesOnlyWithinReach)
                 EXPECT_GE(row, 6) << "walked through the wall at " << p.x << "," << p.y;
                 crossedAtTheEnd = true;
             }
-            if (struck(first))
+            if (first->getComponent<EnemyAttackCP>()->windingUp)
                 return true;
             previousSquared = squaredDistanceToPlayer(first);
             return false;
@@ -121,9 +121,19 @@ TEST_F(EnemyLevel, ASkeletonWalksRoundTheWallAndStrikesOnlyWithinReach)
         20.f);
     ASSERT_TRUE(hit);
     EXPECT_TRUE(crossedAtTheEnd);
-    // Struck in the first frame it came within reach (the walk took longer than the cooldown).
+    // The weapon went up in the first frame it came within reach (the walk took longer than the
+    // cooldown); the blow lands when the wind-up has shown, not before.
     EXPECT_LE(squaredDistanceToPlayer(first), reachSquared);
     EXPECT_GT(previousSquared, reachSquared);
+    EXPECT_EQ(playerStats->health, 1000);
+    const int windUpFrames = static_cast<int>(std::lround(first->getComponent<EnemyAttackCP>()->windUpSeconds / frame));
+    int frames = 0;
+    while (!struck(first) && frames < 2 * windUpFrames) {
+        harness.step(1, frame);
+        ++frames;
+    }
+    EXPECT_GE(frames, windUpFrames);
+    EXPECT_LE(frames, windUpFrames + 1);
     EXPECT_EQ(playerStats->health, 1000 - 25);
     auto look = player->getComponent<PlayerAnimationCP>();
     EXPECT_EQ(look->getSprite()->getColor(), sf::Color::Red);
@@ -140,11 +150,13 @@ TEST_F(EnemyLevel, ASkeletonBesideThePlayerStrikesOncePerTwoSeconds)
         if (struck(first))
             strikeFrames.push_back(count);
     }
-    ASSERT_GE(strikeFrames.size(), 4u);
+    // Two seconds of cooldown after each blow, then the wind-up before the next.
+    const int windUpFrames = static_cast<int>(std::lround(first->getComponent<EnemyAttackCP>()->windUpSeconds / frame));
+    ASSERT_GE(strikeFrames.size(), 3u);
     for (std::size_t i = 1; i < strikeFrames.size(); ++i) {
         const int gap = strikeFrames[i] - strikeFrames[i - 1];
-        EXPECT_GE(gap, 120) << "strike " << i;
-        EXPECT_LE(gap, 122) << "strike " << i;
+        EXPECT_GE(gap, 120 + windUpFrames) << "strike " << i;
+        EXPECT_LE(gap, 122 + windUpFrames) << "strike " << i;
     }
 }
 
@@ -277,6 +289,9 @@ TEST_F(EnemyLevel, ASwingStrikesNoDeadSkeletonAndAReleasedOneShowsItsHealth)
     auto bar = first->getComponent<HealthbarCP>();
     const int fullWidth = bar->getSprite()->getTextureRect().width;
     ASSERT_GT(fullWidth, 0);
+    // The second skeleton has come up during the first one's wind-up: the sword's blows must not
+    // kill it and rattle its bones here.
+    second->getComponent<StatsCP>()->health = 1000;
     stats->health = 25;
     swing();
     ASSERT_TRUE(animation->dying);

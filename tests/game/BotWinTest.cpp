@@ -19,11 +19,10 @@ TEST(BotWin, ScriptedPlayerBeatsTheShippedLevelFromTheTitleMenu)
               << ", dashes " << run.dashes << ", boss blows " << run.blowsLanded << " (" << run.blowsDodged
               << " dodged)" << std::endl;
     EXPECT_EQ(run.screen, "Win");
-    // A real fight: it takes two minutes at least and costs a good part of the health, but a
-    // player who never misses a dodge keeps at least half of it.
+    // A real fight: it takes two minutes at least, and a player who never misses a dodge keeps at
+    // least half of its health. Every harm is announced, so perfect play may keep all of it.
     EXPECT_GE(run.simulatedSeconds, minimumWinSeconds);
     EXPECT_GE(run.health, run.maxHealth / 2);
-    EXPECT_LE(run.health, run.maxHealth * 4 / 5);
     EXPECT_GE(run.blowsLanded, 1);
     EXPECT_EQ(run.blowsDodged, run.blowsLanded)
         << "a dash over the blow, or a step out of its ring, keeps the player unhurt";

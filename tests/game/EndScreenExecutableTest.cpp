@@ -23,7 +23,7 @@ constexpr float layoutHeight = 1080.f;
 constexpr float menuStartY = 590.f;
 constexpr float endStartY = 690.f;
 constexpr float buttonX = 960.f;
-// A skeleton's first strike comes two seconds after it reaches the hero, the hero's death
+// A skeleton's first strike comes two seconds and its wind-up after it reaches the hero, the hero's death
 // animation takes about a second more; this leaves room for a crowded machine.
 constexpr double defeatSeconds = 14.0;
 
@@ -59,8 +59,11 @@ fs::path quickDefeatData(const fs::path& folder)
                 if (property["name"] == "SpawnTime")
                     property["value"] = 0.5;
             }
-            if (object["name"] == "gate")
-                object["x"] = 170;
+            // Near the hero, but farther than a grave ever releases from a hero standing by it.
+            if (object["name"] == "gate") {
+                object["x"] = 200;
+                object["y"] = 236;
+            }
         }
     }
     std::ofstream(assets / "game.tmj") << map.dump(1);

@@ -1,6 +1,7 @@
 #include "support/ScriptedPlay.hpp"
 
 #include "characters/GameSettings.hpp"
+#include "level/LevelDifficulty.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,13 @@ std::vector<SeededRun> playTen(Difficulty difficulty)
                   << " | " << o.blowsLanded << " (" << o.blowsDodged << ") |\n";
     }
     std::cout << std::flush;
+    // Every blow taken was announced for at least the difficulty's shortest warning.
+    const float shortest = LevelDifficulty::of(difficulty).shortestWarningSeconds - 0.001f;
+    for (const SeededRun& r : results) {
+        if (r.outcome.blowsTaken > 0) {
+            EXPECT_GE(r.outcome.shortestWarningSeconds, shortest) << "seed " << r.seed;
+        }
+    }
     return results;
 }
 

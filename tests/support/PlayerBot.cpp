@@ -54,11 +54,10 @@ constexpr float diagonalRatio = 2.414f;
 constexpr float diagonalFactor = 0.75f;
 // A person's limits.
 constexpr float humanReactionSeconds = 0.25f;
-constexpr float humanDashErrorSeconds = 0.1f;
+constexpr float humanDashErrorSeconds = 0.15f;
 constexpr float humanSwingsPerSecond = 3.f;
-// The blow lands 5/8 s after its warning appears; a dash 0.125 s earlier is invulnerable from
-// 0.125 s before it to 0.125 s after.
-constexpr int bestBlowDashFrames = 30;
+// A dash keeps the player unhurt for 0.25 s: it best starts half of that before the impact.
+constexpr int halfDashShieldFrames = 7;
 // How far ahead a person judges a heart's flight, and how long before its first touch they dash.
 constexpr int heartHorizonFrames = 120;
 constexpr int heartDashLeadFrames = 2;
@@ -98,6 +97,17 @@ std::optional<BossAbility::Flight> thrown(const BossAttackCP* scheduler)
             if (auto flight = ability->flight())
                 return flight;
     return std::nullopt;
+}
+
+// What the blow's filling zone says of its impact: frames from now until it lands.
+int framesToImpact(const BossAttackCP* scheduler)
+{
+    float seconds = 0.f;
+    anyAbility(scheduler, [&seconds](const BossAbility& a) {
+        seconds = a.secondsToImpact();
+        return seconds >= 0.f;
+    });
+    return static_cast<int>(std::lround(std::max(0.f, seconds) / tickSeconds));
 }
 
 } // namespace
@@ -142,7 +152,9 @@ bool PlayerBot::plannedDashDue(GameplayState& level, GameObject& player, const s
     std::shared_ptr<BossAttackCP> scheduler = boss ? boss->getComponent<BossAttackCP>() : nullptr;
     const int reaction = static_cast<int>(std::lround(options.reactionSeconds / tickSeconds));
 
-    const bool blowComing = anyAbility(scheduler.get(), [](const BossAbility& a) { return a.isWindingUp(); });
+    // Nothing is known of a blow before its warning is drawn.
+    const bool blowComing =
+        anyAbility(scheduler.get(), [](const BossAbility& a) { return a.isWindingUp() && a.warningShown(); });
     if (blowComing && !wasBlowActive) {
         blowSeenFrame = frame + reaction;
         blowDashFrame = -1;
@@ -151,7 +163,7 @@ bool PlayerBot::plannedDashDue(GameplayState& level, GameObject& player, const s
     if (!blowComing)
         blowSeenFrame = blowDashFrame = -1;
     if (blowComing && frame == blowSeenFrame && inView(level, bossPosition))
-        blowDashFrame = blowSeenFrame - reaction + bestBlowDashFrames + errorFrames();
+        blowDashFrame = frame + framesToImpact(scheduler.get()) - halfDashShieldFrames + errorFrames();
 
     const auto heart = thrown(scheduler.get());
     const bool heartFlying = heart.has_value();

@@ -43,8 +43,8 @@ public:
         // it swings or dashes this frame), for a player with a gamepad.
         std::function<void(const std::set<sf::Keyboard::Key>& held, bool swing, bool dash)> hands;
     };
-    // A person's limits: sees a warning a quarter second late, dashes up to a tenth of a second
-    // off the best moment, swings at most three times a second, sees only the screen.
+    // A person's limits: sees a warning a quarter second late, dashes up to 0.15 s
+    // off the best moment (read from the blow's filling zone), swings at most three times a second, sees only the screen.
     static Options humanLimits(unsigned int seed);
 
     explicit PlayerBot(GameSession& session);

@@ -54,6 +54,9 @@ std::optional<PlayerBot::Options> botFor(Script script, unsigned int seed)
 struct Watch {
     void look(GameSession& game, Outcome& outcome)
     {
+        const RunStats& run = game.level().runStats;
+        outcome.blowsTaken = run.blowsTaken;
+        outcome.shortestWarningSeconds = run.shortestWarningSeconds;
         auto boss = find(game, "Boss");
         auto player = find(game, "Player");
         if (!boss || !player)
@@ -127,6 +130,8 @@ Outcome play(const Play& play)
     while (game.currentScreen() == "Gameplay" && game.ticks() < end) {
         const bool shoot = shots && game.ticks() % ticksPerShot == 0;
         game.frame();
+        if (play.look && game.currentScreen() == "Gameplay")
+            play.look(game);
         if (shoot)
             game.screenshot().saveToFile(std::string(shots) + "/bot_" + std::to_string(game.ticks()) + ".png");
     }

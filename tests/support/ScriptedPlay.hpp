@@ -3,6 +3,7 @@
 #include "PlayerBot.hpp"
 #include "characters/GameSettings.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,8 @@ struct Play {
     unsigned int seed = 1;
     // The difficulty the level is played at.
     Difficulty difficulty = Difficulty::Normal;
+    // Called after every frame drawn while the level runs, to look at it.
+    std::function<void(GameSession&)> look;
 };
 
 struct Outcome {
@@ -53,6 +56,10 @@ struct Outcome {
     int kills = 0;
     int swings = 0;
     int dashes = 0;
+    // The blows that took the player's health, and the shortest warning one of them gave
+    // (negative: one came unannounced).
+    int blowsTaken = 0;
+    float shortestWarningSeconds = 0.f;
 };
 
 Outcome play(const Play& play);
