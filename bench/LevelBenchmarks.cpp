@@ -6,7 +6,7 @@
 #include "Allocations.hpp"
 #include "LevelScene.hpp"
 #include "core/AssetManager.hpp"
-#include "enemies/AStarCP.hpp"
+#include "enemies/WayFinderCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/LayerCP.hpp"
 #include "objects/RenderCP.hpp"
@@ -78,8 +78,8 @@ const CameraSpot cameraSpots[] = {
 
 struct PathCase {
     const char* name;
-    AStarCP::Cell start; // (column, row)
-    AStarCP::Cell goal;
+    WayFinderCP::Cell start; // (column, row)
+    WayFinderCP::Cell goal;
 };
 const PathCase pathCases[] = {
     {"short", {25, 21}, {29, 23}},
@@ -131,11 +131,11 @@ void physicsStep(benchmark::State& state, int skeletons, void (*step)(float, con
     state.counters["objects"] = static_cast<double>(objects.size());
 }
 
-AStarCP::Grid shippedGrid(const GameplayState& level)
+WayFinderCP::Grid shippedGrid(const GameplayState& level)
 {
     constexpr int wallMark = 100;
-    AStarCP::Grid grid(static_cast<std::size_t>(level.builder.gridSize.first),
-                       std::vector<int>(static_cast<std::size_t>(level.builder.gridSize.second), 0));
+    WayFinderCP::Grid grid(static_cast<std::size_t>(level.builder.gridSize.first),
+                           std::vector<int>(static_cast<std::size_t>(level.builder.gridSize.second), 0));
     for (const auto& [row, column] : level.builder.blockedCells)
         grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = wallMark;
     return grid;
@@ -144,10 +144,10 @@ AStarCP::Grid shippedGrid(const GameplayState& level)
 void findPath(benchmark::State& state, const PathCase& path)
 {
     LevelScene scene(0);
-    const AStarCP::Grid grid = shippedGrid(scene.level());
+    const WayFinderCP::Grid grid = shippedGrid(scene.level());
     std::size_t length = 0;
     for (auto _ : state) {
-        const AStarCP::Path found = AStarCP::findPath(grid, path.start, path.goal);
+        const WayFinderCP::Path found = WayFinderCP::findPath(grid, path.start, path.goal);
         length = found.size();
         benchmark::DoNotOptimize(found.data());
     }

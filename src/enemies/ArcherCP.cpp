@@ -6,7 +6,7 @@
 #include "characters/StatsCP.hpp"
 #include "core/AssetManager.hpp"
 #include "core/TickClock.hpp"
-#include "enemies/AStarCP.hpp"
+#include "enemies/WayFinderCP.hpp"
 #include "enemies/WallGrid.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/StateHash.hpp"
@@ -105,7 +105,7 @@ void ArcherCP::update(float dt)
     flyArrows(dt, *self);
 
     auto* animation = self->findComponent<EnemyAnimationCP>();
-    auto* pathFinder = self->findComponent<AStarCP>();
+    auto* pathFinder = self->findComponent<WayFinderCP>();
     const auto* stats = self->findComponent<StatsCP>();
     const bool down = (stats && stats->health <= 0) || (animation && animation->dying);
     const bool flinching = animation && animation->inSequence();
@@ -114,7 +114,7 @@ void ArcherCP::update(float dt)
             giveUp();
         stance = Stance::Moving;
         if (pathFinder)
-            pathFinder->heading = AStarCP::Heading::Still;
+            pathFinder->heading = WayFinderCP::Heading::Still;
         buildPicture();
         return;
     }
@@ -139,7 +139,7 @@ void ArcherCP::update(float dt)
         break;
     }
     if (pathFinder && stance != Stance::Moving)
-        pathFinder->heading = AStarCP::Heading::Still;
+        pathFinder->heading = WayFinderCP::Heading::Still;
     showStance(*self, sight);
     buildPicture();
 }
@@ -178,28 +178,28 @@ ArcherCP::Sight ArcherCP::lookForHero(const GameObject& self) const
 
 void ArcherCP::keepDistance(float dt, GameObject& self, const Sight& sight)
 {
-    auto* pathFinder = self.findComponent<AStarCP>();
+    auto* pathFinder = self.findComponent<WayFinderCP>();
     if (!pathFinder)
         return;
     if (!sight.hero) {
-        pathFinder->heading = AStarCP::Heading::Still;
+        pathFinder->heading = WayFinderCP::Heading::Still;
         return;
     }
     pathFinder->target = sight.middle;
     const float preferred = tuning.preferredDistance;
     if (sight.distance < preferred - distanceBandPixels)
-        pathFinder->heading = AStarCP::Heading::Away;
+        pathFinder->heading = WayFinderCP::Heading::Away;
     else if (!sight.clear || sight.distance > preferred + distanceBandPixels)
-        pathFinder->heading = AStarCP::Heading::Towards;
+        pathFinder->heading = WayFinderCP::Heading::Towards;
     else
-        pathFinder->heading = AStarCP::Heading::Still;
+        pathFinder->heading = WayFinderCP::Heading::Still;
 
     if (!sight.clear || !TickClock::reached(reloadSeconds, tuning.reloadSeconds) ||
         sight.distance > preferred * shotRangeShare)
         return;
     // Too close for comfort: back away first, and shoot from a corner only when there has been no
     // farther cell to go to for a moment (a friend passing behind blocks the way for a tick).
-    AStarCP::Cell away;
+    WayFinderCP::Cell away;
     if (sight.distance < preferred - distanceBandPixels) {
         if (pathFinder->awayCell(away))
             corneredSeconds = 0.f;

@@ -1,6 +1,6 @@
 #include "enemies/AttackPlayerState.hpp"
 
-#include "enemies/AStarCP.hpp"
+#include "enemies/WayFinderCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "physics/RectCollisionCP.hpp"
@@ -15,7 +15,7 @@ void AttackPlayerState::update(float)
     auto object = owner.lock();
     if (!object || !target)
         return;
-    auto pathFinder = object->getComponent<AStarCP>();
+    auto pathFinder = object->getComponent<WayFinderCP>();
     auto playerTransformation = target->getComponent<TransformationCP>();
     if (!pathFinder || !playerTransformation)
         return;

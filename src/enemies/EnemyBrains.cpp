@@ -2,7 +2,7 @@
 
 #include "core/Locator.hpp"
 #include "enemies/AISpriteUpdateCP.hpp"
-#include "enemies/AStarCP.hpp"
+#include "enemies/WayFinderCP.hpp"
 #include "enemies/ControllerCP.hpp"
 #include "enemies/EnemyAttackCP.hpp"
 #include "enemies/SteeringCP.hpp"
@@ -35,11 +35,12 @@ const EnemyBrains::Brain& EnemyBrains::of(const std::string& kind) const
 void EnemyBrains::skeletonBrain(const std::shared_ptr<GameObject>& enemy, const BrainSetting& setting)
 {
     const std::weak_ptr<GameObject> self = enemy;
-    const AStarCP::Grid emptyGrid(static_cast<std::size_t>(std::max(setting.gridSize.first, 0)),
-                                  std::vector<int>(static_cast<std::size_t>(std::max(setting.gridSize.second, 0)), 0));
+    const WayFinderCP::Grid emptyGrid(
+        static_cast<std::size_t>(std::max(setting.gridSize.first, 0)),
+        std::vector<int>(static_cast<std::size_t>(std::max(setting.gridSize.second, 0)), 0));
     enemy->addComponent(std::make_shared<ControllerCP>(self, "EnemyControllerCP", setting.players));
-    enemy->addComponent(std::make_shared<AStarCP>(self, "EnemyAStarCP", emptyGrid, setting.blockedCells,
-                                                  sf::Vector2f(0.f, 0.f), setting.tileSize));
+    enemy->addComponent(std::make_shared<WayFinderCP>(self, "EnemyWayFinderCP", emptyGrid, setting.blockedCells,
+                                                      sf::Vector2f(0.f, 0.f), setting.tileSize));
     enemy->addComponent(std::make_shared<SteeringCP>(self, "EnemySteeringCP"));
     enemy->addComponent(std::make_shared<AISpriteUpdateCP>(self, "EnemyAISpriteUpdateCP"));
     auto attack = std::make_shared<EnemyAttackCP>(self, "EnemyAttackCP", setting.players.front(), setting.strikeRange);
@@ -51,10 +52,11 @@ void EnemyBrains::archerBrain(const std::shared_ptr<GameObject>& enemy, const Br
 {
     // Its bow (ArcherCP, from its body) decides where it goes; these walk it there.
     const std::weak_ptr<GameObject> self = enemy;
-    const AStarCP::Grid emptyGrid(static_cast<std::size_t>(std::max(setting.gridSize.first, 0)),
-                                  std::vector<int>(static_cast<std::size_t>(std::max(setting.gridSize.second, 0)), 0));
-    auto legs = std::make_shared<AStarCP>(self, "ArcherAStarCP", emptyGrid, setting.blockedCells,
-                                          sf::Vector2f(0.f, 0.f), setting.tileSize);
+    const WayFinderCP::Grid emptyGrid(
+        static_cast<std::size_t>(std::max(setting.gridSize.first, 0)),
+        std::vector<int>(static_cast<std::size_t>(std::max(setting.gridSize.second, 0)), 0));
+    auto legs = std::make_shared<WayFinderCP>(self, "ArcherWayFinderCP", emptyGrid, setting.blockedCells,
+                                              sf::Vector2f(0.f, 0.f), setting.tileSize);
     legs->keepsToCells = true;
     enemy->addComponent(legs);
     enemy->addComponent(std::make_shared<SteeringCP>(self, "ArcherSteeringCP"));

@@ -13,6 +13,6 @@ public:
     void init() override {}
     void update(float dt) override;
 
-    // World position to head for; written by the enemy's AStarCP every frame.
+    // World position to head for; written by the enemy's WayFinderCP every frame.
     sf::Vector2f target{0.f, 0.f};
 };

@@ -13,7 +13,7 @@
 #include "core/LayoutView.hpp"
 #include "characters/GameSettings.hpp"
 #include "core/TickClock.hpp"
-#include "enemies/AStarCP.hpp"
+#include "enemies/WayFinderCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GroundCP.hpp"
 #include "objects/RenderCP.hpp"
@@ -360,9 +360,9 @@ void GameplayState::gatherSkeletonCells()
     skeletonCells.clear();
     for (std::size_t i : awake) {
         const auto& object = objects()[i];
-        if (builder.tileSize != 0 && (object->is(Kinds::enemy()) || object->hasComponent<AStarCP>())) {
+        if (builder.tileSize != 0 && (object->is(Kinds::enemy()) || object->hasComponent<WayFinderCP>())) {
             if (object->hasComponent<TransformationCP>())
-                skeletonCells.push_back(AStarCP::standingCell(*object, builder.tileSize));
+                skeletonCells.push_back(WayFinderCP::standingCell(*object, builder.tileSize));
             if (skeletonCells.size() == maxReportedSkeletons)
                 break;
         }
@@ -384,7 +384,7 @@ void GameplayState::updateAwakeObjects(float dt)
         // Borrowed: nothing takes an object out of the level, nor a component out of an object,
         // while they update (what a spawner releases only joins the end of the list).
         GameObject* object = objects()[i].get();
-        if (auto* pathFinding = object->findComponent<AStarCP>())
+        if (auto* pathFinding = object->findComponent<WayFinderCP>())
             pathFinding->setOccupiedCells(skeletonCells);
         if (auto* movement = object->findComponent<TransformationCP>())
             movement->startTick();

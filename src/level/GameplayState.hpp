@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/GameState.hpp"
-#include "enemies/AStarCP.hpp"
+#include "enemies/WayFinderCP.hpp"
 #include "level/HudOverlay.hpp"
 #include "level/LevelBuilder.hpp"
 #include "level/LevelEndRule.hpp"
@@ -171,7 +171,7 @@ private:
     // Where an update gathers the next render list; kept from frame to frame for its storage.
     std::vector<std::shared_ptr<RenderCP>> gatheredRenders;
     // The cells of the skeletons path finding hears of this frame.
-    std::vector<AStarCP::Cell> skeletonCells;
+    std::vector<WayFinderCP::Cell> skeletonCells;
     // The bytes of the list's handles when the last update ended, and a hold on those objects,
     // so that no other object can come to have one of their handles.
     std::vector<unsigned char> listAsLeft;

@@ -4,7 +4,7 @@
 // frame, no diagonal step past a blocked side neighbour), kept here as the reference, on many
 // random grids: the search finds its very paths; an enemy takes its next cell where the way is
 // the only shortest one, and otherwise a way as short and as clear of walls' corners.
-#include "enemies/AStarCP.hpp"
+#include "enemies/WayFinderCP.hpp"
 #include "enemies/SteeringCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
@@ -20,9 +20,9 @@
 
 namespace {
 
-using Cell = AStarCP::Cell;
-using Grid = AStarCP::Grid;
-using Path = AStarCP::Path;
+using Cell = WayFinderCP::Cell;
+using Grid = WayFinderCP::Grid;
+using Path = WayFinderCP::Path;
 
 struct Node {
     int column;
@@ -153,7 +153,7 @@ TEST(AStarEquivalence, SearchFindsThePathsOfTheReferenceOnRandomGrids)
         const Cell start{column(random), row(random)};
         const Cell goal{column(random), row(random)};
         const Path expected = referencePath(grid, start, goal);
-        ASSERT_EQ(AStarCP::findPath(grid, start, goal), expected) << "round " << round;
+        ASSERT_EQ(WayFinderCP::findPath(grid, start, goal), expected) << "round " << round;
         (expected.empty() ? capped : found) += 1;
     }
     EXPECT_GT(found, 500);
@@ -223,8 +223,8 @@ TEST(AStarEquivalence, EnemyTakesTheReferenceWayOrOneAsShortWhenWallsAndEnemiesC
     auto enemy = makeNamedObject("Skeleton1");
     auto transformation = std::make_shared<TransformationCP>(sf::Vector2f(), enemy, "EnemyTransformationCP");
     auto steering = std::make_shared<SteeringCP>(enemy, "EnemySteeringCP");
-    auto pathFinder = std::make_shared<AStarCP>(enemy, "EnemyAStarCP", Grid(rows, std::vector<int>(columns, 0)),
-                                                std::vector<std::pair<int, int>>{}, sf::Vector2f(), tile);
+    auto pathFinder = std::make_shared<WayFinderCP>(enemy, "EnemyWayFinderCP", Grid(rows, std::vector<int>(columns, 0)),
+                                                    std::vector<std::pair<int, int>>{}, sf::Vector2f(), tile);
     enemy->addComponent(transformation);
     enemy->addComponent(pathFinder);
     enemy->addComponent(steering);

@@ -1,4 +1,4 @@
-#include "enemies/AStarCP.hpp"
+#include "enemies/WayFinderCP.hpp"
 #include "enemies/SteeringCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
@@ -12,13 +12,13 @@
 
 namespace {
 
-using Cell = AStarCP::Cell;
-using Path = AStarCP::Path;
+using Cell = WayFinderCP::Cell;
+using Path = WayFinderCP::Path;
 
 // A rows x columns grid with the given (column, row) cells blocked.
-AStarCP::Grid gridOf(int rows, int columns, const std::vector<Cell>& walls = {})
+WayFinderCP::Grid gridOf(int rows, int columns, const std::vector<Cell>& walls = {})
 {
-    AStarCP::Grid grid(rows, std::vector<int>(columns, 0));
+    WayFinderCP::Grid grid(rows, std::vector<int>(columns, 0));
     for (const auto& [column, row] : walls)
         grid[row][column] = 100;
     return grid;
@@ -34,7 +34,7 @@ std::string describe(const Path& path)
 
 struct PathCase {
     const char* name;
-    AStarCP::Grid grid;
+    WayFinderCP::Grid grid;
     Cell start;
     Cell goal;
     Path expected;
@@ -58,35 +58,35 @@ TEST(AStarFindPath, FindsTheExpectedPathOnSmallGrids)
         {"start left of the grid", gridOf(1, 5), {-1, 0}, {4, 0}, {}},
         {"goal below the grid", gridOf(1, 5), {0, 0}, {0, 1}, {}},
         {"goal right of the grid", gridOf(1, 5), {0, 0}, {5, 0}, {}},
-        {"empty grid", AStarCP::Grid{}, {0, 0}, {0, 0}, {}},
+        {"empty grid", WayFinderCP::Grid{}, {0, 0}, {0, 0}, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(describe(AStarCP::findPath(c.grid, c.start, c.goal)), describe(c.expected)) << c.name;
+        EXPECT_EQ(describe(WayFinderCP::findPath(c.grid, c.start, c.goal)), describe(c.expected)) << c.name;
 }
 
 // Corner to corner over an open field the open list grows by about four nodes per diagonal
 // step; on 23 rows it passes 100 nodes exactly when the field is 37 columns wide.
 TEST(AStarFindPath, GivesUpWhenTheOpenListPassesOneHundredNodes)
 {
-    const Path reached = AStarCP::findPath(gridOf(23, 36), {0, 0}, {35, 22});
+    const Path reached = WayFinderCP::findPath(gridOf(23, 36), {0, 0}, {35, 22});
     ASSERT_EQ(reached.size(), 36u);
     EXPECT_EQ(reached.front(), Cell(0, 0));
     EXPECT_EQ(reached.back(), Cell(35, 22));
-    EXPECT_TRUE(AStarCP::findPath(gridOf(23, 37), {0, 0}, {36, 22}).empty());
+    EXPECT_TRUE(WayFinderCP::findPath(gridOf(23, 37), {0, 0}, {36, 22}).empty());
 }
 
 // Two equally short ways lead past the wall; only the heap's exact push and pop rules (strictly
 // greater parent moves up; the hole goes to the right child on a tie) choose the upper one.
 TEST(AStarFindPath, HeapTieOrderPicksTheSameWayEveryTime)
 {
-    const Path path = AStarCP::findPath(gridOf(3, 3, {{1, 1}}), {0, 1}, {2, 1});
+    const Path path = WayFinderCP::findPath(gridOf(3, 3, {{1, 1}}), {0, 1}, {2, 1});
     EXPECT_EQ(describe(path), describe({{0, 1}, {0, 0}, {1, 0}, {2, 0}, {2, 1}}));
 }
 
 TEST(AStarFindPath, LeavesTheCallersGridAlone)
 {
-    const AStarCP::Grid grid = gridOf(3, 3, {{1, 1}});
-    AStarCP::findPath(grid, {0, 0}, {2, 2});
+    const WayFinderCP::Grid grid = gridOf(3, 3, {{1, 1}});
+    WayFinderCP::findPath(grid, {0, 0}, {2, 2});
     EXPECT_EQ(grid, gridOf(3, 3, {{1, 1}}));
 }
 
@@ -96,7 +96,7 @@ constexpr int tile = 32;
 struct Walker {
     std::shared_ptr<GameObject> object;
     std::shared_ptr<TransformationCP> transformation;
-    std::shared_ptr<AStarCP> pathFinder;
+    std::shared_ptr<WayFinderCP> pathFinder;
     std::shared_ptr<SteeringCP> steering;
 
     Walker(const std::string& id, const sf::Vector2f& position, int rows, int columns,
@@ -104,8 +104,8 @@ struct Walker {
         : object(makeNamedObject(id))
     {
         transformation = std::make_shared<TransformationCP>(position, object, "EnemyTransformationCP");
-        pathFinder = std::make_shared<AStarCP>(object, "EnemyAStarCP", gridOf(rows, columns), std::move(walls),
-                                               sf::Vector2f(0.f, 0.f), tile);
+        pathFinder = std::make_shared<WayFinderCP>(object, "EnemyWayFinderCP", gridOf(rows, columns), std::move(walls),
+                                                   sf::Vector2f(0.f, 0.f), tile);
         steering = std::make_shared<SteeringCP>(object, "EnemySteeringCP");
         object->addComponent(transformation);
         object->addComponent(pathFinder);
@@ -202,8 +202,8 @@ TEST(AStarComponent, OccupiedCellsBlockOnlyWhileTheyAreReported)
 
 TEST(AStarComponent, DoesNothingOnceItsEnemyIsGone)
 {
-    auto pathFinder = std::make_shared<AStarCP>(std::weak_ptr<GameObject>(), "EnemyAStarCP", gridOf(2, 2),
-                                                std::vector<std::pair<int, int>>{}, sf::Vector2f(0.f, 0.f), tile);
+    auto pathFinder = std::make_shared<WayFinderCP>(std::weak_ptr<GameObject>(), "EnemyWayFinderCP", gridOf(2, 2),
+                                                    std::vector<std::pair<int, int>>{}, sf::Vector2f(0.f, 0.f), tile);
     pathFinder->setOccupiedCells({{1, 1}});
     pathFinder->update(0.016f);
     EXPECT_TRUE(pathFinder->occupiedCells.empty());

@@ -11,7 +11,7 @@ using namespace enemy_test;
 struct ChasingEnemy {
     std::shared_ptr<GameObject> object;
     std::shared_ptr<ControllerCP> controller;
-    std::shared_ptr<AStarCP> pathFinder;
+    std::shared_ptr<WayFinderCP> pathFinder;
     std::shared_ptr<EnemyAttackCP> attack;
 
     ChasingEnemy(const sf::Vector2f& position, const std::vector<std::shared_ptr<GameObject>>& players)
@@ -19,8 +19,9 @@ struct ChasingEnemy {
     {
         std::vector<std::weak_ptr<GameObject>> known(players.begin(), players.end());
         controller = std::make_shared<ControllerCP>(object, "EnemyControllerCP", known);
-        pathFinder = std::make_shared<AStarCP>(object, "EnemyAStarCP", AStarCP::Grid(4, std::vector<int>(4, 0)),
-                                               std::vector<std::pair<int, int>>{}, sf::Vector2f(0.f, 0.f), 32);
+        pathFinder =
+            std::make_shared<WayFinderCP>(object, "EnemyWayFinderCP", WayFinderCP::Grid(4, std::vector<int>(4, 0)),
+                                          std::vector<std::pair<int, int>>{}, sf::Vector2f(0.f, 0.f), 32);
         attack = std::make_shared<EnemyAttackCP>(object, "EnemyAttackCP", std::weak_ptr<GameObject>(), 200);
         object->addComponent(controller);
         object->addComponent(pathFinder);

@@ -3,7 +3,7 @@
 #include "characters/GameSettings.hpp"
 #include "characters/Kinds.hpp"
 #include "enemies/AISpriteUpdateCP.hpp"
-#include "enemies/AStarCP.hpp"
+#include "enemies/WayFinderCP.hpp"
 #include "enemies/ControllerCP.hpp"
 #include "enemies/EnemyAttackCP.hpp"
 #include "enemies/EnemyBrains.hpp"
@@ -126,11 +126,11 @@ TEST(EnemyKind, ASpawnerBuildsTheKindItNamesWithThatKindsBodyAndMind)
     });
     EnemyBrains::shared().add("Wisp", [](const std::shared_ptr<GameObject>& enemy, const BrainSetting& setting) {
         // The skeleton's mind without its blow.
-        const AStarCP::Grid grid(static_cast<std::size_t>(setting.gridSize.first),
-                                 std::vector<int>(static_cast<std::size_t>(setting.gridSize.second), 0));
+        const WayFinderCP::Grid grid(static_cast<std::size_t>(setting.gridSize.first),
+                                     std::vector<int>(static_cast<std::size_t>(setting.gridSize.second), 0));
         enemy->addComponent(std::make_shared<ControllerCP>(enemy, "WispControllerCP", setting.players));
-        enemy->addComponent(std::make_shared<AStarCP>(enemy, "WispAStarCP", grid, setting.blockedCells,
-                                                      sf::Vector2f(0.f, 0.f), setting.tileSize));
+        enemy->addComponent(std::make_shared<WayFinderCP>(enemy, "WispWayFinderCP", grid, setting.blockedCells,
+                                                          sf::Vector2f(0.f, 0.f), setting.tileSize));
         enemy->addComponent(std::make_shared<SteeringCP>(enemy, "WispSteeringCP"));
         enemy->addComponent(std::make_shared<AISpriteUpdateCP>(enemy, "WispSpriteUpdateCP"));
     });

@@ -4,7 +4,7 @@
 // texture, without a level around them.
 
 #include "enemies/AISpriteUpdateCP.hpp"
-#include "enemies/AStarCP.hpp"
+#include "enemies/WayFinderCP.hpp"
 #include "enemies/ControllerCP.hpp"
 #include "enemies/EnemyAttackCP.hpp"
 #include "enemies/SteeringCP.hpp"

@@ -178,10 +178,10 @@ TEST(SpawnerCP, GivesEachEnemyItsAIChasingThePlayerOfItsWorld)
         for (const auto& component : enemy->getAllComponents())
             ids.push_back(component->getId());
         EXPECT_EQ(ids, (std::vector<std::string>{"EnemySpriteCP", "EnemyTransformationCP", "EnemyStatsCP",
-                                                 "EnemyControllerCP", "EnemyAStarCP", "EnemySteeringCP",
+                                                 "EnemyControllerCP", "EnemyWayFinderCP", "EnemySteeringCP",
                                                  "EnemyAISpriteUpdateCP", "EnemyAttackCP"}));
-        auto pathFinder = part<AStarCP>(enemy);
-        EXPECT_EQ(pathFinder->getGrid(), AStarCP::Grid(6, std::vector<int>(10, 0)));
+        auto pathFinder = part<WayFinderCP>(enemy);
+        EXPECT_EQ(pathFinder->getGrid(), WayFinderCP::Grid(6, std::vector<int>(10, 0)));
         EXPECT_EQ(pathFinder->getBlockedCells(), (std::vector<std::pair<int, int>>{{0, 0}}));
         EXPECT_EQ(pathFinder->tileSize, 32);
         EXPECT_EQ(part<EnemyAttackCP>(enemy)->target.lock(), rig.player);
@@ -223,7 +223,7 @@ TEST(SpawnerCP, WithoutAPlayerBuildsNoAIAndReleasesNothing)
     EXPECT_TRUE(rig.releaseFrames(20, dt).empty());
     for (const auto& enemy : rig.enemies) {
         EXPECT_FALSE(enemy->hasComponent<ControllerCP>());
-        EXPECT_FALSE(enemy->hasComponent<AStarCP>());
+        EXPECT_FALSE(enemy->hasComponent<WayFinderCP>());
     }
 }
 

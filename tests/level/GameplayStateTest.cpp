@@ -4,7 +4,7 @@
 #include "boss/ScreenShakeCP.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/Joystick.hpp"
-#include "enemies/AStarCP.hpp"
+#include "enemies/WayFinderCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/LayerCP.hpp"
 #include "objects/RenderCP.hpp"
@@ -207,7 +207,7 @@ TEST_F(GameplayStateTest, PathFindingHearsOfFourSkeletonsAndTheScanStopsThere)
 {
     level.builder.mapArea = sf::FloatRect(-2000.f, -2000.f, 4000.f, 4000.f);
     placeAt(add("Player1", Kinds::player()), {300.f, 200.f});
-    const AStarCP::Grid grid(8, std::vector<int>(8, 0));
+    const WayFinderCP::Grid grid(8, std::vector<int>(8, 0));
     auto addBoss = [&](const std::string& id) {
         auto boss = add(id, Kinds::boss());
         auto shake = std::make_shared<ScreenShakeCP>(nullptr, boss, "BossShakeCP", level.window);
@@ -215,13 +215,13 @@ TEST_F(GameplayStateTest, PathFindingHearsOfFourSkeletonsAndTheScanStopsThere)
         return shake;
     };
     auto bossBefore = addBoss("Boss1");
-    std::vector<std::shared_ptr<AStarCP>> finders;
+    std::vector<std::shared_ptr<WayFinderCP>> finders;
     for (int i = 0; i < 5; ++i) {
         auto skeleton = add("Skeleton" + std::to_string(i), Kinds::skeleton() | Kinds::enemy());
         // Cells (column, row) = (i, 1), placed mid-cell.
         placeAt(skeleton, {32.f * static_cast<float>(i) + 5.f, 40.f});
-        auto finder = std::make_shared<AStarCP>(skeleton, "AStarCP", grid, std::vector<std::pair<int, int>>{},
-                                                sf::Vector2f(0.f, 0.f), 32);
+        auto finder = std::make_shared<WayFinderCP>(skeleton, "WayFinderCP", grid, std::vector<std::pair<int, int>>{},
+                                                    sf::Vector2f(0.f, 0.f), 32);
         skeleton->addComponent(finder);
         finders.push_back(finder);
     }
@@ -230,8 +230,8 @@ TEST_F(GameplayStateTest, PathFindingHearsOfFourSkeletonsAndTheScanStopsThere)
 
     harness.step();
     // Each hears the others among the first four; the fifth hears all four.
-    EXPECT_EQ(finders[0]->occupiedCells, (std::vector<AStarCP::Cell>{{1, 1}, {2, 1}, {3, 1}}));
-    EXPECT_EQ(finders[4]->occupiedCells, (std::vector<AStarCP::Cell>{{0, 1}, {1, 1}, {2, 1}, {3, 1}}));
+    EXPECT_EQ(finders[0]->occupiedCells, (std::vector<WayFinderCP::Cell>{{1, 1}, {2, 1}, {3, 1}}));
+    EXPECT_EQ(finders[4]->occupiedCells, (std::vector<WayFinderCP::Cell>{{0, 1}, {1, 1}, {2, 1}, {3, 1}}));
     EXPECT_EQ(bossBefore->baseView.getCenter(), sf::Vector2f(300.f, 200.f));
     EXPECT_EQ(bossAfter->baseView.getCenter(), untouched);
 }

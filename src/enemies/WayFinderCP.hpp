@@ -15,14 +15,14 @@
 // shared by every enemy heading for the same cell (see FlowField), so a frame costs what the
 // enemies do, not how far the map reaches; findPath is the A* search it replaced, kept as the
 // measure of a single way.
-class AStarCP : public Component {
+class WayFinderCP : public Component {
 public:
     using Grid = std::vector<std::vector<int>>; // [row][column]; 0 free, anything else blocked
     using Cell = std::pair<int, int>;           // (column, row) unless said otherwise
     using Path = std::vector<Cell>;             // (column, row) from start to goal
 
-    AStarCP(std::weak_ptr<GameObject> owner, std::string id, Grid grid, std::vector<std::pair<int, int>> blockedCells,
-            const sf::Vector2f& target, int tileSize);
+    WayFinderCP(std::weak_ptr<GameObject> owner, std::string id, Grid grid,
+                std::vector<std::pair<int, int>> blockedCells, const sf::Vector2f& target, int tileSize);
 
     void init() override {}
     void update(float dt) override;

@@ -1,4 +1,4 @@
-#include "enemies/AStarCP.hpp"
+#include "enemies/WayFinderCP.hpp"
 
 #include "core/Locator.hpp"
 
@@ -97,7 +97,7 @@ private:
 
 // The caller's grid as it is: every neighbour is tested against the edges.
 struct NestedGrid {
-    const AStarCP::Grid& cells;
+    const WayFinderCP::Grid& cells;
     int rows;
     int columns;
 
@@ -107,7 +107,7 @@ struct NestedGrid {
     {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
     }
-    AStarCP::Cell cellAt(std::size_t index) const
+    WayFinderCP::Cell cellAt(std::size_t index) const
     {
         return {static_cast<int>(index % static_cast<std::size_t>(columns)),
                 static_cast<int>(index / static_cast<std::size_t>(columns))};
@@ -135,7 +135,7 @@ struct Visit {
 // the open list starts empty), so the sharing changes no path. It lives from the first search to
 // the end of the program; the marked grids it lists (with their flow fields) are held weakly and
 // go with the last path finder that uses them.
-struct AStarCP::SearchScratch {
+struct WayFinderCP::SearchScratch {
     // What the searches know of each cell, and the stamp of the search under way.
     std::vector<Visit> visits;
     unsigned int search = 0;
@@ -145,16 +145,16 @@ struct AStarCP::SearchScratch {
 };
 
 // A flow field and the enemy cells it was computed with (its goal is its own).
-struct AStarCP::FieldEntry {
+struct WayFinderCP::FieldEntry {
     FlowField field;
     std::vector<Cell> obstacles;
 };
 
 namespace {
 
-AStarCP::SearchScratch& searchScratch() { return Locator::get<AStarCP::SearchScratch>(); }
+WayFinderCP::SearchScratch& searchScratch() { return Locator::get<WayFinderCP::SearchScratch>(); }
 
-int estimate(int column, int row, AStarCP::Cell goal)
+int estimate(int column, int row, WayFinderCP::Cell goal)
 {
     return std::abs(row - goal.second) + std::abs(column - goal.first);
 }
@@ -164,15 +164,15 @@ int estimate(int column, int row, AStarCP::Cell goal)
 // common (an enemy standing on the player blocks the player's cell for the others) and the
 // costliest case, so it is answered before any search.
 template <typename Layout>
-bool goalIsBlocked(const Layout& grid, const AStarCP::Cell& start, const AStarCP::Cell& goal)
+bool goalIsBlocked(const Layout& grid, const WayFinderCP::Cell& start, const WayFinderCP::Cell& goal)
 {
     return start != goal && !grid.free(goal.first, goal.second);
 }
 
 // A new stamp for the visits (the table grown to the grid first), and the start alone open.
 template <typename Layout>
-void startSearch(AStarCP::SearchScratch& scratch, const Layout& grid, const AStarCP::Cell& start,
-                 const AStarCP::Cell& goal)
+void startSearch(WayFinderCP::SearchScratch& scratch, const Layout& grid, const WayFinderCP::Cell& start,
+                 const WayFinderCP::Cell& goal)
 {
     if (scratch.visits.size() < grid.size()) {
         scratch.visits.assign(grid.size(), Visit{0, unreached, -1});
@@ -190,9 +190,9 @@ void startSearch(AStarCP::SearchScratch& scratch, const Layout& grid, const ASta
 
 // The way from the start to the cell at `index`, read back along the parents.
 template <typename Layout>
-AStarCP::Path tracePath(const std::vector<Visit>& visits, const Layout& grid, std::size_t index)
+WayFinderCP::Path tracePath(const std::vector<Visit>& visits, const Layout& grid, std::size_t index)
 {
-    AStarCP::Path path;
+    WayFinderCP::Path path;
     for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(index); at >= 0;
          at = visits[static_cast<std::size_t>(at)].parent)
         path.push_back(grid.cellAt(static_cast<std::size_t>(at)));
@@ -204,8 +204,8 @@ AStarCP::Path tracePath(const std::vector<Visit>& visits, const Layout& grid, st
 // closed set: a cell reached more cheaply later is pushed again, and the dearer copy still gets
 // expanded when it comes up.
 template <typename Layout>
-void openNeighbours(AStarCP::SearchScratch& scratch, const Layout& grid, const Node& current, std::size_t currentIndex,
-                    AStarCP::Cell goal)
+void openNeighbours(WayFinderCP::SearchScratch& scratch, const Layout& grid, const Node& current,
+                    std::size_t currentIndex, WayFinderCP::Cell goal)
 {
     const int g = current.g + stepCost;
     const std::ptrdiff_t rowStep = grid.rowStep();
@@ -233,14 +233,14 @@ void openNeighbours(AStarCP::SearchScratch& scratch, const Layout& grid, const N
     }
 }
 
-// The eight-neighbour search of AStarCP::findPath on either layout; start and goal lie inside.
+// The eight-neighbour search of WayFinderCP::findPath on either layout; start and goal lie inside.
 // An open list that empties or grows past the cap means no way.
 template <typename Layout>
-AStarCP::Path searchPath(const Layout& grid, const AStarCP::Cell& start, const AStarCP::Cell& goal)
+WayFinderCP::Path searchPath(const Layout& grid, const WayFinderCP::Cell& start, const WayFinderCP::Cell& goal)
 {
     if (goalIsBlocked(grid, start, goal))
         return {};
-    AStarCP::SearchScratch& scratch = searchScratch();
+    WayFinderCP::SearchScratch& scratch = searchScratch();
     startSearch(scratch, grid, start, goal);
     while (!scratch.open.empty() && scratch.open.size() <= openListCap) {
         const Node current = scratch.open.pop();
@@ -252,7 +252,7 @@ AStarCP::Path searchPath(const Layout& grid, const AStarCP::Cell& start, const A
     return {};
 }
 
-AStarCP::Cell cellOf(const sf::Vector2f& position, int tileSize)
+WayFinderCP::Cell cellOf(const sf::Vector2f& position, int tileSize)
 {
     const float size = static_cast<float>(tileSize);
     return {static_cast<int>(position.x / size), static_cast<int>(position.y / size)};
@@ -269,15 +269,15 @@ sf::Vector2f colliderCentreOffset(const GameObject& object)
 
 } // namespace
 
-AStarCP::AStarCP(std::weak_ptr<GameObject> ownerObject, std::string name, Grid emptyGrid,
-                 std::vector<std::pair<int, int>> wallCells, const sf::Vector2f& start, int cellSize)
+WayFinderCP::WayFinderCP(std::weak_ptr<GameObject> ownerObject, std::string name, Grid emptyGrid,
+                         std::vector<std::pair<int, int>> wallCells, const sf::Vector2f& start, int cellSize)
     : Component(std::move(ownerObject), std::move(name)), target(start), tileSize(cellSize), grid(std::move(emptyGrid)),
       blockedCells(std::move(wallCells))
 {
     markWalls();
 }
 
-void AStarCP::setGrid(Grid cells)
+void WayFinderCP::setGrid(Grid cells)
 {
     if (!wallsStale)
         blockedCells = walls->walls;
@@ -285,7 +285,7 @@ void AStarCP::setGrid(Grid cells)
     wallsStale = true;
 }
 
-void AStarCP::setBlockedCells(std::vector<std::pair<int, int>> cells)
+void WayFinderCP::setBlockedCells(std::vector<std::pair<int, int>> cells)
 {
     if (!wallsStale)
         grid = walls->grid;
@@ -293,14 +293,14 @@ void AStarCP::setBlockedCells(std::vector<std::pair<int, int>> cells)
     wallsStale = true;
 }
 
-AStarCP::Cell AStarCP::standingCell(const GameObject& object, int tileSize)
+WayFinderCP::Cell WayFinderCP::standingCell(const GameObject& object, int tileSize)
 {
     auto* transformation = object.findComponent<TransformationCP>();
     const sf::Vector2f position = transformation ? transformation->position : sf::Vector2f();
     return cellOf(position + colliderCentreOffset(object), tileSize);
 }
 
-void AStarCP::setOccupiedCells(const std::vector<Cell>& cells)
+void WayFinderCP::setOccupiedCells(const std::vector<Cell>& cells)
 {
     auto object = owner.lock();
     if (!object || tileSize <= 0)
@@ -313,7 +313,7 @@ void AStarCP::setOccupiedCells(const std::vector<Cell>& cells)
             occupiedCells.push_back(cell);
 }
 
-void AStarCP::markWalls()
+void WayFinderCP::markWalls()
 {
     // The walls never move in a level, so they are marked once for all its enemies, and looked
     // up again only when they were changed: comparing them with what the marks were made from,
@@ -364,14 +364,14 @@ void AStarCP::markWalls()
     walls = std::move(made);
 }
 
-void AStarCP::update(float)
+void WayFinderCP::update(float)
 {
     markWalls();
     if (auto object = owner.lock())
         steer(*object);
 }
 
-bool AStarCP::insideGrid(const Cell& cell) const
+bool WayFinderCP::insideGrid(const Cell& cell) const
 {
     const auto& marked = walls->marked;
     const int rows = static_cast<int>(marked.size());
@@ -379,7 +379,7 @@ bool AStarCP::insideGrid(const Cell& cell) const
     return cell.first >= 0 && cell.first < columns && cell.second >= 0 && cell.second < rows;
 }
 
-bool AStarCP::blocked(int column, int row) const
+bool WayFinderCP::blocked(int column, int row) const
 {
     const auto& marked = walls->marked;
     if (row < 0 || row >= static_cast<int>(marked.size()) || column < 0 ||
@@ -390,7 +390,7 @@ bool AStarCP::blocked(int column, int row) const
     return std::find(reportedCells.begin(), reportedCells.end(), Cell(column, row)) != reportedCells.end();
 }
 
-const FlowField& AStarCP::fieldTowards(const Cell& goal)
+const FlowField& WayFinderCP::fieldTowards(const Cell& goal)
 {
     // Every enemy of a frame asks with the same goal and the same cells, so the first computes
     // the field and the others read it; it is computed again only when the player or one of the
@@ -418,7 +418,7 @@ const FlowField& AStarCP::fieldTowards(const Cell& goal)
     return fields.front()->field;
 }
 
-bool AStarCP::startAndGoal(Cell& start, Cell& goal)
+bool WayFinderCP::startAndGoal(Cell& start, Cell& goal)
 {
     auto object = owner.lock();
     if (!object || tileSize <= 0)
@@ -429,7 +429,7 @@ bool AStarCP::startAndGoal(Cell& start, Cell& goal)
     return insideGrid(start) && insideGrid(goal);
 }
 
-bool AStarCP::nextCell(Cell& next)
+bool WayFinderCP::nextCell(Cell& next)
 {
     Cell start;
     Cell goal;
@@ -443,7 +443,7 @@ bool AStarCP::nextCell(Cell& next)
         start, [this](int column, int row) { return blocked(column, row); }, next);
 }
 
-bool AStarCP::awayCell(Cell& next)
+bool WayFinderCP::awayCell(Cell& next)
 {
     Cell start;
     Cell goal;
@@ -453,7 +453,7 @@ bool AStarCP::awayCell(Cell& next)
         start, [this](int column, int row) { return blocked(column, row); }, next);
 }
 
-void AStarCP::steer(const GameObject& object)
+void WayFinderCP::steer(const GameObject& object)
 {
     auto* transformation = object.findComponent<TransformationCP>();
     auto* steering = object.findComponent<SteeringCP>();
@@ -493,7 +493,7 @@ void AStarCP::steer(const GameObject& object)
                        centre;
 }
 
-sf::Vector2f AStarCP::towardsCell(const sf::Vector2f& middle, const Cell& next) const
+sf::Vector2f WayFinderCP::towardsCell(const sf::Vector2f& middle, const Cell& next) const
 {
     const auto middleOf = [this](const Cell& cell) {
         return sf::Vector2f(static_cast<float>(cell.first * tileSize + tileSize / 2),
@@ -516,7 +516,7 @@ sf::Vector2f AStarCP::towardsCell(const sf::Vector2f& middle, const Cell& next) 
     return goal;
 }
 
-AStarCP::Path AStarCP::findPath(const Grid& grid, const Cell& start, const Cell& goal)
+WayFinderCP::Path WayFinderCP::findPath(const Grid& grid, const Cell& start, const Cell& goal)
 {
     const int rows = static_cast<int>(grid.size());
     const int columns = rows > 0 ? static_cast<int>(grid[0].size()) : 0;
