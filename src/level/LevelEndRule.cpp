@@ -71,6 +71,8 @@ void LevelEndRule::hear(const WorldEvent& event)
             decided = Outcome::Won;
         return;
     }
+    if (event.type != WorldEvent::Type::CharacterDied)
+        return;
     // A player's death loses the level, even beside the death that would have won it.
     if (event.subject->is(Kinds::player()))
         decided = Outcome::Lost;

@@ -64,6 +64,11 @@ TEST(LevelEnd, AnUnknownRuleIsReportedAndTheBossDecides)
     EXPECT_EQ(err.count("\"HoldOutForAMinute\""), 1);
     EXPECT_EQ(rule->outcome(), LevelEndRule::Outcome::Playing);
     const GameObject skeleton("Skeleton1", Kinds::skeleton() | Kinds::enemy());
+    const GameObject hero("Player1", Kinds::player());
+    // A blow or a touch is not a death: the level plays on.
+    rule->hear({WorldEvent::Type::CharacterHurt, &hero, &skeleton, 30});
+    rule->hear({WorldEvent::Type::PlayerTouched, &hero, &skeleton});
+    EXPECT_EQ(rule->outcome(), LevelEndRule::Outcome::Playing);
     rule->hear({WorldEvent::Type::CharacterDied, &skeleton});
     EXPECT_EQ(rule->outcome(), LevelEndRule::Outcome::Playing);
     const GameObject boss("Boss1", Kinds::boss());
