@@ -295,8 +295,9 @@ TEST(Pause, PauseMenuOpensTheOptionsAndGoesBackToTheTitle)
     tap(level, sf::Keyboard::P);
     EXPECT_EQ(level.level().pauseOverlay.mode(), PauseOverlay::Mode::Options);
     EXPECT_TRUE(level.level().paused);
-    // Down from Music to Back: five settings, six keys, four pad buttons, the dead zone, rumble.
-    for (int i = 0; i < 17; ++i)
+    // Down from Music to Back: five settings, six keys, four pad buttons, the dead zone, rumble,
+    // the shake and the game speed.
+    for (int i = 0; i < 19; ++i)
         tap(level, sf::Keyboard::Down);
     tap(level, sf::Keyboard::Enter);
     EXPECT_EQ(level.level().pauseOverlay.mode(), PauseOverlay::Mode::Menu);
