@@ -30,6 +30,8 @@ constexpr float menuHeadingY = 360.f;
 constexpr float noteY = 430.f;
 const sf::Color noteColour(255, 196, 120);
 constexpr float firstButtonY = 500.f;
+// The menu stands in the left part of the picture: the hero, in the middle, stays in sight.
+constexpr float menuLeftOfCentre = 540.f;
 constexpr float buttonSpacing = 80.f;
 constexpr float padPromptY = firstButtonY + 3.f * buttonSpacing;
 
@@ -39,6 +41,8 @@ void centreOn(sf::Text& text, const sf::Vector2f& point)
     text.setOrigin(std::round(bounds.left + bounds.width / 2.f), std::round(bounds.top + bounds.height / 2.f));
     text.setPosition(std::round(point.x), std::round(point.y));
 }
+
+float menuX() { return LayoutView::centre().x - menuLeftOfCentre; }
 
 } // namespace
 
@@ -60,22 +64,22 @@ void PauseOverlay::setNote(const std::string& words)
     noteWords = words;
     note = font ? sf::Text(words, *font, hintPixels) : sf::Text();
     note.setFillColor(noteColour);
-    centreOn(note, {LayoutView::centre().x, noteY});
+    centreOn(note, {menuX(), noteY});
 }
 
 void PauseOverlay::openMenu()
 {
     shown = Mode::Menu;
-    const sf::Vector2f centre = LayoutView::centre();
+    const float x = menuX();
     buttons.setFocus("Resume");
-    buttons.place({{"Resume", {centre.x, firstButtonY}, "RESUME"},
-                   {"Options", {centre.x, firstButtonY + buttonSpacing}, "OPTIONS"},
-                   {"Title", {centre.x, firstButtonY + 2.f * buttonSpacing}, "BACK TO TITLE"}},
+    buttons.place({{"Resume", {x, firstButtonY}, "RESUME"},
+                   {"Options", {x, firstButtonY + buttonSpacing}, "OPTIONS"},
+                   {"Title", {x, firstButtonY + 2.f * buttonSpacing}, "BACK TO TITLE"}},
                   font);
     if (font) {
         menuHeading = sf::Text(headingText, *font, headingPixels);
         menuHeading.setFillColor(headingColour);
-        centreOn(menuHeading, {centre.x, menuHeadingY});
+        centreOn(menuHeading, {x, menuHeadingY});
     }
 }
 
@@ -130,7 +134,7 @@ void PauseOverlay::drawTo(sf::RenderTarget& target) const
                 target.draw(menuHeading);
                 target.draw(note);
                 if (PadPrompt::shown())
-                    PadPrompt::draw(target, *font, {LayoutView::centre().x, padPromptY},
+                    PadPrompt::draw(target, *font, {menuX(), padPromptY},
                                     {{PadButton::South, "CHOOSE"}, {PadButton::East, "RESUME"}});
             }
             buttons.draw(target);
