@@ -70,6 +70,7 @@ const Entry entries[] = {
     {"pad", "rumble", Kind::Switch, nullptr, &GameSettings::rumble},
     {"comfort", "screen_shake", Kind::Percent, &GameSettings::screenShake},
     {"comfort", "game_speed", Kind::Speed, &GameSettings::gameSpeed},
+    {"comfort", "reduce_flashes", Kind::Switch, nullptr, &GameSettings::reduceFlashes},
 };
 
 // The pad's actions, whose buttons must differ.
@@ -381,6 +382,8 @@ std::string defaultText()
     write("screen_shake");
     text << "# How fast the game runs, in percent: 50, 75 or 100 (everything slows alike; replays stay exact)\n";
     write("game_speed");
+    text << "# on: the blow's impact and a struck enemy glow instead of flashing bright\n";
+    write("reduce_flashes");
     return text.str();
 }
 

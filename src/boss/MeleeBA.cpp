@@ -7,6 +7,7 @@
 #include "characters/AnimatedGraphicsCP.hpp"
 #include "characters/Hit.hpp"
 #include "characters/StatsCP.hpp"
+#include "core/Settings.hpp"
 
 #include <algorithm>
 
@@ -23,6 +24,9 @@ constexpr float meleeFramesPerSecond = 8.f;
 // The column where the staff strikes the ground: the boss's picture, the warning's flash and the
 // damage all come at once, 0.625 s after the blow was announced.
 constexpr int impactColumn = 5;
+// The impact's white ring and the one after it are the warning's brightest columns.
+constexpr int flashColumns = 2;
+const sf::Color reducedFlash{255, 255, 255, 70};
 
 constexpr int idleRow = static_cast<int>(Boss_Animationtype::Idle);
 constexpr int meleeRow = static_cast<int>(Boss_Animationtype::Melee);
@@ -66,6 +70,8 @@ void MeleeBA::appendWarning(std::vector<const sf::Drawable*>& overlays) const
         overlays.push_back(&indicator->filled);
     }
     overlays.push_back(&indicator->sprite);
+    if (active && !landed)
+        overlays.push_back(&indicator->edge);
 }
 
 bool MeleeBA::warningShown() const { return indicator->visible; }
@@ -139,6 +145,10 @@ void MeleeBA::showWarningColumn()
     indicator->fill(blastRadius, warningSeconds / impactSeconds());
     const sf::IntRect cell = indicator->sprite.getTextureRect();
     indicator->sprite.setTextureRect(sf::IntRect(indicator->frame * cell.width, 0, cell.width, cell.height));
+    // The impact's bright columns, for a player who asked for fewer flashes: the ring keeps its
+    // shape and place and loses most of its light.
+    const bool bright = indicator->frame >= impactColumn && indicator->frame < impactColumn + flashColumns;
+    indicator->sprite.setColor(bright && Settings::current().reduceFlashes ? reducedFlash : sf::Color::White);
 }
 
 void MeleeBA::followRow()

@@ -16,7 +16,8 @@ constexpr int sheetColumns = 9;
 constexpr float spriteScale = 2.f;
 // The danger zone: a faint red disc with a bright edge, and a stronger red filling it.
 const sf::Color zoneColour{220, 30, 30, 55};
-const sf::Color zoneEdgeColour{255, 70, 50, 235};
+// Light enough to stand out on the dark floors by lightness alone, to any eye.
+const sf::Color zoneEdgeColour{255, 125, 95, 240};
 const sf::Color fillingColour{235, 40, 30, 110};
 constexpr float zoneEdgePixels = 3.f;
 constexpr std::size_t zonePoints = 72;
@@ -39,19 +40,24 @@ void MeleeIndicator::init()
         sprite.setPosition(transformation->getPosition() + transformation->getOrigin());
     zone.setPointCount(zonePoints);
     zone.setFillColor(zoneColour);
-    zone.setOutlineColor(zoneEdgeColour);
-    zone.setOutlineThickness(zoneEdgePixels);
     filled.setPointCount(zonePoints);
     filled.setFillColor(fillingColour);
+    edge.setPointCount(zonePoints);
+    edge.setFillColor(sf::Color::Transparent);
+    edge.setOutlineColor(zoneEdgeColour);
+    edge.setOutlineThickness(zoneEdgePixels);
 }
 
 void MeleeIndicator::fill(float reach, float share)
 {
     const sf::Vector2f middle = sprite.getPosition();
     // The edge is drawn inside the reach: what the edge touches is hurt.
-    zone.setRadius(reach - zoneEdgePixels);
-    zone.setOrigin(zone.getRadius(), zone.getRadius());
+    zone.setRadius(reach);
+    zone.setOrigin(reach, reach);
     zone.setPosition(middle);
+    edge.setRadius(reach - zoneEdgePixels);
+    edge.setOrigin(edge.getRadius(), edge.getRadius());
+    edge.setPosition(middle);
     const float radius = reach * std::clamp(share, 0.f, 1.f);
     filled.setRadius(radius);
     filled.setOrigin(radius, radius);

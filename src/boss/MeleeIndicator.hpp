@@ -24,6 +24,8 @@ struct MeleeIndicator {
     // The whole area the blow hurts, and the part of it filled so far.
     sf::CircleShape zone;
     sf::CircleShape filled;
+    // The zone's bound, drawn over the ring so that nothing of the warning hides it.
+    sf::CircleShape edge;
     bool visible = false;
     int frameCount;
     // The column to show, kept in step with the boss's melee row.

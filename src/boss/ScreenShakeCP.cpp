@@ -18,9 +18,11 @@ constexpr float soundVolume = 10.f;
 constexpr float amplitudePixels = ScreenShakeCP::reachPixels;
 constexpr float frequencyRadiansPerSecond = 100.f;
 constexpr float durationSeconds = 0.5f;
-// Columns of the boss's melee row: the fist is raised at the first, it strikes at the second.
-constexpr int punchColumn = 3;
-constexpr int shakeColumn = 6;
+// The column of the boss's melee row where her staff strikes the ground and the blow lands: the
+// punch is heard and the picture shakes then, not before.
+constexpr int impactColumn = 5;
+constexpr int punchColumn = impactColumn;
+constexpr int shakeColumn = impactColumn;
 
 constexpr int meleeRow = static_cast<int>(Boss_Animationtype::Melee);
 
@@ -51,7 +53,7 @@ void ScreenShakeCP::update(float dt)
         return;
     const bool melee = bossGraphics->animationType == meleeRow;
 
-    // Restarted on every update that still shows the column, so it is heard from the last one.
+    // Once, as the impact's column comes (the shake it starts keeps it from playing again).
     if (melee && bossGraphics->frameIndex == soundFrame && !shaking) {
         const auto boss = owner.lock();
         const auto* place = boss ? boss->findComponent<TransformationCP>() : nullptr;

@@ -24,7 +24,7 @@ bool Settings::operator==(const Settings& other) const
 {
     return musicVolume == other.musicVolume && effectsVolume == other.effectsVolume && fullscreen == other.fullscreen &&
            exclusive == other.exclusive && screenShake == other.screenShake && gameSpeed == other.gameSpeed &&
-           vsync == other.vsync;
+           reduceFlashes == other.reduceFlashes && vsync == other.vsync;
 }
 
 Settings& Settings::current() { return *Locator::get<CurrentSettings>().used; }

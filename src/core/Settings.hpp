@@ -21,6 +21,8 @@ struct Settings {
     // run in a second of wall time. One of gameSpeeds.
     int gameSpeed = 100;
     static constexpr int gameSpeeds[] = {50, 75, 100};
+    // Bright flashes drawn dim: the blow's impact and a struck enemy's flash show as a glow.
+    bool reduceFlashes = false;
 
     // The volume the game asks for, scaled by the player's setting (SFML's 0 to 100 scale).
     float scaledMusic(float designedVolume) const;

@@ -51,8 +51,11 @@ constexpr float bowAboveMiddlePixels = 4.f;
 // Dots on a straight line, where the boss's warning is a ring.
 constexpr float dotSpacingPixels = 7.f;
 constexpr float dotPixels = 3.f;
+// The part not yet drawn: smaller dots, so that the draw's progress reads by size as well as by
+// colour, and light enough to stand out on the dark floors.
+constexpr float waitingDotPixels = 2.f;
 constexpr float outlinePixels = 5.f;
-const sf::Color waitingDot(150, 104, 40);
+const sf::Color waitingDot(205, 170, 110);
 const sf::Color drawnDot(255, 214, 72);
 const sf::Color fixedDot(255, 246, 214);
 const sf::Color dotOutline(40, 22, 24);
@@ -348,8 +351,9 @@ void ArcherCP::buildPicture()
     for (float at = dotSpacingPixels; at < length; at += dotSpacingPixels)
         appendSquare(picture, aimFrom + step * at, outlinePixels, dotOutline);
     for (float at = dotSpacingPixels; at < length; at += dotSpacingPixels) {
-        const sf::Color colour = aimFixed ? fixedDot : at <= drawn ? drawnDot : waitingDot;
-        appendSquare(picture, aimFrom + step * at, dotPixels, colour);
+        const bool waiting = !aimFixed && at > drawn;
+        const sf::Color colour = aimFixed ? fixedDot : waiting ? waitingDot : drawnDot;
+        appendSquare(picture, aimFrom + step * at, waiting ? waitingDotPixels : dotPixels, colour);
     }
 }
 

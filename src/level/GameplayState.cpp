@@ -27,6 +27,7 @@
 #include "characters/CampaignRun.hpp"
 #include "core/Progress.hpp"
 #include "level/ExitCP.hpp"
+#include "level/LevelDifficulty.hpp"
 
 #include <iostream>
 
@@ -44,6 +45,9 @@ namespace {
 // The camera shows two thirds of the screen layout in each direction: 1280 x 720 of the world.
 constexpr float cameraZoomOut = 1.5f;
 constexpr float musicVolumePercent = 2.f;
+// Ticks the level stands still after the hero's sword lands: long enough to feel, too short to
+// read as a stutter.
+constexpr int hitHoldLength = 3;
 // Path finding is told about this many enemies at most; the rest walk through each other.
 constexpr std::size_t maxReportedSkeletons = 4;
 const sf::Keyboard::Key pauseKey = sf::Keyboard::P;
@@ -237,6 +241,7 @@ void GameplayState::update(float dt)
         return;
     if (followFocus(dt))
         return;
+    followDifficulty();
     const RunStats::Scope countingThisRun(runStats);
     runStats.seconds += static_cast<double>(dt);
 
@@ -245,6 +250,8 @@ void GameplayState::update(float dt)
         return;
     // The level's camera, not the view an end screen would lay out.
     window->setView(camera);
+    if (heldByAHit())
+        return;
     // The level's effects are heard from the middle of the picture the player sees.
     AssetManager::hearFrom(camera.getCenter(), camera.getSize().x / 2.f);
     const std::size_t kept = objects().size();
@@ -254,6 +261,29 @@ void GameplayState::update(float dt)
     prepareNextFrame(kept);
     noteTickView();
     hud.observe(world.list(), camera, builder.bossTitle, dt);
+}
+
+// The difficulty can change in the pause menu's options: the level in play follows at once, and
+// the run ends on the difficulty it was last played at.
+void GameplayState::followDifficulty()
+{
+    const Difficulty now = GameSettings::current().difficulty;
+    if (now == runStats.difficulty)
+        return;
+    LevelDifficulty::change(world, runStats.difficulty, now);
+    runStats.difficulty = now;
+}
+
+bool GameplayState::heldByAHit()
+{
+    if (hitHoldTicks <= 0)
+        return false;
+    if (InputManager::instance().anyKeyPressed() || Joystick::anyPressed()) {
+        hitHoldTicks = 0;
+        return false;
+    }
+    --hitHoldTicks;
+    return true;
 }
 
 void GameplayState::noteTickView()
@@ -339,6 +369,9 @@ bool GameplayState::endAsTheRuleSays()
 void GameplayState::hear(const WorldEvent& event)
 {
     endRule->hear(event);
+    if (event.type == WorldEvent::Type::CharacterHurt && event.other && event.other->is(Kinds::player()) &&
+        event.subject && !event.subject->is(Kinds::player()))
+        hitHoldTicks = std::max(hitHoldTicks, hitHoldLength);
     if (event.type != WorldEvent::Type::LevelWon && event.type != WorldEvent::Type::LevelLost)
         return;
     won = event.type == WorldEvent::Type::LevelWon;

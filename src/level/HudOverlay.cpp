@@ -46,6 +46,11 @@ const char* const openingWords = "Strike her now, inside the gold ring!";
 constexpr float phaseMarkPixels = 4.f;
 const sf::Color phaseMarkColour{250, 235, 200};
 constexpr float markerInset = 64.f;
+// The share of the boss's picture on each side that is empty space around her.
+constexpr float bodyMargin = 0.25f;
+// The plate under her name, so the name reads over the torches and walls behind it.
+const sf::Color namePlateColour(20, 14, 26, 200);
+constexpr float namePlatePadding = 12.f;
 constexpr float numberGap = 16.f;
 constexpr float messageTop = 260.f;
 // The font is drawn in whole multiples of its 8-pixel em.
@@ -155,7 +160,16 @@ void HudOverlay::observeBoss(const GameObject& bossObject, const sf::View& view,
     boss.health = std::max(0, stats->health);
     boss.maxHealth = stats->maxHealth;
     const sf::Vector2f middle = pictureMiddle(object);
-    boss.inView = shownArea(view).contains(middle);
+    // In view once any of her body shows (her picture less its empty margins): the arrow points
+    // at her only while none of her does, so it never stands over her.
+    sf::FloatRect body(middle, sf::Vector2f());
+    if (const auto* graphics = object.findComponent<GraphicsCP>(); graphics && graphics->sprite) {
+        const sf::FloatRect picture = graphics->sprite->getGlobalBounds();
+        body = sf::FloatRect(picture.left + picture.width * bodyMargin, picture.top + picture.height * bodyMargin,
+                             picture.width * (1.f - 2.f * bodyMargin), picture.height * (1.f - 2.f * bodyMargin));
+    }
+    const sf::FloatRect shown = shownArea(view);
+    boss.inView = shown.contains(middle) || shown.intersects(body);
     // She wakes when first seen and stays awake: her bar shows whenever she is in view after that.
     boss.awake = boss.awake || boss.inView;
 
@@ -301,6 +315,12 @@ void HudOverlay::drawBoss(sf::RenderTarget& target) const
     sf::Text name = words(title, namePixels, sf::Vector2f());
     const sf::FloatRect bounds = name.getLocalBounds();
     const sf::Vector2f at(std::round((layoutWidth() - bounds.width) / 2.f - bounds.left), bossNameTop);
+    name.setPosition(at);
+    const sf::FloatRect drawn = name.getGlobalBounds();
+    sf::RectangleShape plate(sf::Vector2f(drawn.width + 2.f * namePlatePadding, drawn.height + 2.f * namePlatePadding));
+    plate.setPosition(drawn.left - namePlatePadding, drawn.top - namePlatePadding);
+    plate.setFillColor(namePlateColour);
+    target.draw(plate);
     name.setPosition(at + sf::Vector2f(shadowPixels, shadowPixels));
     name.setFillColor(shadow);
     target.draw(name);

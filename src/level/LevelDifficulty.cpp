@@ -1,5 +1,14 @@
 #include "level/LevelDifficulty.hpp"
 
+#include "boss/BossAttackCP.hpp"
+#include "characters/Kinds.hpp"
+#include "characters/StatsCP.hpp"
+#include "enemies/ArcherCP.hpp"
+#include "enemies/EnemyAttackCP.hpp"
+#include "enemies/SpawnerCP.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/World.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,3 +43,35 @@ LevelDifficulty LevelDifficulty::of(Difficulty difficulty)
 }
 
 int LevelDifficulty::scaleBossHealth(int health) const { return scaled(health, bossHealth); }
+
+void LevelDifficulty::change(World& world, Difficulty from, Difficulty to)
+{
+    if (from == to)
+        return;
+    const LevelDifficulty before = of(from);
+    const LevelDifficulty after = of(to);
+    world.forEach(Kinds::player(), [&](GameObject& player) {
+        if (auto* stats = player.findComponent<StatsCP>())
+            stats->damageTakenFactor = after.damageTaken;
+    });
+    world.forEach(Kinds::named("Spawner"), [&](GameObject& grave) {
+        if (auto* spawner = grave.findComponent<SpawnerCP>())
+            spawner->windUpSeconds = after.windUpSeconds;
+    });
+    world.forEach(Kinds::enemy(), [&](GameObject& enemy) {
+        enemy.forEachComponent<EnemyAttackCP>(
+            [&](EnemyAttackCP& attack) { attack.windUpSeconds = after.windUpSeconds; });
+        if (auto* archer = enemy.findComponent<ArcherCP>())
+            archer->tuning.drawSeconds *= after.archerDraw / before.archerDraw;
+    });
+    world.forEach(Kinds::boss(), [&](GameObject& boss) {
+        boss.forEachComponent<BossAttackCP>([&](BossAttackCP& scheduler) { scheduler.blowPace = after.bossBlowPace; });
+        auto* stats = boss.findComponent<StatsCP>();
+        if (!stats || stats->maxHealth <= 0 || stats->health <= 0)
+            return;
+        const float share = static_cast<float>(stats->health) / static_cast<float>(stats->maxHealth);
+        stats->maxHealth = std::max(1, scaled(stats->maxHealth, after.bossHealth / before.bossHealth));
+        stats->health = std::clamp(static_cast<int>(std::lround(share * static_cast<float>(stats->maxHealth))), 1,
+                                   stats->maxHealth);
+    });
+}

@@ -2,6 +2,8 @@
 
 #include "characters/GameSettings.hpp"
 
+class World;
+
 // What a difficulty changes in a level: the boss's health and the damage the player takes from
 // every blow (the skeletons' strikes and the boss's melee blow; the player's StatsCP scales each
 // blow it takes by damageTaken), how long every warning shows before its harm lands, the pace of
@@ -19,6 +21,10 @@ struct LevelDifficulty {
     float archerDraw = 1.f;
 
     static LevelDifficulty of(Difficulty difficulty);
+    // Changes a level in play from one difficulty to another, as if it had been built at the
+    // new one: the player's damage taken, the warnings of the skeletons up and to come, the
+    // archers' draw, the boss's pace and her health (her share of it, and so her phase, kept).
+    static void change(World& world, Difficulty from, Difficulty to);
     // The boss's health scaled and rounded to whole points, never below one.
     int scaleBossHealth(int health) const;
 };

@@ -77,6 +77,25 @@ void TransformationCP::restoreSavedPosition()
     snapshotCounter = 0;
 }
 
+sf::Vector2f TransformationCP::lastSafePosition() const
+{
+    return positionTick == TickClock::shared().tick ? tickStartPosition : savedPosition;
+}
+
+void TransformationCP::restoreSavedX()
+{
+    position.x = lastSafePosition().x;
+    if (rigidBody)
+        rigidBody->mirrorPosition(position);
+}
+
+void TransformationCP::restoreSavedY()
+{
+    position.y = lastSafePosition().y;
+    if (rigidBody)
+        rigidBody->mirrorPosition(position);
+}
+
 void TransformationCP::hashState(StateHash& hash) const
 {
     hash.add(position).add(origin).add(speed).add(direction).add(rotation).add(scale);

@@ -39,6 +39,12 @@ public:
 
     // Puts the object back where the last snapshot saw it (used by the collision response).
     void restoreSavedPosition();
+    // Along one axis only, to where the tick found the object (a body the level does not tick
+    // goes to its snapshot); the other axis keeps where the tick took it, so a body that meets a
+    // wall at a slant slides along it. The snapshot's clock runs on.
+    void restoreSavedX();
+    void restoreSavedY();
+    sf::Vector2f lastSafePosition() const;
 
     // The level calls this as a tick starts, before anything moves the object: drawing then
     // shows the object between where it was and where the tick leaves it.

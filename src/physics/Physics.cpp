@@ -109,9 +109,9 @@ void resolveCollisions(const ManifoldList& manifolds)
             continue;
         // Walls never move: the other body gives way.
         if (givesWay(*a, rules))
-            a->getComponent<RigidBodyCP>()->onCollision(b);
+            a->getComponent<RigidBodyCP>()->onCollision(b, manifold->normal);
         else if (givesWay(*b, rules))
-            b->getComponent<RigidBodyCP>()->onCollision(a);
+            b->getComponent<RigidBodyCP>()->onCollision(a, manifold->normal);
     }
 }
 

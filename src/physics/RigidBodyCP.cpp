@@ -10,7 +10,7 @@ RigidBodyCP::RigidBodyCP(std::weak_ptr<GameObject> ownerObject, std::string name
 {
 }
 
-void RigidBodyCP::onCollision(const std::shared_ptr<GameObject>&)
+void RigidBodyCP::onCollision(const std::shared_ptr<GameObject>&, const sf::Vector2f& normal)
 {
     auto object = owner.lock();
     if (!object)
@@ -19,7 +19,12 @@ void RigidBodyCP::onCollision(const std::shared_ptr<GameObject>&)
     if (!transformation)
         return;
     transformation->setSpeed(0.f);
-    transformation->restoreSavedPosition();
+    if (normal.x != 0.f && normal.y == 0.f)
+        transformation->restoreSavedX();
+    else if (normal.y != 0.f && normal.x == 0.f)
+        transformation->restoreSavedY();
+    else
+        transformation->restoreSavedPosition();
 }
 
 void RigidBodyCP::hashState(StateHash& hash) const { hash.add(position); }

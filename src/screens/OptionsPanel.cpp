@@ -170,6 +170,7 @@ void OptionsPanel::open(std::shared_ptr<sf::Font> labelFont)
     rows.push_back({"Rumble", "RUMBLE"});
     rows.push_back({"Shake", "SCREEN SHAKE"});
     rows.push_back({"Speed", "GAME SPEED"});
+    rows.push_back({"Flashes", "FLASHES"});
     rows.push_back({"Back", "BACK"});
 
     std::vector<ScreenButtons::Slot> slots;
@@ -288,6 +289,8 @@ void OptionsPanel::step(const std::string& row, int direction)
             std::clamp(settings.padDeadZone + direction * deadZoneStep, 0, GameSettings::maxPadDeadZone);
     else if (row == "Rumble")
         settings.rumble = !settings.rumble;
+    else if (row == "Flashes")
+        settings.reduceFlashes = !settings.reduceFlashes;
     else if (row == "Shake")
         settings.screenShake = nextShake(settings.screenShake, direction);
     else if (row == "Speed")
@@ -363,8 +366,10 @@ void OptionsPanel::applyChange(const GameSettings& before)
         AssetManager::setVolume(sampleEffect, sampleEffectVolume);
         AssetManager::play(sampleEffect);
     }
-    if (now.fullscreen != before.fullscreen || now.exclusive != before.exclusive || now.vsync != before.vsync)
+    if (now.fullscreen != before.fullscreen || now.exclusive != before.exclusive || now.vsync != before.vsync) {
+        buttons.parkPointer();
         Game::requestDisplayChange();
+    }
     // Stays under the rows until a change is kept again: the player must not believe a change will
     // last when it will not.
     const std::string problem = GameSettings::keepChanges(before, now);
@@ -395,6 +400,8 @@ std::string OptionsPanel::valueOf(const std::string& row) const
         return std::to_string(settings.padDeadZone) + "%";
     if (row == "Rumble")
         return settings.rumble ? "ON" : "OFF";
+    if (row == "Flashes")
+        return settings.reduceFlashes ? "REDUCED" : "FULL";
     if (row == "Shake")
         return settings.screenShake == 0 ? "OFF" : std::to_string(settings.screenShake) + "%";
     if (row == "Speed")

@@ -2,6 +2,8 @@
 
 #include "core/InputManager.hpp"
 
+#include <SFML/Window/Mouse.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +69,12 @@ void ScreenButtons::setLabel(const std::string& name, const std::string& label)
     centreText(text, button->second.getPosition());
 }
 
+void ScreenButtons::parkPointer()
+{
+    pointerParked = true;
+    parkedOnDesktop = sf::Mouse::getPosition();
+}
+
 std::string ScreenButtons::update(const sf::Vector2i& mouse, bool clicked)
 {
     return update(mouse, clicked, menuInput.read());
@@ -85,6 +93,10 @@ std::string ScreenButtons::update(const sf::Vector2i& mouse, bool clicked, const
         if (probe.getGlobalBounds().contains(point))
             hovered = name;
     }
+    if (pointerParked && sf::Mouse::getPosition() != parkedOnDesktop)
+        pointerParked = false;
+    if (pointerParked)
+        lastMouse = mouse;
     // Only a mouse that moves takes the focus: one resting over a button leaves the keys alone.
     if (!hovered.empty() && mouse != lastMouse)
         focus = hovered;

@@ -48,6 +48,10 @@ public:
     bool isStartSelected() const { return focus == "Start"; }
     bool isExitSelected() const { return focus == "Exit"; }
     MenuInput& input() { return menuInput; }
+    // The window is about to change its size or place (a display mode chosen): the pointer will
+    // seem to move over the buttons though the player did not touch the mouse, so the focus stays
+    // where the keys left it until the pointer moves on the desktop.
+    void parkPointer();
 
 private:
     void restyle();
@@ -59,5 +63,7 @@ private:
     std::string focus;
     std::string hovered;
     sf::Vector2i lastMouse{-1, -1};
+    bool pointerParked = false;
+    sf::Vector2i parkedOnDesktop;
     MenuInput menuInput;
 };

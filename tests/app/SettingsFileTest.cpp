@@ -121,10 +121,11 @@ TEST(SettingsFile, LinesAreReadOrToldAndDefaulted)
         {"vsync in other words", "[display]\nvsync = no\n", [](GameSettings& s) { s.vsync = false; }, {}},
         {"exclusive full screen", "[display]\nmode = Exclusive\n", [](GameSettings& s) { s.exclusive = true; }, {}},
         {"comfort",
-         "[comfort]\nscreen_shake = 0\ngame_speed = 75\n",
+         "[comfort]\nscreen_shake = 0\ngame_speed = 75\nreduce_flashes = on\n",
          [](GameSettings& s) {
              s.screenShake = 0;
              s.gameSpeed = 75;
+             s.reduceFlashes = true;
          },
          {}},
         {"a speed the game has not",

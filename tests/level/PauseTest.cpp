@@ -12,6 +12,10 @@
 #include "characters/AnimatedGraphicsCP.hpp"
 #include "player/DashCP.hpp"
 #include "characters/StatsCP.hpp"
+#include "characters/GameSettings.hpp"
+#include "level/LevelDifficulty.hpp"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -295,9 +299,8 @@ TEST(Pause, PauseMenuOpensTheOptionsAndGoesBackToTheTitle)
     tap(level, sf::Keyboard::P);
     EXPECT_EQ(level.level().pauseOverlay.mode(), PauseOverlay::Mode::Options);
     EXPECT_TRUE(level.level().paused);
-    // Down from Music to Back: five settings, six keys, four pad buttons, the dead zone, rumble,
-    // the shake and the game speed.
-    for (int i = 0; i < 19; ++i)
+    // Down from Music past every row to Back.
+    for (int i = 0; i < 40 && level.level().pauseOverlay.getOptions().getButtons().focused() != "Back"; ++i)
         tap(level, sf::Keyboard::Down);
     tap(level, sf::Keyboard::Enter);
     EXPECT_EQ(level.level().pauseOverlay.mode(), PauseOverlay::Mode::Menu);
@@ -308,6 +311,58 @@ TEST(Pause, PauseMenuOpensTheOptionsAndGoesBackToTheTitle)
     EXPECT_TRUE(GameStateManager::instance().isCurrent("Menu"));
     EXPECT_EQ(title->visits, 1);
     EXPECT_EQ(level.level().music->getStatus(), sf::Music::Stopped);
+}
+
+// The difficulty chosen in the pause menu's options changes the level in play: the boss keeps her
+// share of health (and so her phase) at the new strength, the hero takes blows at the new weight,
+// graves wind their skeletons up for the new time, and the run ends on the new difficulty.
+TEST(Pause, DifficultyChangedInThePauseMenuChangesTheLevelInPlay)
+{
+    GameSettings::current().difficulty = Difficulty::Normal;
+    LevelHarness level(LevelHarness::Options{});
+    level.step(5, dt);
+    const auto boss = level.find("Boss");
+    const auto hero = level.find("Player");
+    ASSERT_TRUE(boss && hero);
+    auto* bossStats = boss->findComponent<StatsCP>();
+    bossStats->health = bossStats->maxHealth / 2;
+    const int normalMax = bossStats->maxHealth;
+
+    tap(level, sf::Keyboard::P);
+    tap(level, sf::Keyboard::Down);
+    tap(level, sf::Keyboard::Enter);
+    ASSERT_EQ(level.level().pauseOverlay.mode(), PauseOverlay::Mode::Options);
+    const auto focused = [&level] { return level.level().pauseOverlay.getOptions().getButtons().focused(); };
+    for (int i = 0; i < 40 && focused() != "Difficulty"; ++i)
+        tap(level, sf::Keyboard::Down);
+    ASSERT_EQ(focused(), "Difficulty");
+    tap(level, sf::Keyboard::Right);
+    ASSERT_EQ(GameSettings::current().difficulty, Difficulty::Hard);
+    // Nothing changes while the level stands paused; it follows as play goes on.
+    EXPECT_EQ(bossStats->maxHealth, normalMax);
+    for (int i = 0; i < 40 && focused() != "Back"; ++i)
+        tap(level, sf::Keyboard::Down);
+    tap(level, sf::Keyboard::Enter);
+    tap(level, sf::Keyboard::Up);
+    tap(level, sf::Keyboard::Enter);
+    ASSERT_FALSE(level.level().paused);
+    level.step(1, dt);
+
+    const LevelDifficulty hard = LevelDifficulty::of(Difficulty::Hard);
+    EXPECT_EQ(bossStats->maxHealth, static_cast<int>(std::lround(static_cast<float>(normalMax) * hard.bossHealth)));
+    EXPECT_NEAR(static_cast<float>(bossStats->health) / static_cast<float>(bossStats->maxHealth), 0.5f, 0.01f);
+    EXPECT_EQ(hero->findComponent<StatsCP>()->damageTakenFactor, hard.damageTaken);
+    int graves = 0;
+    for (const auto& object : level.level().world.list())
+        object->forEachComponent<SpawnerCP>([&](const SpawnerCP& spawner) {
+            ++graves;
+            EXPECT_EQ(spawner.windUpSeconds, hard.windUpSeconds);
+        });
+    EXPECT_GT(graves, 0);
+    boss->forEachComponent<BossAttackCP>(
+        [&](const BossAttackCP& scheduler) { EXPECT_EQ(scheduler.blowPace, hard.bossBlowPace); });
+    EXPECT_EQ(level.level().runStats.difficulty, Difficulty::Hard);
+    GameSettings::current().difficulty = Difficulty::Normal;
 }
 
 // The gamepad's Start opens the menu like P, once per press.

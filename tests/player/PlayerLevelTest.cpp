@@ -241,22 +241,43 @@ TEST(PlayerLevel, WalkingIntoTheWallPutsThePlayerBackAndStopsIt)
     const sf::Vector2f wallPosition = wall->getComponent<TransformationCP>()->getPosition();
 
     level.press(Key::D);
-    int pushBacks = 0;
+    int stops = 0;
     float previousX = player.position().x;
     for (int frame = 0; frame < 3 * 64; ++frame) {
         level.step(1, dt);
         const float x = player.position().x;
         EXPECT_LE(x + boxSize, wallLeft) << "frame " << frame;
-        if (x < previousX) {
-            ++pushBacks;
+        // Put back to where the tick found it: no step into the wall, and none back from it.
+        EXPECT_GE(x, previousX) << "frame " << frame;
+        if (x == previousX) {
+            ++stops;
             EXPECT_EQ(player.transformation->getSpeed(), 0.f) << "frame " << frame;
             EXPECT_EQ(player.body->position, player.position());
         }
         previousX = x;
     }
-    EXPECT_GT(pushBacks, 0);
+    EXPECT_GT(stops, 0);
     EXPECT_GT(player.position().x + boxSize, wallLeft - 6 * baseSpeed * dt);
     EXPECT_EQ(wall->getComponent<TransformationCP>()->getPosition(), wallPosition);
+}
+
+// Against a wall at a slant the hero slides along it instead of sticking: the wall takes the
+// part of the move that goes into it, the rest goes on.
+TEST(PlayerLevel, WalkingIntoTheWallAtASlantSlidesAlongIt)
+{
+    LevelHarness level(fixtureMap);
+    Player player(level);
+    level.press(Key::D);
+    while (player.position().x + boxSize < wallLeft - 2.f)
+        level.step(1, dt);
+    level.step(4, dt);
+    const sf::Vector2f atTheWall = player.position();
+    level.press(Key::S);
+    level.step(32, dt);
+    EXPECT_LE(player.position().x + boxSize, wallLeft);
+    EXPECT_GT(player.position().x + boxSize, wallLeft - baseSpeed * dt);
+    // Half a second at the diagonal's share of the speed, less the ticks the wall stopped it.
+    EXPECT_GT(player.position().y - atTheWall.y, 0.5f * baseSpeed * 0.5f);
 }
 
 TEST(PlayerLevel, AFrameHitchWhileDashingIntoTheWallLeavesThePlayerOnItsSide)
@@ -364,6 +385,48 @@ TEST(PlayerLevel, SwingFreezesThePlayerForTwoTenthsOfASecond)
     EXPECT_EQ(player.transformation->getSpeed(), baseSpeed);
     level.step(1, dt);
     EXPECT_GT(player.position().x, planted.x);
+}
+
+// A blow that lands holds the whole level still for three ticks (the hero's swing with it);
+// a swing at the air does not, and a key pressed meanwhile ends the hold at once.
+TEST(PlayerLevel, ALandedBlowHoldsTheLevelForThreeTicksUnlessAKeyIsPressed)
+{
+    struct Case {
+        const char* what;
+        bool target;
+        bool pressDuringHold;
+        int extraTicks;
+    };
+    const Case cases[] = {
+        {"swing at the air", false, false, 0},
+        {"blow that lands", true, false, 3},
+        {"blow that lands, a key pressed", true, true, 0},
+    };
+    int airTicks = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelHarness level(fixtureMap);
+        Player player(level);
+        level.press(Key::D);
+        level.step(1, dt);
+        if (c.target)
+            level.level().world.add(makeTarget(player.position() + sf::Vector2f(50.f, 0.f)));
+        level.press(Key::LAlt);
+        level.step(1, dt);
+        if (c.pressDuringHold) {
+            level.press(Key::W);
+            level.release(Key::W);
+        }
+        const sf::Vector2f planted = player.position();
+        int ticks = 0;
+        while (player.position() == planted && ticks < 120) {
+            level.step(1, dt);
+            ++ticks;
+        }
+        if (airTicks < 0)
+            airTicks = ticks;
+        EXPECT_EQ(ticks, airTicks + c.extraTicks);
+    }
 }
 
 TEST(PlayerLevel, SwingBlocksTheDashUntilItsFreezeEnds)
