@@ -68,7 +68,8 @@ public:
     sf::Vector2f startPosition;
     // Where the object stood when the tick numbered positionTick started.
     sf::Vector2f tickStartPosition{0.f, 0.f};
-    std::uint64_t positionTick = 0;
+    // No tick has started the object until the level starts one (see startTick).
+    std::uint64_t positionTick = ~std::uint64_t{0};
     // While set, setSpeed and the forced speed have no effect.
     bool speedLocked = false;
 };

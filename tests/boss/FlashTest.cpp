@@ -1,6 +1,7 @@
 #include "BossFight.hpp"
 
 #include "core/Settings.hpp"
+#include "support/Luminance.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -23,12 +24,6 @@ constexpr double darkerBelow = 0.8;
 constexpr double generalShare = 0.25;
 constexpr int flashesPerSecondAllowed = 3;
 
-double linear(std::uint8_t channel)
-{
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
 std::vector<double> blockLuminance(const sf::Image& picture)
 {
     const sf::Vector2u size = picture.getSize();
@@ -42,7 +37,7 @@ std::vector<double> blockLuminance(const sf::Image& picture)
             for (unsigned int y = by * blockPixels; y < (by + 1) * blockPixels; y += 8)
                 for (unsigned int x = bx * blockPixels; x < (bx + 1) * blockPixels; x += 8) {
                     const sf::Color p = picture.getPixel(x, y);
-                    sum += 0.2126 * linear(p.r) + 0.7152 * linear(p.g) + 0.0722 * linear(p.b);
+                    sum += luminance::of(p);
                     ++samples;
                 }
             blocks[by * columns + bx] = sum / samples;

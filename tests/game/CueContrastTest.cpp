@@ -5,6 +5,7 @@
 #include "enemies/EnemyAttackCP.hpp"
 #include "enemies/SpawnerCP.hpp"
 #include "objects/World.hpp"
+#include "support/Luminance.hpp"
 
 #include <SFML/Graphics/RenderTexture.hpp>
 
@@ -33,12 +34,6 @@ constexpr double standOutShare = 0.85;
 // The floor round a warning: this far beyond the box its solid parts fill, in window pixels.
 constexpr int floorMargin = 24;
 
-double linear(std::uint8_t channel)
-{
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
 // How light a colour looks: as it is (a grey picture keeps exactly this), or as a deuteranope
 // sees it (Machado, Oliveira and Fernandes' simulation at full severity, on linear light).
 struct Sight {
@@ -51,9 +46,10 @@ const Sight sights[] = {
      {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}},
 };
 
-double luminance(const sf::Color& colour, const Sight& sight)
+double seenLuminance(const sf::Color& colour, const Sight& sight)
 {
-    const double rgb[3] = {linear(colour.r), linear(colour.g), linear(colour.b)};
+    const double rgb[3] = {luminance::linearLight(colour.r), luminance::linearLight(colour.g),
+                           luminance::linearLight(colour.b)};
     double seen[3];
     for (int row = 0; row < 3; ++row) {
         double sum = 0.0;
@@ -61,7 +57,7 @@ double luminance(const sf::Color& colour, const Sight& sight)
             sum += sight.matrix[row][column] * rgb[column];
         seen[row] = std::clamp(sum, 0.0, 1.0);
     }
-    return 0.2126 * seen[0] + 0.7152 * seen[1] + 0.0722 * seen[2];
+    return luminance::relative(seen[0], seen[1], seen[2]);
 }
 
 double percentile(std::vector<double> values, double share)
@@ -122,7 +118,7 @@ Measure measure(LevelHarness& harness, const std::vector<const sf::Drawable*>& w
                 const auto px = static_cast<unsigned>(x);
                 const auto py = static_cast<unsigned>(y);
                 const sf::Uint8 alpha = mask.getPixel(px, py).a;
-                const double seen = luminance(picture.getPixel(px, py), sights[s]);
+                const double seen = seenLuminance(picture.getPixel(px, py), sights[s]);
                 if (alpha >= solidAlpha)
                     solid.push_back(seen);
                 else if (alpha == 0)

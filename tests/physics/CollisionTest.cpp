@@ -167,6 +167,9 @@ TEST(Resolution, TheBodyThatIsNotAWallGivesWay)
     };
     const sf::Vector2f saved(4.f, 6.f);
     const sf::Vector2f here(10.f, 10.f);
+    // Two boxes on one place meet along y (a tie goes to y): the body that gives way goes back
+    // along y only, to its snapshot there (no tick has started it), and keeps its x.
+    const sf::Vector2f putBack(here.x, saved.y);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " " << c.firstTrigger << ", " << c.second << " "
                                         << c.secondTrigger);
@@ -183,10 +186,10 @@ TEST(Resolution, TheBodyThatIsNotAWallGivesWay)
         const bool moves[] = {c.firstMoves, c.secondMoves};
         for (std::size_t i = 0; i < objects.size(); ++i) {
             auto transformation = objects[i]->getComponent<TransformationCP>();
-            EXPECT_EQ(transformation->getPosition(), moves[i] ? saved : here) << objects[i]->getId();
+            EXPECT_EQ(transformation->getPosition(), moves[i] ? putBack : here) << objects[i]->getId();
             EXPECT_EQ(transformation->getSpeed(), moves[i] ? 0.f : 100.f) << objects[i]->getId();
             if (moves[i]) {
-                EXPECT_EQ(objects[i]->getComponent<RigidBodyCP>()->position, saved);
+                EXPECT_EQ(objects[i]->getComponent<RigidBodyCP>()->position, putBack);
             }
         }
     }

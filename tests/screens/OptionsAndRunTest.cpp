@@ -178,6 +178,12 @@ TEST_F(OptionsAndRunTest, EveryOptionTakesEffectShowsAndIsWrittenToTheFile)
     EXPECT_EQ(panel().valueOf("Speed"), "100%");
     tapThenFrame(sf::Keyboard::Left);
     EXPECT_EQ(panel().valueOf("Speed"), "75%");
+    // Flashes: full or reduced.
+    tapThenFrame(sf::Keyboard::Down);
+    ASSERT_EQ(panel().getButtons().focused(), "Flashes");
+    EXPECT_EQ(panel().valueOf("Flashes"), "FULL");
+    tapThenFrame(sf::Keyboard::Enter);
+    EXPECT_EQ(panel().valueOf("Flashes"), "REDUCED");
 
     GameSettings expected;
     expected.musicVolume = 85;
@@ -191,6 +197,7 @@ TEST_F(OptionsAndRunTest, EveryOptionTakesEffectShowsAndIsWrittenToTheFile)
     expected.rumble = false;
     expected.screenShake = 0;
     expected.gameSpeed = 75;
+    expected.reduceFlashes = true;
     EXPECT_EQ(GameSettings::current(), expected);
     const std::string written = file();
     EXPECT_EQ(written.rfind("# mine\n[audio]\nmusic_volume = 85 # as loud as it goes\n", 0), 0u) << written;
