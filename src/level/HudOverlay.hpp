@@ -66,6 +66,8 @@ private:
     void drawMessage(sf::RenderTarget& target) const;
     sf::Sprite piece(const sf::IntRect& rect, float scale, const sf::Vector2f& at) const;
     sf::Text words(const std::string& text, unsigned int pixels, const sf::Vector2f& at) const;
+    void drawCentred(sf::RenderTarget& target, const std::string& line, unsigned int pixels, float top,
+                     const sf::Color& colour) const;
 
     std::shared_ptr<sf::Font> font;
     std::shared_ptr<sf::Texture> atlas;

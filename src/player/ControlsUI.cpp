@@ -29,22 +29,23 @@ const char* const fontFile = GameFiles::font.file;
 
 // The sheet with the caps is composed at two texels per grid cell: a fifth of the picture's
 // size, which keeps every cell whole and costs little to draw when a level starts. The font's
-// 8-pixel em at 16 pixels puts one font pixel on one grid cell.
+// 8-pixel em at 32 pixels puts one font pixel on two grid cells: the keys' capitals are 14 cells
+// tall, as tall as the sheet's own words, and read on a small screen.
 constexpr unsigned int cellTexels = 2;
 constexpr float cell = static_cast<float>(cellTexels);
-constexpr unsigned int letterPixels = 16;
+constexpr unsigned int letterPixels = 32;
 // Key caps, in grid cells: where the column of caps starts and ends, how tall a cap is, the
 // space round its word, the gap between neighbouring caps, and each row's top.
 constexpr float capsLeft = 96.f;
 constexpr float capsRight = 232.f;
-constexpr float capHeight = 15.f;
-constexpr float capMinWidth = 15.f;
+constexpr float capHeight = 19.f;
+constexpr float capMinWidth = 19.f;
 constexpr float capPadding = 3.f;
 constexpr float capGap = 2.f;
-constexpr float upperMoveRowTop = 6.f;
-constexpr float lowerMoveRowTop = 22.f;
-constexpr float dashRowTop = 46.f;
-constexpr float swordRowTop = 78.f;
+constexpr float upperMoveRowTop = 2.f;
+constexpr float lowerMoveRowTop = 23.f;
+constexpr float dashRowTop = 44.f;
+constexpr float swordRowTop = 70.f;
 // The pad sheet's button places: centres in grid cells, and the pictures' height.
 const sf::Vector2f padDashCentre(22.f, 56.f);
 const sf::Vector2f padSwordCentre(22.f, 92.f);
@@ -165,18 +166,17 @@ void ControlsUI::showDevice(bool pad)
             composePadSheet(style, buttons);
         if (padSheet) {
             sprite->setTexture(padSheet->getTexture(), true);
-            const float scale = pictureScale * static_cast<float>(pictureCell) / static_cast<float>(cellTexels);
-            sprite->setScale(scale, scale);
+            shownScale = pictureScale * static_cast<float>(pictureCell) / static_cast<float>(cellTexels);
         } else {
             sprite->setTexture(*padPicture, true);
-            sprite->setScale(pictureScale, pictureScale);
+            shownScale = pictureScale;
         }
     } else if (sheet) {
         showSheet();
-        sprite->setScale(composedScale, composedScale);
+        shownScale = composedScale;
     } else {
         sprite->setTexture(*picture, true);
-        sprite->setScale(pictureScale, pictureScale);
+        shownScale = pictureScale;
     }
 }
 
@@ -189,6 +189,9 @@ void ControlsUI::placeInView()
     const sf::View& view = target->getView();
     const sf::Vector2f topLeft = view.getCenter() - view.getSize() * 0.5f;
     sprite->setPosition(topLeft + margin);
+    // The sheet's words grow with the text size, and the sheet with them.
+    const float scale = shownScale * Settings::current().textScale();
+    sprite->setScale(scale, scale);
 }
 
 std::vector<ControlsUI::ComposedSheet>& ControlsUI::composedSheets()

@@ -272,9 +272,10 @@ def keyboard_sheet():
     cv = panel(240, 120)
     cream = C("bn3")
     put_text(cv, "move", 9, 14, 2, col=cream, shadow=(1, 1, INK))
-    put_text(cv, "dash", 9, 48, 2, col=cream, shadow=(1, 1, INK))
-    put_text(cv, "sword", 9, 80, 2, col=cream, shadow=(1, 1, INK))
-    put_text(cv, "ESC quit", 168, 104, 1, col=C("st3"))
+    put_text(cv, "dash", 9, 47, 2, col=cream, shadow=(1, 1, INK))
+    put_text(cv, "sword", 9, 73, 2, col=cream, shadow=(1, 1, INK))
+    # as large as the action words: every word on the sheet must read on a small screen
+    put_text(cv, "ESC quit", 9, 99, 2, col=C("st3"), shadow=(1, 1, INK))
     return cv
 
 
