@@ -96,6 +96,35 @@ float HudOverlay::Bar::share() const
     return std::clamp(static_cast<float>(health) / static_cast<float>(maxHealth), 0.f, 1.f);
 }
 
+float HudOverlay::wordsBottom() const
+{
+    float bottom = 0.f;
+    if (showsBossBar() && boss.awake)
+        bottom = bossBarTopNow() + static_cast<float>(bossPanel.height) * bossScale;
+    if (!shownMessage.empty() && font)
+        bottom = std::max(bottom, messageTop + messageLineHeight() * static_cast<float>(messageLinesNow().size()));
+    return bottom;
+}
+
+float HudOverlay::bossBarTopNow()
+{
+    const float nameBottom = bossNameTop + static_cast<float>(Settings::current().textPixels(namePixels));
+    return std::max(bossBarTop, std::round(nameBottom + nameGap));
+}
+
+float HudOverlay::messageLineHeight()
+{
+    const unsigned int pixels = Settings::current().textPixels(messagePixels);
+    return static_cast<float>(pixels) * lineShare + lineGap * Settings::current().textScale();
+}
+
+std::vector<std::string> HudOverlay::messageLinesNow() const
+{
+    const unsigned int pixels = Settings::current().textPixels(messagePixels);
+    return screenwords::wrapped(shownMessage, sf::Text("", *font, pixels), layoutWidth() - 2.f * sideMargin,
+                                messageLines);
+}
+
 sf::FloatRect HudOverlay::shownArea(const sf::View& view)
 {
     const sf::Vector2f size = view.getSize();
@@ -231,7 +260,7 @@ void HudOverlay::observeWarnings(const GameObject& bossObject, float dt)
     });
 }
 
-void HudOverlay::drawTo(sf::RenderTarget& target) const
+void HudOverlay::drawTo(sf::RenderTarget& target, bool withWarnings) const
 {
     const sf::View worldView = target.getView();
     // The controls sheet keeps the place its component gave it against the camera of the tick,
@@ -245,7 +274,8 @@ void HudOverlay::drawTo(sf::RenderTarget& target) const
     drawHero(target);
     drawBoss(target);
     drawMarker(target);
-    drawMessage(target);
+    if (withWarnings)
+        drawMessage(target);
     target.setView(worldView);
 }
 
@@ -303,9 +333,7 @@ void HudOverlay::drawBoss(sf::RenderTarget& target) const
         return;
     const float width = static_cast<float>(bossPanel.width) * bossScale;
     // Under her name, however large the words.
-    const float nameBottom = bossNameTop + static_cast<float>(Settings::current().textPixels(namePixels));
-    const sf::Vector2f corner(std::round((layoutWidth() - width) / 2.f),
-                              std::max(bossBarTop, std::round(nameBottom + nameGap)));
+    const sf::Vector2f corner(std::round((layoutWidth() - width) / 2.f), bossBarTopNow());
     target.draw(piece(bossPanel, bossScale, corner));
     sf::IntRect fill = bossFill;
     fill.width = static_cast<int>(boss.share() * static_cast<float>(bossFill.width));
@@ -357,9 +385,8 @@ void HudOverlay::drawMessage(sf::RenderTarget& target) const
         return;
     // Lines as wide as the screen holds at the chosen size, one under the other.
     const unsigned int pixels = Settings::current().textPixels(messagePixels);
-    const std::vector<std::string> lines =
-        screenwords::wrapped(shownMessage, sf::Text("", *font, pixels), layoutWidth() - 2.f * sideMargin, messageLines);
-    const float lineHeight = static_cast<float>(pixels) * lineShare + lineGap * Settings::current().textScale();
+    const std::vector<std::string> lines = messageLinesNow();
+    const float lineHeight = messageLineHeight();
     for (std::size_t i = 0; i < lines.size(); ++i)
         drawCentred(target, lines[i], pixels, messageTop + lineHeight * static_cast<float>(i), gold);
 }
