@@ -38,14 +38,13 @@ constexpr unsigned int letterPixels = 32;
 // space round its word, the gap between neighbouring caps, and each row's top.
 constexpr float capsLeft = 96.f;
 constexpr float capsRight = 232.f;
-constexpr float capHeight = 19.f;
-constexpr float capMinWidth = 19.f;
+constexpr float capHeight = 22.f;
+constexpr float capMinWidth = 20.f;
 constexpr float capPadding = 3.f;
 constexpr float capGap = 2.f;
-constexpr float upperMoveRowTop = 2.f;
-constexpr float lowerMoveRowTop = 23.f;
-constexpr float dashRowTop = 44.f;
-constexpr float swordRowTop = 70.f;
+constexpr float moveRowTop = 8.f;
+constexpr float dashRowTop = 38.f;
+constexpr float swordRowTop = 68.f;
 // The pad sheet's button places: centres in grid cells, and the pictures' height.
 const sf::Vector2f padDashCentre(22.f, 56.f);
 const sf::Vector2f padSwordCentre(22.f, 92.f);
@@ -224,19 +223,19 @@ void ControlsUI::composeSheet()
 
     copyPicture(*sheet, *picture);
 
-    // Movement: left, down and right side by side, up above down, as on a keyboard's arrows.
-    Cap up = makeCap(keys->up, *font);
-    Cap left = makeCap(keys->left, *font);
-    Cap down = makeCap(keys->down, *font);
-    Cap right = makeCap(keys->right, *font);
-    const float lowerWidth = left.width + capGap + down.width + capGap + right.width;
-    const float downLeft = capsLeft + left.width + capGap;
-    const float upLeft = std::max(capsLeft, downLeft + std::floor((down.width - up.width) / 2.f));
-    const sf::Transform moveFit = fitBetween(std::max(lowerWidth, upLeft - capsLeft + up.width));
-    drawCap(*sheet, up, upLeft, upperMoveRowTop, moveFit);
-    drawCap(*sheet, left, capsLeft, lowerMoveRowTop, moveFit);
-    drawCap(*sheet, down, downLeft, lowerMoveRowTop, moveFit);
-    drawCap(*sheet, right, downLeft + down.width + capGap, lowerMoveRowTop, moveFit);
+    // Movement in one row, up, left, down and right, as the floor's words name them: one row of
+    // caps leaves each cap room for letters large enough to read.
+    Cap moves[] = {makeCap(keys->up, *font), makeCap(keys->left, *font), makeCap(keys->down, *font),
+                   makeCap(keys->right, *font)};
+    float rowWidth = -capGap;
+    for (const Cap& cap : moves)
+        rowWidth += cap.width + capGap;
+    const sf::Transform moveFit = fitBetween(rowWidth);
+    float left = capsLeft;
+    for (Cap& cap : moves) {
+        drawCap(*sheet, cap, left, moveRowTop, moveFit);
+        left += cap.width + capGap;
+    }
 
     Cap dash = makeCap(keys->dash, *font);
     drawCap(*sheet, dash, capsLeft, dashRowTop, fitBetween(dash.width));

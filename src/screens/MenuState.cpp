@@ -29,7 +29,7 @@ constexpr float buttonSpacing = 80.f;
 // Without a campaign the column starts where "Start" stands in the campaign's.
 constexpr std::size_t campaignButtons = 2;
 // The column keeps under the title's words and above the line at the foot of the screen.
-constexpr float columnTop = 290.f;
+constexpr float columnTop = 300.f;
 constexpr float footMargin = 24.f;
 constexpr float footGap = 16.f;
 // The hint stands at the foot of the screen, well apart from every button, so it cannot be read

@@ -9,6 +9,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GraphicsCP.hpp"
 #include "objects/TransformationCP.hpp"
+#include "player/ControlsUI.hpp"
 
 #include <gtest/gtest.h>
 
@@ -120,5 +121,34 @@ TEST(LevelText, TheWordsOnTheFloorReadOnASmallScreen)
             floorWords = floorWords || text.words.find("DASH") != std::string::npos;
         EXPECT_TRUE(floorWords);
         texts.expectLegible({1280, 800});
+    }
+}
+
+// The controls sheet is a picture: its keys' capitals stand 14 of its 120 rows tall and its action
+// words' small letters 10, drawn at the camera's scale. On a 1280 x 720 screen the keys read at
+// 12 pixels or more, the words at 9 or more, and both grow with the text size.
+TEST(LevelText, TheControlsSheetsKeysReadOnASmallScreen)
+{
+    constexpr float sheetRows = 120.f;
+    constexpr float keyRows = 14.f;
+    constexpr float wordRows = 10.f;
+    float atFullSize = 0.f;
+    for (const int textSize : {100, 200}) {
+        SCOPED_TRACE(textSize);
+        GameSettings::current().textSize = textSize;
+        LevelHarness level(LevelHarness::Options{});
+        level.window.create(sf::VideoMode(1280, 720), "level", sf::Style::None);
+        level.step(2, dt);
+        const auto sheet = level.find("Player")->getComponent<ControlsUI>();
+        ASSERT_TRUE(sheet && sheet->getSprite());
+        const float worldRow = sheet->getSprite()->getGlobalBounds().height / sheetRows;
+        const float windowPerWorld = 720.f / level.level().camera.getSize().y;
+        const float row = worldRow * windowPerWorld;
+        EXPECT_GE(keyRows * row, 12.f);
+        EXPECT_GE(wordRows * row, 9.f);
+        if (textSize == 100)
+            atFullSize = row;
+        else
+            EXPECT_FLOAT_EQ(row, 2.f * atFullSize);
     }
 }

@@ -271,11 +271,11 @@ def keyboard_sheet():
     draws itself (src/player/ControlsUI.cpp) so that they show the keys the player bound."""
     cv = panel(240, 120)
     cream = C("bn3")
-    put_text(cv, "move", 9, 14, 2, col=cream, shadow=(1, 1, INK))
-    put_text(cv, "dash", 9, 47, 2, col=cream, shadow=(1, 1, INK))
-    put_text(cv, "sword", 9, 73, 2, col=cream, shadow=(1, 1, INK))
+    put_text(cv, "move", 9, 9, 2, col=cream, shadow=(1, 1, INK))
+    put_text(cv, "dash", 9, 39, 2, col=cream, shadow=(1, 1, INK))
+    put_text(cv, "sword", 9, 69, 2, col=cream, shadow=(1, 1, INK))
     # as large as the action words: every word on the sheet must read on a small screen
-    put_text(cv, "ESC quit", 9, 99, 2, col=C("st3"), shadow=(1, 1, INK))
+    put_text(cv, "ESC quit", 9, 99, 2, col=cream, shadow=(1, 1, INK))
     return cv
 
 
