@@ -88,8 +88,8 @@ void EndScreenState::placeButtons(bool victory)
     const float designedSpacing = words.size() == 2 ? pairSpacing : trioSpacing;
     const float panelBottom = runPanel.getPosition().y + runPanel.getSize().y;
     const std::vector<float> centres = screen::column(
-        words.size(), std::max(firstButtonY, panelBottom + buttonsGap + ScreenButtons::designedHeight), designedSpacing,
-        panelBottom + buttonsGap, static_cast<float>(LayoutView::height) - bottomMargin);
+        words.size(), std::max(firstButtonY, panelBottom + buttonsGap + ScreenButtons::designedHeight / 2.f),
+        designedSpacing, panelBottom + buttonsGap, static_cast<float>(LayoutView::height) - bottomMargin);
     std::vector<ScreenButtons::Slot> slots;
     for (std::size_t i = 0; i < words.size(); ++i)
         slots.push_back({words[i].first, {LayoutView::centre().x, centres[i]}, words[i].second});

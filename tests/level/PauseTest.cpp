@@ -296,8 +296,8 @@ TEST(Pause, PauseMenuOpensTheOptionsAndGoesBackToTheTitle)
     EXPECT_EQ(level.level().pauseOverlay.mode(), PauseOverlay::Mode::Options);
     EXPECT_TRUE(level.level().paused);
     // Down from Music to Back: five settings, six keys, four pad buttons, the dead zone, rumble,
-    // the shake and the game speed.
-    for (int i = 0; i < 19; ++i)
+    // the shake, the game speed, the text size and captions.
+    for (int i = 0; i < 21; ++i)
         tap(level, sf::Keyboard::Down);
     tap(level, sf::Keyboard::Enter);
     EXPECT_EQ(level.level().pauseOverlay.mode(), PauseOverlay::Mode::Menu);
