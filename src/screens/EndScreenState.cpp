@@ -42,6 +42,7 @@ constexpr float textInset = 24.f;
 // The font is drawn in whole multiples of its 8-pixel em, so every stroke stays crisp.
 constexpr unsigned int linePixels = 24;
 const sf::Color panelColour(8, 6, 14, 200);
+const sf::Color coveringPanelColour(8, 6, 14, 245);
 const sf::Color wordColour(235, 228, 210);
 const sf::Color newBestColour(255, 214, 90);
 const char* const fontName = GameFiles::font.name;
@@ -181,7 +182,8 @@ void EndScreenState::describeRun()
         std::max(topMargin, std::min(panelTop - padding, static_cast<float>(LayoutView::height) - below - height));
     runPanel.setSize({width, height});
     runPanel.setPosition(std::round(centreX - width / 2.f), std::round(top));
-    runPanel.setFillColor(panelColour);
+    // Moved up over the picture's own words, the panel hides them.
+    runPanel.setFillColor(top < panelTop - padding ? coveringPanelColour : panelColour);
     if (!font)
         return;
     const float linesTop = top + padding;
