@@ -36,7 +36,7 @@ const char* const windowedWord = "windowed";
 const char* const trueWords[] = {"on", "true", "yes", "1"};
 const char* const falseWords[] = {"off", "false", "no", "0"};
 
-enum class Kind { Volume, DisplayMode, Switch, Key, Level, PadButton, DeadZone, Percent, Speed };
+enum class Kind { Volume, DisplayMode, Switch, Key, Level, PadButton, DeadZone, Percent, Speed, TextSize };
 
 // One setting the file may hold: where it lives, what its value is, and which field it sets.
 struct Entry {
@@ -71,6 +71,8 @@ const Entry entries[] = {
     {"comfort", "screen_shake", Kind::Percent, &GameSettings::screenShake},
     {"comfort", "game_speed", Kind::Speed, &GameSettings::gameSpeed},
     {"comfort", "reduce_flashes", Kind::Switch, nullptr, &GameSettings::reduceFlashes},
+    {"reading", "text_size", Kind::TextSize, &GameSettings::textSize},
+    {"reading", "captions", Kind::Switch, nullptr, &GameSettings::captions},
 };
 
 // The pad's actions, whose buttons must differ.
@@ -129,12 +131,25 @@ std::string valueText(const Entry& entry, const GameSettings& settings)
     case Kind::DeadZone:
     case Kind::Percent:
     case Kind::Speed:
+    case Kind::TextSize:
         return std::to_string(settings.*entry.volume);
     }
     return "";
 }
 
 std::string defaultValue(const Entry& entry) { return valueText(entry, GameSettings()); }
+
+// Sets `field` to the one of `choices` the value names, or answers `problem`.
+template <std::size_t N>
+std::string oneOf(const int (&choices)[N], const std::string& value, int& field, const char* problem)
+{
+    for (const int choice : choices)
+        if (value == std::to_string(choice)) {
+            field = choice;
+            return "";
+        }
+    return problem;
+}
 
 // Writes the value into `settings`, or answers why it cannot.
 std::string apply(const Entry& entry, const std::string& value, GameSettings& settings)
@@ -202,12 +217,10 @@ std::string apply(const Entry& entry, const std::string& value, GameSettings& se
         return "";
     }
     case Kind::Speed:
-        for (const int speed : Settings::gameSpeeds)
-            if (value == std::to_string(speed)) {
-                settings.*entry.volume = speed;
-                return "";
-            }
-        return "the game speed is 50, 75 or 100 (percent)";
+        return oneOf(Settings::gameSpeeds, value, settings.*entry.volume, "the game speed is 50, 75 or 100 (percent)");
+    case Kind::TextSize:
+        return oneOf(Settings::textSizes, value, settings.*entry.volume,
+                     "the text size is 100, 125, 150 or 200 (percent)");
     }
     return "";
 }
@@ -382,8 +395,15 @@ std::string defaultText()
     write("screen_shake");
     text << "# How fast the game runs, in percent: 50, 75 or 100 (everything slows alike; replays stay exact)\n";
     write("game_speed");
-    text << "# on: the blow's impact and a struck enemy glow instead of flashing bright\n";
+    text << "# on: the boss's blow lands with a dim glow instead of a bright ring\n";
     write("reduce_flashes");
+    text << "\n"
+            "[reading]\n"
+            "# How large the words of every screen are, in percent: 100, 125, 150 or 200\n";
+    section = "reading";
+    write("text_size");
+    text << "# on: the sounds that matter are also written on the screen, on the side they come from\n";
+    write("captions");
     return text.str();
 }
 
@@ -725,6 +745,7 @@ void copySetting(const Entry& entry, const GameSettings& from, GameSettings& to)
     case Kind::DeadZone:
     case Kind::Percent:
     case Kind::Speed:
+    case Kind::TextSize:
         to.*entry.volume = from.*entry.volume;
         break;
     case Kind::DisplayMode:

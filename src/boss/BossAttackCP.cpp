@@ -6,6 +6,8 @@
 #include "boss/CharmBA.hpp"
 #include "boss/MeleeBA.hpp"
 #include "core/AssetManager.hpp"
+#include "core/Captions.hpp"
+#include "objects/GraphicsCP.hpp"
 #include "core/TickClock.hpp"
 #include "characters/AnimatedGraphicsCP.hpp"
 #include "characters/StatsCP.hpp"
@@ -29,6 +31,7 @@ constexpr float openMarkEdgePixels = 5.f;
 const sf::Color openMarkColour{255, 215, 90, 230};
 // A new phase is announced by her laugh and her pose: the hurt row with the picture tinted.
 const char* const phaseSound = GameFiles::laugh.name;
+const char* const phaseCaption = "[Boss laughs]";
 const sf::Color phaseTint{255, 120, 200};
 
 } // namespace
@@ -115,6 +118,7 @@ void BossAttackCP::followPhase()
     }
     applyPace();
     AssetManager::play(phaseSound);
+    Captions::heard(phaseCaption, pictureMiddle(*boss));
     // A blow under way keeps its row: the tint alone marks the change then.
     auto* animation = boss->findComponent<BossAnimationCP>();
     if (animation && !steady(Hit{}))

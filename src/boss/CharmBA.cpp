@@ -4,6 +4,8 @@
 #include "boss/CharmIndicator.hpp"
 #include "boss/StripSprite.hpp"
 #include "core/AssetManager.hpp"
+#include "core/Captions.hpp"
+#include "objects/GraphicsCP.hpp"
 #include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/Physics.hpp"
@@ -18,6 +20,7 @@ namespace {
 const char* const textureName = "heartSprite";
 const char* const textureFile = "Assets\\Textures\\heartSpriteSheet.png";
 const char* const soundName = GameFiles::charm.name;
+const char* const charmCaption = "[Hero charmed]";
 constexpr float soundVolume = 8.f;
 
 constexpr int sheetColumns = 4;
@@ -147,6 +150,10 @@ void CharmBA::update(float dt)
     if (charming) {
         if (!soundPlayed) {
             AssetManager::play(soundName);
+            if (const auto player = target.lock())
+                Captions::heard(charmCaption, pictureMiddle(*player));
+            else
+                Captions::heard(charmCaption);
             soundPlayed = true;
         }
         charmTimer -= dt;

@@ -6,6 +6,7 @@
 #include "objects/TransformationCP.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/Captions.hpp"
 #include "core/Settings.hpp"
 #include "core/TickClock.hpp"
 
@@ -14,6 +15,7 @@
 namespace {
 
 const char* const soundName = GameFiles::punch.name;
+const char* const blowCaption = "[Boss's blow lands]";
 constexpr float soundVolume = 10.f;
 constexpr float amplitudePixels = ScreenShakeCP::reachPixels;
 constexpr float frequencyRadiansPerSecond = 100.f;
@@ -57,10 +59,13 @@ void ScreenShakeCP::update(float dt)
     if (melee && bossGraphics->frameIndex == soundFrame && !shaking) {
         const auto boss = owner.lock();
         const auto* place = boss ? boss->findComponent<TransformationCP>() : nullptr;
-        if (place)
+        if (place) {
             AssetManager::play(soundName, place->position);
-        else
+            Captions::heard(blowCaption, place->position);
+        } else {
             AssetManager::play(soundName);
+            Captions::heard(blowCaption);
+        }
     }
 
     // The shake lasts as long as the striking column is shown, plus its duration.

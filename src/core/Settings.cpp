@@ -1,6 +1,8 @@
 #include "core/Settings.hpp"
 #include "core/Locator.hpp"
 
+#include <cmath>
+
 namespace {
 
 // The engine's own settings, until the game hands it a larger object that holds them.
@@ -20,11 +22,17 @@ float Settings::scaledMusic(float designedVolume) const { return scaled(designed
 
 float Settings::scaledEffect(float designedVolume) const { return scaled(designedVolume, effectsVolume); }
 
+unsigned int Settings::textPixels(unsigned int designedPixels) const
+{
+    return static_cast<unsigned int>(std::lround(static_cast<float>(designedPixels) * textScale()));
+}
+
 bool Settings::operator==(const Settings& other) const
 {
     return musicVolume == other.musicVolume && effectsVolume == other.effectsVolume && fullscreen == other.fullscreen &&
            exclusive == other.exclusive && screenShake == other.screenShake && gameSpeed == other.gameSpeed &&
-           reduceFlashes == other.reduceFlashes && vsync == other.vsync;
+           reduceFlashes == other.reduceFlashes && vsync == other.vsync && textSize == other.textSize &&
+           captions == other.captions;
 }
 
 Settings& Settings::current() { return *Locator::get<CurrentSettings>().used; }

@@ -21,8 +21,19 @@ struct Settings {
     // run in a second of wall time. One of gameSpeeds.
     int gameSpeed = 100;
     static constexpr int gameSpeeds[] = {50, 75, 100};
-    // Bright flashes drawn dim: the blow's impact and a struck enemy's flash show as a glow.
+    // Bright flashes drawn dim: the boss's blow lands with a glow instead of a bright ring.
     bool reduceFlashes = false;
+    // How large the words of every screen are, in percent of their designed size; the boxes round
+    // them grow alike. One of textSizes.
+    int textSize = 100;
+    static constexpr int textSizes[] = {100, 125, 150, 200};
+    // Whether the sounds that matter are written on the screen as well, towards their source.
+    bool captions = false;
+
+    // The text size as a factor (1 to 2).
+    float textScale() const { return static_cast<float>(textSize) / 100.f; }
+    // A character size designed for 100 %, at the chosen text size.
+    unsigned int textPixels(unsigned int designedPixels) const;
 
     // The volume the game asks for, scaled by the player's setting (SFML's 0 to 100 scale).
     float scaledMusic(float designedVolume) const;

@@ -5,6 +5,7 @@
 #include "characters/Kinds.hpp"
 #include "characters/StatsCP.hpp"
 #include "core/AssetManager.hpp"
+#include "core/Captions.hpp"
 #include "core/TickClock.hpp"
 #include "enemies/WayFinderCP.hpp"
 #include "enemies/WallGrid.hpp"
@@ -24,6 +25,9 @@ const char* const drawSound = GameFiles::bowDraw.name;
 const char* const releaseSound = GameFiles::bowRelease.name;
 const char* const wallSound = GameFiles::arrowWall.name;
 const char* const heroStruckSound = GameFiles::swordHit.name;
+const char* const drawCaption = "[Bow drawn]";
+const char* const releaseCaption = "[Arrow loosed]";
+const char* const heroStruckCaption = "[Arrow hits]";
 constexpr float bowVolume = 45.f;
 constexpr float wallVolume = 35.f;
 constexpr float heroStruckVolume = 20.f;
@@ -223,6 +227,7 @@ void ArcherCP::beginDraw(const Sight& sight)
     aimFixed = false;
     facingLeft = aimAt.x < aimFrom.x;
     AssetManager::play(drawSound, aimFrom);
+    Captions::heard(drawCaption, aimFrom);
 }
 
 void ArcherCP::holdDraw(float dt, const Sight& sight)
@@ -256,6 +261,7 @@ void ArcherCP::loose()
     stanceSeconds = 0.f;
     aimFixed = false;
     AssetManager::play(releaseSound, aimFrom);
+    Captions::heard(releaseCaption, aimFrom);
 }
 
 void ArcherCP::giveUp()
@@ -280,6 +286,7 @@ void ArcherCP::flyArrows(float dt, const GameObject& self)
         case Arrow::Event::StruckHero:
             ++arrowsLanded;
             AssetManager::play(heroStruckSound, arrow.tip());
+            Captions::heard(heroStruckCaption, arrow.tip());
             break;
         case Arrow::Event::Dodged:
             ++arrowsDodged;

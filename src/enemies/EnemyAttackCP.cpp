@@ -4,6 +4,7 @@
 #include "objects/StateHash.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/Captions.hpp"
 #include "core/TickClock.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
@@ -21,6 +22,7 @@
 namespace {
 
 const char* const hitSound = GameFiles::swordHit.name;
+const char* const strikeCaption = "[Skeleton strikes]";
 constexpr float hitVolume = 20.f;
 // The range is a squared distance scaled down by this, so 200 reaches about 44.7 pixels.
 constexpr float rangeDivisor = 10.f;
@@ -331,10 +333,13 @@ void EnemyAttackCP::strike(const GameObject& enemy, const GameObject& player)
     // The blade rings on anyone it reaches: not on a won fight, nor on a dash it went through.
     if (outcome == HitOutcome::Refused || outcome == HitOutcome::Dodged)
         return;
-    if (const auto* place = enemy.findComponent<TransformationCP>())
+    if (const auto* place = enemy.findComponent<TransformationCP>()) {
         AssetManager::play(hitSound, place->position);
-    else
+        Captions::heard(strikeCaption, place->position);
+    } else {
         AssetManager::play(hitSound);
+        Captions::heard(strikeCaption);
+    }
 }
 
 void EnemyAttackCP::finishStrike(const std::shared_ptr<TransformationCP>& transformation,

@@ -229,6 +229,7 @@ void GameplayState::startLevel()
     camera = cameraAt(playerPosition, *window, builder.mapArea);
     window->setView(camera);
     hud.load();
+    captions.load();
     hud.observe(world.list(), camera, builder.bossTitle, 0.f);
 }
 
@@ -261,6 +262,7 @@ void GameplayState::update(float dt)
     prepareNextFrame(kept);
     noteTickView();
     hud.observe(world.list(), camera, builder.bossTitle, dt);
+    captions.observe(camera, dt);
 }
 
 // The difficulty can change in the pause menu's options: the level in play follows at once, and
@@ -557,7 +559,11 @@ void GameplayState::drawTo(sf::RenderTarget& target)
         if (auto* render = hero.findComponent<SpriteRenderCP>())
             render->drawSeenThrough(target, heroSeenThroughOpacity);
     });
-    hud.drawTo(target);
+    // The pause menu stands where the words on the boss's warnings would.
+    hud.drawTo(target, !paused);
+    // Under the pause menu nothing sounds, and nothing is said.
+    if (!paused)
+        captions.drawTo(target, hud.wordsBottom());
     if (paused)
         pauseOverlay.drawTo(target);
     problemBanner.drawTo(target);
@@ -659,6 +665,7 @@ void GameplayState::exit()
     heldAsLeft.clear();
     renders.clear();
     hud.reset();
+    captions.reset();
 }
 
 void GameplayState::restartLevel(const tiled::TiledMap& map)

@@ -2,6 +2,7 @@
 
 #include "core/GameState.hpp"
 #include "enemies/WayFinderCP.hpp"
+#include "level/CaptionOverlay.hpp"
 #include "level/HudOverlay.hpp"
 #include "level/LevelBuilder.hpp"
 #include "level/LevelEndRule.hpp"
@@ -102,6 +103,8 @@ public:
     // The health bars, the controls, the boss's warnings in words and the way to her hall,
     // drawn over the world.
     HudOverlay hud;
+    // The sounds that matter in words, at the edge towards their source, while captions are on.
+    CaptionOverlay captions;
 
 private:
     // Pauses or resumes with the window's focus and the player's pause menu, and runs that menu;

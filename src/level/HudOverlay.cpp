@@ -5,10 +5,13 @@
 #include "boss/BossAbility.hpp"
 #include "boss/BossAttackCP.hpp"
 #include "core/AssetManager.hpp"
+#include "core/DrawnText.hpp"
+#include "core/Settings.hpp"
 #include "core/LayoutView.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GraphicsCP.hpp"
 #include "player/ControlsUI.hpp"
+#include "screens/ScreenWords.hpp"
 #include "characters/StatsCP.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -48,9 +51,6 @@ const sf::Color phaseMarkColour{250, 235, 200};
 constexpr float markerInset = 64.f;
 // The share of the boss's picture on each side that is empty space around her.
 constexpr float bodyMargin = 0.25f;
-// The plate under her name, so the name reads over the torches and walls behind it.
-const sf::Color namePlateColour(20, 14, 26, 200);
-constexpr float namePlatePadding = 12.f;
 constexpr float numberGap = 16.f;
 constexpr float messageTop = 260.f;
 // The font is drawn in whole multiples of its 8-pixel em.
@@ -60,6 +60,17 @@ constexpr unsigned int messagePixels = 48;
 constexpr float shadowPixels = 4.f;
 // How long an explanation stays up after the warning it explains first showed.
 constexpr float messageShowSeconds = 3.f;
+
+// The numbers stand on a dark plate, so they read over any floor.
+constexpr float platePadding = 8.f;
+const sf::Color plateColour(16, 10, 22, 210);
+// Between the boss's name and her bar, and across the screen round the words.
+constexpr float nameGap = 8.f;
+constexpr float sideMargin = 32.f;
+constexpr float lineGap = 8.f;
+constexpr std::size_t messageLines = 3;
+// A line's share of the character size: the capitals and the lower case's tails.
+constexpr float lineShare = 9.f / 8.f;
 
 const sf::Color cream(245, 236, 214);
 const sf::Color gold(244, 208, 80);
@@ -85,6 +96,35 @@ float HudOverlay::Bar::share() const
     if (maxHealth <= 0)
         return 0.f;
     return std::clamp(static_cast<float>(health) / static_cast<float>(maxHealth), 0.f, 1.f);
+}
+
+float HudOverlay::wordsBottom() const
+{
+    float bottom = 0.f;
+    if (showsBossBar() && boss.awake)
+        bottom = bossBarTopNow() + static_cast<float>(bossPanel.height) * bossScale;
+    if (!shownMessage.empty() && font)
+        bottom = std::max(bottom, messageTop + messageLineHeight() * static_cast<float>(messageLinesNow().size()));
+    return bottom;
+}
+
+float HudOverlay::bossBarTopNow()
+{
+    const float nameBottom = bossNameTop + static_cast<float>(Settings::current().textPixels(namePixels));
+    return std::max(bossBarTop, std::round(nameBottom + nameGap));
+}
+
+float HudOverlay::messageLineHeight()
+{
+    const unsigned int pixels = Settings::current().textPixels(messagePixels);
+    return static_cast<float>(pixels) * lineShare + lineGap * Settings::current().textScale();
+}
+
+std::vector<std::string> HudOverlay::messageLinesNow() const
+{
+    const unsigned int pixels = Settings::current().textPixels(messagePixels);
+    return screenwords::wrapped(shownMessage, sf::Text("", *font, pixels), layoutWidth() - 2.f * sideMargin,
+                                messageLines);
 }
 
 sf::FloatRect HudOverlay::shownArea(const sf::View& view)
@@ -231,7 +271,7 @@ void HudOverlay::observeWarnings(const GameObject& bossObject, float dt)
     });
 }
 
-void HudOverlay::drawTo(sf::RenderTarget& target) const
+void HudOverlay::drawTo(sf::RenderTarget& target, bool withWarnings) const
 {
     const sf::View worldView = target.getView();
     // The controls sheet keeps the place its component gave it against the camera of the tick,
@@ -245,7 +285,8 @@ void HudOverlay::drawTo(sf::RenderTarget& target) const
     drawHero(target);
     drawBoss(target);
     drawMarker(target);
-    drawMessage(target);
+    if (withWarnings)
+        drawMessage(target);
     target.setView(worldView);
 }
 
@@ -278,15 +319,23 @@ void HudOverlay::drawHero(sf::RenderTarget& target) const
     if (!font)
         return;
     const std::string number = std::to_string(hero.health) + " / " + std::to_string(hero.maxHealth);
+    const float scale = Settings::current().textScale();
+    sf::Text text = words(number, Settings::current().textPixels(numberPixels), sf::Vector2f());
+    const sf::FloatRect bounds = text.getLocalBounds();
+    // Beside the bar, its letters centred on the bar's middle and kept above the screen's foot.
+    const float padding = platePadding * scale;
+    const float middle = std::min(corner.y + static_cast<float>(heroPanel.height) * heroScale / 2.f,
+                                  layoutHeight() - cornerMargin / 2.f - padding - bounds.height / 2.f);
     const sf::Vector2f at(
-        corner.x + static_cast<float>(heroPanel.width) * heroScale + numberGap,
-        corner.y + (static_cast<float>(heroPanel.height) * heroScale - static_cast<float>(numberPixels)) / 2.f);
-    sf::Text text = words(number, numberPixels, at + sf::Vector2f(shadowPixels, shadowPixels));
-    text.setFillColor(shadow);
-    target.draw(text);
-    text.setPosition(std::round(at.x), std::round(at.y));
+        std::round(corner.x + static_cast<float>(heroPanel.width) * heroScale + numberGap + padding - bounds.left),
+        std::round(middle - bounds.height / 2.f - bounds.top));
+    sf::RectangleShape plate(sf::Vector2f(bounds.width + 2.f * padding, bounds.height + 2.f * padding));
+    plate.setPosition(at.x + bounds.left - padding, at.y + bounds.top - padding);
+    plate.setFillColor(plateColour);
+    target.draw(plate);
+    text.setPosition(at);
     text.setFillColor(cream);
-    target.draw(text);
+    DrawnText::draw(target, text, plate.getGlobalBounds());
 }
 
 void HudOverlay::drawBoss(sf::RenderTarget& target) const
@@ -294,7 +343,8 @@ void HudOverlay::drawBoss(sf::RenderTarget& target) const
     if (!showsBossBar() || !boss.awake)
         return;
     const float width = static_cast<float>(bossPanel.width) * bossScale;
-    const sf::Vector2f corner(std::round((layoutWidth() - width) / 2.f), bossBarTop);
+    // Under her name, however large the words.
+    const sf::Vector2f corner(std::round((layoutWidth() - width) / 2.f), bossBarTopNow());
     target.draw(piece(bossPanel, bossScale, corner));
     sf::IntRect fill = bossFill;
     fill.width = static_cast<int>(boss.share() * static_cast<float>(bossFill.width));
@@ -312,21 +362,34 @@ void HudOverlay::drawBoss(sf::RenderTarget& target) const
     }
     if (!font || title.empty())
         return;
-    sf::Text name = words(title, namePixels, sf::Vector2f());
-    const sf::FloatRect bounds = name.getLocalBounds();
-    const sf::Vector2f at(std::round((layoutWidth() - bounds.width) / 2.f - bounds.left), bossNameTop);
-    name.setPosition(at);
-    const sf::FloatRect drawn = name.getGlobalBounds();
-    sf::RectangleShape plate(sf::Vector2f(drawn.width + 2.f * namePlatePadding, drawn.height + 2.f * namePlatePadding));
-    plate.setPosition(drawn.left - namePlatePadding, drawn.top - namePlatePadding);
-    plate.setFillColor(namePlateColour);
-    target.draw(plate);
-    name.setPosition(at + sf::Vector2f(shadowPixels, shadowPixels));
-    name.setFillColor(shadow);
-    target.draw(name);
-    name.setPosition(at);
-    name.setFillColor(cream);
-    target.draw(name);
+    // On a plate: her name reads over the torches and walls behind it.
+    drawCentred(target, title, Settings::current().textPixels(namePixels), bossNameTop, cream, true);
+}
+
+// Words across the middle of the layout with their top at `top`, over a shadow.
+void HudOverlay::drawCentred(sf::RenderTarget& target, const std::string& line, unsigned int pixels, float top,
+                             const sf::Color& colour, bool onPlate) const
+{
+    sf::Text text = words(line, pixels, sf::Vector2f());
+    const sf::FloatRect bounds = text.getLocalBounds();
+    const sf::Vector2f at(std::round((layoutWidth() - bounds.width) / 2.f - bounds.left), std::round(top));
+    sf::RectangleShape plate;
+    if (onPlate) {
+        const float padding = platePadding * Settings::current().textScale();
+        plate.setSize(sf::Vector2f(bounds.width + 2.f * padding, bounds.height + 2.f * padding));
+        plate.setPosition(at.x + bounds.left - padding, at.y + bounds.top - padding);
+        plate.setFillColor(plateColour);
+        target.draw(plate);
+    }
+    text.setPosition(at + sf::Vector2f(shadowPixels, shadowPixels));
+    text.setFillColor(shadow);
+    target.draw(text);
+    text.setPosition(at);
+    text.setFillColor(colour);
+    if (onPlate)
+        DrawnText::draw(target, text, plate.getGlobalBounds());
+    else
+        DrawnText::draw(target, text);
 }
 
 void HudOverlay::drawMarker(sf::RenderTarget& target) const
@@ -343,13 +406,10 @@ void HudOverlay::drawMessage(sf::RenderTarget& target) const
 {
     if (shownMessage.empty() || !font)
         return;
-    sf::Text text = words(shownMessage, messagePixels, sf::Vector2f());
-    const sf::FloatRect bounds = text.getLocalBounds();
-    const sf::Vector2f at(std::round((layoutWidth() - bounds.width) / 2.f - bounds.left), messageTop);
-    text.setPosition(at + sf::Vector2f(shadowPixels, shadowPixels));
-    text.setFillColor(shadow);
-    target.draw(text);
-    text.setPosition(at);
-    text.setFillColor(gold);
-    target.draw(text);
+    // Lines as wide as the screen holds at the chosen size, one under the other.
+    const unsigned int pixels = Settings::current().textPixels(messagePixels);
+    const std::vector<std::string> lines = messageLinesNow();
+    const float lineHeight = messageLineHeight();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        drawCentred(target, lines[i], pixels, messageTop + lineHeight * static_cast<float>(i), gold);
 }

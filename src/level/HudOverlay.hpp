@@ -27,8 +27,9 @@ public:
     // Reads the level as the frame left it; `camera` is the view the world is drawn with.
     void observe(const std::vector<std::shared_ptr<GameObject>>& objects, const sf::View& camera,
                  const std::string& bossTitle, float dt);
-    // Draws over what the target holds and gives the target its view back.
-    void drawTo(sf::RenderTarget& target) const;
+    // Draws over what the target holds and gives the target its view back; the words on the
+    // boss's warnings only `withWarnings`.
+    void drawTo(sf::RenderTarget& target, bool withWarnings = true) const;
     // Forgets the level (a new one starts).
     void reset();
 
@@ -37,6 +38,9 @@ public:
     bool showsBossBar() const { return boss.shown && boss.inView; }
     bool showsMarker() const { return marker.shown; }
     const std::string& message() const { return shownMessage; }
+    // How far down the HUD's words along the top reach now (the boss's name and bar, the words on
+    // her warnings), in layout pixels; 0 when none shows.
+    float wordsBottom() const;
     // The world rectangle the camera shows.
     static sf::FloatRect shownArea(const sf::View& camera);
 
@@ -66,6 +70,13 @@ private:
     void drawMessage(sf::RenderTarget& target) const;
     sf::Sprite piece(const sf::IntRect& rect, float scale, const sf::Vector2f& at) const;
     sf::Text words(const std::string& text, unsigned int pixels, const sf::Vector2f& at) const;
+    static float bossBarTopNow();
+    static float messageLineHeight();
+    std::vector<std::string> messageLinesNow() const;
+    // Words across the middle of the layout with their top at `top`, over a shadow, and on the
+    // numbers' dark plate when asked.
+    void drawCentred(sf::RenderTarget& target, const std::string& line, unsigned int pixels, float top,
+                     const sf::Color& colour, bool onPlate = false) const;
 
     std::shared_ptr<sf::Font> font;
     std::shared_ptr<sf::Texture> atlas;

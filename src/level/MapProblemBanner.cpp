@@ -2,7 +2,10 @@
 #include "characters/GameFiles.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/DrawnText.hpp"
+#include "core/Settings.hpp"
 #include "core/LayoutView.hpp"
+#include "screens/ScreenWords.hpp"
 
 #include <SFML/Graphics/View.hpp>
 
@@ -17,9 +20,11 @@ const sf::Color headlineColour(255, 226, 160);
 const sf::Color countColour(225, 190, 190);
 // Whole multiples of the font's 8-pixel em keep every stroke crisp.
 constexpr unsigned int headlinePixels = 24;
-constexpr unsigned int countPixels = 16;
+// Lower case, so as large as the headline: its small letters must read on a small screen.
+constexpr unsigned int countPixels = 24;
 constexpr float marginPixels = 16.f;
 constexpr float lineGapPixels = 10.f;
+constexpr std::size_t countLines = 2;
 
 // The longest start of `text` that fits `width` pixels in `shape`, marked when cut.
 std::string fitted(const std::string& text, sf::Text shape, float width)
@@ -50,18 +55,29 @@ void MapProblemBanner::show(const std::vector<std::string>& now)
         font = AssetManager::fontOnce(fontName, fontFile);
     if (!font)
         return;
+    const Settings& settings = Settings::current();
     const float width = static_cast<float>(LayoutView::width) - 2.f * marginPixels;
-    headline = sf::Text("", *font, headlinePixels);
+    const float gap = lineGapPixels * settings.textScale();
+    headline = sf::Text("", *font, settings.textPixels(headlinePixels));
     headline.setFillColor(headlineColour);
     headline.setString(fitted("Map problem: " + problems.front(), headline, width));
     headline.setPosition(marginPixels, marginPixels);
-    count = sf::Text(std::to_string(problems.size()) +
-                         " problem(s), all listed on the console; the level stays as it was until the map is clean",
-                     *font, countPixels);
-    count.setFillColor(countColour);
-    count.setPosition(marginPixels, marginPixels + static_cast<float>(headlinePixels) + lineGapPixels);
-    strip.setSize(sf::Vector2f(static_cast<float>(LayoutView::width),
-                               2.f * marginPixels + headlinePixels + lineGapPixels + countPixels));
+    const sf::Text countShape("", *font, settings.textPixels(countPixels));
+    const float lineHeight = static_cast<float>(settings.textPixels(countPixels)) + gap;
+    float y = marginPixels + static_cast<float>(settings.textPixels(headlinePixels)) + gap;
+    count.clear();
+    for (const std::string& line : screenwords::wrapped(
+             std::to_string(problems.size()) +
+                 " problem(s), all listed on the console; the level stays as it was until the map is clean",
+             countShape, width, countLines)) {
+        sf::Text text = countShape;
+        text.setString(line);
+        text.setFillColor(countColour);
+        text.setPosition(marginPixels, y);
+        count.push_back(text);
+        y += lineHeight;
+    }
+    strip.setSize(sf::Vector2f(static_cast<float>(LayoutView::width), y - gap + marginPixels));
     strip.setFillColor(stripColour);
 }
 
@@ -72,7 +88,8 @@ void MapProblemBanner::drawTo(sf::RenderTarget& target) const
     const sf::View underneath = target.getView();
     target.setView(LayoutView::screenView(target.getSize()));
     target.draw(strip);
-    target.draw(headline);
-    target.draw(count);
+    DrawnText::draw(target, headline, strip.getGlobalBounds());
+    for (const sf::Text& line : count)
+        DrawnText::draw(target, line, strip.getGlobalBounds());
     target.setView(underneath);
 }

@@ -28,5 +28,5 @@ private:
     std::shared_ptr<sf::Font> font;
     sf::RectangleShape strip;
     sf::Text headline;
-    sf::Text count;
+    std::vector<sf::Text> count;
 };

@@ -81,7 +81,7 @@ void WordsCP::place()
     words = sf::Text();
     if (!font)
         return;
-    words = sf::Text(withControls(text, forPad), *font, wordPixels);
+    words = sf::Text(withControls(text, forPad), *font, Settings::current().textPixels(wordPixels));
     words.setOutlineColor(shadowColour);
     words.setOutlineThickness(2.f);
     const sf::FloatRect bounds = words.getLocalBounds();
@@ -92,7 +92,8 @@ void WordsCP::place()
 void WordsCP::update(float)
 {
     const bool pad = InputManager::instance().padInUse();
-    if (pad != forPad) {
+    // The text size may change in the pause menu's options while the level waits.
+    if (pad != forPad || (font && words.getCharacterSize() != Settings::current().textPixels(wordPixels))) {
         forPad = pad;
         place();
     }

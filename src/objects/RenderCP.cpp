@@ -1,4 +1,5 @@
 #include "objects/RenderCP.hpp"
+#include "core/DrawnText.hpp"
 
 #include "core/Locator.hpp"
 
@@ -22,7 +23,11 @@ std::size_t& RenderCP::submittedDrawCalls() { return Locator::get<DrawCallCount>
 void RenderCP::submit(sf::RenderTarget& target, const sf::Drawable& drawable, const sf::RenderStates& states)
 {
     ++submittedDrawCalls();
-    target.draw(drawable, states);
+    // Words on the floor are measured like every other text the game shows.
+    if (const auto* text = dynamic_cast<const sf::Text*>(&drawable))
+        DrawnText::draw(target, *text, states);
+    else
+        target.draw(drawable, states);
 }
 
 void RenderCP::submit(sf::RenderTarget& target, const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,

@@ -29,22 +29,22 @@ const char* const fontFile = GameFiles::font.file;
 
 // The sheet with the caps is composed at two texels per grid cell: a fifth of the picture's
 // size, which keeps every cell whole and costs little to draw when a level starts. The font's
-// 8-pixel em at 16 pixels puts one font pixel on one grid cell.
+// 8-pixel em at 32 pixels puts one font pixel on two grid cells: the keys' capitals are 14 cells
+// tall, as tall as the sheet's own words, and read on a small screen.
 constexpr unsigned int cellTexels = 2;
 constexpr float cell = static_cast<float>(cellTexels);
-constexpr unsigned int letterPixels = 16;
+constexpr unsigned int letterPixels = 32;
 // Key caps, in grid cells: where the column of caps starts and ends, how tall a cap is, the
 // space round its word, the gap between neighbouring caps, and each row's top.
 constexpr float capsLeft = 96.f;
 constexpr float capsRight = 232.f;
-constexpr float capHeight = 15.f;
-constexpr float capMinWidth = 15.f;
+constexpr float capHeight = 22.f;
+constexpr float capMinWidth = 20.f;
 constexpr float capPadding = 3.f;
 constexpr float capGap = 2.f;
-constexpr float upperMoveRowTop = 6.f;
-constexpr float lowerMoveRowTop = 22.f;
-constexpr float dashRowTop = 46.f;
-constexpr float swordRowTop = 78.f;
+constexpr float moveRowTop = 8.f;
+constexpr float dashRowTop = 38.f;
+constexpr float swordRowTop = 68.f;
 // The pad sheet's button places: centres in grid cells, and the pictures' height.
 const sf::Vector2f padDashCentre(22.f, 56.f);
 const sf::Vector2f padSwordCentre(22.f, 92.f);
@@ -165,18 +165,17 @@ void ControlsUI::showDevice(bool pad)
             composePadSheet(style, buttons);
         if (padSheet) {
             sprite->setTexture(padSheet->getTexture(), true);
-            const float scale = pictureScale * static_cast<float>(pictureCell) / static_cast<float>(cellTexels);
-            sprite->setScale(scale, scale);
+            shownScale = pictureScale * static_cast<float>(pictureCell) / static_cast<float>(cellTexels);
         } else {
             sprite->setTexture(*padPicture, true);
-            sprite->setScale(pictureScale, pictureScale);
+            shownScale = pictureScale;
         }
     } else if (sheet) {
         showSheet();
-        sprite->setScale(composedScale, composedScale);
+        shownScale = composedScale;
     } else {
         sprite->setTexture(*picture, true);
-        sprite->setScale(pictureScale, pictureScale);
+        shownScale = pictureScale;
     }
 }
 
@@ -189,6 +188,9 @@ void ControlsUI::placeInView()
     const sf::View& view = target->getView();
     const sf::Vector2f topLeft = view.getCenter() - view.getSize() * 0.5f;
     sprite->setPosition(topLeft + margin);
+    // The sheet's words grow with the text size, and the sheet with them.
+    const float scale = shownScale * Settings::current().textScale();
+    sprite->setScale(scale, scale);
 }
 
 std::vector<ControlsUI::ComposedSheet>& ControlsUI::composedSheets()
@@ -221,19 +223,19 @@ void ControlsUI::composeSheet()
 
     copyPicture(*sheet, *picture);
 
-    // Movement: left, down and right side by side, up above down, as on a keyboard's arrows.
-    Cap up = makeCap(keys->up, *font);
-    Cap left = makeCap(keys->left, *font);
-    Cap down = makeCap(keys->down, *font);
-    Cap right = makeCap(keys->right, *font);
-    const float lowerWidth = left.width + capGap + down.width + capGap + right.width;
-    const float downLeft = capsLeft + left.width + capGap;
-    const float upLeft = std::max(capsLeft, downLeft + std::floor((down.width - up.width) / 2.f));
-    const sf::Transform moveFit = fitBetween(std::max(lowerWidth, upLeft - capsLeft + up.width));
-    drawCap(*sheet, up, upLeft, upperMoveRowTop, moveFit);
-    drawCap(*sheet, left, capsLeft, lowerMoveRowTop, moveFit);
-    drawCap(*sheet, down, downLeft, lowerMoveRowTop, moveFit);
-    drawCap(*sheet, right, downLeft + down.width + capGap, lowerMoveRowTop, moveFit);
+    // Movement in one row, up, left, down and right, as the floor's words name them: one row of
+    // caps leaves each cap room for letters large enough to read.
+    Cap moves[] = {makeCap(keys->up, *font), makeCap(keys->left, *font), makeCap(keys->down, *font),
+                   makeCap(keys->right, *font)};
+    float rowWidth = -capGap;
+    for (const Cap& cap : moves)
+        rowWidth += cap.width + capGap;
+    const sf::Transform moveFit = fitBetween(rowWidth);
+    float left = capsLeft;
+    for (Cap& cap : moves) {
+        drawCap(*sheet, cap, left, moveRowTop, moveFit);
+        left += cap.width + capGap;
+    }
 
     Cap dash = makeCap(keys->dash, *font);
     drawCap(*sheet, dash, capsLeft, dashRowTop, fitBetween(dash.width));

@@ -58,6 +58,8 @@ private:
     const sf::Texture* picture;
     std::shared_ptr<sf::RenderTexture> sheet;
     float composedScale = 0.f;
+    // The sheet's size at 100 % text.
+    float shownScale = 0.1f;
     bool shown = true;
     bool padShown = false;
     std::shared_ptr<sf::RenderTexture> padSheet;

@@ -4,6 +4,8 @@
 #include "screens/ScreenNames.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/DrawnText.hpp"
+#include "core/Settings.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
@@ -20,11 +22,14 @@
 
 namespace {
 
-constexpr int startBelowCentrePixels = 150;
-constexpr int exitBelowCentrePixels = 250;
-// The words' buttons: the first where "Start" stands, the others below it.
-constexpr int wordButtonSpacingPixels = 80;
-constexpr float imageScale = 0.5f;
+// The buttons at 100 % text: the first 150 pixels below the middle, two of them 100 apart, three 80.
+constexpr float firstButtonY = 690.f;
+constexpr float pairSpacing = 100.f;
+constexpr float trioSpacing = 80.f;
+// Between the run's panel and the buttons, and under the buttons, at any text size.
+constexpr float buttonsGap = 24.f;
+constexpr float bottomMargin = 24.f;
+constexpr float topMargin = 16.f;
 constexpr float soundVolume = 30.f;
 
 // The run's panel, between the picture's title and the buttons.
@@ -37,6 +42,7 @@ constexpr float textInset = 24.f;
 // The font is drawn in whole multiples of its 8-pixel em, so every stroke stays crisp.
 constexpr unsigned int linePixels = 24;
 const sf::Color panelColour(8, 6, 14, 200);
+const sf::Color coveringPanelColour(8, 6, 14, 245);
 const sf::Color wordColour(235, 228, 210);
 const sf::Color newBestColour(255, 214, 90);
 const char* const fontName = GameFiles::font.name;
@@ -44,38 +50,10 @@ const char* const fontFile = GameFiles::font.file;
 const char* const newBestLine = "NEW BEST!";
 const char* const notSavedLine = "TIME NOT SAVED:";
 const sf::Color warningColour(255, 120, 96);
-// A line alone in the panel holds this many of the font's letters, with a margin.
-constexpr std::size_t warningLineChars = 44;
+// Why a time was not kept, in at most this many lines.
+constexpr std::size_t warningLines = 4;
 
-// Words into lines of at most `width` characters (a longer word is cut).
-std::vector<std::string> wrapped(const std::string& text, std::size_t width)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string word = text.substr(start, end - start);
-        start = end + 1;
-        while (word.size() > width) {
-            if (!line.empty())
-                lines.push_back(std::move(line));
-            line.clear();
-            lines.push_back(word.substr(0, width));
-            word.erase(0, width);
-        }
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            lines.push_back(std::move(line));
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    if (!line.empty())
-        lines.push_back(std::move(line));
-    return lines;
-}
+float scale() { return Settings::current().textScale(); }
 
 } // namespace
 
@@ -83,45 +61,51 @@ void EndScreenState::build(sf::RenderWindow& target, const std::string& backgrou
 {
     screen::fitViewToWindow(target);
     AssetManager::loadTexture("BackgroundImage", backgroundFile);
-    AssetManager::loadTexture("restartImage", "Assets\\Textures\\restart.png");
-    AssetManager::loadTexture("exitImage", "Assets\\Textures\\exit.png");
     if (!AssetManager::getTexture("BackgroundImage"))
         std::cout << "Background-Image not found " << std::endl;
 
-    const sf::Vector2f startCentre = screen::centreBelow(target, startBelowCentrePixels);
-    const sf::Vector2f exitCentre = screen::centreBelow(target, exitBelowCentrePixels);
     screen::placePicture(background, "BackgroundImage", screen::centreBelow(target, 0));
-    screen::placePicture(restartImage, "restartImage", startCentre, {imageScale, imageScale});
-    screen::placePicture(exitImage, "exitImage", exitCentre, {imageScale, imageScale});
-    placeButtons(target, victory);
     describeRun();
+    placeButtons(victory);
 }
 
-void EndScreenState::placeButtons(sf::RenderWindow& target, bool victory)
+void EndScreenState::placeButtons(bool victory)
 {
     const CampaignRun& campaign = CampaignRun::shared();
-    pictureButtons = victory && !campaign.playing();
-    if (pictureButtons) {
-        buttons.place({{"Start", screen::centreBelow(target, startBelowCentrePixels), ""},
-                       {"Exit", screen::centreBelow(target, exitBelowCentrePixels), ""}});
-        return;
-    }
     std::vector<std::pair<std::string, std::string>> words;
-    if (victory && !campaign.lastLevel())
-        words.emplace_back("Next", "NEXT LEVEL");
-    words.emplace_back("Retry", campaign.checkpoint ? "RETRY FROM THE LANTERN" : "RETRY");
-    words.emplace_back("Title", "TITLE");
-    // Two buttons stand where "Start" and "Exit" do; three closer, to fit under the run's lines.
-    const int spacing = words.size() == 2 ? exitBelowCentrePixels - startBelowCentrePixels : wordButtonSpacingPixels;
+    const bool alone = victory && !campaign.playing();
+    if (alone) {
+        // A map played alone and won: play it again, or leave.
+        words.emplace_back("Start", "RESTART");
+        words.emplace_back("Exit", "EXIT");
+    } else {
+        if (victory && !campaign.lastLevel())
+            words.emplace_back("Next", "NEXT LEVEL");
+        words.emplace_back("Retry", campaign.checkpoint ? "RETRY FROM THE LANTERN" : "RETRY");
+        words.emplace_back("Title", "TITLE");
+    }
+    // Two buttons stand 100 pixels apart; three closer, to fit under the run's lines. The column
+    // starts under the panel, which has moved up if the column would not fit below it.
+    const float designedSpacing = words.size() == 2 ? pairSpacing : trioSpacing;
+    const float panelBottom = runPanel.getPosition().y + runPanel.getSize().y;
+    const std::vector<float> centres = screen::column(
+        words.size(), std::max(firstButtonY, panelBottom + buttonsGap + ScreenButtons::designedHeight / 2.f),
+        designedSpacing, panelBottom + buttonsGap, static_cast<float>(LayoutView::height) - bottomMargin);
     std::vector<ScreenButtons::Slot> slots;
     for (std::size_t i = 0; i < words.size(); ++i)
-        slots.push_back({words[i].first,
-                         screen::centreBelow(target, startBelowCentrePixels + static_cast<int>(i) * spacing),
-                         words[i].second});
+        slots.push_back({words[i].first, {LayoutView::centre().x, centres[i]}, words[i].second});
     buttons.place(slots, AssetManager::fontOnce(fontName, fontFile));
-    // After a win the way on is where the focus starts, whatever was chosen last time.
-    if (victory)
+    // After a campaign's win the way on is where the focus starts, whatever was chosen last time.
+    if (victory && !alone)
         buttons.setFocus(slots.front().name);
+}
+
+float EndScreenState::buttonsHeight(std::size_t count)
+{
+    const float height = ScreenButtons::designedHeight * scale();
+    const float designedSpacing = count == 2 ? pairSpacing : trioSpacing;
+    const float spacing = height + (designedSpacing - ScreenButtons::designedHeight) * std::min(scale(), 1.25f);
+    return height + spacing * static_cast<float>(count - 1);
 }
 
 void EndScreenState::describeRun()
@@ -165,41 +149,62 @@ void EndScreenState::describeRun()
             // time is kept.
             firstWarning = runLines.size();
             runLines.emplace_back(notSavedLine, "");
-            for (const std::string& part :
-                 wrapped(screenwords::upperCase(printableText(kept.problem)), warningLineChars))
-                runLines.emplace_back(part, "");
+            runLines.emplace_back(screenwords::upperCase(printableText(kept.problem)), "");
         }
     }
-    if (inCampaign && run.won && CampaignRun::shared().lastLevel())
-        describeCampaign(difficulty);
 
     runTexts.clear();
     const auto font = AssetManager::fontOnce(fontName, fontFile);
     const float centreX = LayoutView::centre().x;
-    const float spacing = inCampaign ? campaignLineSpacing : lineSpacing;
-    runPanel.setSize({panelWidth, spacing * static_cast<float>(runLines.size()) + 2.f * panelPadding});
-    runPanel.setPosition(centreX - panelWidth / 2.f, panelTop - panelPadding);
-    runPanel.setFillColor(panelColour);
+    const unsigned int pixels = Settings::current().textPixels(linePixels);
+    const float width = std::min(panelWidth * scale(), static_cast<float>(LayoutView::width) - 2.f * topMargin);
+    // Why the time was not kept, in lines as wide as the panel holds at this size.
+    if (firstWarning != std::string::npos && font) {
+        const std::string why = runLines.back().first;
+        runLines.pop_back();
+        for (const std::string& part :
+             screenwords::wrapped(why, sf::Text("", *font, pixels), width - 2.f * textInset * scale(), warningLines))
+            runLines.emplace_back(part, "");
+    }
+    if (inCampaign && run.won && CampaignRun::shared().lastLevel())
+        describeCampaign(difficulty);
+    const float padding = panelPadding * scale();
+    const float designedSpacing = (inCampaign ? campaignLineSpacing : lineSpacing) * scale();
+    // The panel and the buttons under it fit the screen: the panel moves up, and its lines close
+    // up to no less than their letters' height with a little air.
+    const float below = buttonsGap + buttonsHeight(victoryButtons(run.won)) + bottomMargin;
+    const float room = static_cast<float>(LayoutView::height) - below - topMargin - 2.f * padding;
+    const float leastSpacing = static_cast<float>(pixels);
+    const float spacing = std::max(
+        leastSpacing, std::min(designedSpacing, room / static_cast<float>(std::max<std::size_t>(1, runLines.size()))));
+    const float height = spacing * static_cast<float>(runLines.size()) + 2.f * padding;
+    const float top =
+        std::max(topMargin, std::min(panelTop - padding, static_cast<float>(LayoutView::height) - below - height));
+    runPanel.setSize({width, height});
+    runPanel.setPosition(std::round(centreX - width / 2.f), std::round(top));
+    // Moved up over the picture's own words, the panel hides them.
+    runPanel.setFillColor(top < panelTop - padding ? coveringPanelColour : panelColour);
     if (!font)
         return;
+    const float linesTop = top + padding;
     for (std::size_t i = 0; i < runLines.size(); ++i) {
-        const float y = panelTop + spacing * (static_cast<float>(i) + 0.5f);
+        const float y = std::round(linesTop + spacing * (static_cast<float>(i) + 0.5f));
         const bool alone = runLines[i].second.empty();
-        sf::Text label(runLines[i].first, *font, linePixels);
+        sf::Text label(runLines[i].first, *font, pixels);
         label.setFillColor(i >= firstWarning ? warningColour : alone ? newBestColour : wordColour);
         const sf::FloatRect labelBounds = label.getLocalBounds();
         label.setOrigin(std::round(labelBounds.left + (alone ? labelBounds.width / 2.f : 0.f)),
                         std::round(labelBounds.top + labelBounds.height / 2.f));
-        label.setPosition(alone ? centreX : centreX - panelWidth / 2.f + textInset, y);
+        label.setPosition(alone ? centreX : std::round(centreX - width / 2.f + textInset * scale()), y);
         runTexts.push_back(label);
         if (alone)
             continue;
-        sf::Text value(runLines[i].second, *font, linePixels);
+        sf::Text value(runLines[i].second, *font, pixels);
         value.setFillColor(wordColour);
         const sf::FloatRect valueBounds = value.getLocalBounds();
         value.setOrigin(std::round(valueBounds.left + valueBounds.width),
                         std::round(valueBounds.top + valueBounds.height / 2.f));
-        value.setPosition(centreX + panelWidth / 2.f - textInset, y);
+        value.setPosition(std::round(centreX + width / 2.f - textInset * scale()), y);
         runTexts.push_back(value);
     }
 }
@@ -232,7 +237,7 @@ void EndScreenState::playSound(const std::string& name, const std::string& file)
 
 void EndScreenState::release()
 {
-    background = restartImage = exitImage = sf::Sprite();
+    background = sf::Sprite();
     runTexts.clear();
     AssetManager::clear();
 }
@@ -269,10 +274,12 @@ void EndScreenState::draw()
     window->draw(background);
     window->draw(runPanel);
     for (const auto& text : runTexts)
-        window->draw(text);
+        DrawnText::draw(*window, text, runPanel.getGlobalBounds());
     buttons.draw(*window);
-    if (!pictureButtons)
-        return;
-    window->draw(restartImage);
-    window->draw(exitImage);
+}
+
+std::size_t EndScreenState::victoryButtons(bool won)
+{
+    const CampaignRun& campaign = CampaignRun::shared();
+    return won && campaign.playing() && !campaign.lastLevel() ? 3 : 2;
 }

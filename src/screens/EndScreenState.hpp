@@ -17,7 +17,7 @@
 
 // What the victory and defeat screens share: a picture, the run just played with the best time,
 // and where to go from here, chosen by mouse, keyboard or pad. A map played alone offers "Start"
-// (play it again) and "Exit" on a victory; a campaign's won level offers "Next" (focused),
+// (play it again, written "RESTART") and "Exit" on a victory; a campaign's won level offers "Next" (focused),
 // "Retry" and "Title", its last level "Retry" and "Title" with the campaign's time; every defeat
 // offers "Retry" (from the level's last checkpoint) and "Title". The two screens differ only in
 // what they load and play on the way in and out.
@@ -51,12 +51,12 @@ protected:
 
 private:
     sf::Sprite background;
-    sf::Sprite restartImage;
-    sf::Sprite exitImage;
-    // Whether the buttons are the pictures' "Start" and "Exit" (a map played alone, won).
-    bool pictureButtons = true;
     ScreenButtons buttons;
-    void placeButtons(sf::RenderWindow& target, bool victory);
+    // The buttons under the run's panel.
+    void placeButtons(bool victory);
+    // How many buttons the screen shows after a run won or lost, and how tall their column is.
+    static std::size_t victoryButtons(bool won);
+    static float buttonsHeight(std::size_t count);
     // The campaign's lines on its last victory: its time and its best.
     void describeCampaign(const std::string& difficulty);
     MapWatch mapWatch;

@@ -6,6 +6,8 @@
 #include "characters/CampaignRun.hpp"
 #include "characters/GameSettings.hpp"
 #include "core/AssetManager.hpp"
+#include "core/DrawnText.hpp"
+#include "core/Settings.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "core/LayoutView.hpp"
@@ -23,10 +25,15 @@ const char* const backgroundFile = "Assets\\Textures\\TitleScreenBackgroundTitle
 const char* const fontName = GameFiles::font.name;
 const char* const fontFile = GameFiles::font.file;
 const char* const backName = "Back";
-// The column of levels starts under the title's words and keeps above the foot of the screen.
-constexpr int firstLevelBelowCentrePixels = -150;
-constexpr int levelSpacingPixels = 72;
-constexpr int headingBelowCentrePixels = -220;
+// The column of levels starts under the heading and keeps above the note at the foot of the screen.
+constexpr float firstLevelY = 390.f;
+constexpr float levelSpacing = 72.f;
+constexpr float headingY = 320.f;
+constexpr float headingGap = 16.f;
+constexpr float noteGap = 16.f;
+constexpr float bottomMargin = 24.f;
+// The capitals' share of the character size.
+constexpr float capitalShare = 7.f / 8.f;
 constexpr unsigned int headingPixels = 32;
 constexpr unsigned int notePixels = 24;
 constexpr float noteShownSeconds = 2.f;
@@ -71,16 +78,18 @@ void LevelSelectState::init(sf::RenderWindow& target)
     screen::placePicture(background, backgroundName, screen::centreBelow(target, 0));
 
     const CampaignRun& campaign = CampaignRun::shared();
+    const Settings& settings = Settings::current();
+    const float headingHeight = static_cast<float>(settings.textPixels(headingPixels)) * capitalShare;
+    const float noteHeight = static_cast<float>(settings.textPixels(notePixels)) * capitalShare;
+    const std::vector<float> centres = screen::column(
+        campaign.levels.size() + 1, firstLevelY, levelSpacing, headingY + headingHeight / 2.f + headingGap,
+        static_cast<float>(LayoutView::height) - bottomMargin - noteHeight - noteGap);
     std::vector<ScreenButtons::Slot> slots;
     for (std::size_t i = 0; i < campaign.levels.size(); ++i)
-        slots.push_back(
-            {levelButton(i),
-             screen::centreBelow(target, firstLevelBelowCentrePixels + static_cast<int>(i) * levelSpacingPixels),
-             labelOf(i)});
-    slots.push_back({backName,
-                     screen::centreBelow(target, firstLevelBelowCentrePixels +
-                                                     static_cast<int>(campaign.levels.size()) * levelSpacingPixels),
-                     "BACK"});
+        slots.push_back({levelButton(i), {LayoutView::centre().x, centres[i]}, labelOf(i)});
+    slots.push_back({backName, {LayoutView::centre().x, centres.back()}, "BACK"});
+    // The note stands under the column.
+    noteY = centres.back() + ScreenButtons::designedHeight * settings.textScale() / 2.f + noteGap + noteHeight / 2.f;
     const auto font = AssetManager::fontOnce(fontName, fontFile);
     buttons.place(slots, font);
     // The focus starts on the level a player would continue with.
@@ -89,10 +98,10 @@ void LevelSelectState::init(sf::RenderWindow& target)
     heading = sf::Text();
     note = sf::Text();
     if (font) {
-        heading = sf::Text("CHOOSE A LEVEL", *font, headingPixels);
+        heading = sf::Text("CHOOSE A LEVEL", *font, settings.textPixels(headingPixels));
         heading.setFillColor(headingColour);
-        placeText(heading, screen::centreBelow(target, headingBelowCentrePixels));
-        note = sf::Text("", *font, notePixels);
+        placeText(heading, {LayoutView::centre().x, headingY});
+        note = sf::Text("", *font, settings.textPixels(notePixels));
         note.setFillColor(noteColour);
     }
     noteSeconds = 0.f;
@@ -124,10 +133,7 @@ void LevelSelectState::update(float dt)
         if (!campaign.open(i)) {
             // Said where the player looks, under the column.
             note.setString("WIN THE LEVEL BEFORE IT TO OPEN IT");
-            placeText(note, LayoutView::centre() +
-                                sf::Vector2f(0.f, static_cast<float>(firstLevelBelowCentrePixels +
-                                                                     static_cast<int>(campaign.levels.size() + 1) *
-                                                                         levelSpacingPixels)));
+            placeText(note, {LayoutView::centre().x, noteY});
             noteSeconds = noteShownSeconds;
             return;
         }
@@ -141,8 +147,8 @@ void LevelSelectState::draw()
 {
     window->clear(sf::Color::Black);
     window->draw(background);
-    window->draw(heading);
+    DrawnText::draw(*window, heading);
     buttons.draw(*window);
     if (noteSeconds > 0.f)
-        window->draw(note);
+        DrawnText::draw(*window, note);
 }

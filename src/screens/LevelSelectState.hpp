@@ -33,4 +33,5 @@ private:
     sf::Text heading;
     sf::Text note;
     float noteSeconds = 0.f;
+    float noteY = 0.f;
 };

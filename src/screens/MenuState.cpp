@@ -4,6 +4,8 @@
 #include "screens/ScreenNames.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/DrawnText.hpp"
+#include "core/Settings.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
@@ -20,19 +22,20 @@
 namespace {
 
 constexpr float musicVolume = 3.f;
-constexpr int startBelowCentrePixels = 50;
-// A campaign's own buttons stand above "Start": the way back in, then the level select.
-constexpr int continueBelowCentrePixels = -110;
-constexpr int levelsBelowCentrePixels = -30;
-constexpr int optionsBelowCentrePixels = 130;
-constexpr int difficultyBelowCentrePixels = 210;
-constexpr int exitBelowCentrePixels = 290;
+// The column at 100 % text: the campaign's way back in and its level select above "Start", then
+// "Options", the difficulty and "Exit", 80 pixels apart.
+constexpr float firstButtonY = 430.f;
+constexpr float buttonSpacing = 80.f;
+// Without a campaign the column starts where "Start" stands in the campaign's.
+constexpr std::size_t campaignButtons = 2;
+// The column keeps under the title's words and above the line at the foot of the screen.
+constexpr float columnTop = 300.f;
+constexpr float footMargin = 24.f;
+constexpr float footGap = 16.f;
 // The hint stands at the foot of the screen, well apart from every button, so it cannot be read
-// as a button's label.
-constexpr int hintBelowCentrePixels = 480;
-// The pad's buttons, over the hint, while a pad is in hand.
-constexpr float padPromptBelowCentrePixels = 420.f;
-constexpr float imageScale = 0.5f;
+// as a button's label; while a pad is in hand its buttons' pictures stand there instead.
+constexpr float hintY = 1020.f;
+constexpr float padGlyphPixels = 48.f;
 const sf::Vector2f gamepadIconPosition{1800.f, 100.f};
 constexpr unsigned int hintCharacterSize = 24;
 
@@ -54,8 +57,6 @@ struct Picture {
 };
 const Picture pictures[] = {
     {"BackgroundImage", "Assets\\Textures\\TitleScreenBackgroundTitle.png"},
-    {"startImage", "Assets\\Textures\\start.png"},
-    {"exitImage", "Assets\\Textures\\exit.png"},
     {"gamePad", "Assets\\Textures\\GamePad.png"},
     {"noGamePad", "Assets\\Textures\\noGamePad.png"},
 };
@@ -78,13 +79,17 @@ const sf::Font* titleFont(bool& warned)
 
 void reportMissingPicture()
 {
-    // Only the first missing picture is named.
     if (!AssetManager::getTexture("BackgroundImage"))
         std::cout << "Background-Image not found " << std::endl;
-    else if (!AssetManager::getTexture("startImage"))
-        std::cout << "Start-Image not found " << std::endl;
-    else if (!AssetManager::getTexture("exitImage"))
-        std::cout << "Exit-Image not found " << std::endl;
+}
+
+// Where the foot line (the hint, or the pad's buttons) stands at the chosen text size, and how
+// tall it is.
+float footHeight() { return padGlyphPixels * Settings::current().textScale(); }
+float footY()
+{
+    const float scale = Settings::current().textScale();
+    return scale <= 1.f ? hintY : static_cast<float>(LayoutView::height) - footMargin - footHeight() / 2.f;
 }
 
 } // namespace
@@ -106,11 +111,7 @@ void MenuState::init(sf::RenderWindow& target)
         AssetManager::loadTexture(picture.name, picture.file);
     reportMissingPicture();
 
-    const sf::Vector2f startCentre = screen::centreBelow(target, startBelowCentrePixels);
-    const sf::Vector2f exitCentre = screen::centreBelow(target, exitBelowCentrePixels);
     screen::placePicture(background, "BackgroundImage", screen::centreBelow(target, 0));
-    screen::placePicture(startImage, "startImage", startCentre, {imageScale, imageScale});
-    screen::placePicture(exitImage, "exitImage", exitCentre, {imageScale, imageScale});
     screen::placePicture(gamepadIcon, "gamePad", gamepadIconPosition);
     fontWarned = false;
     const sf::Font* font = titleFont(fontWarned);
@@ -121,14 +122,23 @@ void MenuState::init(sf::RenderWindow& target)
     if (campaign.playing()) {
         // A player who has won a level comes back to the first one not yet won.
         if (anyWon)
-            slots.push_back({"Continue", screen::centreBelow(target, continueBelowCentrePixels),
-                             "CONTINUE: " + screenwords::upperCase(campaign.levels[campaign.firstNotWon()].title)});
-        slots.push_back({"Levels", screen::centreBelow(target, levelsBelowCentrePixels), "LEVELS"});
+            slots.push_back(
+                {"Continue", {}, "CONTINUE: " + screenwords::upperCase(campaign.levels[campaign.firstNotWon()].title)});
+        slots.push_back({"Levels", {}, "LEVELS"});
     }
-    slots.push_back({"Start", startCentre, ""});
-    slots.push_back({"Options", screen::centreBelow(target, optionsBelowCentrePixels), "OPTIONS"});
-    slots.push_back({"Difficulty", screen::centreBelow(target, difficultyBelowCentrePixels), difficultyLabel()});
-    slots.push_back({"Exit", exitCentre, ""});
+    // Every button says its name in words of one size.
+    slots.push_back({"Start", {}, "START"});
+    slots.push_back({"Options", {}, "OPTIONS"});
+    slots.push_back({"Difficulty", {}, difficultyLabel()});
+    slots.push_back({"Exit", {}, "EXIT"});
+    // The column at 100 % text keeps the places it had: "Start" two places below the campaign's
+    // first button, whether or not that one is there.
+    const std::size_t missing = campaignButtons + 4 - slots.size();
+    const float bottom = footY() - footHeight() / 2.f - footGap;
+    const std::vector<float> centres = screen::column(
+        slots.size(), firstButtonY + buttonSpacing * static_cast<float>(missing), buttonSpacing, columnTop, bottom);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        slots[i].centre = {LayoutView::centre().x, centres[i]};
     buttons.place(slots, font ? AssetManager::getFont(fontName) : nullptr);
     if (campaign.playing() && (buttons.focused() == "Levels" || buttons.focused() == "Continue"))
         buttons.setFocus(anyWon ? "Continue" : "Start");
@@ -138,7 +148,7 @@ void MenuState::init(sf::RenderWindow& target)
     hintText = sf::Text();
     if (font)
         hintText.setFont(*font);
-    hintText.setCharacterSize(hintCharacterSize);
+    hintText.setCharacterSize(Settings::current().textPixels(hintCharacterSize));
     hintText.setFillColor(sf::Color::White);
     blinkTime = 0.f;
     refreshHint();
@@ -150,7 +160,7 @@ void MenuState::exit()
         music->stop();
     music.reset();
     // The store is about to release every texture and the font: nothing may point at them.
-    background = startImage = exitImage = gamepadIcon = sf::Sprite();
+    background = gamepadIcon = sf::Sprite();
     hintText = sf::Text();
     AssetManager::clear();
 }
@@ -212,7 +222,7 @@ void MenuState::refreshHint()
     hintText.setString(hintMessage());
     const sf::FloatRect bounds = hintText.getLocalBounds();
     hintText.setOrigin(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);
-    hintText.setPosition(LayoutView::centre() + sf::Vector2f(0.f, static_cast<float>(hintBelowCentrePixels)));
+    hintText.setPosition(LayoutView::centre().x, footY());
 }
 
 void MenuState::draw()
@@ -222,12 +232,11 @@ void MenuState::draw()
     buttons.draw(*window);
     if (const sf::Font* font = titleFont(fontWarned))
         hintText.setFont(*font);
-    window->draw(startImage);
-    window->draw(exitImage);
     window->draw(gamepadIcon);
-    if (isHintVisible())
-        window->draw(hintText);
-    if (const sf::Font* font = titleFont(fontWarned); font && PadPrompt::shown())
-        PadPrompt::draw(*window, *font, LayoutView::centre() + sf::Vector2f(0.f, padPromptBelowCentrePixels),
+    const sf::Font* font = titleFont(fontWarned);
+    if (font && PadPrompt::shown())
+        PadPrompt::draw(*window, *font, {LayoutView::centre().x, footY()},
                         {{PadButton::South, "CHOOSE"}, {PadButton::DPadDown, "MOVE"}});
+    else if (isHintVisible())
+        DrawnText::draw(*window, hintText);
 }

@@ -38,8 +38,6 @@ private:
     std::shared_ptr<sf::RenderWindow> window;
     std::shared_ptr<sf::Music> music;
     sf::Sprite background;
-    sf::Sprite startImage;
-    sf::Sprite exitImage;
     sf::Sprite gamepadIcon;
     ScreenButtons buttons;
     float blinkTime = 0.f;

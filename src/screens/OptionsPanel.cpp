@@ -2,6 +2,7 @@
 #include "characters/GameFiles.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/DrawnText.hpp"
 #include "core/Game.hpp"
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
@@ -9,6 +10,7 @@
 #include "core/LayoutView.hpp"
 #include "core/PrintableText.hpp"
 #include "screens/PadPrompt.hpp"
+#include "screens/ScreenWords.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -17,16 +19,27 @@
 
 namespace {
 
-// Twenty rows between the heading and the message line.
-constexpr float firstRowY = 190.f;
-constexpr float rowSpacing = 40.f;
-constexpr float rowHeight = 36.f;
+// The panel at 100 % text, in layout pixels; everything but the margins grows with the text. From
+// the top: the pad's buttons, the heading, as many rows as fit (the column scrolls when there are
+// more), and room for two lines of messages at the foot.
+constexpr float topMargin = 16.f;
+constexpr float padPromptHeight = 48.f;
+constexpr float headingGap = 8.f;
+constexpr float rowsGap = 20.f;
+constexpr float rowSpacing = 36.f;
+constexpr float rowHeight = 32.f;
+constexpr float rowWidth = 750.f;
+constexpr float messageLineSpacing = 30.f;
+constexpr std::size_t messageLineCount = 2;
+constexpr float messageGap = 8.f;
+constexpr float bottomMargin = 16.f;
+constexpr float sideMargin = 32.f;
+// The marks beside the column that say more rows lie above or below, and scroll a page when clicked.
+constexpr float scrollMarkPixels = 24.f;
+constexpr float scrollMarkGap = 24.f;
 constexpr int deadZoneStep = 5;
 constexpr int shakeStep = 25;
-constexpr float headingY = 120.f;
-constexpr float messageY = 1010.f;
-constexpr float padPromptY = 44.f;
-// Within a 750-pixel row: the title from the left edge, the value ending at the right edge.
+// Within a row: the title from the left edge, the value ending at the right edge.
 constexpr float titleInset = 24.f;
 constexpr float valueInset = 24.f;
 constexpr float sliderLeft = 40.f; // from the row's centre
@@ -35,9 +48,11 @@ constexpr float sliderHeight = 14.f;
 constexpr float sliderGripPixels = 8.f;
 constexpr int volumeStep = 5;
 constexpr float messageShowSeconds = 4.f;
-// The font is drawn in whole multiples of its 8-pixel em, so every stroke stays crisp.
+// The font is drawn in whole multiples of its 8-pixel em at 100 % text, so every stroke stays crisp.
 constexpr unsigned int rowPixels = 24;
 constexpr unsigned int headingPixels = 64;
+// The capitals' share of the character size.
+constexpr float capitalShare = 7.f / 8.f;
 const sf::Color wordColour(235, 228, 210);
 const sf::Color messageColour(255, 196, 120);
 const sf::Color trackColour(70, 60, 90);
@@ -108,12 +123,27 @@ int* volumeOf(GameSettings& settings, const std::string& row)
     return nullptr;
 }
 
-float rowY(std::size_t index) { return firstRowY + rowSpacing * static_cast<float>(index); }
+float scale() { return Settings::current().textScale(); }
+
+float headingTop() { return topMargin + padPromptHeight * scale() + headingGap; }
+float headingY() { return headingTop() + static_cast<float>(headingPixels) * capitalShare * scale() / 2.f; }
+float padPromptY() { return topMargin + padPromptHeight * scale() / 2.f; }
+float firstRowTop() { return headingTop() + static_cast<float>(headingPixels) * capitalShare * scale() + rowsGap; }
+float messageTop()
+{
+    return static_cast<float>(LayoutView::height) - bottomMargin -
+           messageLineSpacing * scale() * static_cast<float>(messageLineCount);
+}
+float messageY(std::size_t line)
+{
+    return messageTop() + messageLineSpacing * scale() * (static_cast<float>(line) + 0.5f);
+}
 
 sf::FloatRect sliderArea(float y)
 {
     const float centreX = LayoutView::centre().x;
-    return {centreX + sliderLeft, y - sliderHeight / 2.f, sliderWidth, sliderHeight};
+    return {centreX + sliderLeft * scale(), y - sliderHeight * scale() / 2.f, sliderWidth * scale(),
+            sliderHeight * scale()};
 }
 
 // Full screen, windowed, exclusive, and round again (backwards to the left): from the default,
@@ -138,6 +168,17 @@ int nextGameSpeed(int speed, int direction)
     if (at < 0)
         return speeds[0];
     return speeds[((at + (direction < 0 ? -1 : 1)) % count + count) % count];
+}
+
+// The next of the text sizes, round and round; a size that is none of them starts at the first.
+int nextTextSize(int size, int direction)
+{
+    const auto& sizes = Settings::textSizes;
+    const int count = static_cast<int>(std::size(sizes));
+    for (int i = 0; i < count; ++i)
+        if (sizes[i] == size)
+            return sizes[((i + (direction < 0 ? -1 : 1)) % count + count) % count];
+    return sizes[0];
 }
 
 // The next quarter up or down, round and round, so that choosing the row alone reaches every step;
@@ -171,13 +212,13 @@ void OptionsPanel::open(std::shared_ptr<sf::Font> labelFont)
     rows.push_back({"Shake", "SCREEN SHAKE"});
     rows.push_back({"Speed", "GAME SPEED"});
     rows.push_back({"Flashes", "FLASHES"});
+    rows.push_back({"Text size", "TEXT SIZE"});
+    rows.push_back({"Captions", "CAPTIONS"});
     rows.push_back({"Back", "BACK"});
 
-    std::vector<ScreenButtons::Slot> slots;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        slots.push_back({rows[i].name, sf::Vector2f(LayoutView::centre().x, rowY(i)), "", rowHeight});
-    buttons.place(slots);
+    firstShown = 0;
     buttons.setFocus(rows.front().name);
+    placeRows(true);
     waiting.clear();
     waitingPad.clear();
     messageText.clear();
@@ -218,6 +259,12 @@ bool OptionsPanel::update(float dt)
     }
 
     const MenuStep move = buttons.input().read();
+    if (move.vertical != 0)
+        showRow(static_cast<long>(rowIndex(buttons.focused())) + move.vertical);
+    if (input.isMouseButtonReleased(sf::Mouse::Left) && scrollByMark(input.getMousePosition())) {
+        refreshTexts();
+        return false;
+    }
     const std::string chosen =
         buttons.update(input.getMousePosition(), input.isMouseButtonReleased(sf::Mouse::Left), move);
     if (move.horizontal != 0)
@@ -251,14 +298,14 @@ bool OptionsPanel::dragSlider()
     if (!input.isMouseButtonDown(sf::Mouse::Left) && !input.isMouseButtonReleased(sf::Mouse::Left))
         return false;
     const sf::Vector2i mouse = input.getMousePosition();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = firstShown; i < firstShown + shownCount; ++i) {
         int* volume = volumeOf(GameSettings::current(), rows[i].name);
         if (!volume)
             continue;
         const sf::FloatRect area = sliderArea(rowY(i));
         // A generous grip: the row's whole height, and a little past either end.
-        const sf::FloatRect grip(area.left - sliderGripPixels, rowY(i) - rowSpacing / 2.f,
-                                 area.width + 2.f * sliderGripPixels, rowSpacing);
+        const sf::FloatRect grip(area.left - sliderGripPixels, rowY(i) - rowSpacing * scale() / 2.f,
+                                 area.width + 2.f * sliderGripPixels, rowSpacing * scale());
         const float x = static_cast<float>(mouse.x);
         if (!grip.contains(x, static_cast<float>(mouse.y)))
             continue;
@@ -295,6 +342,10 @@ void OptionsPanel::step(const std::string& row, int direction)
         settings.screenShake = nextShake(settings.screenShake, direction);
     else if (row == "Speed")
         settings.gameSpeed = nextGameSpeed(settings.gameSpeed, direction);
+    else if (row == "Text size")
+        settings.textSize = nextTextSize(settings.textSize, direction);
+    else if (row == "Captions")
+        settings.captions = !settings.captions;
     if (settings != before)
         applyChange(before);
 }
@@ -370,6 +421,9 @@ void OptionsPanel::applyChange(const GameSettings& before)
         buttons.parkPointer();
         Game::requestDisplayChange();
     }
+    // The panel is seen at the new size at once: the player judges the size by it.
+    if (now.textSize != before.textSize)
+        placeRows(false);
     // Stays under the rows until a change is kept again: the player must not believe a change will
     // last when it will not.
     const std::string problem = GameSettings::keepChanges(before, now);
@@ -406,11 +460,87 @@ std::string OptionsPanel::valueOf(const std::string& row) const
         return settings.screenShake == 0 ? "OFF" : std::to_string(settings.screenShake) + "%";
     if (row == "Speed")
         return std::to_string(settings.gameSpeed) + "%";
+    if (row == "Text size")
+        return std::to_string(settings.textSize) + "%";
+    if (row == "Captions")
+        return settings.captions ? "ON" : "OFF";
     for (const PadRow& pad : padRows)
         if (row == pad.name)
             return waitingPad == pad.action ? "PRESS A BUTTON"
                                             : upper(padButtonLabel(settings.pad.*pad.button, Joystick::activeStyle()));
     return "";
+}
+
+float OptionsPanel::rowY(std::size_t index) const
+{
+    const float top = firstRowTop() + rowHeight * scale() / 2.f;
+    return std::round(top + rowSpacing * scale() * (static_cast<float>(index) - static_cast<float>(firstShown)));
+}
+
+std::size_t OptionsPanel::rowIndex(const std::string& name) const
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].name == name)
+            return i;
+    return 0;
+}
+
+void OptionsPanel::placeRows(bool newVisit)
+{
+    // As many rows as fit between the heading and the messages, a gap less than a row's spacing.
+    const float room = messageTop() - messageGap - firstRowTop() + (rowSpacing - rowHeight) * scale();
+    shownCount = std::clamp<std::size_t>(static_cast<std::size_t>(room / (rowSpacing * scale())), 1, rows.size());
+    firstShown = std::min(firstShown, rows.size() - shownCount);
+    const std::size_t focus = rowIndex(buttons.focused());
+    if (focus < firstShown)
+        firstShown = focus;
+    else if (focus >= firstShown + shownCount)
+        firstShown = focus + 1 - shownCount;
+    std::vector<ScreenButtons::Slot> slots;
+    for (std::size_t i = firstShown; i < firstShown + shownCount; ++i)
+        slots.push_back({rows[i].name, sf::Vector2f(LayoutView::centre().x, rowY(i)), "", rowHeight, rowWidth});
+    if (newVisit)
+        buttons.place(slots);
+    else
+        buttons.replace(slots);
+    refreshTexts();
+}
+
+void OptionsPanel::showRow(long index)
+{
+    if (rows.empty())
+        return;
+    const auto row = static_cast<std::size_t>(std::clamp<long>(index, 0, static_cast<long>(rows.size()) - 1));
+    if (row >= firstShown && row < firstShown + shownCount)
+        return;
+    firstShown = row < firstShown ? row : row + 1 - shownCount;
+    placeRows(false);
+}
+
+sf::FloatRect OptionsPanel::scrollMark(bool up) const
+{
+    const float size = scrollMarkPixels * scale();
+    const float x = LayoutView::centre().x + rowWidth * scale() / 2.f + scrollMarkGap * scale();
+    const std::size_t row = up ? firstShown : firstShown + shownCount - 1;
+    return {x, rowY(row) - size / 2.f, size, size};
+}
+
+bool OptionsPanel::scrollByMark(const sf::Vector2i& mouse)
+{
+    const sf::Vector2f point(static_cast<float>(mouse.x), static_cast<float>(mouse.y));
+    const bool up = firstShown > 0 && scrollMark(true).contains(point);
+    const bool down = firstShown + shownCount < rows.size() && scrollMark(false).contains(point);
+    if (!up && !down)
+        return false;
+    // A page at a time, the row at the edge staying in sight.
+    const std::size_t page = std::max<std::size_t>(1, shownCount - 1);
+    firstShown =
+        up ? (firstShown > page ? firstShown - page : 0) : std::min(firstShown + page, rows.size() - shownCount);
+    const std::size_t focus = rowIndex(buttons.focused());
+    if (focus < firstShown || focus >= firstShown + shownCount)
+        buttons.setFocus(rows[up ? firstShown + shownCount - 1 : firstShown].name);
+    placeRows(false);
+    return true;
 }
 
 void OptionsPanel::refreshTexts()
@@ -419,14 +549,19 @@ void OptionsPanel::refreshTexts()
     values.clear();
     sliderTracks.clear();
     sliderFills.clear();
+    messageLines.clear();
+    scrollMarks.clear();
     if (!font)
         return;
+    const Settings& settings = Settings::current();
+    const unsigned int wordPixels = settings.textPixels(rowPixels);
     const float centreX = LayoutView::centre().x;
-    const float left = centreX - 375.f + titleInset;
-    const float right = centreX + 375.f - valueInset;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    const float halfWidth = rowWidth * scale() / 2.f;
+    const float left = centreX - halfWidth + titleInset * scale();
+    const float right = centreX + halfWidth - valueInset * scale();
+    for (std::size_t i = firstShown; i < firstShown + shownCount; ++i) {
         const float y = rowY(i);
-        sf::Text title(rows[i].title, *font, rowPixels);
+        sf::Text title(rows[i].title, *font, wordPixels);
         title.setFillColor(wordColour);
         const sf::FloatRect titleBounds = title.getLocalBounds();
         if (rows[i].name == "Back")
@@ -437,7 +572,7 @@ void OptionsPanel::refreshTexts()
         title.setPosition(rows[i].name == "Back" ? centreX : left, y);
         titles.push_back(title);
 
-        sf::Text value(valueOf(rows[i].name), *font, rowPixels);
+        sf::Text value(valueOf(rows[i].name), *font, wordPixels);
         value.setFillColor(wordColour);
         const sf::FloatRect valueBounds = value.getLocalBounds();
         value.setOrigin(std::round(valueBounds.left + valueBounds.width),
@@ -445,8 +580,8 @@ void OptionsPanel::refreshTexts()
         value.setPosition(right, y);
         values.push_back(value);
 
-        GameSettings settings = GameSettings::current();
-        if (const int* volume = volumeOf(settings, rows[i].name)) {
+        GameSettings current = GameSettings::current();
+        if (const int* volume = volumeOf(current, rows[i].name)) {
             const sf::FloatRect area = sliderArea(y);
             sf::RectangleShape track({area.width, area.height});
             track.setPosition(area.left, area.top);
@@ -458,18 +593,35 @@ void OptionsPanel::refreshTexts()
             sliderFills.push_back(fill);
         }
     }
-    heading = sf::Text("OPTIONS", *font, headingPixels);
+    for (const bool up : {true, false}) {
+        const bool more = up ? firstShown > 0 : firstShown + shownCount < rows.size();
+        if (!more)
+            continue;
+        const sf::FloatRect area = scrollMark(up);
+        sf::ConvexShape mark(3);
+        mark.setPoint(0, {area.left + area.width / 2.f, up ? area.top : area.top + area.height});
+        mark.setPoint(1, {area.left, up ? area.top + area.height : area.top});
+        mark.setPoint(2, {area.left + area.width, up ? area.top + area.height : area.top});
+        mark.setFillColor(fillColour);
+        scrollMarks.push_back(mark);
+    }
+    heading = sf::Text("OPTIONS", *font, settings.textPixels(headingPixels));
     heading.setFillColor(wordColour);
     const sf::FloatRect headingBounds = heading.getLocalBounds();
     heading.setOrigin(std::round(headingBounds.left + headingBounds.width / 2.f),
                       std::round(headingBounds.top + headingBounds.height / 2.f));
-    heading.setPosition(centreX, headingY);
-    messageLine = sf::Text(message(), *font, rowPixels);
-    messageLine.setFillColor(messageColour);
-    const sf::FloatRect messageBounds = messageLine.getLocalBounds();
-    messageLine.setOrigin(std::round(messageBounds.left + messageBounds.width / 2.f),
-                          std::round(messageBounds.top + messageBounds.height / 2.f));
-    messageLine.setPosition(centreX, messageY);
+    heading.setPosition(centreX, std::round(headingY()));
+    sf::Text shape("", *font, wordPixels);
+    const float lineWidth = static_cast<float>(LayoutView::width) - 2.f * sideMargin;
+    const std::vector<std::string> lines = screenwords::wrapped(message(), shape, lineWidth, messageLineCount);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        sf::Text line(lines[i], *font, wordPixels);
+        line.setFillColor(messageColour);
+        const sf::FloatRect bounds = line.getLocalBounds();
+        line.setOrigin(std::round(bounds.left + bounds.width / 2.f), std::round(bounds.top + bounds.height / 2.f));
+        line.setPosition(centreX, std::round(messageY(i)));
+        messageLines.push_back(line);
+    }
 }
 
 void OptionsPanel::draw(sf::RenderTarget& target) const
@@ -479,15 +631,20 @@ void OptionsPanel::draw(sf::RenderTarget& target) const
         target.draw(track);
     for (const auto& fill : sliderFills)
         target.draw(fill);
-    for (const auto& title : titles)
-        target.draw(title);
-    for (const auto& value : values)
-        target.draw(value);
+    for (const auto& mark : scrollMarks)
+        target.draw(mark);
+    const auto& rowBoxes = buttons.getButtons();
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        const sf::FloatRect box = rowBoxes.at(rows[firstShown + i].name).getGlobalBounds();
+        DrawnText::draw(target, titles[i], box);
+        DrawnText::draw(target, values[i], box);
+    }
     if (font) {
-        target.draw(heading);
-        target.draw(messageLine);
+        DrawnText::draw(target, heading);
+        for (const auto& line : messageLines)
+            DrawnText::draw(target, line);
         if (PadPrompt::shown())
-            PadPrompt::draw(target, *font, {LayoutView::centre().x, padPromptY},
+            PadPrompt::draw(target, *font, {LayoutView::centre().x, padPromptY()},
                             {{PadButton::South, "CHOOSE"}, {PadButton::DPadLeft, "CHANGE"}, {PadButton::East, "BACK"}});
     }
 }

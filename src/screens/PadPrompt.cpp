@@ -1,8 +1,10 @@
 #include "screens/PadPrompt.hpp"
 
 #include "characters/PadGlyphs.hpp"
+#include "core/DrawnText.hpp"
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
+#include "core/Settings.hpp"
 
 #include <SFML/Graphics/Text.hpp>
 
@@ -27,11 +29,12 @@ void draw(sf::RenderTarget& target, const sf::Font& font, sf::Vector2f centre, c
           unsigned int pixels)
 {
     const PadStyle style = Joystick::activeStyle();
-    const float height = glyphPixels;
+    const Settings& settings = Settings::current();
+    const float height = glyphPixels * settings.textScale();
     std::vector<sf::Text> words;
     float width = 0.f;
     for (const Item& item : items) {
-        words.emplace_back(item.second, font, pixels);
+        words.emplace_back(item.second, font, settings.textPixels(pixels));
         words.back().setFillColor(wordColour);
         width += height * (1.f + wordGap) + words.back().getLocalBounds().width;
     }
@@ -45,7 +48,7 @@ void draw(sf::RenderTarget& target, const sf::Font& font, sf::Vector2f centre, c
         const sf::FloatRect bounds = words[i].getLocalBounds();
         words[i].setOrigin(std::round(bounds.left), std::round(bounds.top + bounds.height / 2.f));
         words[i].setPosition(x, std::round(centre.y));
-        target.draw(words[i]);
+        DrawnText::draw(target, words[i]);
         x += bounds.width + height * itemGap;
     }
 }

@@ -17,7 +17,8 @@ using Item = std::pair<PadButton, std::string>;
 
 // Whether a prompt shows now: a pad plays and was the last thing the player touched.
 bool shown();
-// Draws the items centred on `centre`: each button's picture beside its word, `pixels` tall.
+// Draws the items centred on `centre`: each button's picture beside its word, `pixels` tall at
+// 100 % text; both grow with the text size.
 void draw(sf::RenderTarget& target, const sf::Font& font, sf::Vector2f centre, const std::vector<Item>& items,
           unsigned int pixels = 32);
 

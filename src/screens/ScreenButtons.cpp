@@ -1,6 +1,9 @@
 #include "screens/ScreenButtons.hpp"
 
+#include "core/DrawnText.hpp"
 #include "core/InputManager.hpp"
+#include "core/LayoutView.hpp"
+#include "core/Settings.hpp"
 
 #include <SFML/Window/Mouse.hpp>
 
@@ -9,18 +12,19 @@
 
 namespace {
 
-const sf::Vector2f buttonSize{750.f, 50.f};
 constexpr float outlinePixels = 1.f;
 // The focused button's outline is thicker, so the focus reads without colour.
 constexpr float focusOutlinePixels = 3.f;
 const sf::Color focusFill(36, 26, 52);
 // The font is drawn in whole multiples of its 8-pixel em, so every stroke stays crisp.
-constexpr unsigned int labelPixels = 32;
+constexpr unsigned int designedLabelPixels = 32;
 const sf::Color labelColour(235, 228, 210);
+// Room left and right of the widest label, and between a column and the layout's edges.
+constexpr float labelInset = 24.f;
+constexpr float edgeMargin = 16.f;
 
-sf::RectangleShape makeButton(const sf::Vector2f& centre, float height)
+sf::RectangleShape makeButton(const sf::Vector2f& centre, const sf::Vector2f& size)
 {
-    const sf::Vector2f size(buttonSize.x, height);
     sf::RectangleShape button(size);
     button.setOrigin(size.x / 2.f, size.y / 2.f);
     button.setFillColor(sf::Color::Black);
@@ -37,14 +41,42 @@ void centreText(sf::Text& text, const sf::Vector2f& point)
 
 } // namespace
 
+float ScreenButtons::spacing(float designedSpacing) { return designedSpacing * Settings::current().textScale(); }
+
+unsigned int ScreenButtons::labelPixels() { return Settings::current().textPixels(designedLabelPixels); }
+
+float ScreenButtons::columnWidth(const std::vector<Slot>& slots) const
+{
+    const float scale = Settings::current().textScale();
+    float width = 0.f;
+    for (const Slot& slot : slots) {
+        width = std::max(width, (slot.width > 0.f ? slot.width : designedWidth) * scale);
+        if (font && !slot.label.empty())
+            width = std::max(width, sf::Text(slot.label, *font, labelPixels()).getLocalBounds().width +
+                                        2.f * labelInset * scale);
+    }
+    return std::min(width, static_cast<float>(LayoutView::width) - 2.f * edgeMargin);
+}
+
 void ScreenButtons::place(const std::vector<Slot>& slots, std::shared_ptr<sf::Font> labelFont)
+{
+    font = std::move(labelFont);
+    build(slots);
+    // A pointer resting where the new buttons appear has not chosen one of them.
+    lastMouse = InputManager::instance().getMousePosition();
+    menuInput.reset();
+}
+
+void ScreenButtons::replace(const std::vector<Slot>& slots) { build(slots); }
+
+void ScreenButtons::build(const std::vector<Slot>& slots)
 {
     buttons.clear();
     labels.clear();
     order.clear();
-    font = std::move(labelFont);
+    const float width = columnWidth(slots);
     for (const Slot& slot : slots) {
-        buttons[slot.name] = makeButton(slot.centre, slot.height);
+        buttons[slot.name] = makeButton(slot.centre, {width, slot.height * Settings::current().textScale()});
         order.push_back(slot.name);
         if (!slot.label.empty())
             setLabel(slot.name, slot.label);
@@ -52,9 +84,6 @@ void ScreenButtons::place(const std::vector<Slot>& slots, std::shared_ptr<sf::Fo
     if (std::find(order.begin(), order.end(), focus) == order.end())
         focus = order.empty() ? "" : order.front();
     hovered.clear();
-    // A pointer resting where the new buttons appear has not chosen one of them.
-    lastMouse = InputManager::instance().getMousePosition();
-    menuInput.reset();
     restyle();
 }
 
@@ -64,7 +93,7 @@ void ScreenButtons::setLabel(const std::string& name, const std::string& label)
     if (button == buttons.end() || !font)
         return;
     sf::Text& text = labels[name];
-    text = sf::Text(label, *font, labelPixels);
+    text = sf::Text(label, *font, labelPixels());
     text.setFillColor(labelColour);
     centreText(text, button->second.getPosition());
 }
@@ -128,6 +157,6 @@ void ScreenButtons::draw(sf::RenderTarget& target) const
 {
     for (const auto& entry : buttons)
         target.draw(entry.second);
-    for (const auto& entry : labels)
-        target.draw(entry.second);
+    for (const auto& [name, label] : labels)
+        DrawnText::draw(target, label, buttons.at(name).getGlobalBounds());
 }

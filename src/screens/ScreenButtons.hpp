@@ -23,11 +23,22 @@ public:
         sf::Vector2f centre;
         // Words drawn on the button; empty when a picture of the screen's own says it.
         std::string label;
-        // How tall the button is: a long column packs its buttons closer.
+        // How tall the button is at 100 % text: a long column packs its buttons closer.
         float height = 50.f;
+        // How wide, at 100 % text; 0 for the menus' usual width.
+        float width = 0.f;
     };
 
-    // Puts the buttons, top to bottom, replacing any earlier ones. The focus stays on the button
+    // A button's size at 100 % text, and how far apart a column's buttons stand; both grow with
+    // the text size, so a screen spaces its column with spacing().
+    static constexpr float designedWidth = 750.f;
+    static constexpr float designedHeight = 50.f;
+    static float spacing(float designedSpacing);
+    // The labels' character size at the chosen text size.
+    static unsigned int labelPixels();
+
+    // Puts the buttons, top to bottom, replacing any earlier ones. Every button of the column is as
+    // wide as the widest label needs, and at least its slot's width, both at the chosen text size. The focus stays on the button
     // of the same name if there is one (it outlives a visit), else goes to the first. A visit to a
     // screen starts here: a gamepad button held down now counts only once it is let go.
     void place(const std::vector<Slot>& slots, std::shared_ptr<sf::Font> labelFont = nullptr);
@@ -39,6 +50,9 @@ public:
 
     // A button's words change (a choice that cycles through values).
     void setLabel(const std::string& name, const std::string& label);
+    // Puts new buttons as place() does but within the same visit: the input's state stays, so a
+    // stick still held is not read as a new push (a column that scrolls).
+    void replace(const std::vector<Slot>& slots);
 
     const std::map<std::string, sf::RectangleShape>& getButtons() const { return buttons; }
     const std::string& focused() const { return focus; }
@@ -55,6 +69,8 @@ public:
 
 private:
     void restyle();
+    void build(const std::vector<Slot>& slots);
+    float columnWidth(const std::vector<Slot>& slots) const;
 
     std::map<std::string, sf::RectangleShape> buttons;
     std::map<std::string, sf::Text> labels;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // Helpers the title and end screens share for their window handle, layout and pictures.
 namespace screen {
@@ -18,6 +19,12 @@ void fitViewToWindow(sf::RenderWindow& window);
 
 // The layout's centre in whole pixels, moved down by `below` pixels.
 sf::Vector2f centreBelow(const sf::RenderWindow& window, int below);
+
+// The centres of a column of `count` buttons as tall as ScreenButtons makes them at the chosen
+// text size: `designedFirst` is the first centre at 100 % text, `designedSpacing` the distance
+// between centres there; at a larger size the buttons stand as far apart as their height allows,
+// moved up and squeezed (never closer than a small gap) to stay between `top` and `bottom`.
+std::vector<float> column(std::size_t count, float designedFirst, float designedSpacing, float top, float bottom);
 
 // Points the sprite at the stored texture (whole image), or leaves it without texture when
 // the store has none; origin, position and scale stay.

@@ -132,6 +132,17 @@ TEST(SettingsFile, LinesAreReadOrToldAndDefaulted)
          "[comfort]\ngame_speed = 60\n",
          [](GameSettings&) {},
          {"line 2", "game_speed = 60", "50, 75 or 100", "default 100"}},
+        {"reading",
+         "[reading]\ntext_size = 150\ncaptions = on\n",
+         [](GameSettings& s) {
+             s.textSize = 150;
+             s.captions = true;
+         },
+         {}},
+        {"a text size the game has not",
+         "[reading]\ntext_size = 175\n",
+         [](GameSettings&) {},
+         {"line 2", "text_size = 175", "100, 125, 150 or 200", "default 100"}},
         {"too much shake",
          "[comfort]\nscreen_shake = 150\n",
          [](GameSettings&) {},

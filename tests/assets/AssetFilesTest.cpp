@@ -22,9 +22,6 @@ protected:
 // Every picture the game names, by the name the game uses.
 const char* const pictures[] = {
     "Assets\\Textures\\TitleScreenBackgroundTitle.png",
-    "Assets\\Textures\\start.png",
-    "Assets\\Textures\\exit.png",
-    "Assets\\Textures\\restart.png",
     "Assets\\Textures\\GamePad.png",
     "Assets\\Textures\\noGamePad.png",
     "Assets\\Textures\\winScreen.png",

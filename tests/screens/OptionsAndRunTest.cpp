@@ -184,6 +184,22 @@ TEST_F(OptionsAndRunTest, EveryOptionTakesEffectShowsAndIsWrittenToTheFile)
     EXPECT_EQ(panel().valueOf("Flashes"), "FULL");
     tapThenFrame(sf::Keyboard::Enter);
     EXPECT_EQ(panel().valueOf("Flashes"), "REDUCED");
+    // The text size goes round its four sizes and the panel grows with it at once; captions switch on.
+    tapThenFrame(sf::Keyboard::Down);
+    const float rowHeight = panel().getButtons().getButtons().at("Text size").getSize().y;
+    tapThenFrame(sf::Keyboard::Right);
+    EXPECT_EQ(panel().valueOf("Text size"), "125%");
+    EXPECT_FLOAT_EQ(panel().getButtons().getButtons().at("Text size").getSize().y, rowHeight * 1.25f);
+    tapThenFrame(sf::Keyboard::Left, 2);
+    EXPECT_EQ(panel().valueOf("Text size"), "200%");
+    tapThenFrame(sf::Keyboard::Enter);
+    EXPECT_EQ(panel().valueOf("Text size"), "100%");
+    tapThenFrame(sf::Keyboard::Right, 2);
+    EXPECT_EQ(panel().valueOf("Text size"), "150%");
+    EXPECT_EQ(panel().valueOf("Captions"), "OFF");
+    tapThenFrame(sf::Keyboard::Down);
+    tapThenFrame(sf::Keyboard::Enter);
+    EXPECT_EQ(panel().valueOf("Captions"), "ON");
 
     GameSettings expected;
     expected.musicVolume = 85;
@@ -198,6 +214,8 @@ TEST_F(OptionsAndRunTest, EveryOptionTakesEffectShowsAndIsWrittenToTheFile)
     expected.screenShake = 0;
     expected.gameSpeed = 75;
     expected.reduceFlashes = true;
+    expected.textSize = 150;
+    expected.captions = true;
     EXPECT_EQ(GameSettings::current(), expected);
     const std::string written = file();
     EXPECT_EQ(written.rfind("# mine\n[audio]\nmusic_volume = 85 # as loud as it goes\n", 0), 0u) << written;

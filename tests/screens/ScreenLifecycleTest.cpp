@@ -145,13 +145,11 @@ struct MissingCase {
 TEST_F(LifecycleTest, MissingPicturesAreNamedOnceAndTheScreenStillRuns)
 {
     const MissingCase cases[] = {
-        {"Menu", {"TitleScreenBackgroundTitle.png", "start.png"}, "Background-Image not found "},
-        {"Menu", {"start.png", "exit.png"}, "Start-Image not found "},
-        {"Menu", {"exit.png", "GamePad.png", "noGamePad.png"}, "Exit-Image not found "},
+        {"Menu", {"TitleScreenBackgroundTitle.png", "GamePad.png"}, "Background-Image not found "},
+        {"Menu", {"GamePad.png", "noGamePad.png"}, ""},
         {"Menu", {"GamePad.png"}, ""},
         {"Win", {"winScreen.png"}, "Background-Image not found "},
-        {"Loose", {"overScreen.png", "restart.png", "exit.png"}, "Background-Image not found "},
-        {"Loose", {"restart.png"}, ""},
+        {"Loose", {"overScreen.png"}, "Background-Image not found "},
     };
     const fs::path textures = sandbox / "Assets" / "Textures";
     const fs::path stash = sandbox / "stash";

@@ -203,9 +203,6 @@ private:
         writePicture("TitleScreenBackgroundTitle.png", 640, 360, sf::Color(40, 60, 90));
         writePicture("winScreen.png", 600, 340, sf::Color(200, 170, 40));
         writePicture("overScreen.png", 620, 350, sf::Color(120, 20, 30));
-        writePicture("start.png", 300, 80, sf::Color::Green);
-        writePicture("restart.png", 320, 84, sf::Color::Cyan);
-        writePicture("exit.png", 280, 76, sf::Color::Magenta);
         writePicture("GamePad.png", 64, 48, sf::Color::White);
         writePicture("noGamePad.png", 56, 40, sf::Color(90, 90, 90));
         writeSound("win.wav");

@@ -1,8 +1,6 @@
 #!/usr/bin/python3
 """Draws the small pictures of QUILLMERE's interface and effects:
 
-  Assets/Textures/start.png, exit.png, restart.png   button words, 600x80
-      (shown at half size inside the 750x50 menu buttons)
   Assets/Textures/GamePad.png, noGamePad.png          96x96 gamepad icons
   Assets/Textures/health_bar.png                      48x6 bar (cropped from the right)
   Assets/Textures/heartSpriteSheet.png                4 frames of 16x16: the charm heart
@@ -44,19 +42,6 @@ INK2 = C("ink2")
 
 def img(a):
     return Image.fromarray(RGBA[a], "RGBA")
-
-
-# ---------------------------------------------------------------------------
-def label(word):
-    """Button word: 10 px per font pixel, cream letters with a darker base and
-    a drop shadow one font pixel down and right; 600x80."""
-    k = 10
-    w, h = text_size(word, k)
-    cv = Canvas(600, 80)
-    x = (600 - (w + k)) // 2
-    rows = [C("wh"), C("bn3"), C("bn3"), C("bn3"), C("bn2"), C("bn2"), C("bn1")]
-    put_text(cv, word, x, 0, k, rows=rows, shadow=(k, k, C("ink2")))
-    return cv
 
 
 # ---------------------------------------------------------------------------
@@ -271,10 +256,11 @@ def keyboard_sheet():
     draws itself (src/player/ControlsUI.cpp) so that they show the keys the player bound."""
     cv = panel(240, 120)
     cream = C("bn3")
-    put_text(cv, "move", 9, 14, 2, col=cream, shadow=(1, 1, INK))
-    put_text(cv, "dash", 9, 48, 2, col=cream, shadow=(1, 1, INK))
-    put_text(cv, "sword", 9, 80, 2, col=cream, shadow=(1, 1, INK))
-    put_text(cv, "ESC quit", 168, 104, 1, col=C("st3"))
+    put_text(cv, "move", 9, 9, 2, col=cream, shadow=(1, 1, INK))
+    put_text(cv, "dash", 9, 39, 2, col=cream, shadow=(1, 1, INK))
+    put_text(cv, "sword", 9, 69, 2, col=cream, shadow=(1, 1, INK))
+    # as large as the action words: every word on the sheet must read on a small screen
+    put_text(cv, "ESC quit", 9, 99, 2, col=cream, shadow=(1, 1, INK))
     return cv
 
 
@@ -408,8 +394,6 @@ def hud_atlas():
 def build(root):
     tex = os.path.join(root, "Textures")
     ui = os.path.join(root, "UI")
-    for word, name in (("START", "start.png"), ("EXIT", "exit.png"), ("RESTART", "restart.png")):
-        save_png(label(word), os.path.join(tex, name))
     save_png(img(gamepad_icon(False)), os.path.join(tex, "GamePad.png"))
     save_png(img(gamepad_icon(True)), os.path.join(tex, "noGamePad.png"))
     save_png(img(health_bar()), os.path.join(tex, "health_bar.png"))

@@ -277,16 +277,10 @@ def check_sheets():
         p = os.path.join(A, "Textures", name)
         if check(os.path.exists(p), "missing " + name):
             check(Image.open(p).size == (1920, 1080), "%s must be 1920x1080" % name)
-    for name in ("start.png", "exit.png", "restart.png", "GamePad.png", "noGamePad.png", "health_bar.png",
-                 "tiles.png"):
+    for name in ("GamePad.png", "noGamePad.png", "health_bar.png", "tiles.png"):
         check(os.path.exists(os.path.join(A, "Textures", name)), "missing " + name)
     for name in ("Keyboard.png", "Gamepad.png", "PadGlyphs.png", "stun.png", "hud.png"):
         check(os.path.exists(os.path.join(A, "UI", name)), "missing UI/" + name)
-    for name in ("start.png", "exit.png", "restart.png"):
-        p = os.path.join(A, "Textures", name)
-        if os.path.exists(p):
-            im = Image.open(p)
-            check(im.width * 0.5 <= 750 and im.height * 0.5 <= 50, "%s too big for its button at scale 0.5" % name)
     fp = os.path.join(A, "Fonts", "Perfect.ttf")
     if check(os.path.exists(fp), "missing Fonts/Perfect.ttf"):
         from fontTools.ttLib import TTFont
