@@ -201,6 +201,35 @@ void levelDraw(benchmark::State& state, const CameraSpot& spot, const char* map)
     state.counters["layers"] = visibleLayers(scene.level(), target.getView());
 }
 
+// A level of the campaign drawn into a 1920 x 1080 texture where its camera stands once the level
+// has run a while from its start: the graves have begun to raise their skeletons.
+void campaignLevelDraw(benchmark::State& state, const char* map)
+{
+    LevelScene scene(0, map);
+    runFrames(scene, warmUpFrames);
+    sf::RenderTexture target;
+    if (!target.create(targetWidth, targetHeight)) {
+        state.SkipWithError("no render texture");
+        return;
+    }
+    target.setView(scene.cameraAt(scene.level().camera.getCenter()));
+    for (int i = 0; i < warmUpDraws; ++i) {
+        scene.level().drawTo(target);
+        finishDrawing(target);
+    }
+    std::size_t drawCalls = 0;
+    for (auto _ : state) {
+        target.clear(clearColour);
+        RenderCP::submittedDrawCalls() = 0;
+        scene.level().drawTo(target);
+        drawCalls += RenderCP::submittedDrawCalls();
+        finishDrawing(target);
+    }
+    state.counters["draw_calls"] =
+        benchmark::Counter(static_cast<double>(drawCalls), benchmark::Counter::kAvgIterations);
+    state.counters["objects"] = static_cast<double>(scene.level().world.list().size());
+}
+
 // A screen-sized picture drawn pixel for pixel `times` times a frame, with the blend mode given.
 void drawScreenPictures(benchmark::State& state, const sf::Image& screenImage, int times, const sf::BlendMode& blend)
 {
@@ -386,6 +415,10 @@ void registerLevelBenchmarks()
     for (const MapCase& map : {shippedMap, largeMap})
         benchmark::RegisterBenchmark(named("LoadMap", map).c_str(), loadMap, map.file)->Unit(benchmark::kMillisecond);
     const char* const campaign[] = {"crypt_door.tmj", "narrow_ways.tmj", "ring_of_graves.tmj", "game.tmj"};
+    for (const char* map : campaign)
+        benchmark::RegisterBenchmark((std::string("LevelDraw/campaign/") + map).c_str(), campaignLevelDraw, map)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     for (std::size_t i = 0; i + 1 < std::size(campaign); ++i)
         benchmark::RegisterBenchmark((std::string("LevelChange/") + campaign[i + 1]).c_str(), levelChange, campaign[i],
                                      campaign[i + 1])

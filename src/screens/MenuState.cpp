@@ -4,6 +4,7 @@
 #include "screens/ScreenNames.hpp"
 
 #include "core/AssetManager.hpp"
+#include "core/MusicDeck.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
@@ -93,6 +94,8 @@ void MenuState::init(sf::RenderWindow& target)
 {
     window = screen::windowHandle(target);
 
+    // The title's own music takes over from a level's still playing.
+    MusicDeck::shared().stop();
     AssetManager::loadMusic(musicName, musicFile);
     music = AssetManager::getMusic(musicName);
     if (music) {

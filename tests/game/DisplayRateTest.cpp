@@ -20,6 +20,8 @@ namespace {
 
 // The display rates a player may have: a slow machine, a laptop, a desktop, and fast monitors.
 constexpr double displayRates[] = {20.0, 30.0, 60.0, 144.0, 240.0};
+// Every level of the campaign, the boss's hall first, each played alone.
+const char* const levelMaps[] = {"game.tmj", "crypt_door.tmj", "narrow_ways.tmj", "ring_of_graves.tmj"};
 
 std::shared_ptr<GameObject> player(GameSession& game)
 {
@@ -40,9 +42,10 @@ struct Moves {
 
 // Holds "right" for one second of the display's frames; with `dash`, taps the dash key a quarter
 // of a second in. Answers the distance walked.
-float walkOneSecond(double rate, bool dash)
+float walkOneSecond(const char* map, double rate, bool dash)
 {
     GameSession game("", 1.0 / rate);
+    game.level().mapFile = map;
     game.runTicks(1);
     game.clickStart();
     game.runTicks(1);
@@ -63,13 +66,14 @@ float walkOneSecond(double rate, bool dash)
     return playerX(game) - start;
 }
 
-Moves measure(double rate)
+Moves measure(const char* map, double rate)
 {
     Moves moves;
-    moves.walkOneSecond = walkOneSecond(rate, false);
-    moves.dashCarries = walkOneSecond(rate, true) - moves.walkOneSecond;
+    moves.walkOneSecond = walkOneSecond(map, rate, false);
+    moves.dashCarries = walkOneSecond(map, rate, true) - moves.walkOneSecond;
 
     GameSession game("", 1.0 / rate);
+    game.level().mapFile = map;
     game.runTicks(1);
     game.clickStart();
     game.runTicks(1);
@@ -90,20 +94,24 @@ Moves measure(double rate)
     return moves;
 }
 
-TEST(DisplayRate, WalkDashAndSwordComeOutTheSameAtEveryDisplayRate)
+TEST(DisplayRate, WalkDashAndSwordComeOutTheSameAtEveryDisplayRateOnEveryLevel)
 {
-    const Moves reference = measure(60.0);
-    std::cout << "at 60 fps: walking 1 s " << reference.walkOneSecond << " px, a dash carries " << reference.dashCarries
-              << " px, a sword cycle takes " << reference.swordTicks << " ticks" << std::endl;
-    EXPECT_GT(reference.walkOneSecond, 0.f);
-    EXPECT_GT(reference.dashCarries, 0.f);
-    EXPECT_GT(reference.swordTicks, 0);
-    for (double rate : displayRates) {
-        SCOPED_TRACE(std::to_string(rate) + " fps");
-        const Moves moves = measure(rate);
-        EXPECT_EQ(moves.walkOneSecond, reference.walkOneSecond);
-        EXPECT_EQ(moves.dashCarries, reference.dashCarries);
-        EXPECT_EQ(moves.swordTicks, reference.swordTicks);
+    for (const char* map : levelMaps) {
+        SCOPED_TRACE(map);
+        const Moves reference = measure(map, 60.0);
+        std::cout << map << " at 60 fps: walking 1 s " << reference.walkOneSecond << " px, a dash carries "
+                  << reference.dashCarries << " px, a sword cycle takes " << reference.swordTicks << " ticks"
+                  << std::endl;
+        EXPECT_GT(reference.walkOneSecond, 0.f);
+        EXPECT_GT(reference.dashCarries, 0.f);
+        EXPECT_GT(reference.swordTicks, 0);
+        for (double rate : displayRates) {
+            SCOPED_TRACE(std::to_string(rate) + " fps");
+            const Moves moves = measure(map, rate);
+            EXPECT_EQ(moves.walkOneSecond, reference.walkOneSecond);
+            EXPECT_EQ(moves.dashCarries, reference.dashCarries);
+            EXPECT_EQ(moves.swordTicks, reference.swordTicks);
+        }
     }
 }
 

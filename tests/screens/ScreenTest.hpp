@@ -202,6 +202,7 @@ private:
         // Distinct sizes, so a test can tell which picture a sprite shows.
         writePicture("TitleScreenBackgroundTitle.png", 640, 360, sf::Color(40, 60, 90));
         writePicture("winScreen.png", 600, 340, sf::Color(200, 170, 40));
+        writePicture("levelWon.png", 610, 344, sf::Color(180, 150, 60));
         writePicture("overScreen.png", 620, 350, sf::Color(120, 20, 30));
         writePicture("start.png", 300, 80, sf::Color::Green);
         writePicture("restart.png", 320, 84, sf::Color::Cyan);
