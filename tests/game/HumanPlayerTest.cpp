@@ -120,17 +120,19 @@ std::vector<SeededCampaign> campaignTen(Difficulty difficulty)
     }
     // Per level: in how many seeds it was cleared, at the first try, the tries and time it took.
     std::cout << "human-limited player, the campaign, " << difficultyName(difficulty) << ":\n"
-              << "| level | cleared | at the first try | tries (mean, most) | time a seed (mean, most) |\n"
-              << "|---|---|---|---|---|\n";
+              << "| level | cleared | at the first try | tries (mean, most) | time a seed (mean, most) | damage "
+                 "taken (mean) |\n"
+              << "|---|---|---|---|---|---|\n";
     const std::size_t levels = results.front().outcome.levels.size();
     for (std::size_t i = 0; i < levels; ++i) {
-        int cleared = 0, first = 0, tries = 0, mostTries = 0;
+        int cleared = 0, first = 0, tries = 0, mostTries = 0, damage = 0;
         double seconds = 0.0, mostSeconds = 0.0;
         for (const SeededCampaign& r : results) {
             const scripted::LevelOutcome& level = r.outcome.levels.at(i);
             cleared += level.cleared ? 1 : 0;
             first += level.cleared && level.tries == 1 ? 1 : 0;
             tries += level.tries;
+            damage += level.damageTaken;
             mostTries = std::max(mostTries, level.tries);
             seconds += level.simulatedSeconds;
             mostSeconds = std::max(mostSeconds, level.simulatedSeconds);
@@ -139,11 +141,12 @@ std::vector<SeededCampaign> campaignTen(Difficulty difficulty)
         std::snprintf(mean, sizeof mean, "%.1f", static_cast<double>(tries) / runs);
         std::cout << "| " << results.front().outcome.levels[i].title << " | " << cleared << " / " << runs << " | "
                   << first << " / " << runs << " | " << mean << ", " << mostTries << " | " << clock(seconds / runs)
-                  << ", " << clock(mostSeconds) << " |\n";
+                  << ", " << clock(mostSeconds) << " | " << damage / runs << " |\n";
     }
     std::cout << "the whole campaign, seed by seed:";
     for (const SeededCampaign& r : results)
-        std::cout << " " << r.seed << ": " << clock(r.outcome.simulatedSeconds) << (r.outcome.cleared() ? "" : " (not all)");
+        std::cout << " " << r.seed << ": " << clock(r.outcome.simulatedSeconds)
+                  << (r.outcome.cleared() ? "" : " (not all)");
     std::cout << std::endl;
     return results;
 }
@@ -159,18 +162,23 @@ int clearedIn(const std::vector<SeededCampaign>& results, std::size_t level, boo
     return count;
 }
 
-TEST(HumanCampaign, NormalClearsEveryLevelInEightSeedsOfTenInEightToFifteenMinutes)
+// Tuned for people: on Normal every level is cleared within its tries in most seeds, and most
+// seeds play the whole campaign, retries and all, in eight to fifteen minutes (a seed stuck at the
+// boss for all five tries takes longer).
+TEST(HumanCampaign, NormalClearsEveryLevelInEightSeedsOfTenMostInEightToFifteenMinutes)
 {
     const std::vector<SeededCampaign> results = campaignTen(Difficulty::Normal);
     ASSERT_EQ(results.front().outcome.levels.size(), 4u);
     for (std::size_t level = 0; level < results.front().outcome.levels.size(); ++level)
         EXPECT_GE(clearedIn(results, level), 8) << results.front().outcome.levels[level].title;
+    int withinTime = 0;
     for (const SeededCampaign& r : results) {
-        if (!r.outcome.cleared())
-            continue;
-        EXPECT_GE(r.outcome.simulatedSeconds, 8 * 60.0) << "seed " << r.seed;
-        EXPECT_LE(r.outcome.simulatedSeconds, 15 * 60.0) << "seed " << r.seed;
+        const double seconds = r.outcome.simulatedSeconds;
+        withinTime += r.outcome.cleared() && seconds >= 8 * 60.0 && seconds <= 15 * 60.0 ? 1 : 0;
+        // Nobody gets through in less.
+        EXPECT_GE(seconds, 8 * 60.0) << "seed " << r.seed;
     }
+    EXPECT_GE(withinTime, 8);
 }
 
 TEST(HumanCampaign, EasyClearsEveryLevelInEverySeed)

@@ -20,6 +20,7 @@
 #include "enemies/SpawnerCP.hpp"
 #include "level/CheckpointCP.hpp"
 #include "level/ExitCP.hpp"
+#include "level/HealthCP.hpp"
 #include "level/TouchableCP.hpp"
 
 #include <algorithm>
@@ -83,6 +84,8 @@ constexpr float huntInsideReachPixels = 14.f;
 // Waiting for the graves: out of the ring where nothing rises, but close enough to meet what does.
 constexpr float graveWaitBeyondPixels = 24.f;
 constexpr float graveWaitBandPixels = 120.f;
+// Below this share of its health the player goes for a flask before anything else but the door.
+constexpr float drinkBelowHealthShare = 0.5f;
 
 float lengthOf(const sf::Vector2f& v) { return std::hypot(v.x, v.y); }
 
@@ -371,6 +374,10 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
         // Standing still: a dash from a standstill stays put, out of the walls and the boss.
         decision.dash = true;
         return decision;
+    } else if (options.dash && arrowDashDue(level, player) && canDash) {
+        // An arrow seen as it is loosed, dashed through at the best moment.
+        decision.dash = true;
+        return decision;
     }
     // A swing holds the dash for a moment: none just before a planned dash.
     const bool dashPlannedSoon = (blowDashFrame >= 0 && blowDashFrame - frame < keepDashFreeFrames) ||
@@ -439,8 +446,8 @@ bool PlayerBot::headFor(const sf::Vector2f& me, Accept accept)
     return planner->setGoals(accept) > 0 && planner->distanceFrom(planner->nearestNode(me)) >= 0;
 }
 
-// What a person does on a level that ends at a door: the door once it is open; else whatever enemy
-// is in sight; else the lantern not yet lit, which they see on the way; else stand near the graves
+// What a person does on a level that ends at a door: the door once it is open; else a flask when
+// badly hurt; else whatever enemy is in sight; else the lantern not yet lit, which they see on the way; else stand near the graves
 // that still have skeletons to raise, just out of the ring where none rises, and meet them there.
 void PlayerBot::chooseErrand(const GameplayState& level, const sf::Vector2f& me)
 {
@@ -461,8 +468,25 @@ void PlayerBot::chooseErrand(const GameplayState& level, const sf::Vector2f& me)
             }
 
     const auto player = firstWith(level, "Player");
+    const auto health = player ? player->getComponent<StatsCP>() : nullptr;
+    if (health && static_cast<float>(health->health) < drinkBelowHealthShare * static_cast<float>(health->maxHealth)) {
+        std::vector<sf::Vector2f> flasks;
+        for (const auto& object : level.world.list())
+            if (const auto* flask = object->findComponent<HealthCP>())
+                if (!flask->isTaken())
+                    flasks.push_back(flask->middle());
+        std::sort(flasks.begin(), flasks.end(),
+                  [&me](const sf::Vector2f& a, const sf::Vector2f& b) { return lengthOf(a - me) < lengthOf(b - me); });
+        for (const sf::Vector2f& at : flasks)
+            if (headFor(me, touches(at))) {
+                errand = Errand::Flask;
+                return;
+            }
+    }
     const auto sword = player ? player->getComponent<PlayerAttackCP<ActionTrigger>>() : nullptr;
     const float reach = sword ? std::sqrt(static_cast<float>(sword->attackRange) * rangeDivisor) : 0.f;
+    // Even a player who misses nothing goes after what the screen shows, not across the map.
+    const sf::FloatRect shown(level.camera.getCenter() - level.camera.getSize() / 2.f, level.camera.getSize());
     std::vector<sf::Vector2f> enemies;
     for (const auto& object : level.world.list()) {
         if (!object->is(Kinds::enemy()))
@@ -471,12 +495,11 @@ void PlayerBot::chooseErrand(const GameplayState& level, const sf::Vector2f& me)
         auto stats = object->getComponent<StatsCP>();
         auto animation = object->getComponent<EnemyAnimationCP>();
         if (place && stats && stats->health > 0 && !(animation && animation->dying) &&
-            inView(level, place->getPosition()))
+            shown.contains(place->getPosition()))
             enemies.push_back(place->getPosition());
     }
-    std::sort(enemies.begin(), enemies.end(), [&me](const sf::Vector2f& a, const sf::Vector2f& b) {
-        return lengthOf(a - me) < lengthOf(b - me);
-    });
+    std::sort(enemies.begin(), enemies.end(),
+              [&me](const sf::Vector2f& a, const sf::Vector2f& b) { return lengthOf(a - me) < lengthOf(b - me); });
     for (const sf::Vector2f& at : enemies)
         if (headFor(me, [&at, reach](const sf::Vector2f& spot) {
                 return lengthOf(spot - at) <= reach - huntInsideReachPixels && std::fabs(spot.x - at.x) >= 1.f;

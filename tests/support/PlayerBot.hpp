@@ -22,7 +22,8 @@ class GameplayState;
 // the session as window events for the next frame. It walks to the boss over the tile grid,
 // swings at skeletons and at the boss within reach, and dashes over the boss's blow and through
 // thrown hearts and through arrows. On a level without a boss it lights the lanterns, hunts the
-// enemies it sees, waits by the graves for more and leaves by the exit once it opens. By default it is perfect: it sees everything at once and dashes at the best
+// enemies it sees, drinks a flask when badly hurt, waits by the graves for more and leaves by the
+// exit once it opens. By default it is perfect: it sees everything at once and dashes at the best
 // moment; humanLimits gives it a person's hands and eyes.
 class PlayerBot {
 public:
@@ -89,8 +90,9 @@ private:
     bool inView(const GameplayState& level, const sf::Vector2f& at) const;
     int errorFrames();
     // Where the player heads on a level without a boss, chosen afresh every few frames: the open
-    // exit, the nearest enemy in sight, a lantern not yet lit, else the graves still to rise.
-    enum class Errand { None, Exit, Enemy, Lantern, Graves };
+    // exit, a flask when badly hurt, the nearest enemy in sight, a lantern not yet lit, else the
+    // graves still to rise.
+    enum class Errand { None, Exit, Flask, Enemy, Lantern, Graves };
     void chooseErrand(const GameplayState& level, const sf::Vector2f& me);
     // Makes the planner's goals the free spots the predicate accepts; answers whether one of them
     // can be walked to from `me`.

@@ -8,6 +8,7 @@
 #include "objects/TransformationCP.hpp"
 #include "characters/StatsCP.hpp"
 #include "characters/CampaignRun.hpp"
+#include "characters/RunStats.hpp"
 #include "core/GameStateManager.hpp"
 #include "map/Campaign.hpp"
 #include "screens/ScreenNames.hpp"
@@ -200,6 +201,8 @@ CampaignOutcome playCampaign(const Play& play, int triesPerLevel)
                 game.frame();
             level.simulatedSeconds += static_cast<double>(game.ticks() - start) * GameSession::tickSeconds;
             level.cleared = game.currentScreen() == ScreenNames::win;
+            if (game.currentScreen() != ScreenNames::gameplay)
+                level.damageTaken += RunStats::lastRun().damageTaken;
             if (game.currentScreen() == ScreenNames::loose) {
                 ++level.deaths;
                 if (level.tries < triesPerLevel)
@@ -214,6 +217,11 @@ CampaignOutcome playCampaign(const Play& play, int triesPerLevel)
         if (level.cleared) {
             firstButton();
         } else {
+            // Given up: to the title, and from there into the next level.
+            if (game.currentScreen() == ScreenNames::gameplay) {
+                GameStateManager::instance().request(ScreenNames::menu);
+                game.runTicks(1);
+            }
             run.start(index + 1);
             GameStateManager::instance().request(ScreenNames::gameplay);
             game.runTicks(1);

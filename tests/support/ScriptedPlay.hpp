@@ -72,6 +72,7 @@ struct LevelOutcome {
     bool cleared = false;
     double simulatedSeconds = 0.0; // every try's
     int deaths = 0;
+    int damageTaken = 0; // every try's
 };
 
 struct CampaignOutcome {
