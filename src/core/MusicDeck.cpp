@@ -12,6 +12,8 @@
 namespace {
 
 constexpr float quarterTurn = 1.5707963f;
+// Said as the asset store says it of any file it cannot open.
+const char* const notFoundMessage = "The file has not been found...";
 
 } // namespace
 
@@ -27,7 +29,7 @@ std::shared_ptr<sf::Music> MusicDeck::play(const std::string& file, float volume
     Mp3Reader::registerWithSfml();
     auto stream = std::make_shared<sf::Music>();
     if (!stream->openFromFile(DataPaths::locate(file)))
-        std::cerr << "Cannot play the music " << file << std::endl;
+        std::cout << notFoundMessage << std::endl;
     // Only the loudest of what plays crosses over; anything older is stopped, so that no more than
     // two pieces are ever heard together.
     const auto loudest = std::max_element(playing.begin(), playing.end(),

@@ -1,5 +1,6 @@
 // The player's music and effects volumes scale every stream the game plays, on every screen.
 #include "support/GameSession.hpp"
+#include "level/GameplayState.hpp"
 #include "core/Locator.hpp"
 
 #include "core/AssetManager.hpp"
