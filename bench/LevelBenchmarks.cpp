@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -174,60 +175,49 @@ int visibleLayers(GameplayState& level, const sf::View& view)
     return count;
 }
 
+// The level drawn into a 1920 x 1080 texture, its view centred on `centre` (where the level's camera
+// stands when none), after the frames that start it; answers the view drawn with, or none without a
+// texture.
+std::optional<sf::View> drawLevel(benchmark::State& state, LevelScene& scene, std::optional<sf::Vector2f> centre)
+{
+    runFrames(scene, warmUpFrames);
+    sf::RenderTexture target;
+    if (!target.create(targetWidth, targetHeight)) {
+        state.SkipWithError("no render texture");
+        return std::nullopt;
+    }
+    target.setView(scene.cameraAt(centre ? *centre : scene.level().camera.getCenter()));
+    for (int i = 0; i < warmUpDraws; ++i) {
+        scene.level().drawTo(target);
+        finishDrawing(target);
+    }
+    std::size_t drawCalls = 0;
+    for (auto _ : state) {
+        target.clear(clearColour);
+        RenderCP::submittedDrawCalls() = 0;
+        scene.level().drawTo(target);
+        drawCalls += RenderCP::submittedDrawCalls();
+        finishDrawing(target);
+    }
+    state.counters["draw_calls"] =
+        benchmark::Counter(static_cast<double>(drawCalls), benchmark::Counter::kAvgIterations);
+    return target.getView();
+}
+
 void levelDraw(benchmark::State& state, const CameraSpot& spot, const char* map)
 {
     LevelScene scene(8, map);
-    runFrames(scene, warmUpFrames);
-    sf::RenderTexture target;
-    if (!target.create(targetWidth, targetHeight)) {
-        state.SkipWithError("no render texture");
-        return;
-    }
-    target.setView(scene.cameraAt(spot.centre));
-    for (int i = 0; i < warmUpDraws; ++i) {
-        scene.level().drawTo(target);
-        finishDrawing(target);
-    }
-    std::size_t drawCalls = 0;
-    for (auto _ : state) {
-        target.clear(clearColour);
-        RenderCP::submittedDrawCalls() = 0;
-        scene.level().drawTo(target);
-        drawCalls += RenderCP::submittedDrawCalls();
-        finishDrawing(target);
-    }
-    state.counters["draw_calls"] =
-        benchmark::Counter(static_cast<double>(drawCalls), benchmark::Counter::kAvgIterations);
-    state.counters["layers"] = visibleLayers(scene.level(), target.getView());
+    if (const auto view = drawLevel(state, scene, spot.centre))
+        state.counters["layers"] = visibleLayers(scene.level(), *view);
 }
 
-// A level of the campaign drawn into a 1920 x 1080 texture where its camera stands once the level
-// has run a while from its start: the graves have begun to raise their skeletons.
+// A level of the campaign drawn where its camera stands once the level has run a while from its
+// start: the graves have begun to raise their skeletons.
 void campaignLevelDraw(benchmark::State& state, const char* map)
 {
     LevelScene scene(0, map);
-    runFrames(scene, warmUpFrames);
-    sf::RenderTexture target;
-    if (!target.create(targetWidth, targetHeight)) {
-        state.SkipWithError("no render texture");
-        return;
-    }
-    target.setView(scene.cameraAt(scene.level().camera.getCenter()));
-    for (int i = 0; i < warmUpDraws; ++i) {
-        scene.level().drawTo(target);
-        finishDrawing(target);
-    }
-    std::size_t drawCalls = 0;
-    for (auto _ : state) {
-        target.clear(clearColour);
-        RenderCP::submittedDrawCalls() = 0;
-        scene.level().drawTo(target);
-        drawCalls += RenderCP::submittedDrawCalls();
-        finishDrawing(target);
-    }
-    state.counters["draw_calls"] =
-        benchmark::Counter(static_cast<double>(drawCalls), benchmark::Counter::kAvgIterations);
-    state.counters["objects"] = static_cast<double>(scene.level().world.list().size());
+    if (drawLevel(state, scene, std::nullopt))
+        state.counters["objects"] = static_cast<double>(scene.level().world.list().size());
 }
 
 // A screen-sized picture drawn pixel for pixel `times` times a frame, with the blend mode given.
