@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -174,16 +175,18 @@ int visibleLayers(GameplayState& level, const sf::View& view)
     return count;
 }
 
-void levelDraw(benchmark::State& state, const CameraSpot& spot, const char* map)
+// The level drawn into a 1920 x 1080 texture, its view centred on `centre` (where the level's camera
+// stands when none), after the frames that start it; answers the view drawn with, or none without a
+// texture.
+std::optional<sf::View> drawLevel(benchmark::State& state, LevelScene& scene, std::optional<sf::Vector2f> centre)
 {
-    LevelScene scene(8, map);
     runFrames(scene, warmUpFrames);
     sf::RenderTexture target;
     if (!target.create(targetWidth, targetHeight)) {
         state.SkipWithError("no render texture");
-        return;
+        return std::nullopt;
     }
-    target.setView(scene.cameraAt(spot.centre));
+    target.setView(scene.cameraAt(centre ? *centre : scene.level().camera.getCenter()));
     for (int i = 0; i < warmUpDraws; ++i) {
         scene.level().drawTo(target);
         finishDrawing(target);
@@ -198,7 +201,23 @@ void levelDraw(benchmark::State& state, const CameraSpot& spot, const char* map)
     }
     state.counters["draw_calls"] =
         benchmark::Counter(static_cast<double>(drawCalls), benchmark::Counter::kAvgIterations);
-    state.counters["layers"] = visibleLayers(scene.level(), target.getView());
+    return target.getView();
+}
+
+void levelDraw(benchmark::State& state, const CameraSpot& spot, const char* map)
+{
+    LevelScene scene(8, map);
+    if (const auto view = drawLevel(state, scene, spot.centre))
+        state.counters["layers"] = visibleLayers(scene.level(), *view);
+}
+
+// A level of the campaign drawn where its camera stands once the level has run a while from its
+// start: the graves have begun to raise their skeletons.
+void campaignLevelDraw(benchmark::State& state, const char* map)
+{
+    LevelScene scene(0, map);
+    if (drawLevel(state, scene, std::nullopt))
+        state.counters["objects"] = static_cast<double>(scene.level().world.list().size());
 }
 
 // A screen-sized picture drawn pixel for pixel `times` times a frame, with the blend mode given.
@@ -386,6 +405,10 @@ void registerLevelBenchmarks()
     for (const MapCase& map : {shippedMap, largeMap})
         benchmark::RegisterBenchmark(named("LoadMap", map).c_str(), loadMap, map.file)->Unit(benchmark::kMillisecond);
     const char* const campaign[] = {"crypt_door.tmj", "narrow_ways.tmj", "ring_of_graves.tmj", "game.tmj"};
+    for (const char* map : campaign)
+        benchmark::RegisterBenchmark((std::string("LevelDraw/campaign/") + map).c_str(), campaignLevelDraw, map)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     for (std::size_t i = 0; i + 1 < std::size(campaign); ++i)
         benchmark::RegisterBenchmark((std::string("LevelChange/") + campaign[i + 1]).c_str(), levelChange, campaign[i],
                                      campaign[i + 1])

@@ -18,6 +18,7 @@ public:
     enum Frame { Resting = 0, StirringA = 1, StirringB = 2, Opening = 3 };
     // The frame shown now.
     int frame() const { return shown; }
+    const sf::Vector2f& middle() const { return centre; }
 
 private:
     void show(int frame);

@@ -11,6 +11,7 @@
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
 #include "core/LayoutView.hpp"
+#include "core/MusicDeck.hpp"
 #include "characters/GameSettings.hpp"
 #include "core/TickClock.hpp"
 #include "enemies/WayFinderCP.hpp"
@@ -133,6 +134,7 @@ void GameplayState::init(sf::RenderWindow& target)
     defaultView = target.getView();
     window = borrowWindow(target);
 
+    leavingForTitle = false;
     followCampaign();
     for (const auto& effect : GameFiles::levelEffects)
         AssetManager::loadSound(effect.name, effect.file);
@@ -181,16 +183,8 @@ void GameplayState::followCampaign()
     }
 }
 
-void GameplayState::startMusic()
-{
-    AssetManager::loadMusic(musicName, musicFile);
-    music = AssetManager::getMusic(musicName);
-    if (!music)
-        return;
-    AssetManager::setMusicVolume(musicName, musicVolumePercent);
-    music->setLoop(true);
-    music->play();
-}
+// The deck crosses over from whatever is still heard: the level before, won, or this one lost.
+void GameplayState::startMusic() { music = MusicDeck::shared().play(musicFile, musicVolumePercent); }
 
 std::filesystem::path GameplayState::mapPath() const { return assetRoot / toNativePath(mapFile); }
 
@@ -243,6 +237,7 @@ void GameplayState::update(float dt)
     if (followFocus(dt))
         return;
     followDifficulty();
+    MusicDeck::shared().update(dt);
     const RunStats::Scope countingThisRun(runStats);
     runStats.seconds += static_cast<double>(dt);
 
@@ -609,6 +604,7 @@ bool GameplayState::followFocus(float dt)
         if (chosen == "Resume")
             pauseOverlay.closeMenu();
         if (chosen == "Title") {
+            leavingForTitle = true;
             // The level is left once this tick is over.
             GameStateManager::instance().request(ScreenNames::menu);
             return true;
@@ -632,6 +628,7 @@ void GameplayState::pause()
     // Built when first needed: a level start has enough to do.
     pauseOverlay.load();
     AssetManager::pauseVoices();
+    MusicDeck::shared().pause();
     for (const auto& entry : AssetManager::music()) {
         const auto& stream = entry.second;
         if (stream && stream->getStatus() == sf::SoundSource::Playing) {
@@ -648,6 +645,7 @@ void GameplayState::resume()
         if (stream->getStatus() == sf::SoundSource::Paused)
             stream->play();
     pausedStreams.clear();
+    MusicDeck::shared().resume();
     AssetManager::resumeVoices();
 }
 
@@ -656,8 +654,14 @@ void GameplayState::exit()
     paused = false;
     pauseOverlay.closeMenu();
     pausedStreams.clear();
-    if (music)
-        music->stop();
+    // A won level's music plays on under the victory, to cross into whatever is played next; a
+    // lost one's falls away under the defeat; a level left for the title stops it, as the title's
+    // own begins.
+    if (leavingForTitle)
+        MusicDeck::shared().stop();
+    else if (!won)
+        MusicDeck::shared().fadeOut();
+    leavingForTitle = false;
     // The map watcher stays: a watched run goes on watching on the end screens.
     world.clear();
     awake.clear();

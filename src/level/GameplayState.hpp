@@ -67,8 +67,9 @@ public:
     World world;
     bool won = false;
     bool lost = false;
+    // The level's music, as the music deck plays it (see MusicDeck).
     std::shared_ptr<sf::Music> music;
-    // The music the level plays: its name in the asset store and its file.
+    // The music the level plays: its name and its file.
     std::string musicName;
     std::string musicFile;
     std::filesystem::path assetRoot;
@@ -114,6 +115,8 @@ private:
     void resume();
 
     std::vector<std::shared_ptr<sf::Music>> pausedStreams;
+    // The player chose the title from the pause menu: the level's music stops as it is left.
+    bool leavingForTitle = false;
 
     static std::shared_ptr<GroundCP> groundOf(const std::vector<std::shared_ptr<GameObject>>& list);
 

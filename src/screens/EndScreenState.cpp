@@ -10,6 +10,7 @@
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
 #include "core/LayoutView.hpp"
+#include "core/MusicDeck.hpp"
 #include "core/PrintableText.hpp"
 #include "core/Records.hpp"
 #include "characters/CampaignRun.hpp"
@@ -244,6 +245,9 @@ void EndScreenState::release()
 
 void EndScreenState::update(float dt)
 {
+    // The level's music goes on under this screen: a won level's to cross into the next, a lost
+    // one's falling away.
+    MusicDeck::shared().update(dt);
     // A watched map is watched here too; a fixed one starts the level again at once.
     if (mapWatch && mapWatch(*window, dt))
         return;

@@ -6,6 +6,7 @@
 #include "core/AssetManager.hpp"
 #include "core/DrawnText.hpp"
 #include "core/Settings.hpp"
+#include "core/MusicDeck.hpp"
 #include "core/GameStateManager.hpp"
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
@@ -98,6 +99,8 @@ void MenuState::init(sf::RenderWindow& target)
 {
     window = screen::windowHandle(target);
 
+    // The title's own music takes over from a level's still playing.
+    MusicDeck::shared().stop();
     AssetManager::loadMusic(musicName, musicFile);
     music = AssetManager::getMusic(musicName);
     if (music) {

@@ -25,6 +25,7 @@ const char* const pictures[] = {
     "Assets\\Textures\\GamePad.png",
     "Assets\\Textures\\noGamePad.png",
     "Assets\\Textures\\winScreen.png",
+    "Assets\\Textures\\levelWon.png",
     "Assets\\Textures\\overScreen.png",
     "Assets\\Textures\\health_bar.png",
     "Assets\\Textures\\heartSpriteSheet.png",

@@ -165,10 +165,10 @@ TEST(DamagedInstall, EveryMissingAssetIsReportedAndPlayGoesOn)
     // These screens play the shipped hall alone; the campaign, and what only its other levels
     // use, are the campaign's, which refuses to start without one of them (CampaignExecutable).
     const auto campaignOnly = [](const fs::path& file) {
-        for (const char* only :
-             {"campaign.json", "crypt_door.tmj", "narrow_ways.tmj", "ring_of_graves.tmj", "Music/Crypt_Door.mp3",
-              "Music/Narrow_Ways.mp3", "Music/Ring_Of_Graves.mp3", "Textures/exit_door.png",
-              "Textures/health_flask.png", "templates/Exit.tj", "templates/Health.tj", "templates/Words.tj"})
+        for (const char* only : {"campaign.json", "crypt_door.tmj", "narrow_ways.tmj", "ring_of_graves.tmj",
+                                 "Music/Crypt_Door.mp3", "Music/Narrow_Ways.mp3", "Music/Ring_Of_Graves.mp3",
+                                 "Textures/exit_door.png", "Textures/health_flask.png", "Textures/levelWon.png",
+                                 "templates/Exit.tj", "templates/Health.tj", "templates/Words.tj"})
             if (file == fs::path(only))
                 return true;
         return false;

@@ -20,6 +20,17 @@ namespace {
 
 // The display rates a player may have: a slow machine, a laptop, a desktop, and fast monitors.
 constexpr double displayRates[] = {20.0, 30.0, 60.0, 144.0, 240.0};
+// Every level of the campaign, the boss's hall first, each played alone, and the way its start
+// lies open.
+enum class Way { right, down, up };
+struct LevelStart {
+    const char* map;
+    Way open;
+};
+const LevelStart levelStarts[] = {{"game.tmj", Way::right},
+                                  {"crypt_door.tmj", Way::right},
+                                  {"narrow_ways.tmj", Way::down},
+                                  {"ring_of_graves.tmj", Way::up}};
 
 std::shared_ptr<GameObject> player(GameSession& game)
 {
@@ -29,7 +40,7 @@ std::shared_ptr<GameObject> player(GameSession& game)
     return nullptr;
 }
 
-float playerX(GameSession& game) { return player(game)->getComponent<TransformationCP>()->getPosition().x; }
+sf::Vector2f playerAt(GameSession& game) { return player(game)->getComponent<TransformationCP>()->getPosition(); }
 
 // What the player's moves come to on one display: the figures that once changed with the rate.
 struct Moves {
@@ -40,16 +51,23 @@ struct Moves {
 
 // Holds "right" for one second of the display's frames; with `dash`, taps the dash key a quarter
 // of a second in. Answers the distance walked.
-float walkOneSecond(double rate, bool dash)
+float walkOneSecond(const LevelStart& level, double rate, bool dash)
 {
     GameSession game("", 1.0 / rate);
+    game.level().mapFile = level.map;
     game.runTicks(1);
     game.clickStart();
     game.runTicks(1);
     EXPECT_EQ(game.currentScreen(), "Gameplay");
     const KeyBindings keys = GameSettings::current().keys;
-    const float start = playerX(game);
-    game.post(events::keyPressed(keys.right));
+    const sf::Keyboard::Key way = level.open == Way::right ? keys.right : level.open == Way::down ? keys.down : keys.up;
+    // The distance along the way walked.
+    const auto along = [&game, &level] {
+        const sf::Vector2f at = playerAt(game);
+        return level.open == Way::right ? at.x : level.open == Way::down ? at.y : -at.y;
+    };
+    const float start = along();
+    game.post(events::keyPressed(way));
     const int frames = static_cast<int>(std::lround(rate));
     for (int frame = 0; frame < frames; ++frame) {
         if (dash && frame == frames / 4) {
@@ -58,18 +76,19 @@ float walkOneSecond(double rate, bool dash)
         }
         game.frame();
     }
-    game.post(events::keyReleased(keys.right));
+    game.post(events::keyReleased(way));
     game.runTicks(1);
-    return playerX(game) - start;
+    return along() - start;
 }
 
-Moves measure(double rate)
+Moves measure(const LevelStart& level, double rate)
 {
     Moves moves;
-    moves.walkOneSecond = walkOneSecond(rate, false);
-    moves.dashCarries = walkOneSecond(rate, true) - moves.walkOneSecond;
+    moves.walkOneSecond = walkOneSecond(level, rate, false);
+    moves.dashCarries = walkOneSecond(level, rate, true) - moves.walkOneSecond;
 
     GameSession game("", 1.0 / rate);
+    game.level().mapFile = level.map;
     game.runTicks(1);
     game.clickStart();
     game.runTicks(1);
@@ -90,20 +109,24 @@ Moves measure(double rate)
     return moves;
 }
 
-TEST(DisplayRate, WalkDashAndSwordComeOutTheSameAtEveryDisplayRate)
+TEST(DisplayRate, WalkDashAndSwordComeOutTheSameAtEveryDisplayRateOnEveryLevel)
 {
-    const Moves reference = measure(60.0);
-    std::cout << "at 60 fps: walking 1 s " << reference.walkOneSecond << " px, a dash carries " << reference.dashCarries
-              << " px, a sword cycle takes " << reference.swordTicks << " ticks" << std::endl;
-    EXPECT_GT(reference.walkOneSecond, 0.f);
-    EXPECT_GT(reference.dashCarries, 0.f);
-    EXPECT_GT(reference.swordTicks, 0);
-    for (double rate : displayRates) {
-        SCOPED_TRACE(std::to_string(rate) + " fps");
-        const Moves moves = measure(rate);
-        EXPECT_EQ(moves.walkOneSecond, reference.walkOneSecond);
-        EXPECT_EQ(moves.dashCarries, reference.dashCarries);
-        EXPECT_EQ(moves.swordTicks, reference.swordTicks);
+    for (const LevelStart& level : levelStarts) {
+        SCOPED_TRACE(level.map);
+        const Moves reference = measure(level, 60.0);
+        std::cout << level.map << " at 60 fps: walking 1 s " << reference.walkOneSecond << " px, a dash carries "
+                  << reference.dashCarries << " px, a sword cycle takes " << reference.swordTicks << " ticks"
+                  << std::endl;
+        EXPECT_GT(reference.walkOneSecond, 0.f);
+        EXPECT_GT(reference.dashCarries, 0.f);
+        EXPECT_GT(reference.swordTicks, 0);
+        for (double rate : displayRates) {
+            SCOPED_TRACE(std::to_string(rate) + " fps");
+            const Moves moves = measure(level, rate);
+            EXPECT_EQ(moves.walkOneSecond, reference.walkOneSecond);
+            EXPECT_EQ(moves.dashCarries, reference.dashCarries);
+            EXPECT_EQ(moves.swordTicks, reference.swordTicks);
+        }
     }
 }
 

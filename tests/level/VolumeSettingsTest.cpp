@@ -1,5 +1,6 @@
 // The player's music and effects volumes scale every stream the game plays, on every screen.
 #include "support/GameSession.hpp"
+#include "level/GameplayState.hpp"
 #include "core/Locator.hpp"
 
 #include "core/AssetManager.hpp"
@@ -15,7 +16,7 @@ struct Stream {
     bool music;
 };
 
-// Level streams whose volume is set as soon as the level is built.
+// Level streams whose volume is set as soon as the level is built (the music is the level's own).
 const Stream levelStreams[] = {
     {"Clash_Of_Titans", 2.f, true}, {"Player_Hit", 6.f, false}, {"Bones", 10.f, false},
     {"Dodge", 10.f, false},         {"Punch", 10.f, false},     {"Charm", 8.f, false},
@@ -48,7 +49,8 @@ TEST(VolumeSettings, MusicAndEffectsAreScaledByThePlayersVolumes)
         for (const Stream& stream : levelStreams) {
             const float heard = stream.designed * (stream.music ? music : effects);
             if (stream.music) {
-                auto played = AssetManager::getMusic(stream.name);
+                // The level's music is the music deck's, apart from the store.
+                auto played = session.level().music;
                 ASSERT_TRUE(played) << stream.name;
                 EXPECT_FLOAT_EQ(played->getVolume(), heard) << stream.name;
             } else {

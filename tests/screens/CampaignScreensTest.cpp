@@ -60,6 +60,12 @@ protected:
         return names;
     }
 
+    static sf::Vector2u pictureSize(const std::shared_ptr<GameState>& screen)
+    {
+        const sf::Texture* picture = std::dynamic_pointer_cast<EndScreenState>(screen)->getBackground().getTexture();
+        return picture ? picture->getSize() : sf::Vector2u();
+    }
+
     std::shared_ptr<LevelSelectState> levels = std::make_shared<LevelSelectState>();
 };
 
@@ -92,6 +98,8 @@ TEST_F(CampaignScreensTest, AWonLevelLeadsToTheNextAndTheTitleContinuesThere)
     enter("Win");
     EXPECT_EQ(buttonNames("Win"), (std::vector<std::string>{"Next", "Retry", "Title"}));
     EXPECT_EQ(buttonsOf(win).focused(), "Next");
+    // A level won with more to come shows the way on, not the boss's fall.
+    EXPECT_EQ(pictureSize(win), sf::Vector2u(610, 344));
     const auto& lines = std::dynamic_pointer_cast<EndScreenState>(win)->getRunLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), (std::pair<std::string, std::string>{"LEVEL", "THE CRYPT"}));
@@ -130,6 +138,7 @@ TEST_F(CampaignScreensTest, TheLastVictoryClosesTheCampaignAndADefeatOffersRetry
     ended(2, true, 90.0);
     enter("Win");
     EXPECT_EQ(buttonNames("Win"), (std::vector<std::string>{"Retry", "Title"}));
+    EXPECT_EQ(pictureSize(win), sf::Vector2u(600, 340)) << "the last victory ends the game";
     const auto& lines = std::dynamic_pointer_cast<EndScreenState>(win)->getRunLines();
     const auto total =
         std::find_if(lines.begin(), lines.end(), [](const auto& line) { return line.first == "CAMPAIGN TIME"; });

@@ -202,6 +202,7 @@ private:
         // Distinct sizes, so a test can tell which picture a sprite shows.
         writePicture("TitleScreenBackgroundTitle.png", 640, 360, sf::Color(40, 60, 90));
         writePicture("winScreen.png", 600, 340, sf::Color(200, 170, 40));
+        writePicture("levelWon.png", 610, 344, sf::Color(180, 150, 60));
         writePicture("overScreen.png", 620, 350, sf::Color(120, 20, 30));
         writePicture("GamePad.png", 64, 48, sf::Color::White);
         writePicture("noGamePad.png", 56, 40, sf::Color(90, 90, 90));

@@ -16,9 +16,17 @@
 #include "player/PlayerAttackCP.hpp"
 #include "characters/StatsCP.hpp"
 #include "enemies/ArcherCP.hpp"
+#include "enemies/GraveCP.hpp"
+#include "enemies/SpawnerCP.hpp"
+#include "level/CheckpointCP.hpp"
+#include "level/ExitCP.hpp"
+#include "level/HealthCP.hpp"
+#include "level/TouchableCP.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -67,6 +75,17 @@ constexpr int keepDashFreeFrames = 14;
 // the dash's quarter second of invulnerability then covers the arrow's way through the body.
 constexpr int arrowHorizonFrames = 60;
 constexpr int arrowDashLeadFrames = 3;
+// On a level without a boss, the errand is chosen again this often: an enemy hunted moves.
+constexpr int errandFrames = 12;
+// A door, lantern or flask is touched this far inside its reach.
+constexpr float touchMarginPixels = 8.f;
+// An enemy is hunted from this far inside the sword's reach.
+constexpr float huntInsideReachPixels = 14.f;
+// Waiting for the graves: out of the ring where nothing rises, but close enough to meet what does.
+constexpr float graveWaitBeyondPixels = 24.f;
+constexpr float graveWaitBandPixels = 120.f;
+// Below this share of its health the player goes for a flask before anything else but the door.
+constexpr float drinkBelowHealthShare = 0.5f;
 
 float lengthOf(const sf::Vector2f& v) { return std::hypot(v.x, v.y); }
 
@@ -278,6 +297,10 @@ void PlayerBot::learnLevel(GameplayState& level, const std::shared_ptr<GameObjec
     const float box = collider ? collider->bounds.width : fallbackBoxPixels;
     planner.emplace(level.builder.gridSize.first, level.builder.gridSize.second, level.builder.blockedCells,
                     level.builder.tileSize, box);
+    boxSize = box;
+    bossLevel = boss != nullptr;
+    errand = Errand::None;
+    errandFrame = frame - errandFrames;
     if (!boss)
         return;
     auto bossPlace = boss->getComponent<TransformationCP>();
@@ -351,6 +374,10 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
         // Standing still: a dash from a standstill stays put, out of the walls and the boss.
         decision.dash = true;
         return decision;
+    } else if (options.dash && arrowDashDue(level, player) && canDash) {
+        // An arrow seen as it is loosed, dashed through at the best moment.
+        decision.dash = true;
+        return decision;
     }
     // A swing holds the dash for a moment: none just before a planned dash.
     const bool dashPlannedSoon = (blowDashFrame >= 0 && blowDashFrame - frame < keepDashFreeFrames) ||
@@ -358,6 +385,8 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
                                  (arrowDashFrame >= 0 && arrowDashFrame - frame < keepDashFreeFrames);
     const bool keepDashFree = options.dash && (human ? dashPlannedSoon : warned && column >= lastSwingColumn);
 
+    if (!bossLevel)
+        chooseErrand(level, me);
     const std::set<Key> walking =
         options.pushIntoBoss && planner && planner->distanceFrom(planner->nearestNode(me)) == 0
             ? std::set<Key>{bossPosition.x > me.x ? sf::Keyboard::D : sf::Keyboard::A}
@@ -409,6 +438,104 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
     }
     decision.held = walking;
     return decision;
+}
+
+template <typename Accept>
+bool PlayerBot::headFor(const sf::Vector2f& me, Accept accept)
+{
+    return planner->setGoals(accept) > 0 && planner->distanceFrom(planner->nearestNode(me)) >= 0;
+}
+
+// What a person does on a level that ends at a door: the door once it is open; else a flask when
+// badly hurt; else whatever enemy is in sight; else the lantern not yet lit, which they see on the way; else stand near the graves
+// that still have skeletons to raise, just out of the ring where none rises, and meet them there.
+void PlayerBot::chooseErrand(const GameplayState& level, const sf::Vector2f& me)
+{
+    if (!planner || frame - errandFrame < errandFrames)
+        return;
+    errandFrame = frame;
+    const float half = boxSize / 2.f;
+    const auto touches = [half](const sf::Vector2f& middle) {
+        return [middle, half](const sf::Vector2f& spot) {
+            return lengthOf(spot + sf::Vector2f(half, half) - middle) <= TouchableCP::reachPixels - touchMarginPixels;
+        };
+    };
+    for (const auto& object : level.world.list())
+        if (const auto* door = object->findComponent<ExitCP>())
+            if (door->isOpen() && headFor(me, touches(door->middle()))) {
+                errand = Errand::Exit;
+                return;
+            }
+
+    const auto player = firstWith(level, "Player");
+    const auto health = player ? player->getComponent<StatsCP>() : nullptr;
+    if (health && static_cast<float>(health->health) < drinkBelowHealthShare * static_cast<float>(health->maxHealth)) {
+        std::vector<sf::Vector2f> flasks;
+        for (const auto& object : level.world.list())
+            if (const auto* flask = object->findComponent<HealthCP>())
+                if (!flask->isTaken())
+                    flasks.push_back(flask->middle());
+        std::sort(flasks.begin(), flasks.end(),
+                  [&me](const sf::Vector2f& a, const sf::Vector2f& b) { return lengthOf(a - me) < lengthOf(b - me); });
+        for (const sf::Vector2f& at : flasks)
+            if (headFor(me, touches(at))) {
+                errand = Errand::Flask;
+                return;
+            }
+    }
+    const auto sword = player ? player->getComponent<PlayerAttackCP<ActionTrigger>>() : nullptr;
+    const float reach = sword ? std::sqrt(static_cast<float>(sword->attackRange) * rangeDivisor) : 0.f;
+    // Even a player who misses nothing goes after what the screen shows, not across the map.
+    const sf::FloatRect shown(level.camera.getCenter() - level.camera.getSize() / 2.f, level.camera.getSize());
+    std::vector<sf::Vector2f> enemies;
+    for (const auto& object : level.world.list()) {
+        if (!object->is(Kinds::enemy()))
+            continue;
+        auto place = object->getComponent<TransformationCP>();
+        auto stats = object->getComponent<StatsCP>();
+        auto animation = object->getComponent<EnemyAnimationCP>();
+        if (place && stats && stats->health > 0 && !(animation && animation->dying) &&
+            shown.contains(place->getPosition()))
+            enemies.push_back(place->getPosition());
+    }
+    std::sort(enemies.begin(), enemies.end(),
+              [&me](const sf::Vector2f& a, const sf::Vector2f& b) { return lengthOf(a - me) < lengthOf(b - me); });
+    for (const sf::Vector2f& at : enemies)
+        if (headFor(me, [&at, reach](const sf::Vector2f& spot) {
+                return lengthOf(spot - at) <= reach - huntInsideReachPixels && std::fabs(spot.x - at.x) >= 1.f;
+            })) {
+            errand = Errand::Enemy;
+            return;
+        }
+
+    for (const auto& object : level.world.list())
+        if (const auto* lantern = object->findComponent<CheckpointCP>())
+            if (!lantern->isLit() && headFor(me, touches(lantern->middle()))) {
+                errand = Errand::Lantern;
+                return;
+            }
+
+    std::vector<sf::Vector2f> graves;
+    for (const auto& object : level.world.list()) {
+        const auto* spawner = object->findComponent<SpawnerCP>();
+        const auto* grave = object->findComponent<GraveCP>();
+        if (spawner && grave && spawner->releasesLeft != 0)
+            graves.push_back(grave->middle());
+    }
+    const float near = SpawnerCP::clearOfPlayerPixels + graveWaitBeyondPixels;
+    if (headFor(me, [&graves, half, near](const sf::Vector2f& spot) {
+            for (const sf::Vector2f& grave : graves) {
+                const float d = lengthOf(spot + sf::Vector2f(half, half) - grave);
+                if (d >= near && d <= near + graveWaitBandPixels)
+                    return true;
+            }
+            return false;
+        })) {
+        errand = Errand::Graves;
+        return;
+    }
+    errand = Errand::None;
+    planner->setGoals([](const sf::Vector2f&) { return false; });
 }
 
 std::set<Key> PlayerBot::walk(const sf::Vector2f& position, float speed) const

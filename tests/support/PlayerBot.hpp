@@ -21,7 +21,9 @@ class GameplayState;
 // the state of its sword and dash) and answers only with key presses and releases, posted to
 // the session as window events for the next frame. It walks to the boss over the tile grid,
 // swings at skeletons and at the boss within reach, and dashes over the boss's blow and through
-// thrown hearts and through arrows. By default it is perfect: it sees everything at once and dashes at the best
+// thrown hearts and through arrows. On a level without a boss it lights the lanterns, hunts the
+// enemies it sees, drinks a flask when badly hurt, waits by the graves for more and leaves by the
+// exit once it opens. By default it is perfect: it sees everything at once and dashes at the best
 // moment; humanLimits gives it a person's hands and eyes.
 class PlayerBot {
 public:
@@ -87,6 +89,15 @@ private:
     bool plannedDashDue(GameplayState& level, GameObject& player, const std::shared_ptr<GameObject>& boss);
     bool inView(const GameplayState& level, const sf::Vector2f& at) const;
     int errorFrames();
+    // Where the player heads on a level without a boss, chosen afresh every few frames: the open
+    // exit, a flask when badly hurt, the nearest enemy in sight, a lantern not yet lit, else the
+    // graves still to rise.
+    enum class Errand { None, Exit, Flask, Enemy, Lantern, Graves };
+    void chooseErrand(const GameplayState& level, const sf::Vector2f& me);
+    // Makes the planner's goals the free spots the predicate accepts; answers whether one of them
+    // can be walked to from `me`.
+    template <typename Accept>
+    bool headFor(const sf::Vector2f& me, Accept accept);
     void apply(const Decision& decision);
 
     GameSession& session;
@@ -95,6 +106,10 @@ private:
     std::optional<BoxPathPlanner> planner;
     // Where the boss stands (its collider), known once per level.
     sf::Vector2f bossPosition;
+    bool bossLevel = false;
+    float boxSize = 0.f;
+    Errand errand = Errand::None;
+    int errandFrame = 0;
     std::set<sf::Keyboard::Key> held;
     std::set<sf::Keyboard::Key> tapped;
     std::map<const GameObject*, bool> wasDying;

@@ -7,9 +7,15 @@
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
 #include "characters/StatsCP.hpp"
+#include "characters/CampaignRun.hpp"
+#include "characters/RunStats.hpp"
+#include "core/GameStateManager.hpp"
+#include "map/Campaign.hpp"
+#include "screens/ScreenNames.hpp"
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace scripted {
@@ -147,6 +153,81 @@ Outcome play(const Play& play)
         outcome.swings = bot->swings();
         outcome.dashes = bot->dashes();
     }
+    return outcome;
+}
+
+bool CampaignOutcome::cleared() const
+{
+    for (const LevelOutcome& level : levels)
+        if (!level.cleared)
+            return false;
+    return !levels.empty();
+}
+
+CampaignOutcome playCampaign(const Play& play, int triesPerLevel)
+{
+    CampaignOutcome outcome;
+    GameSettings::current().difficulty = play.difficulty;
+    GameSession game(play.recordingName, play.displaySeconds);
+    const Campaign campaign = Campaign::read(std::filesystem::path("Assets") / Campaign::fileName);
+    CampaignRun& run = CampaignRun::shared();
+    for (const CampaignLevel& level : campaign.levels)
+        run.levels.push_back({level.map, level.title, level.music, level.rule});
+    game.clickStart();
+    game.runTicks(1);
+    if (game.currentScreen() != ScreenNames::gameplay)
+        return outcome;
+
+    std::optional<PlayerBot> bot;
+    if (auto options = botFor(play.script, play.seed))
+        bot.emplace(game, *options);
+    game.everyTick([&] {
+        if (bot)
+            bot->act();
+    });
+    // The first button of an end screen is the way on: "Next level" after a win, "Retry" after a
+    // defeat.
+    const auto firstButton = [&game] {
+        game.clickStart();
+        game.runTicks(1);
+    };
+    for (std::size_t index = 0; index < run.levels.size(); ++index) {
+        LevelOutcome level;
+        level.title = run.levels[index].title;
+        while (!level.cleared && level.tries < triesPerLevel) {
+            ++level.tries;
+            const long long start = game.ticks();
+            while (game.currentScreen() == ScreenNames::gameplay && game.ticks() < start + play.tickLimit)
+                game.frame();
+            level.simulatedSeconds += static_cast<double>(game.ticks() - start) * GameSession::tickSeconds;
+            level.cleared = game.currentScreen() == ScreenNames::win;
+            if (game.currentScreen() != ScreenNames::gameplay)
+                level.damageTaken += RunStats::lastRun().damageTaken;
+            if (game.currentScreen() == ScreenNames::loose) {
+                ++level.deaths;
+                if (level.tries < triesPerLevel)
+                    firstButton();
+            } else if (!level.cleared)
+                break; // a try that never ends: nobody plays it again
+        }
+        outcome.simulatedSeconds += level.simulatedSeconds;
+        outcome.levels.push_back(level);
+        if (index + 1 == run.levels.size())
+            break;
+        if (level.cleared) {
+            firstButton();
+        } else {
+            // Given up: to the title, and from there into the next level.
+            if (game.currentScreen() == ScreenNames::gameplay) {
+                GameStateManager::instance().request(ScreenNames::menu);
+                game.runTicks(1);
+            }
+            run.start(index + 1);
+            GameStateManager::instance().request(ScreenNames::gameplay);
+            game.runTicks(1);
+        }
+    }
+    game.everyTick(nullptr);
     return outcome;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class GameSession;
 
@@ -63,6 +64,28 @@ struct Outcome {
 };
 
 Outcome play(const Play& play);
+
+// One level of the campaign as a scripted player played it.
+struct LevelOutcome {
+    std::string title;
+    int tries = 0; // the tries started, the winning one among them
+    bool cleared = false;
+    double simulatedSeconds = 0.0; // every try's
+    int deaths = 0;
+    int damageTaken = 0; // every try's
+};
+
+struct CampaignOutcome {
+    std::vector<LevelOutcome> levels;
+    double simulatedSeconds = 0.0;
+    bool cleared() const;
+};
+
+// The campaign of Assets/campaign.json from the title menu's Start to its last level, as a person
+// plays it: a lost try is retried from its end screen (from the lantern, when one is lit) until the
+// level is cleared or `triesPerLevel` tries are spent; then the player gives up on it and goes on
+// to the next level, as the level select allows. `play.tickLimit` bounds each try.
+CampaignOutcome playCampaign(const Play& play, int triesPerLevel);
 const char* nameOf(Script script);
 
 } // namespace scripted

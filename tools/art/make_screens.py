@@ -7,6 +7,8 @@
       puts its hint text and buttons (y 540..720, x 585..1335) is kept dark and plain.
   Assets/Textures/winScreen.png   dawn over the ruined castle, the hero with
       the sword raised, "VICTORY". Calm band y 600..800.
+  Assets/Textures/levelWon.png    the same dawn after a level of the campaign: "ONWARD",
+      the way on open, and no broken heart (the demon still waits below).
   Assets/Textures/overScreen.png  the demon towering over a graveyard, the
       hero's sword on a grave, "GAME OVER". Calm band y 600..800.
 
@@ -275,7 +277,7 @@ def title():
     return cv
 
 
-def victory():
+def victory(word="VICTORY", sub="THE CRYPT OF HEARTS IS FREE", heart=True):
     rnd = random.Random(202)
     cv = Canvas(W, H)
     sky(cv, [(C("bl0"), 1.5), (C("vi1"), 1.4), (C("mg2"), 1.0), (C("or1"), 0.9), (C("gd1"), 0.8)], 0, 162)
@@ -318,7 +320,8 @@ def victory():
     gem.a[gem.m_capsule(12, 4, 10, 10, 0.5) | gem.m_capsule(10, 10, 13, 16, 0.5)] = INK
     gem.put(7, 6, C("mg3"))
     gem.outline(INK)
-    blit(cv, gem.a, 318, 236, 1)
+    if heart:
+        blit(cv, gem.a, 318, 236, 1)
     # golden motes in the air
     for _ in range(50):
         x, y = rnd.randint(0, W - 1), rnd.randint(70, 150)
@@ -326,8 +329,7 @@ def victory():
             cv.a[y, x] = rnd.choice((C("gd2"), C("wh"), C("or2")))
     vignette(cv, 1)
     rows = [C("wh"), C("gd2"), C("gd2"), C("gd1"), C("gd1"), C("gd0"), C("gd0")]
-    logo(cv, "VICTORY", 7, 20, rows, INK, (3, 3, C("or0")), (C("wh"), C("or1")))
-    sub = "THE CRYPT OF HEARTS IS FREE"
+    logo(cv, word, 7, 20, rows, INK, (3, 3, C("or0")), (C("wh"), C("or1")))
     sw, sh = text_size(sub, 1)
     put_text(cv, sub, (W - sw) // 2, 20 + 49 + 10, 1, col=C("bn3"), shadow=(1, 1, INK))
     return cv
@@ -419,5 +421,6 @@ if __name__ == "__main__":
     out = sys.argv[1] if len(sys.argv) > 1 else TEX
     save(title(), os.path.join(out, "TitleScreenBackgroundTitle.png"))
     save(victory(), os.path.join(out, "winScreen.png"))
+    save(victory("ONWARD", "THE WAY DOWN STANDS OPEN", heart=False), os.path.join(out, "levelWon.png"))
     save(defeat(), os.path.join(out, "overScreen.png"))
     print("wrote the title, victory and defeat screens to", out)

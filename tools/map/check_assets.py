@@ -60,7 +60,7 @@ STRIPS = {  # picture: (frames in one row, expected frame size or None)
     "meeleeIndicator.png": 9,
     "grave.png": 4,
 }
-SCREENS = ["TitleScreenBackgroundTitle.png", "winScreen.png", "overScreen.png"]
+SCREENS = ["TitleScreenBackgroundTitle.png", "winScreen.png", "levelWon.png", "overScreen.png"]
 
 errors = []
 

@@ -9,6 +9,7 @@ same tiles, walls and templates as tools/map/make_map.py (which builds the hall,
 Legend, besides make_map.py's (# . P 1-9):
   E  the exit: the top-left cell of the 2x2 door, set in the wall above it
   c  a checkpoint lantern          h  a flask of health
+  A  a skeleton archer's grave (the "Archer" template, tuned by ARCHERS below)
   t u v x y z  words on the floor (WORDS below; "{dash}" and the like become the player's controls)
 
 Each level is won by reaching its exit ("LevelEnd" = "ExitReached"), which opens once
@@ -28,7 +29,7 @@ LEVELS = [
     dict(
         file="crypt_door.tmj",
         seed=1101,
-        kills=2,
+        kills=10,
         layout=[
             "##############################################",
             "#..........###################################",
@@ -49,14 +50,14 @@ LEVELS = [
             "x": "{move}: walk",
             "y": "{dash}: dash past a blow",
             "u": "{sword}: swing your sword",
-            "z": "Skeletons rise from graves. Fell two, and the door opens",
+            "z": "Skeletons rise from graves. Fell ten, and the door opens",
         },
-        tuning={"1": dict(MaxEnemies=1, SpawnTime=3.0)},
+        tuning={"1": dict(MaxEnemies=1, SpawnTime=5.0, Releases=12)},
     ),
     dict(
         file="narrow_ways.tmj",
         seed=2202,
-        kills=6,
+        kills=58,
         layout=[
             "#############################################################",
             "#.......####################################....E....########",
@@ -70,38 +71,40 @@ LEVELS = [
             "###...######################...###################...########",
             "###...######################...###################...########",
             "###..........h.......c.........#########.................####",
-            "###............................#########...........h.....####",
+            "###............................#########....5......h.....####",
             "###...######################...#########.................####",
             "###...######################...#########...#######.......####",
             "###...######################...#########...#######.......####",
-            "###...######.........#######.........................########",
-            "###....1....................................................#",
+            "###...######...h.....#######.........................########",
+            "###....1..................................................A.#",
             "###...######.........#######....................#############",
-            "############.........#######....########.....################",
+            "############....4....#######....########.....################",
             "#############################################################",
         ],
         words={},
-        tuning={"1": dict(SpawnTime=5.0), "2": dict(SpawnTime=5.0), "3": dict(SpawnTime=6.0)},
+        tuning={k: dict(SpawnTime=5.0, MaxEnemies=1, Health=150, Releases=13) for k in "12345"},
+        # one archer at a time at the far end of the long gallery, shooting down its length
+        archers=dict(MaxEnemies=1, Releases=2, SpawnTime=4.0),
     ),
     dict(
         file="ring_of_graves.tmj",
         seed=3303,
-        kills=10,
+        kills=74,
         layout=[
             "##################################################",
             "####################.....E....####################",
             "####################..........####################",
-            "#######...................................########",
+            "#######.A...............................A.########",
             "#######....1.........................2....########",
             "#######...................................########",
             "#######...................................########",
             "#######..........##.........##............########",
-            "#######...3......##.........##.......4....########",
+            "#######...3......##.........##.......4..h.########",
             "#######...................................########",
             "#######.....................h.............########",
             "#######..........##.........##............########",
             "#######..........##.........##............########",
-            "#######....5.........................6....########",
+            "#######....5........h................6....########",
             "#######...................................########",
             "#######..............c....................########",
             "#######################.....######################",
@@ -110,7 +113,9 @@ LEVELS = [
             "##################################################",
         ],
         words={},
-        tuning={k: dict(SpawnTime=6.0, MaxEnemies=1) for k in "123456"},
+        tuning={k: dict(SpawnTime=6.0, MaxEnemies=1, Health=150, Releases=13) for k in "123456"},
+        # two archers in the hall's far corners, either side of the door, over the open floor
+        archers=dict(MaxEnemies=1, Releases=2, SpawnTime=6.0),
     ),
 ]
 
@@ -128,8 +133,15 @@ def extra_objects(level):
     layout = mm.LAYOUT
     T = mm.TILE
     rows = []
-    for ch, x, y in find_marks(layout, "Ech" + WORD_MARKS):
-        if ch == "E":
+    archers = 0
+    for ch, x, y in find_marks(layout, "EchA" + WORD_MARKS):
+        if ch == "A":
+            # numbered after the skeletons' graves, so every grave of the map has its own number
+            archers += 1
+            number = str(len(find_marks(layout, mm.SPAWNER_MARKS)) + archers)
+            props = mm.with_values(mm.TEMPLATES["Archer"]["properties"], SpawnerNr=number, **level["archers"])
+            rows.append(("Archer", "Archer" + number, x * T, y * T, 48, 48, props))
+        elif ch == "E":
             rows.append(("Exit", "Exit", x * T, y * T, 64, 64, mm.TEMPLATES["Exit"]["properties"]))
         elif ch == "c":
             rows.append(("Checkpoint", "Lantern", x * T, y * T, 32, 32, mm.TEMPLATES["Checkpoint"]["properties"]))
@@ -154,8 +166,8 @@ def build(level):
     # nothing lies on the floor under the door, the lanterns and the flasks
     W = tmj["width"]
     deco = tmj["layers"][1]["data"]
-    for ch, x, y in find_marks(mm.LAYOUT, "Ech"):
-        size = 2 if ch == "E" else 1
+    for ch, x, y in find_marks(mm.LAYOUT, "EchA"):
+        size = 2 if ch in "EA" else 1
         for dy in range(size):
             for dx in range(size):
                 deco[(y + dy) * W + x + dx] = 0
