@@ -14,24 +14,32 @@ game="$build/quillmere"
 out="$root/docs/screenshots"
 scratch="$(mktemp -d /tmp/quillmere_shots_XXXXXX)"
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$out" "$scratch/maps/Textures"
-cp "$root/Assets/Textures/tiles.png" "$scratch/maps/Textures/"
+mkdir -p "$out"
+# The maps name their tileset and object templates by paths beside them: the copies live in a
+# copy of Assets/.
+cp -r "$root/Assets" "$scratch/maps"
 
 # The shipped map with the hero moved next to the boss (and, for the victory, a weak boss).
 /usr/bin/python3 - "$root/Assets/game.tmj" "$scratch/maps" <<'PY'
-import json, sys
+import json, os, sys
 source, folder = sys.argv[1], sys.argv[2]
+
+def kind(o):
+    named = next((p["value"] for p in o.get("properties", []) if p["name"] == "ObjectGroup"), "")
+    return named or os.path.splitext(os.path.basename(o.get("template", "")))[0]
+
 for name, boss_health in (("boss", None), ("victory", 1)):
     level = json.load(open(source))
     objects = [o for layer in level["layers"] for o in layer.get("objects", [])]
-    group = lambda o: next((p["value"] for p in o.get("properties", []) if p["name"] == "ObjectGroup"), "")
-    boss = next(o for o in objects if group(o) == "Boss")
-    hero = next(o for o in objects if group(o) == "Player")
+    boss = next(o for o in objects if kind(o) == "Boss")
+    hero = next(o for o in objects if kind(o) == "Player")
     hero["x"], hero["y"] = boss["x"] - 110, boss["y"] + 8
     if boss_health is not None:
-        for p in boss["properties"]:
-            if p["name"] == "Health":
-                p["value"] = boss_health
+        # One point of health, and no guard against the one swing.
+        properties = [p for p in boss.get("properties", []) if p["name"] not in ("Health", "Guarded")]
+        properties.append({"name": "Health", "type": "int", "value": boss_health})
+        properties.append({"name": "Guarded", "type": "bool", "value": False})
+        boss["properties"] = properties
     json.dump(level, open("%s/%s.tmj" % (folder, name), "w"))
 PY
 
