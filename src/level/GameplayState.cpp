@@ -46,8 +46,9 @@ namespace {
 // The camera shows two thirds of the screen layout in each direction: 1280 x 720 of the world.
 constexpr float cameraZoomOut = 1.5f;
 constexpr float musicVolumePercent = 2.f;
-// Ticks the level stands still after the hero's sword lands: long enough to feel, too short to
-// read as a stutter.
+// Ticks the level stands still after the hero's sword lands on the boss: long enough to feel,
+// too short to read as a stutter. A skeleton's weight is its flash and its knock-back: a stop on
+// every one of a crowd's many hits would break the rhythm the crowd's fight is tuned to.
 constexpr int hitHoldLength = 3;
 // Path finding is told about this many enemies at most; the rest walk through each other.
 constexpr std::size_t maxReportedSkeletons = 4;
@@ -367,7 +368,7 @@ void GameplayState::hear(const WorldEvent& event)
 {
     endRule->hear(event);
     if (event.type == WorldEvent::Type::CharacterHurt && event.other && event.other->is(Kinds::player()) &&
-        event.subject && !event.subject->is(Kinds::player()))
+        event.subject && event.subject->is(Kinds::boss()))
         hitHoldTicks = std::max(hitHoldTicks, hitHoldLength);
     if (event.type != WorldEvent::Type::LevelWon && event.type != WorldEvent::Type::LevelLost)
         return;

@@ -144,8 +144,9 @@ private:
     // Keeps the view this tick leaves the window with, and the one before, for drawing.
     void noteTickView();
     sf::View drawnView(const sf::View& tickView) const;
-    // A sword blow that lands holds the level still for a moment, so the hit is felt; a press of
-    // any key or button ends the hold at once, so the stop never swallows the player's next move.
+    // A sword blow that lands on the boss holds the level still for a moment, so the hit is felt;
+    // a press of any key or button ends the hold at once, so the stop never swallows the player's
+    // next move.
     bool heldByAHit();
     void followDifficulty();
     int hitHoldTicks = 0;

@@ -203,7 +203,9 @@ TEST(HumanCampaign, ThePerfectPlayerClearsEveryLevelAtTheFirstTryOnEveryDifficul
         const scripted::CampaignOutcome outcome = scripted::playCampaign(play, 1);
         std::cout << "the perfect player, " << difficultyName(difficulty) << ":";
         for (const scripted::LevelOutcome& level : outcome.levels)
-            std::cout << " " << level.title << " " << (level.cleared ? clock(level.simulatedSeconds) : "lost") << ";";
+            std::cout << " " << level.title << " " << (level.cleared ? clock(level.simulatedSeconds) : "lost") << " ("
+                      << level.deaths << " deaths, " << level.damageTaken << " damage, "
+                      << clock(level.simulatedSeconds) << ");";
         std::cout << std::endl;
         ASSERT_EQ(outcome.levels.size(), 4u);
         EXPECT_TRUE(outcome.cleared()) << difficultyName(difficulty);

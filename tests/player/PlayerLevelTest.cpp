@@ -387,20 +387,23 @@ TEST(PlayerLevel, SwingFreezesThePlayerForTwoTenthsOfASecond)
     EXPECT_GT(player.position().x, planted.x);
 }
 
-// A blow that lands holds the whole level still for three ticks (the hero's swing with it);
-// a swing at the air does not, and a key pressed meanwhile ends the hold at once.
-TEST(PlayerLevel, ALandedBlowHoldsTheLevelForThreeTicksUnlessAKeyIsPressed)
+// A blow that lands on the boss holds the whole level still for three ticks (the hero's swing
+// with it); a swing at the air or at a skeleton does not, and a key pressed meanwhile ends the
+// hold at once.
+TEST(PlayerLevel, ABlowOnTheBossHoldsTheLevelForThreeTicksUnlessAKeyIsPressed)
 {
+    enum class Target { None, Skeleton, Boss };
     struct Case {
         const char* what;
-        bool target;
+        Target target;
         bool pressDuringHold;
         int extraTicks;
     };
     const Case cases[] = {
-        {"swing at the air", false, false, 0},
-        {"blow that lands", true, false, 3},
-        {"blow that lands, a key pressed", true, true, 0},
+        {"swing at the air", Target::None, false, 0},
+        {"blow on a skeleton", Target::Skeleton, false, 0},
+        {"blow on the boss", Target::Boss, false, 3},
+        {"blow on the boss, a key pressed", Target::Boss, true, 0},
     };
     int airTicks = -1;
     for (const Case& c : cases) {
@@ -409,8 +412,10 @@ TEST(PlayerLevel, ALandedBlowHoldsTheLevelForThreeTicksUnlessAKeyIsPressed)
         Player player(level);
         level.press(Key::D);
         level.step(1, dt);
-        if (c.target)
+        if (c.target == Target::Skeleton)
             level.level().world.add(makeTarget(player.position() + sf::Vector2f(50.f, 0.f)));
+        if (c.target == Target::Boss)
+            level.level().world.add(makeBoss(player.position() + sf::Vector2f(50.f, 0.f), 1000));
         level.press(Key::LAlt);
         level.step(1, dt);
         if (c.pressDuringHold) {

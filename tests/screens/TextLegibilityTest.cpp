@@ -124,7 +124,10 @@ TEST_F(TextLegibilityTest, TheOptionsScrollToEveryRowAtTheLargestText)
     GameSettings::current().textSize = 200;
     enter("Options");
     const OptionsPanel& panel = options->getPanel();
-    EXPECT_LT(panel.rowsShown(), 22u);
+    // Five settings, six keys, four pad buttons, the dead zone, rumble, the shake, the game speed,
+    // flashes, the text size, captions and Back.
+    constexpr std::size_t rows = 23;
+    EXPECT_LT(panel.rowsShown(), rows);
     std::vector<std::string> seen;
     for (int i = 0; i < 30; ++i) {
         const std::string focused = panel.getButtons().focused();
@@ -136,7 +139,7 @@ TEST_F(TextLegibilityTest, TheOptionsScrollToEveryRowAtTheLargestText)
         InputManager::instance().handleEvent(events::keyReleased(sf::Keyboard::Down));
         frame();
     }
-    EXPECT_EQ(seen.size(), 22u);
+    EXPECT_EQ(seen.size(), rows);
     EXPECT_EQ(seen.front(), "Music");
     EXPECT_EQ(seen.back(), "Back");
     EXPECT_GT(panel.firstRowShown(), 0u);
