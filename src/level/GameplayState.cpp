@@ -200,6 +200,8 @@ std::string GameplayState::recordName() const
 
 void GameplayState::startLevel()
 {
+    // A hold belongs to the level it was struck in, not to one built after it.
+    hitHoldTicks = 0;
     sf::Vector2f playerPosition(0.f, 0.f);
     for (std::size_t i = 0; i < objects().size(); ++i) {
         const std::shared_ptr<GameObject> object = objects()[i];
