@@ -1,5 +1,6 @@
 #include "enemies/AttackPlayerState.hpp"
 
+#include "enemies/EnemyAttackCP.hpp"
 #include "enemies/WayFinderCP.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/TransformationCP.hpp"
@@ -19,6 +20,11 @@ void AttackPlayerState::update(float)
     auto playerTransformation = target->getComponent<TransformationCP>();
     if (!pathFinder || !playerTransformation)
         return;
+    // A token holder goes round to its place beside the player.
+    if (const auto* attack = object->findComponent<EnemyAttackCP>(); attack && attack->strikingPlace()) {
+        pathFinder->headFor(*attack->strikingPlace());
+        return;
+    }
     // Headed for the player's body, not the corner of its picture.
     sf::Vector2f goal = playerTransformation->getPosition();
     if (const auto* collider = target->findComponent<RectCollisionCP>())

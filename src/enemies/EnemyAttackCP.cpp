@@ -14,6 +14,7 @@
 #include "characters/StatsCP.hpp"
 #include "objects/GraphicsCP.hpp"
 #include "objects/World.hpp"
+#include "enemies/WayFinderCP.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 
@@ -49,6 +50,9 @@ constexpr float circleSpeedShare = 0.5f;
 constexpr float ringLeaveShare = 1.5f;
 // Enemies closer to each other than this push apart while they wait.
 constexpr float spacingPixels = 44.f;
+// A token holder counts as level with the player, and so beside it, within this many pixels up or
+// down; only from there does it wind up (unless walls leave it no side to stand on).
+constexpr float levelPixels = 12.f;
 
 // The glint over a raised weapon: a four-pointed star that grows from the first share of its
 // size to the whole as the wind-up runs, beside the picture's middle on the side it faces.
@@ -209,6 +213,8 @@ bool EnemyAttackCP::mayWindUp(const GameObject& self, const GameObject& player,
     const bool facing = (other.x > own.x && facingRight) || (other.x < own.x && facingLeft);
     if (!inReach(player, *transformation) || !facing || !TickClock::reached(cooldownTimer, cooldownSeconds))
         return false;
+    if (besidePlace && std::fabs(other.y - own.y) > levelPixels)
+        return false;
     const World* level = self.world();
     return engaged || !level || attackersOn(*level, player) < attackTokens;
 }
@@ -240,18 +246,70 @@ void EnemyAttackCP::keepToReach(const GameObject& self, const GameObject& player
         engaged = false;
     else if (!engaged && distance <= ringPixels && (!level || attackersOn(*level, player) < attackTokens))
         engaged = true;
+    if (holdsToken())
+        takeSide(self, player, offset, standOff);
+    else {
+        side = 0;
+        besidePlace.reset();
+    }
     const bool waits = !holdsToken() && level;
+    // Within reach but above or below the player, a holder goes on round to its side.
+    const bool beside = besidePlace && std::fabs(offset.y) <= levelPixels && offset.x * static_cast<float>(side) > 0.f;
     if (waits && distance <= ringPixels && distance > 0.f) {
         circle(self, *level, offset / distance, distance, transformation);
         holdingAtReach = true;
-    } else if (distance <= standOff) {
+    } else if (distance <= standOff && (!besidePlace || beside)) {
         transformation.setSpeed(0.f);
         transformation.speedLocked = true;
         holdingAtReach = true;
+        if (beside)
+            facePlayer(self, offset);
     } else if (holdingAtReach) {
         transformation.speedLocked = false;
         holdingAtReach = false;
     }
+}
+
+void EnemyAttackCP::takeSide(const GameObject& self, const GameObject& player, const sf::Vector2f& offset,
+                             float standOff)
+{
+    auto* legs = self.findComponent<WayFinderCP>();
+    auto* playerPlace = player.findComponent<TransformationCP>();
+    // Without legs to walk round the player it closes in wherever it stands.
+    if (!legs || !playerPlace) {
+        besidePlace.reset();
+        return;
+    }
+    if (side == 0) {
+        // The side it comes from, unless the other holder has taken it.
+        side = offset.x >= 0.f ? 1 : -1;
+        if (const World* level = self.world())
+            level->forEach(Kinds::enemy(), [&](const GameObject& other) {
+                const auto* attack = other.findComponent<EnemyAttackCP>();
+                if (&other != &self && attack && attack->holdsToken() && attack->side == side &&
+                    attack->target.lock().get() == &player)
+                    side = -side;
+            });
+    }
+    // A side against a wall is no place to stand: the other one, and when both are walled, none.
+    for (int tries = 0; tries < 2; ++tries) {
+        const sf::Vector2f there = playerPlace->getPosition() + sf::Vector2f(static_cast<float>(side) * standOff, 0.f);
+        if (legs->freeToStandAt(there)) {
+            besidePlace = there;
+            return;
+        }
+        side = -side;
+    }
+    besidePlace.reset();
+}
+
+void EnemyAttackCP::facePlayer(const GameObject& self, const sf::Vector2f& offset) const
+{
+    const auto animation = self.getComponent<EnemyAnimationCP>();
+    if (!animation || held(*animation) || windingUp || attacking || offset.x == 0.f)
+        return;
+    animation->animationType =
+        static_cast<int>(offset.x > 0.f ? Enemy_Animationtype::IdleLeft : Enemy_Animationtype::IdleRight);
 }
 
 // Round the player at the ring's distance: out when too close, along the ring otherwise, and away
@@ -359,4 +417,7 @@ void EnemyAttackCP::finishStrike(const std::shared_ptr<TransformationCP>& transf
     }
 }
 
-void EnemyAttackCP::hashState(StateHash& hash) const { hash.add(cooldownTimer).add(attacking).add(attackTimer); }
+void EnemyAttackCP::hashState(StateHash& hash) const
+{
+    hash.add(cooldownTimer).add(attacking).add(attackTimer).add(side);
+}

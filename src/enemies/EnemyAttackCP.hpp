@@ -7,14 +7,19 @@
 #include <SFML/Graphics/ConvexShape.hpp>
 
 #include <memory>
+#include <optional>
 
 class TransformationCP;
 class World;
 
-// An enemy's sword. When the player it chases stands close on the side it faces and one of the
-// two attack tokens on that player is free, it winds up (the weapon raised, a glint growing over
-// it) and strikes when the wind-up ends, if the player is still in reach; a sword hit during the
-// wind-up breaks it off. Enemies without a token keep a ring round the player and circle it.
+// An enemy's sword. An enemy that takes one of the two attack tokens on the player it chases walks
+// to a place beside the player, level with it, on its own side (the other side when a wall or the
+// other token's holder stands there), so it is struck from where the player's sword swings and it
+// strikes the way its own sword swings. Standing there and facing the player, it winds up (the
+// weapon raised, a glint growing over it) and strikes when the wind-up ends, if the player is
+// still in reach; a sword hit during the wind-up breaks it off. Where walls leave neither side
+// open (a corridor one cell wide) it closes in from wherever it can. Enemies without a token keep
+// a ring round the player and circle it.
 class EnemyAttackCP : public Component, public RenderOverlay {
 public:
     EnemyAttackCP(std::weak_ptr<GameObject> owner, std::string id, std::weak_ptr<GameObject> target, int range);
@@ -27,6 +32,9 @@ public:
     // Whether it holds one of the attack tokens on its target: from when it closes in on the
     // player until it falls back out of the ring, dies, or its strike is over.
     bool holdsToken() const { return engaged || windingUp || attacking; }
+    // Where a token holder goes to strike from (its own position there): beside the player, on
+    // `side`; none while it holds no token or neither side of the player is open.
+    const std::optional<sf::Vector2f>& strikingPlace() const { return besidePlace; }
     // How many enemies of `level` hold a token on `player` now.
     static int attackersOn(const World& level, const GameObject& player);
     // At most this many enemies attack one player at once.
@@ -52,6 +60,8 @@ public:
     bool holdingAtReach = false;
     // Waiting for a token, it circles the player this way round (+1 or -1).
     float circleSense = 1.f;
+    // Holding a token, the player's side it stands on: -1 left, +1 right, 0 none chosen yet.
+    int side = 0;
 
 private:
     // Stops the enemy while its target stands within its reach, keeps it on the ring while it
@@ -62,6 +72,10 @@ private:
     bool mayWindUp(const GameObject& self, const GameObject& player,
                    const std::shared_ptr<TransformationCP>& transformation,
                    const std::shared_ptr<EnemyAnimationCP>& animation) const;
+    // Picks and keeps the side of the player a token holder strikes from, and the place there.
+    void takeSide(const GameObject& self, const GameObject& player, const sf::Vector2f& offset, float standOff);
+    // Standing at its reach beside the player, the enemy turns to face it.
+    void facePlayer(const GameObject& self, const sf::Vector2f& offset) const;
     void circle(const GameObject& self, const World& level, const sf::Vector2f& outward, float distance,
                 TransformationCP& transformation);
     // Raises the weapon: the attack row's first column held, the enemy standing still.
@@ -81,4 +95,5 @@ private:
     void placeGlint(const GameObject& self, const EnemyAnimationCP& animation);
 
     sf::ConvexShape glint;
+    std::optional<sf::Vector2f> besidePlace;
 };

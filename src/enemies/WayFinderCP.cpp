@@ -300,6 +300,23 @@ WayFinderCP::Cell WayFinderCP::standingCell(const GameObject& object, int tileSi
     return cellOf(position + colliderCentreOffset(object), tileSize);
 }
 
+void WayFinderCP::headFor(const sf::Vector2f& position)
+{
+    auto object = owner.lock();
+    target = position + (object ? colliderCentreOffset(*object) : sf::Vector2f());
+}
+
+bool WayFinderCP::freeToStandAt(const sf::Vector2f& position)
+{
+    auto object = owner.lock();
+    if (!object || tileSize <= 0)
+        return false;
+    markWalls();
+    const Cell cell = cellOf(position + colliderCentreOffset(*object), tileSize);
+    return insideGrid(cell) &&
+           walls->marked[static_cast<std::size_t>(cell.second)][static_cast<std::size_t>(cell.first)] == 0;
+}
+
 void WayFinderCP::setOccupiedCells(const std::vector<Cell>& cells)
 {
     auto object = owner.lock();

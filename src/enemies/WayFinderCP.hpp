@@ -36,6 +36,12 @@ public:
     // The cell a character stands on: the one under the centre of its collider (under its
     // position when it has none), which is what meets the walls.
     static Cell standingCell(const GameObject& object, int tileSize);
+    // Points the walk at the owner standing at `position` (its picture's corner, as its
+    // transformation has it), rather than at a body's centre.
+    void headFor(const sf::Vector2f& position);
+    // Whether the owner could stand at `position`: the cell under its collider's centre there is
+    // inside the grid and no wall.
+    bool freeToStandAt(const sf::Vector2f& position);
     // The search reads grid and leaves it as it was.
     static Path findPath(const Grid& grid, const Cell& start, const Cell& goal);
 

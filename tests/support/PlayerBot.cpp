@@ -16,6 +16,7 @@
 #include "player/PlayerAttackCP.hpp"
 #include "characters/StatsCP.hpp"
 #include "enemies/ArcherCP.hpp"
+#include "enemies/EnemyAttackCP.hpp"
 #include "enemies/GraveCP.hpp"
 #include "enemies/SpawnerCP.hpp"
 #include "level/CheckpointCP.hpp"
@@ -401,6 +402,9 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
         const float reach = std::sqrt(static_cast<float>(sword->attackRange) * rangeDivisor) - reachSafetyPixels;
         std::shared_ptr<GameObject> target;
         float nearest = reach;
+        // The perfect player strikes first at a skeleton raising its weapon (a hit breaks the
+        // blow off), then at the nearest.
+        bool targetWindsUp = false;
         for (const auto& object : level.world.list()) {
             if (!object->is(Kinds::enemy()))
                 continue;
@@ -413,9 +417,13 @@ PlayerBot::Decision PlayerBot::decide(GameplayState& level, GameObject& player, 
             if (!inView(level, at))
                 continue;
             const float d = lengthOf(at - me);
-            if (d <= nearest && at.x != me.x) {
+            const auto* attack = object->findComponent<EnemyAttackCP>();
+            const bool windsUp = !human && attack && attack->windingUp;
+            if (at.x != me.x && d <= reach &&
+                ((windsUp && !targetWindsUp) || (windsUp == targetWindsUp && d <= nearest))) {
                 nearest = d;
                 target = object;
+                targetWindsUp = windsUp;
             }
         }
         if (!target && boss) {
