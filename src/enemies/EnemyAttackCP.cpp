@@ -53,6 +53,9 @@ constexpr float spacingPixels = 44.f;
 // A token holder counts as level with the player, and so beside it, within this many pixels up or
 // down; only from there does it wind up (unless walls leave it no side to stand on).
 constexpr float levelPixels = 12.f;
+// Nor does it wind up from closer than this to the player's side: a player who walked into it
+// sees it step back out first, not strike from inside the player's picture.
+constexpr float asidePixels = 24.f;
 
 // The glint over a raised weapon: a four-pointed star that grows from the first share of its
 // size to the whole as the wind-up runs, beside the picture's middle on the side it faces.
@@ -213,7 +216,7 @@ bool EnemyAttackCP::mayWindUp(const GameObject& self, const GameObject& player,
     const bool facing = (other.x > own.x && facingRight) || (other.x < own.x && facingLeft);
     if (!inReach(player, *transformation) || !facing || !TickClock::reached(cooldownTimer, cooldownSeconds))
         return false;
-    if (besidePlace && std::fabs(other.y - own.y) > levelPixels)
+    if (besidePlace && (std::fabs(other.y - own.y) > levelPixels || std::fabs(other.x - own.x) < asidePixels))
         return false;
     const World* level = self.world();
     return engaged || !level || attackersOn(*level, player) < attackTokens;
@@ -254,7 +257,8 @@ void EnemyAttackCP::keepToReach(const GameObject& self, const GameObject& player
     }
     const bool waits = !holdsToken() && level;
     // Within reach but above or below the player, a holder goes on round to its side.
-    const bool beside = besidePlace && std::fabs(offset.y) <= levelPixels && offset.x * static_cast<float>(side) > 0.f;
+    const bool beside =
+        besidePlace && std::fabs(offset.y) <= levelPixels && offset.x * static_cast<float>(side) >= asidePixels;
     if (waits && distance <= ringPixels && distance > 0.f) {
         circle(self, *level, offset / distance, distance, transformation);
         holdingAtReach = true;

@@ -155,8 +155,20 @@ void ScreenButtons::restyle()
 
 void ScreenButtons::draw(sf::RenderTarget& target) const
 {
-    for (const auto& entry : buttons)
-        target.draw(entry.second);
+    // An outline thinner than one of the window's pixels (a small window shows the layout shrunk)
+    // can fall between the pixels and vanish: it is drawn a window pixel thick at the least.
+    const sf::View& view = target.getView();
+    const float windowPixels = static_cast<float>(target.getViewport(view).height);
+    const float thinnest = windowPixels > 0.f ? view.getSize().y / windowPixels : 0.f;
+    for (const auto& entry : buttons) {
+        if (entry.second.getOutlineThickness() >= thinnest) {
+            target.draw(entry.second);
+            continue;
+        }
+        sf::RectangleShape thickened = entry.second;
+        thickened.setOutlineThickness(thinnest);
+        target.draw(thickened);
+    }
     for (const auto& [name, label] : labels)
         DrawnText::draw(target, label, buttons.at(name).getGlobalBounds());
 }

@@ -35,16 +35,23 @@ struct Watch {
 
 sf::Vector2f positionOf(const GameObject& object) { return object.findComponent<TransformationCP>()->getPosition(); }
 
-// The standing hero's crowd for `seconds`, each tick: how many hold a token, and where every
-// skeleton stands when it starts a wind-up and while it stands at its reach.
-Watch watchTheCrowd(const std::string& map, float seconds)
+// The hero's crowd for `seconds`, each tick: how many hold a token, and where every skeleton
+// stands when it starts a wind-up and while it stands at its reach. A pacing hero walks right and
+// left by turns, a second and a half each way, into the skeletons beside it.
+Watch watchTheCrowd(const std::string& map, float seconds, bool paces)
 {
     LevelHarness harness(map);
     const auto hero = harness.find("Player");
     const World& world = harness.gameplay->world;
     std::set<const GameObject*> windingUp;
     Watch watch;
+    constexpr int paceTicks = 90;
     for (; watch.ticks < static_cast<int>(seconds / tick); ++watch.ticks) {
+        if (paces && watch.ticks % paceTicks == 0) {
+            const bool right = watch.ticks / paceTicks % 2 == 0;
+            harness.release(right ? sf::Keyboard::A : sf::Keyboard::D);
+            harness.press(right ? sf::Keyboard::D : sf::Keyboard::A);
+        }
         harness.step(1, tick);
         watch.mostAttackers = std::max(watch.mostAttackers, EnemyAttackCP::attackersOn(world, *hero));
         world.forEach(Kinds::enemy(), [&](const GameObject& skeleton) {
@@ -71,14 +78,18 @@ Watch watchTheCrowd(const std::string& map, float seconds)
 }
 
 // Skeletons coming from above and below go round to the hero's sides, where its sword swings, and
-// wind up only from there; never more than two at once.
+// wind up only from there, never from inside the hero's picture; never more than two at once.
 TEST(Crowd, TheTwoAttackersStandBesideTheHeroLevelWithIt)
 {
-    const Watch watch = watchTheCrowd("crowd_room.tmj", 40.f);
-    EXPECT_EQ(watch.mostAttackers, EnemyAttackCP::attackTokens);
-    EXPECT_GE(watch.windUps, 10);
-    EXPECT_EQ(watch.sides, (std::set<int>{-1, 1})) << "both sides of the hero are used";
-    EXPECT_TRUE(watch.notBeside.empty()) << watch.notBeside.size() << " times, the first: " << watch.notBeside.front();
+    for (const bool paces : {false, true}) {
+        SCOPED_TRACE(paces ? "the hero paces" : "the hero stands");
+        const Watch watch = watchTheCrowd("crowd_room.tmj", 40.f, paces);
+        EXPECT_EQ(watch.mostAttackers, EnemyAttackCP::attackTokens);
+        EXPECT_GE(watch.windUps, 10);
+        EXPECT_EQ(watch.sides, (std::set<int>{-1, 1})) << "both sides of the hero are used";
+        EXPECT_TRUE(watch.notBeside.empty())
+            << watch.notBeside.size() << " times, the first: " << watch.notBeside.front();
+    }
 }
 
 // Where walls leave the hero no side, the skeleton still comes and strikes, from above.

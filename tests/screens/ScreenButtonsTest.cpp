@@ -1,5 +1,10 @@
 #include "ScreenTest.hpp"
 
+#include "core/LayoutView.hpp"
+#include "screens/ScreenButtons.hpp"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+
 #include <tuple>
 
 namespace screens_test {
@@ -308,6 +313,56 @@ TEST_F(ButtonsTest, DpadAndStickStepOncePerPush)
     joystick->press(0, PadButton::DPadUp);
     frame();
     expectOutcome("Menu", Outcome::Stays, "Options");
+}
+
+} // namespace
+} // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+// How many separate runs of red pixels a line of the picture crosses.
+int redRuns(const sf::Image& picture, sf::Vector2i from, sf::Vector2i step, int length)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int i = 0; i < length; ++i, from += step) {
+        const sf::Color c = picture.getPixel(static_cast<unsigned int>(from.x), static_cast<unsigned int>(from.y));
+        const bool red = c.r > 150 && c.g < 80 && c.b < 80;
+        runs += red && !inRun ? 1 : 0;
+        inRun = red;
+    }
+    return runs;
+}
+
+// A column of buttons as the pause menu stands it, drawn on windows of every usual size down to the
+// smallest: every edge of every unfocused (red) button shows, none falls between the pixels.
+TEST(ButtonOutlines, EveryEdgeShowsOnEveryWindowSize)
+{
+    ScreenButtons column;
+    column.place({{"Resume", {960.f, 500.f}}, {"Options", {960.f, 580.f}}, {"Title", {960.f, 660.f}}});
+    column.setFocus("Resume");
+    column.update({-1, -1}, false);
+    for (const sf::Vector2u size : {sf::Vector2u{1920, 1080}, sf::Vector2u{1600, 900}, sf::Vector2u{1280, 720},
+                                    sf::Vector2u{960, 540}, sf::Vector2u{640, 360}}) {
+        sf::RenderTexture canvas;
+        ASSERT_TRUE(canvas.create(size.x, size.y));
+        canvas.setView(LayoutView::screenView(size));
+        canvas.clear(sf::Color::Black);
+        column.draw(canvas);
+        canvas.display();
+        const sf::Image picture = canvas.getTexture().copyToImage();
+        for (const std::string name : {"Options", "Title"}) {
+            SCOPED_TRACE(name + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
+            const sf::FloatRect box = column.getButtons().at(name).getGlobalBounds();
+            const sf::Vector2i corner = canvas.mapCoordsToPixel({box.left, box.top});
+            const sf::Vector2i far = canvas.mapCoordsToPixel({box.left + box.width, box.top + box.height});
+            const sf::Vector2i middle((corner.x + far.x) / 2, (corner.y + far.y) / 2);
+            // Down through the middle from above the top edge to below the bottom one, and across.
+            EXPECT_EQ(redRuns(picture, {middle.x, corner.y - 2}, {0, 1}, far.y - corner.y + 4), 2);
+            EXPECT_EQ(redRuns(picture, {corner.x - 2, middle.y}, {1, 0}, far.x - corner.x + 4), 2);
+        }
+    }
 }
 
 } // namespace
