@@ -228,6 +228,7 @@ void GameplayState::startLevel()
     hud.load();
     captions.load();
     hud.observe(world.list(), camera, builder.bossTitle, 0.f);
+    hud.setTally(endRule ? endRule->tally() : "");
 }
 
 // One tick of the level: the frame loop calls it TickClock::tickSeconds apart in simulated time.
@@ -260,6 +261,7 @@ void GameplayState::update(float dt)
     prepareNextFrame(kept);
     noteTickView();
     hud.observe(world.list(), camera, builder.bossTitle, dt);
+    hud.setTally(endRule ? endRule->tally() : "");
     captions.observe(camera, dt);
 }
 

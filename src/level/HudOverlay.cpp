@@ -152,6 +152,7 @@ void HudOverlay::reset()
     shownMessage.clear();
     messageSeconds = 0.f;
     explained.clear();
+    tallyWords.clear();
 }
 
 void HudOverlay::observe(const std::vector<std::shared_ptr<GameObject>>& objects, const sf::View& view,
@@ -285,6 +286,7 @@ void HudOverlay::drawTo(sf::RenderTarget& target, bool withWarnings) const
     drawHero(target);
     drawBoss(target);
     drawMarker(target);
+    drawTally(target);
     if (withWarnings)
         drawMessage(target);
     target.setView(worldView);
@@ -326,9 +328,26 @@ void HudOverlay::drawHero(sf::RenderTarget& target) const
     const float padding = platePadding * scale;
     const float middle = std::min(corner.y + static_cast<float>(heroPanel.height) * heroScale / 2.f,
                                   layoutHeight() - cornerMargin / 2.f - padding - bounds.height / 2.f);
-    const sf::Vector2f at(
-        std::round(corner.x + static_cast<float>(heroPanel.width) * heroScale + numberGap + padding - bounds.left),
-        std::round(middle - bounds.height / 2.f - bounds.top));
+    drawPlated(target, text,
+               {corner.x + static_cast<float>(heroPanel.width) * heroScale + numberGap,
+                middle - bounds.height / 2.f - padding});
+}
+
+void HudOverlay::drawTally(sf::RenderTarget& target) const
+{
+    if (!font || tallyWords.empty())
+        return;
+    const sf::Text text = words(tallyWords, Settings::current().textPixels(numberPixels), sf::Vector2f());
+    const float padding = platePadding * Settings::current().textScale();
+    const float plateWidth = text.getLocalBounds().width + 2.f * padding;
+    drawPlated(target, text, {layoutWidth() - cornerMargin - plateWidth, cornerMargin});
+}
+
+void HudOverlay::drawPlated(sf::RenderTarget& target, sf::Text text, const sf::Vector2f& corner) const
+{
+    const sf::FloatRect bounds = text.getLocalBounds();
+    const float padding = platePadding * Settings::current().textScale();
+    const sf::Vector2f at(std::round(corner.x + padding - bounds.left), std::round(corner.y + padding - bounds.top));
     sf::RectangleShape plate(sf::Vector2f(bounds.width + 2.f * padding, bounds.height + 2.f * padding));
     plate.setPosition(at.x + bounds.left - padding, at.y + bounds.top - padding);
     plate.setFillColor(plateColour);

@@ -18,7 +18,8 @@ class GraphicsCP;
 // the controls sheet in the top-left corner, the player's health as a green bar with its number
 // in the bottom-left corner, the boss's wide bar with her name along the top edge while she is
 // awake and in view, a word on how to meet her first blow and her first heart, and a marker at
-// the screen's edge pointing to her hall while she is out of view. Laid out in layout pixels
+// the screen's edge pointing to her hall while she is out of view, and in the top-right corner what
+// the level's rule counts (the skeletons fallen of those that open the door). Laid out in layout pixels
 // (1920 x 1080), whatever the camera shows.
 class HudOverlay {
 public:
@@ -32,6 +33,9 @@ public:
     void drawTo(sf::RenderTarget& target, bool withWarnings = true) const;
     // Forgets the level (a new one starts).
     void reset();
+    // The words of the level's rule on the way to its end (see LevelEndRule::tally); "" for none.
+    void setTally(const std::string& words) { tallyWords = words; }
+    const std::string& tally() const { return tallyWords; }
 
     // What a player reads from the HUD, for tests.
     int heroHealth() const { return hero.health; }
@@ -68,6 +72,9 @@ private:
     void drawBoss(sf::RenderTarget& target) const;
     void drawMarker(sf::RenderTarget& target) const;
     void drawMessage(sf::RenderTarget& target) const;
+    void drawTally(sf::RenderTarget& target) const;
+    // Words on the numbers' dark plate, the plate's top left corner at `corner` (layout pixels).
+    void drawPlated(sf::RenderTarget& target, sf::Text text, const sf::Vector2f& corner) const;
     sf::Sprite piece(const sf::IntRect& rect, float scale, const sf::Vector2f& at) const;
     sf::Text words(const std::string& text, unsigned int pixels, const sf::Vector2f& at) const;
     static float bossBarTopNow();
@@ -92,4 +99,5 @@ private:
     float messageSeconds = 0.f;
     // The abilities explained so far, by id.
     std::vector<std::string> explained;
+    std::string tallyWords;
 };

@@ -11,6 +11,11 @@ namespace {
 
 const char* const enemiesToDefeatProperty = "EnemiesToDefeat";
 
+std::string fallenOf(int fallen, int needed)
+{
+    return "FALLEN " + std::to_string(fallen) + " / " + std::to_string(needed);
+}
+
 class BossDefeated : public LevelEndRule {
 protected:
     bool winsBy(const GameObject& fallen) override { return fallen.is(Kinds::boss()); }
@@ -18,19 +23,27 @@ protected:
 
 class EnemiesDefeated : public LevelEndRule {
 public:
-    explicit EnemiesDefeated(int count) : left(std::max(count, 1)) {}
+    explicit EnemiesDefeated(int count) : needed(std::max(count, 1)), left(needed) {}
+    std::string tally() const override { return fallenOf(needed - left, needed); }
 
 protected:
     bool winsBy(const GameObject& fallen) override { return fallen.is(Kinds::enemy()) && --left == 0; }
 
 private:
+    int needed;
     int left;
 };
 
 class ExitReached : public LevelEndRule {
 public:
-    explicit ExitReached(int count) : left(std::max(count, 0)) {}
+    explicit ExitReached(int count) : needed(std::max(count, 0)), left(needed) {}
     bool exitOpen() const override { return left == 0; }
+    std::string tally() const override
+    {
+        if (left == 0)
+            return needed > 0 ? "THE DOOR IS OPEN" : "";
+        return fallenOf(needed - left, needed);
+    }
 
 protected:
     bool winsBy(const GameObject& fallen) override
@@ -42,6 +55,7 @@ protected:
     bool winsByExit() const override { return left == 0; }
 
 private:
+    int needed;
     int left;
 };
 

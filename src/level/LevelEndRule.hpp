@@ -36,6 +36,9 @@ public:
     Outcome outcome() const { return decided; }
     // Whether the level's exits stand open.
     virtual bool exitOpen() const { return false; }
+    // What the player reads of the way to the end, "" when the rule has nothing to count: the
+    // enemies fallen of those the level asks for, then that the door is open.
+    virtual std::string tally() const { return ""; }
 
 protected:
     // Whether the death of a character of these kinds wins the level.

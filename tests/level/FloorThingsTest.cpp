@@ -44,6 +44,8 @@ TEST(FloorThings, TheDoorStaysShutUntilTheRuleIsMetThenWalkingInWins)
     auto door = harness.find("Exit")->getComponent<ExitCP>();
     EXPECT_FALSE(door->isOpen());
     EXPECT_EQ(door->frame(), 0);
+    // The corner of the screen counts what opens the door, then says it is open.
+    EXPECT_EQ(harness.gameplay->hud.tally(), "FALLEN 0 / 1");
     // A shut door is a picture on the wall: walking into it ends nothing.
     standOn(harness, door->middle());
     harness.step(30, frame);
@@ -54,6 +56,7 @@ TEST(FloorThings, TheDoorStaysShutUntilTheRuleIsMetThenWalkingInWins)
     harness.step(2, frame);
     EXPECT_TRUE(door->isOpen());
     EXPECT_EQ(door->frame(), 1);
+    EXPECT_EQ(harness.gameplay->hud.tally(), "THE DOOR IS OPEN");
     EXPECT_EQ(harness.currentScreen(), "Gameplay") << "an open door wins only when a player walks in";
 
     standOn(harness, door->middle());

@@ -25,10 +25,11 @@ TEST(LevelEnd, TheMapsRuleDecidesWhatWinsTheLevel)
     struct Case {
         const char* map;
         const char* screenAfterTheSkeletonFalls;
+        const char* tally; // what the screen's corner counts before
     };
     const Case cases[] = {
-        {"enemy_chase.tmj", "Gameplay"},
-        {"enemies_defeated.tmj", "Win"},
+        {"enemy_chase.tmj", "Gameplay", ""},
+        {"enemies_defeated.tmj", "Win", "FALLEN 0 / 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map);
@@ -38,6 +39,7 @@ TEST(LevelEnd, TheMapsRuleDecidesWhatWinsTheLevel)
         for (int frames = 0; frames < 3 * 60 && !inLevel(); ++frames)
             harness.step(1, frame);
         ASSERT_TRUE(inLevel());
+        EXPECT_EQ(harness.gameplay->hud.tally(), c.tally);
         ASSERT_EQ(skeleton->getComponent<StatsCP>()->takeDamage(Hit{1000, nullptr}), HitOutcome::Killed);
         // The death plays out, then the level hears of it in the next tick, and the end screen
         // comes after that tick.
