@@ -57,6 +57,13 @@ constexpr float levelPixels = 12.f;
 // sees it step back out first, not strike from inside the player's picture.
 constexpr float asidePixels = 24.f;
 
+// Whether an enemy `offset` from the player (its position less the player's) stands level with it
+// and far enough to its side to strike.
+bool levelAndAside(const sf::Vector2f& offset)
+{
+    return std::fabs(offset.y) <= levelPixels && std::fabs(offset.x) >= asidePixels;
+}
+
 // The glint over a raised weapon: a four-pointed star that grows from the first share of its
 // size to the whole as the wind-up runs, beside the picture's middle on the side it faces.
 constexpr float glintOuterPixels = 13.f;
@@ -216,7 +223,7 @@ bool EnemyAttackCP::mayWindUp(const GameObject& self, const GameObject& player,
     const bool facing = (other.x > own.x && facingRight) || (other.x < own.x && facingLeft);
     if (!inReach(player, *transformation) || !facing || !TickClock::reached(cooldownTimer, cooldownSeconds))
         return false;
-    if (besidePlace && (std::fabs(other.y - own.y) > levelPixels || std::fabs(other.x - own.x) < asidePixels))
+    if (besidePlace && !levelAndAside(own - other))
         return false;
     const World* level = self.world();
     return engaged || !level || attackersOn(*level, player) < attackTokens;
@@ -257,8 +264,7 @@ void EnemyAttackCP::keepToReach(const GameObject& self, const GameObject& player
     }
     const bool waits = !holdsToken() && level;
     // Within reach but above or below the player, a holder goes on round to its side.
-    const bool beside =
-        besidePlace && std::fabs(offset.y) <= levelPixels && offset.x * static_cast<float>(side) >= asidePixels;
+    const bool beside = besidePlace && levelAndAside(offset) && offset.x * static_cast<float>(side) > 0.f;
     if (waits && distance <= ringPixels && distance > 0.f) {
         circle(self, *level, offset / distance, distance, transformation);
         holdingAtReach = true;
