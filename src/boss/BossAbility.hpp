@@ -28,6 +28,8 @@ public:
     virtual bool suits(float distanceSquared) const = 0;
     // A decision was taken: the last one's warning goes.
     virtual void clearWarning() {}
+    // The boss has fallen: what is under way ends without effect, and its warning goes with it.
+    virtual void stop() { clearWarning(); }
     // Cast by a decision, from the boss's middle at where the player stands; shows its warning.
     virtual void cast(const sf::Vector2f& bossCentre, const sf::Vector2f& player) = 0;
 

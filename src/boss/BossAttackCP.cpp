@@ -46,6 +46,7 @@ BossAttackCP::BossAttackCP(std::weak_ptr<GameObject> boss, std::string name, std
 void BossAttackCP::init()
 {
     openSeconds = 0.f;
+    fallen = false;
     applyPace();
     wasProtecting.assign(abilities.size(), false);
     openMark.setRadius(openMarkRadius);
@@ -61,6 +62,7 @@ void BossAttackCP::init()
 
 void BossAttackCP::update(float dt)
 {
+    const bool down = followFall();
     timer += dt;
     followPhase();
 
@@ -69,7 +71,7 @@ void BossAttackCP::update(float dt)
     if (player && boss) {
         auto playerTransformation = player->getComponent<TransformationCP>();
         auto bossTransformation = boss->getComponent<TransformationCP>();
-        if (playerTransformation && bossTransformation && TickClock::reached(timer, cooldown))
+        if (!down && playerTransformation && bossTransformation && TickClock::reached(timer, cooldown))
             decide(playerTransformation->getPosition(),
                    bossTransformation->getPosition() + bossTransformation->getOrigin());
     }
@@ -77,6 +79,23 @@ void BossAttackCP::update(float dt)
     for (const auto& ability : abilities)
         ability->update(dt);
     followOpening(dt);
+    if (down)
+        openSeconds = 0.f;
+}
+
+bool BossAttackCP::followFall()
+{
+    if (fallen)
+        return true;
+    auto boss = owner.lock();
+    auto* stats = boss ? boss->findComponent<StatsCP>() : nullptr;
+    if (!stats || stats->health > 0)
+        return false;
+    fallen = true;
+    openSeconds = 0.f;
+    for (const auto& ability : abilities)
+        ability->stop();
+    return true;
 }
 
 void BossAttackCP::applyPace()
@@ -133,11 +152,14 @@ void BossAttackCP::followPhase()
 
 void BossAttackCP::decide(const sf::Vector2f& player, const sf::Vector2f& bossCentre)
 {
+    TickClock::carryOver(timer, cooldown);
+    const sf::Vector2f offset = player - bossCentre;
+    // A player who cannot see her is not attacked: nothing is thrown from beyond the picture.
+    if ((sight.x > 0.f && std::abs(offset.x) > sight.x) || (sight.y > 0.f && std::abs(offset.y) > sight.y))
+        return;
     for (const auto& ability : abilities)
         ability->clearWarning();
-    TickClock::carryOver(timer, cooldown);
 
-    const sf::Vector2f offset = player - bossCentre;
     const float distanceSquared = offset.x * offset.x + offset.y * offset.y;
     for (const auto& ability : abilities)
         if (ability->suits(distanceSquared)) {

@@ -33,6 +33,9 @@ public:
     bool isOpen() const { return guarded && openSeconds > 0.f; }
     // Whether she turns the sword aside outside her openings (the map says).
     bool guarded = false;
+    // How far from the player, across and down, she may stand and still attack it: the half of
+    // what the player sees round itself. Farther, a decision passes without a cast. Zero: no limit.
+    sf::Vector2f sight;
     // How many abilities this scheduler has cast since the level began.
     int castsSoFar() const;
 
@@ -56,6 +59,8 @@ public:
     std::vector<std::shared_ptr<BossAbility>> abilities;
     float cooldown;
     float timer = 0.f;
+    // Whether she has fallen: from then on she decides nothing and her attacks are over.
+    bool fallen = false;
 
 private:
     // Moves to the phase her health has reached, and announces it.
@@ -64,5 +69,8 @@ private:
     void followOpening(float dt);
     // Gives every ability the pace of her difficulty and phase.
     void applyPace();
+    // Ends her attacks once her health is gone (a charm already on the player runs out as it
+    // would); true from then on.
+    bool followFall();
     void decide(const sf::Vector2f& player, const sf::Vector2f& bossCentre);
 };

@@ -52,6 +52,13 @@ void CharmBA::init()
 
 void CharmBA::clearWarning() { indicator->visible = false; }
 
+void CharmBA::stop()
+{
+    active = false;
+    position = sf::Vector2f(0.f, 0.f);
+    clearWarning();
+}
+
 void CharmBA::cast(const sf::Vector2f& bossCentre, const sf::Vector2f& player)
 {
     launch(bossCentre, player);

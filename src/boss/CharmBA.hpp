@@ -36,6 +36,8 @@ public:
 
     bool suits(float) const override { return true; }
     void clearWarning() override;
+    // A heart in flight is gone; a charm already on the player runs out as it would.
+    void stop() override;
     // Throws a heart, and warns of it even when the last one still flies: the warning is about
     // the decision.
     void cast(const sf::Vector2f& bossCentre, const sf::Vector2f& player) override;

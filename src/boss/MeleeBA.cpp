@@ -54,6 +54,15 @@ void MeleeBA::clearWarning()
     indicator->frame = 0;
 }
 
+void MeleeBA::stop()
+{
+    active = false;
+    waitingForFlinch = false;
+    speedRaised = false;
+    lastFrame = 0;
+    clearWarning();
+}
+
 void MeleeBA::cast(const sf::Vector2f&, const sf::Vector2f&)
 {
     indicator->visible = true;

@@ -33,6 +33,7 @@ public:
     void cast(const sf::Vector2f& bossCentre, const sf::Vector2f& player) override;
     void appendWarning(std::vector<const sf::Drawable*>& overlays) const override;
     bool protectsBoss() const override { return active; }
+    void stop() override;
     bool isWindingUp() const override { return active && !landed; }
     bool warningShown() const override;
     int warningColumn() const override;

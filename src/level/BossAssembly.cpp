@@ -3,6 +3,7 @@
 #include "boss/BossAbility.hpp"
 #include "boss/BossAttackCP.hpp"
 #include "characters/GameSettings.hpp"
+#include "level/CameraArea.hpp"
 #include "level/LevelDifficulty.hpp"
 #include "boss/ScreenShakeCP.hpp"
 #include "characters/Kinds.hpp"
@@ -22,6 +23,8 @@ namespace {
 constexpr float bossFramesPerSecond = 4.f;
 constexpr int bossInitialRow = static_cast<int>(Boss_Animationtype::Idle);
 constexpr float bossScale = 2.f;
+// How far inside the edge of the picture her middle must stand for her to attack.
+constexpr float bossSightMargin = 48.f;
 // The collider covers the middle of the sprite, not the empty corners of its cell.
 constexpr float colliderScale = 0.5f;
 constexpr int bossDamage = 25;
@@ -108,6 +111,8 @@ void LevelBuilder::linkBossToPlayers()
                 ability->setBlowDamage(blowDamage);
         scheduler->blowPace = LevelDifficulty::of(GameSettings::current().difficulty).bossBlowPace;
         scheduler->guarded = bossGuarded;
+        // She attacks only a hero who has her in the picture, half her body inside it at least.
+        scheduler->sight = cameraArea() / 2.f - sf::Vector2f(bossSightMargin, bossSightMargin);
         boss->addComponent(scheduler);
         // The first of the two deaths decides the level: the other can no longer be struck.
         if (auto playerStats = player->getComponent<StatsCP>(); playerStats && bossStats) {

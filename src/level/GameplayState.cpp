@@ -11,6 +11,7 @@
 #include "core/InputManager.hpp"
 #include "core/Joystick.hpp"
 #include "core/LayoutView.hpp"
+#include "level/CameraArea.hpp"
 #include "core/MusicDeck.hpp"
 #include "characters/GameSettings.hpp"
 #include "core/TickClock.hpp"
@@ -43,8 +44,6 @@
 
 namespace {
 
-// The camera shows two thirds of the screen layout in each direction: 1280 x 720 of the world.
-constexpr float cameraZoomOut = 1.5f;
 constexpr float musicVolumePercent = 2.f;
 // Ticks the level stands still after the hero's sword lands on the boss: long enough to feel,
 // too short to read as a stutter. A skeleton's weight is its flash and its knock-back: a stop on
@@ -73,7 +72,7 @@ float keepInside(float centre, float low, float high, float viewExtent)
 
 sf::View cameraAt(sf::Vector2f centre, const sf::RenderWindow& window, const sf::FloatRect& mapArea)
 {
-    const sf::Vector2f area = LayoutView::size() / cameraZoomOut;
+    const sf::Vector2f area = cameraArea();
     if (mapArea.width > 0.f && mapArea.height > 0.f) {
         centre.x = keepInside(centre.x, mapArea.left, mapArea.left + mapArea.width, area.x);
         centre.y = keepInside(centre.y, mapArea.top, mapArea.top + mapArea.height, area.y);

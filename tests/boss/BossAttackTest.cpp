@@ -167,6 +167,30 @@ TEST(BossAttack, BlowAnnouncedWhileTheBossFlinchesStillGivesTheFullWarning)
     EXPECT_EQ(fight.playerStats->health, 70);
 }
 
+// She throws at a hero who has her on screen, never from beyond the picture: the camera shows
+// 1280 x 720 of the world round the hero, and she stands at least a half picture inside it.
+TEST(BossAttack, SheThrowsNoHeartAtAHeroWhoCannotSeeHer)
+{
+    REQUIRE_DISPLAY();
+    struct Case {
+        sf::Vector2f offset;
+        bool throws;
+    };
+    const Case cases[] = {
+        {{560.f, 0.f}, true}, {{700.f, 0.f}, false}, {{-700.f, 0.f}, false},
+        {{0.f, 300.f}, true}, {{0.f, 420.f}, false}, {{560.f, 300.f}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset.x << ", " << c.offset.y);
+        BossFight fight("boss_arena.tmj");
+        ASSERT_TRUE(fight.ready());
+        fight.placePlayer(fight.bossCentre() + c.offset);
+        fight.harness.step(2 * framesToFirstDecision, BossFight::dt);
+        EXPECT_EQ(fight.scheduler->castsSoFar() > 0, c.throws);
+        EXPECT_EQ(fight.charm->indicator->visible, c.throws);
+    }
+}
+
 TEST(BossAttack, HeartCharmsAStandingPlayerOnceForOneSecond)
 {
     REQUIRE_DISPLAY();
@@ -343,6 +367,48 @@ TEST(BossAttack, BossKilledBySwordPlaysItsDeathAndTheLevelIsWon)
     ASSERT_GT(frames, 0);
     EXPECT_TRUE(showedDeath);
     EXPECT_EQ(fight.harness.screenLog, std::vector<std::string>{"Win.init"});
+}
+
+// A boss who falls takes her attacks with her: a blow still winding up never lands and its zone
+// goes, a heart in flight is gone, and she decides nothing more while her death plays.
+TEST(BossAttack, WhenSheFallsHerBlowAndHeartGoWithHer)
+{
+    REQUIRE_DISPLAY();
+    struct Case {
+        const char* name;
+        sf::Vector2f offset;
+    };
+    const Case cases[] = {{"mid blow", {-80.f, 0.f}}, {"heart in flight", {400.f, 0.f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BossFight fight("boss_arena.tmj");
+        ASSERT_TRUE(fight.ready());
+        fight.placePlayer(fight.bossCentre() + c.offset);
+        ASSERT_GT(fight.stepUntil([&] { return fight.melee->active || fight.charm->active; }, framesToFirstDecision),
+                  0);
+        fight.harness.step(6, BossFight::dt);
+        ASSERT_TRUE(fight.melee->isWindingUp() || fight.charm->flight().has_value());
+
+        auto bossStats = fight.boss->getComponent<StatsCP>();
+        ASSERT_EQ(bossStats->takeDamage(Hit{100000, nullptr}), HitOutcome::Killed);
+        const int casts = fight.scheduler->castsSoFar();
+        const int health = fight.playerStats->health;
+        int framesWithAWarning = 0;
+        const int frames = fight.stepUntil(
+            [&] {
+                std::vector<const sf::Drawable*> overlays;
+                fight.scheduler->appendOverlays(overlays);
+                framesWithAWarning += overlays.empty() ? 0 : 1;
+                return fight.harness.currentScreen() != "Gameplay";
+            },
+            600);
+        ASSERT_GT(frames, 0);
+        EXPECT_EQ(fight.harness.currentScreen(), "Win");
+        EXPECT_EQ(framesWithAWarning, 0);
+        EXPECT_EQ(fight.scheduler->castsSoFar(), casts);
+        EXPECT_EQ(fight.playerStats->health, health);
+        EXPECT_FALSE(fight.charm->charming);
+    }
 }
 
 // Whoever begins to die first decides the level: every blow that comes after, from whatever
