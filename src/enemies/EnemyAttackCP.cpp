@@ -135,6 +135,17 @@ int EnemyAttackCP::attackersOn(const World& level, const GameObject& player)
     return count;
 }
 
+bool EnemyAttackCP::anotherWindsUpOn(const World& level, const GameObject& player, const GameObject& self)
+{
+    bool found = false;
+    level.forEach(Kinds::enemy(), [&](const GameObject& enemy) {
+        const auto* attack = enemy.findComponent<EnemyAttackCP>();
+        if (&enemy != &self && attack && attack->windingUp && attack->target.lock().get() == &player)
+            found = true;
+    });
+    return found;
+}
+
 void EnemyAttackCP::update(float dt)
 {
     auto object = owner.lock();
@@ -226,6 +237,9 @@ bool EnemyAttackCP::mayWindUp(const GameObject& self, const GameObject& player,
     if (besidePlace && !levelAndAside(own - other))
         return false;
     const World* level = self.world();
+    // One glint at a time on a player: the other holder's blow comes first.
+    if (level && anotherWindsUpOn(*level, player, self))
+        return false;
     return engaged || !level || attackersOn(*level, player) < attackTokens;
 }
 

@@ -17,7 +17,8 @@ class World;
 // other token's holder stands there), so it is struck from where the player's sword swings and it
 // strikes the way its own sword swings. Standing there and facing the player, it winds up (the
 // weapon raised, a glint growing over it) and strikes when the wind-up ends, if the player is
-// still in reach; a sword hit during the wind-up breaks it off. Where walls leave neither side
+// still in reach; a sword hit during the wind-up breaks it off. The two holders strike in turn:
+// one waits with its wind-up while the other's weapon is raised. Where walls leave neither side
 // open (a corridor one cell wide) it closes in from wherever it can. Enemies without a token keep
 // a ring round the player and circle it.
 class EnemyAttackCP : public Component, public RenderOverlay {
@@ -37,6 +38,8 @@ public:
     const std::optional<sf::Vector2f>& strikingPlace() const { return besidePlace; }
     // How many enemies of `level` hold a token on `player` now.
     static int attackersOn(const World& level, const GameObject& player);
+    // Whether an enemy of `level` other than `self` has its weapon raised at `player` now.
+    static bool anotherWindsUpOn(const World& level, const GameObject& player, const GameObject& self);
     // At most this many enemies attack one player at once.
     static constexpr int attackTokens = 2;
 

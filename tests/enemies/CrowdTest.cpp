@@ -28,6 +28,8 @@ struct Watch {
     int ticks = 0;
     int mostAttackers = 0;
     int windUps = 0;
+    // The most weapons raised at the hero in one tick.
+    int mostRaised = 0;
     // Wind-ups and stands at reach from above or below the hero.
     std::vector<std::string> notBeside;
     std::set<int> sides;
@@ -54,12 +56,14 @@ Watch watchTheCrowd(const std::string& map, float seconds, bool paces)
         }
         harness.step(1, tick);
         watch.mostAttackers = std::max(watch.mostAttackers, EnemyAttackCP::attackersOn(world, *hero));
+        int raised = 0;
         world.forEach(Kinds::enemy(), [&](const GameObject& skeleton) {
             const auto* attack = skeleton.findComponent<EnemyAttackCP>();
             if (!attack)
                 return;
             const sf::Vector2f offset = positionOf(skeleton) - positionOf(*hero);
             const bool beside = std::fabs(offset.y) <= levelPixels && std::fabs(offset.x) >= asidePixels;
+            raised += attack->windingUp ? 1 : 0;
             const bool starts = attack->windingUp && windingUp.insert(&skeleton).second;
             if (!attack->windingUp)
                 windingUp.erase(&skeleton);
@@ -73,12 +77,14 @@ Watch watchTheCrowd(const std::string& map, float seconds, bool paces)
                                           std::to_string(offset.x) + ", " + std::to_string(offset.y) +
                                           ") from the hero, tick " + std::to_string(watch.ticks));
         });
+        watch.mostRaised = std::max(watch.mostRaised, raised);
     }
     return watch;
 }
 
 // Skeletons coming from above and below go round to the hero's sides, where its sword swings, and
-// wind up only from there, never from inside the hero's picture; never more than two at once.
+// wind up only from there, never from inside the hero's picture; never more than two at once, and
+// the two strike in turn: one weapon raised at a time, so the hero can answer each glint.
 TEST(Crowd, TheTwoAttackersStandBesideTheHeroLevelWithIt)
 {
     for (const bool paces : {false, true}) {
@@ -86,6 +92,7 @@ TEST(Crowd, TheTwoAttackersStandBesideTheHeroLevelWithIt)
         const Watch watch = watchTheCrowd("crowd_room.tmj", 40.f, paces);
         EXPECT_EQ(watch.mostAttackers, EnemyAttackCP::attackTokens);
         EXPECT_GE(watch.windUps, 10);
+        EXPECT_EQ(watch.mostRaised, 1) << "the two holders strike in turn";
         EXPECT_EQ(watch.sides, (std::set<int>{-1, 1})) << "both sides of the hero are used";
         EXPECT_TRUE(watch.notBeside.empty())
             << watch.notBeside.size() << " times, the first: " << watch.notBeside.front();

@@ -150,13 +150,14 @@ TEST_F(EnemyLevel, ASkeletonBesideThePlayerStrikesOncePerTwoSeconds)
         if (struck(first))
             strikeFrames.push_back(count);
     }
-    // Two seconds of cooldown after each blow, then the wind-up before the next.
+    // Two seconds of cooldown after each blow, then the wind-up before the next; when the other
+    // skeleton has its weapon raised just then, this one waits for that blow first.
     const int windUpFrames = static_cast<int>(std::lround(first->getComponent<EnemyAttackCP>()->windUpSeconds / frame));
     ASSERT_GE(strikeFrames.size(), 3u);
     for (std::size_t i = 1; i < strikeFrames.size(); ++i) {
         const int gap = strikeFrames[i] - strikeFrames[i - 1];
         EXPECT_GE(gap, 120 + windUpFrames) << "strike " << i;
-        EXPECT_LE(gap, 122 + windUpFrames) << "strike " << i;
+        EXPECT_LE(gap, 122 + 2 * windUpFrames) << "strike " << i;
     }
 }
 
