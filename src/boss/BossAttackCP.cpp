@@ -92,7 +92,6 @@ bool BossAttackCP::followFall()
     if (!stats || stats->health > 0)
         return false;
     fallen = true;
-    openSeconds = 0.f;
     for (const auto& ability : abilities)
         ability->stop();
     return true;
