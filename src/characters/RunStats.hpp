@@ -19,6 +19,8 @@ struct RunStats {
     std::string level;
     int deaths = 0;
     int retries = 0;
+    // Whether the run began beside a lantern lit before a death, not at the level's start.
+    bool fromLantern = false;
     bool won = false;
     // The blows that took the player's health, and the shortest warning any of them gave
     // (negative: one came unannounced); the fight is fair only when every harm was announced.

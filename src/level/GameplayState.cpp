@@ -158,6 +158,7 @@ void GameplayState::init(sf::RenderWindow& target)
         runStats.level = campaign.level().title;
         runStats.deaths = campaign.deaths;
         runStats.retries = campaign.retries;
+        runStats.fromLantern = campaign.checkpoint.has_value();
     }
 
     mapWatcher.reset();

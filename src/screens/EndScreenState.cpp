@@ -82,7 +82,8 @@ void EndScreenState::placeButtons(bool victory)
     } else {
         if (victory && !campaign.lastLevel())
             words.emplace_back("Next", "NEXT LEVEL");
-        words.emplace_back("Retry", campaign.checkpoint ? "RETRY FROM THE LANTERN" : "RETRY");
+        // A lantern brings back a hero who died; a level won is played again from its start.
+        words.emplace_back("Retry", !victory && campaign.checkpoint ? "RETRY FROM THE LANTERN" : "RETRY");
         words.emplace_back("Title", "TITLE");
     }
     // Two buttons stand 100 pixels apart; three closer, to fit under the run's lines. The column
@@ -128,11 +129,12 @@ void EndScreenState::describeRun()
                     {"DAMAGE DEALT", std::to_string(run.damageDealt)},
                     {"BLOWS DODGED", std::to_string(run.blowsDodged)},
                     {"DIFFICULTY", screenwords::upperCase(difficulty)}};
-    // Only a victory sets a time to beat; the records are kept when the program reads their file.
+    // Only a victory sets a time to beat, and only a run from the level's start: one begun beside
+    // a lantern is a part of the level. The records are kept when the program reads their file.
     firstWarning = std::string::npos;
     if (Records* records = Records::kept()) {
         Records::Kept kept;
-        if (run.won)
+        if (run.won && !run.fromLantern)
             kept = records->keep(run.map, difficulty, run.seconds, std::cerr);
         const std::optional<double> best = records->best(run.map, difficulty);
         const bool known = records->unreadable().empty();
@@ -264,9 +266,11 @@ void EndScreenState::update(float dt)
     else if (chosen == "Title")
         GameStateManager::instance().request(ScreenNames::menu);
     else if (chosen == "Retry" || chosen == "Next") {
-        if (chosen == "Retry")
+        if (chosen == "Retry") {
+            if (RunStats::lastRun().won)
+                campaign.checkpoint.reset();
             campaign.retry();
-        else
+        } else
             campaign.next();
         GameStateManager::instance().request(ScreenNames::gameplay);
     }

@@ -18,8 +18,8 @@
 // What the victory and defeat screens share: a picture, the run just played with the best time,
 // and where to go from here, chosen by mouse, keyboard or pad. A map played alone offers "Start"
 // (play it again, written "RESTART") and "Exit" on a victory; a campaign's won level offers "Next" (focused),
-// "Retry" and "Title", its last level "Retry" and "Title" with the campaign's time; every defeat
-// offers "Retry" (from the level's last checkpoint) and "Title". The two screens differ only in
+// "Retry" (from the level's start) and "Title", its last level "Retry" and "Title" with the
+// campaign's time; every defeat offers "Retry" (from the level's last checkpoint) and "Title". The two screens differ only in
 // what they load and play on the way in and out.
 class EndScreenState : public GameState {
 public:

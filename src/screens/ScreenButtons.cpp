@@ -87,6 +87,12 @@ void ScreenButtons::build(const std::vector<Slot>& slots)
     restyle();
 }
 
+std::string ScreenButtons::labelOf(const std::string& name) const
+{
+    const auto label = labels.find(name);
+    return label == labels.end() ? std::string() : std::string(label->second.getString());
+}
+
 void ScreenButtons::setLabel(const std::string& name, const std::string& label)
 {
     const auto button = buttons.find(name);

@@ -56,6 +56,8 @@ public:
 
     const std::map<std::string, sf::RectangleShape>& getButtons() const { return buttons; }
     const std::string& focused() const { return focus; }
+    // The words a button shows; empty for no such button.
+    std::string labelOf(const std::string& name) const;
     void setFocus(const std::string& name) { focus = name; }
     // Whether the mouse is over the button this frame.
     bool isHovered(const std::string& name) const { return hovered == name; }

@@ -28,15 +28,14 @@ protected:
         Records::keepIn(Records::location((sandbox / "data").c_str(), nullptr), console);
     }
 
-    void won(const std::string& map, double seconds)
+    void won(const std::string& map)
     {
         std::ostringstream console;
         ASSERT_TRUE(Progress::kept()->markWon(map, console).ok) << console.str();
-        Records::kept()->keep(map, "normal", seconds, console);
     }
 
     // A level ended as the level screen leaves it for the end screen.
-    void ended(std::size_t level, bool victory, double seconds)
+    void ended(std::size_t level, bool victory, double seconds, bool fromLantern = false)
     {
         CampaignRun& campaign = CampaignRun::shared();
         campaign.current = level;
@@ -45,10 +44,11 @@ protected:
         run.level = campaign.levels[level].title;
         run.seconds = seconds;
         run.won = victory;
+        run.fromLantern = fromLantern;
         RunStats::lastRun() = run;
         if (victory) {
             campaign.campaignSeconds += seconds;
-            won(run.map, seconds);
+            won(run.map);
         }
     }
 
@@ -148,6 +148,39 @@ TEST_F(CampaignScreensTest, TheLastVictoryClosesTheCampaignAndADefeatOffersRetry
     click(centreOf(win, "Title"));
     frame();
     EXPECT_EQ(GameStateManager::instance().getCurrent(), menu);
+}
+
+// A lantern is for a hero who died: a run that began beside it is not the level's whole time, so
+// it sets no best time; and a level won and played again starts at its beginning, lantern unlit.
+TEST_F(CampaignScreensTest, ARunFromTheLanternSetsNoBestTimeAndAWonLevelIsRetriedFromItsStart)
+{
+    CampaignRun& campaign = CampaignRun::shared();
+    campaign.start(1);
+    ended(1, true, 150.0);
+    enter("Win");
+    EXPECT_EQ(Records::kept()->best("ways.tmj", "normal"), 150.0);
+
+    enter("Menu");
+    campaign.checkpoint = sf::Vector2f(320.f, 96.f);
+    ended(1, true, 40.0, true);
+    enter("Win");
+    EXPECT_EQ(Records::kept()->best("ways.tmj", "normal"), 150.0) << "forty seconds from the lantern";
+    const auto& lines = std::dynamic_pointer_cast<EndScreenState>(win)->getRunLines();
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
+                             [](const auto& line) { return line.first.find("NEW BEST") != std::string::npos; }));
+    EXPECT_EQ(buttonText(win, "Retry"), "RETRY") << "a won level is played again from its start";
+    click(centreOf(win, "Retry"));
+    frame();
+    EXPECT_EQ(GameStateManager::instance().getCurrent(), level);
+    EXPECT_FALSE(campaign.checkpoint);
+
+    campaign.checkpoint = sf::Vector2f(320.f, 96.f);
+    ended(1, false, 20.0);
+    enter("Loose");
+    EXPECT_EQ(buttonText(loose, "Retry"), "RETRY FROM THE LANTERN");
+    click(centreOf(loose, "Retry"));
+    frame();
+    EXPECT_TRUE(campaign.checkpoint) << "a hero who died starts again beside the lantern";
 }
 
 } // namespace

@@ -153,6 +153,11 @@ protected:
         return buttonsOf(state).getButtons().at(button).getPosition();
     }
 
+    static std::string buttonText(const std::shared_ptr<GameState>& state, const std::string& button)
+    {
+        return buttonsOf(state).labelOf(button);
+    }
+
     static sf::Color outlineOf(const std::shared_ptr<GameState>& state, const std::string& button)
     {
         return buttonsOf(state).getButtons().at(button).getOutlineColor();
