@@ -46,7 +46,6 @@ BossAttackCP::BossAttackCP(std::weak_ptr<GameObject> boss, std::string name, std
 void BossAttackCP::init()
 {
     openSeconds = 0.f;
-    fallen = false;
     applyPace();
     wasProtecting.assign(abilities.size(), false);
     openMark.setRadius(openMarkRadius);
@@ -85,13 +84,11 @@ void BossAttackCP::update(float dt)
 
 bool BossAttackCP::followFall()
 {
-    if (fallen)
-        return true;
     auto boss = owner.lock();
     auto* stats = boss ? boss->findComponent<StatsCP>() : nullptr;
     if (!stats || stats->health > 0)
         return false;
-    fallen = true;
+    // Stopping what is already stopped changes nothing, so each tick of her death may ask again.
     for (const auto& ability : abilities)
         ability->stop();
     return true;

@@ -59,8 +59,6 @@ public:
     std::vector<std::shared_ptr<BossAbility>> abilities;
     float cooldown;
     float timer = 0.f;
-    // Whether she has fallen: from then on she decides nothing and her attacks are over.
-    bool fallen = false;
 
 private:
     // Moves to the phase her health has reached, and announces it.
@@ -69,8 +67,8 @@ private:
     void followOpening(float dt);
     // Gives every ability the pace of her difficulty and phase.
     void applyPace();
-    // Ends her attacks once her health is gone (a charm already on the player runs out as it
-    // would); true from then on.
+    // Whether she has fallen; if so, ends her attacks (a charm already on the player runs out as
+    // it would).
     bool followFall();
     void decide(const sf::Vector2f& player, const sf::Vector2f& bossCentre);
 };
